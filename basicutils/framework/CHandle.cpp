@@ -1,0 +1,64 @@
+#include "basicutils/framework/CHandle.h"
+
+#include <cstdlib>
+#include <cstring>
+
+CHandle::CHandle() : mBuffer(nullptr), mSize(0), mAllocated(0) {}
+
+CHandle::CHandle(const CHandle& other) : CHandle() {
+    if (other.mSize != 0)
+        Append(other.mBuffer, other.mSize);
+}
+
+CHandle& CHandle::operator=(const CHandle& other) {
+    if (this == &other)
+        return *this;
+    Clean();
+    if (other.mSize != 0)
+        Append(other.mBuffer, other.mSize);
+    return *this;
+}
+
+CHandle::~CHandle() { Clean(); }
+
+void CHandle::Clean() {
+    std::free(mBuffer);
+    mBuffer = nullptr;
+    mSize = 0;
+    mAllocated = 0;
+}
+
+DWORD CHandle::GetAllocationSize(DWORD n) { return (n / 128 + 1) * 128; }
+
+void CHandle::Allocate(DWORD n, bool keep) {
+    DWORD needed = GetAllocationSize(n);
+    if (mAllocated < needed) {
+        BYTE* block = static_cast<BYTE*>(std::malloc(needed));
+        if (!block)
+            std::abort();
+        if (keep && mSize != 0)
+            std::memcpy(block, mBuffer, mSize);
+        std::free(mBuffer);
+        mBuffer = block;
+        mAllocated = needed;
+    }
+    mSize = n;
+}
+
+void CHandle::Append(const void* bytes, DWORD len) {
+    DWORD old = mSize;
+    Allocate(mSize + len, true);
+    if (len != 0)
+        std::memcpy(mBuffer + old, bytes, len);
+}
+
+void CHandle::Insert(const void* bytes, DWORD len, DWORD pos) {
+    DWORD old = mSize;
+    Allocate(mSize + len, true);
+    if (len == 0)
+        return;
+    std::memmove(mBuffer + pos + len, mBuffer + pos, old - pos);
+    std::memcpy(mBuffer + pos, bytes, len);
+}
+
+CTimedData::CTimedData() : mStart(0.0), mEnd(0.0), mMediaStart(0.0), mMediaEnd(0.0) {}

@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test under Wine; extra arguments go to ctest
+# (for example -R framework). QV_BUILD picks another build folder.
+set -eu
+QV_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
+QV_BUILD="${QV_BUILD:-$QV_ROOT/build}"
+. "$QV_ROOT/scripts/packages.sh"
+
+qv_install_packages
+qv_build
+qv_wine_env
+
+xvfb_pid=""
+cleanup() {
+    wineserver -k >/dev/null 2>&1 || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" >/dev/null 2>&1 || true
+    rm -f "$QV_BUILD/xvfb.display"
+}
+trap cleanup EXIT
+
+# One wineserver for the whole run: each test program then starts in a fraction of a second.
+wineserver -p >"$QV_BUILD/wineserver.log" 2>&1 &
+
+# Windows need a display; a free one is picked by Xvfb itself.
+exec 3>"$QV_BUILD/xvfb.display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >"$QV_BUILD/xvfb.log" 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 50); do
+    [ -s "$QV_BUILD/xvfb.display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$QV_BUILD/xvfb.display")"
+
+# Wine's background services start with the first program and live as long
+# as the wineserver: start them here, away from ctest's output pipes.
+"$WINELOADER" cmd /c exit >"$QV_BUILD/wineservices.log" 2>&1 </dev/null || true
+
+cd "$QV_BUILD"
+ctest --output-on-failure -j "$(nproc)" "$@"
