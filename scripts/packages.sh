@@ -18,11 +18,14 @@ qv_install_packages() {
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends $missing >/dev/null
 }
 
-# Configures and builds the tree into $QV_BUILD (default build/).
+# Configures and builds the tree into $QV_BUILD (default build/); QV_TARGETS
+# limits the build to some targets.
 qv_build() {
     export PATH="/usr/lib/wine:$PATH"
     cmake -S "$QV_ROOT" -B "$QV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$QV_BUILD" -j "$(nproc)" "$@"
+    local targets=""
+    [ -n "${QV_TARGETS:-}" ] && targets="--target $QV_TARGETS"
+    cmake --build "$QV_BUILD" -j "$(nproc)" $targets
 }
 
 # A Wine prefix of the build tree's own, with no Mono or Gecko installers.
