@@ -13,7 +13,7 @@ set(QV_GTEST_LIBS
 # base libraries, so nothing may be exported by default or bind across modules.
 add_library(qv_module_options INTERFACE)
 target_compile_options(qv_module_options INTERFACE
-    -Wall -Wextra -fvisibility=hidden -fvisibility-inlines-hidden)
+    -Wall -Wextra -Wno-multichar -fvisibility=hidden -fvisibility-inlines-hidden)
 target_link_options(qv_module_options INTERFACE -Wl,-Bsymbolic)
 target_include_directories(qv_module_options INTERFACE ${PROJECT_SOURCE_DIR})
 
