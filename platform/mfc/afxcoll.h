@@ -1,0 +1,4 @@
+#pragma once
+
+#include "platform/mfc/CArray.h"
+#include "platform/mfc/CMap.h"
