@@ -5,12 +5,12 @@
 
 CHandle::CHandle() : mBuffer(nullptr), mSize(0), mAllocated(0) {}
 
-CHandle::CHandle(const CHandle& other) : CHandle() {
+CHandle::CHandle(const CHandle &other) : CHandle() {
     if (other.mSize != 0)
         Append(other.mBuffer, other.mSize);
 }
 
-CHandle& CHandle::operator=(const CHandle& other) {
+CHandle &CHandle::operator=(const CHandle &other) {
     if (this == &other)
         return *this;
     Clean();
@@ -28,12 +28,16 @@ void CHandle::Clean() {
     mAllocated = 0;
 }
 
-DWORD CHandle::GetAllocationSize(DWORD n) { return (n / 128 + 1) * 128; }
+DWORD CHandle::GetAllocationSize(DWORD n) {
+    // The last granule of the 32-bit range would wrap to 0: give the whole range.
+    ULONGLONG needed = (static_cast<ULONGLONG>(n) / 128 + 1) * 128;
+    return needed > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<DWORD>(needed);
+}
 
 void CHandle::Allocate(DWORD n, bool keep) {
     DWORD needed = GetAllocationSize(n);
     if (mAllocated < needed) {
-        BYTE* block = static_cast<BYTE*>(std::malloc(needed));
+        BYTE *block = static_cast<BYTE *>(std::malloc(needed));
         if (!block)
             std::abort();
         if (keep && mSize != 0)
@@ -45,15 +49,19 @@ void CHandle::Allocate(DWORD n, bool keep) {
     mSize = n;
 }
 
-void CHandle::Append(const void* bytes, DWORD len) {
+void CHandle::Append(const void *bytes, DWORD len) {
     DWORD old = mSize;
+    if (len > 0xFFFFFFFFu - old)
+        std::abort(); // as for a failed allocation: the block cannot hold that much
     Allocate(mSize + len, true);
     if (len != 0)
         std::memcpy(mBuffer + old, bytes, len);
 }
 
-void CHandle::Insert(const void* bytes, DWORD len, DWORD pos) {
+void CHandle::Insert(const void *bytes, DWORD len, DWORD pos) {
     DWORD old = mSize;
+    if (len > 0xFFFFFFFFu - old)
+        std::abort();
     Allocate(mSize + len, true);
     if (len == 0)
         return;

@@ -1,0 +1,75 @@
+#include "basicutils/framework/CPersistObject.h"
+
+#include "basicutils/framework/CPersistStorage.h"
+
+DWORD CPersistObject::sObjectId = 0;
+
+CPersistObject::CPersistObject() : mObjectId(sObjectId++), mObjectVersion(kPersistObjectVersion) {}
+
+CPersistObject::CPersistObject(const CPersistObject &other)
+    : CBroadcaster(other), mObjectId(sObjectId++), mObjectVersion(kPersistObjectVersion) {}
+
+CPersistObject &CPersistObject::operator=(const CPersistObject &) { return *this; }
+
+CPersistObject::~CPersistObject() {}
+
+bool CPersistObject::IsInstanceOf(LONG) const { return false; }
+
+dropType CPersistObject::Accept(CPersistObject *) { return kDropNothing; }
+
+bool CPersistObject::GetEnumText(const char *, CEnumMap &) { return false; }
+
+const char *CPersistObject::Validate(bool notify) {
+    const char *text = ValidateSelf();
+    if (text && notify)
+        Notify(kPersistObjectInvalid, 0, 0);
+    return text;
+}
+
+CPersistObject *CPersistObject::Clone() const { return new (std::nothrow) CPersistObject; }
+
+void CPersistObject::Save(const char *key, CPersistStorage &storage) {
+    storage.EnterObject(key);
+    storage.Save(kPersistObjectIdTag, static_cast<ULONG>(mObjectId));
+    storage.Save(kPersistObjectVersionTag, static_cast<ULONG>(mObjectVersion));
+    SaveSelf(key, storage);
+    storage.LeaveObject();
+}
+
+void CPersistObject::Load(const char *key, CPersistStorage &storage) {
+    Clean();
+    storage.EnterObject(key);
+    ULONG id = 0;
+    ULONG version = 0;
+    storage.Load(kPersistObjectIdTag, id);
+    storage.Load(kPersistObjectVersionTag, version);
+    mObjectId = id;
+    // Older layouts are read while the stored version is in place.
+    mObjectVersion = version;
+    LoadSelf(key, storage);
+    if (mObjectId >= sObjectId)
+        sObjectId = mObjectId + 1;
+    mObjectVersion = kPersistObjectVersion;
+    Notify(kPersistObjectLoaded, 0, 0);
+    storage.LeaveObject();
+}
+
+void CPersistObject::SaveSelf(const char *, CPersistStorage &) {}
+
+void CPersistObject::LoadSelf(const char *, CPersistStorage &) {}
+
+void CPersistObject::SaveComplete(CPersistStorage &storage) {
+    storage.Save(kPersistObjectTypeTag, GetObjectType());
+    Save(kPersistObjectContentTag, storage);
+}
+
+CPersistObject *CPersistObject::LoadComplete(CPersistStorage &storage) {
+    LONG type = 0;
+    storage.Load(kPersistObjectTypeTag, type);
+    CPersistObject *object = CMetaClassController::CreateOne(type);
+    if (object)
+        object->Load(kPersistObjectContentTag, storage);
+    else
+        storage.SkipObject(kPersistObjectContentTag);
+    return object;
+}

@@ -1,0 +1,319 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "basicutils/framework/CPersistList.h"
+#include "basicutils/framework/CPersistStorage.h"
+#include "basicutils/framework/tests/KeyedTestStorage.h"
+#include "basicutils/framework/tests/TestPersistItem.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Logs list notifications as "code item index" and whether the item was
+// still alive (its value readable) when notified.
+class ListRecorder : public CListener {
+public:
+    bool Respond(LONG code, CBroadcaster *, LPARAM p1, LPARAM p2) override {
+        auto *item = reinterpret_cast<CPersistObject *>(p1);
+        std::string name = item && item->IsInstanceOf(TestPersistItem::kType)
+                               ? static_cast<TestPersistItem *>(item)->mName
+                               : "null";
+        std::string kind = code == CPersistList::kPersistListItemAdded     ? "lisu "
+                           : code == CPersistList::kPersistListItemRemoved ? "lisv "
+                                                                           : std::to_string(code) + " ";
+        log.push_back(kind + name + " " + std::to_string(p2));
+        return true;
+    }
+    std::vector<std::string> log;
+};
+
+// Counts destructions to show who deletes what.
+class Counted : public TestPersistItem {
+public:
+    Counted(const char *name, int *deaths) : TestPersistItem(0, name), mDeaths(deaths) {}
+    ~Counted() override { ++*mDeaths; }
+    int *mDeaths;
+};
+
+std::string Id(const CPersistObject *o) { return std::to_string(o->GetObjectId()); }
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST(CPersistList, NotifiesEveryEditWithTheItemAndTheIndexAsked) {
+    TestPersistItem a(1, "a"), b(2, "b"), c(3, "c"), d(4, "d");
+    CPersistList list(false);
+    ListRecorder recorder;
+    list.AddListener(&recorder);
+    list.Add(&a);
+    list.Add(&b);
+    list.AddAt(&c, 0);
+    list.AddAt(&d, 99);
+    list.Remove(&b);
+    list.Remove(&b); // absent: still notified
+    EXPECT_EQ((Log{"lisu a -1", "lisu b -1", "lisu c 0", "lisu d 99", "lisv b 0", "lisv b 0"}), recorder.log);
+    ASSERT_EQ(3, list.GetItemCount());
+    EXPECT_EQ(&c, list.GetAt(0));
+    EXPECT_EQ(&a, list.GetAt(1));
+    EXPECT_EQ(&d, list.GetAt(2));
+    EXPECT_EQ(nullptr, list.GetAt(3));
+    EXPECT_EQ(-1, list.GetIndex(&b));
+}
+
+TEST(CPersistList, CleanRemovesLastFirstAndDeletesOnlyWhenOwning) {
+    for (bool owning : {true, false}) {
+        int deaths = 0;
+        Counted *a = new Counted("a", &deaths);
+        Counted *b = new Counted("b", &deaths);
+        Counted *c = new Counted("c", &deaths);
+        {
+            CPersistList list(owning);
+            list.Add(a);
+            list.Add(b);
+            list.Add(c);
+            ListRecorder recorder;
+            list.AddListener(&recorder);
+            list.Clean();
+            // Each item is still alive at its notification.
+            EXPECT_EQ((Log{"lisv c 0", "lisv b 0", "lisv a 0"}), recorder.log);
+            EXPECT_EQ(0, list.GetItemCount());
+            EXPECT_EQ(owning ? 3 : 0, deaths);
+            if (!owning) {
+                list.Add(a);
+            }
+        }
+        if (!owning) {
+            EXPECT_EQ(0, deaths) << "a non-owning list never deletes";
+            delete a;
+            delete b;
+            delete c;
+        }
+    }
+}
+
+TEST(CPersistList, ItemHeldTwiceIsDeletedOnce) {
+    int deaths = 0;
+    {
+        CPersistList list(true);
+        Counted *a = new Counted("a", &deaths);
+        list.Add(a);
+        list.Add(a);
+    }
+    EXPECT_EQ(1, deaths);
+}
+
+TEST(CPersistList, CopiesCloneOwnedItemsAndShareTheOthers) {
+    TestPersistItem a(1, "a"), b(2, "b");
+    CPersistList shared(false);
+    shared.Add(&a);
+    shared.Add(&b);
+
+    CPersistList sharedCopy(shared);
+    EXPECT_FALSE(sharedCopy.IsOwning());
+    EXPECT_EQ(&a, sharedCopy.GetAt(0));
+    EXPECT_NE(shared.GetObjectId(), sharedCopy.GetObjectId());
+
+    CPersistList owned(true);
+    owned = shared; // the target keeps owning and holds clones
+    ASSERT_EQ(2, owned.GetItemCount());
+    EXPECT_NE(&a, owned.GetAt(0));
+    EXPECT_EQ("a", static_cast<TestPersistItem *>(owned.GetAt(0))->mName);
+
+    CPersistList ownedCopy(owned);
+    EXPECT_TRUE(ownedCopy.IsOwning());
+    EXPECT_NE(owned.GetAt(1), ownedCopy.GetAt(1));
+    EXPECT_EQ("b", static_cast<TestPersistItem *>(ownedCopy.GetAt(1))->mName);
+
+    CPersistObject *clone = shared.Clone();
+    ASSERT_TRUE(clone->IsInstanceOf(CPersistList::kPersistListType));
+    CPersistList *cloneList = static_cast<CPersistList *>(clone);
+    EXPECT_TRUE(cloneList->IsOwning());
+    EXPECT_NE(&b, cloneList->GetAt(1));
+    delete clone;
+}
+
+TEST(CPersistList, SortedListAddsAtTheSortedPlace) {
+    TestPersistItem a(1, "a"), b(2, "b"), c(3, "c");
+    CPersistList list(false);
+    list.SetCompareFunction([](void *x, void *y) {
+        return static_cast<int>(static_cast<TestPersistItem *>(x)->mValue -
+                                static_cast<TestPersistItem *>(y)->mValue);
+    });
+    list.Add(&c);
+    list.Add(&a);
+    list.Add(&b);
+    EXPECT_EQ(&a, list.GetAt(0));
+    EXPECT_EQ(&b, list.GetAt(1));
+    EXPECT_EQ(&c, list.GetAt(2));
+}
+
+TEST(CPersistList, SavesTheElementLayoutOfANestedTree) {
+    CPersistList root(true);
+    TestPersistItem *first = new TestPersistItem(7, "first");
+    CPersistList *inner = new CPersistList(true);
+    TestPersistItem *deep = new TestPersistItem(8, "deep");
+    inner->Add(deep);
+    root.Add(first);
+    root.Add(inner);
+
+    KeyedTestStorage storage;
+    root.Save("root", storage);
+    const Log expected = {
+        "enter root",
+        "ulong obj id=" + Id(&root),
+        "ulong obj ver=2500",
+        "long count=2",
+        "long type 0=" + std::to_string(TestPersistItem::kType),
+        "enter item 0",
+        "ulong obj id=" + Id(first),
+        "ulong obj ver=2500",
+        "long value=7",
+        "text name=first",
+        "leave",
+        "long type 1=" + std::to_string(0x6C697374),
+        "enter item 1",
+        "ulong obj id=" + Id(inner),
+        "ulong obj ver=2500",
+        "long count=1",
+        "long type 0=" + std::to_string(TestPersistItem::kType),
+        "enter item 0",
+        "ulong obj id=" + Id(deep),
+        "ulong obj ver=2500",
+        "long value=8",
+        "text name=deep",
+        "leave",
+        "leave",
+        "leave",
+    };
+    EXPECT_EQ(expected, storage.log);
+}
+
+TEST(CPersistList, TreeRoundTripsThroughTheStream) {
+    CPersistList root(true);
+    root.Add(new TestPersistItem(7, "first"));
+    CPersistList *inner = new CPersistList(true);
+    inner->Add(new TestPersistItem(8, "deep"));
+    inner->Add(new TestPersistItem(9, ""));
+    root.Add(inner);
+    root.Add(new CPersistList(true));
+
+    CPersistStorage out;
+    root.Save("root", out);
+    ULONG length = 0;
+    const BYTE *data = out.GetData(length);
+    CPersistStorage in;
+    in.SetData(data, length);
+    CPersistList loaded(true);
+    ListRecorder recorder;
+    loaded.AddListener(&recorder);
+    loaded.Load("root", in);
+
+    EXPECT_FALSE(in.HasLoadFailed());
+    EXPECT_EQ(root.GetObjectId(), loaded.GetObjectId());
+    ASSERT_EQ(3, loaded.GetItemCount());
+    EXPECT_EQ((Log{"lisu first -1", "lisu null -1", "lisu null -1", "1 null 0"}), recorder.log)
+        << "loaded items are added with Add, then the list tells it was loaded";
+    auto *first = static_cast<TestPersistItem *>(loaded.GetAt(0));
+    ASSERT_EQ(TestPersistItem::kType, first->GetObjectType());
+    EXPECT_EQ(7, first->mValue);
+    EXPECT_EQ("first", first->mName);
+    ASSERT_TRUE(loaded.GetAt(1)->IsList());
+    auto *loadedInner = static_cast<CPersistList *>(loaded.GetAt(1));
+    ASSERT_EQ(2, loadedInner->GetItemCount());
+    EXPECT_EQ("deep", static_cast<TestPersistItem *>(loadedInner->GetAt(0))->mName);
+    EXPECT_EQ(9, static_cast<TestPersistItem *>(loadedInner->GetAt(1))->mValue);
+    EXPECT_EQ(inner->GetAt(1)->GetObjectId(), loadedInner->GetAt(1)->GetObjectId());
+    EXPECT_EQ(0, static_cast<CPersistList *>(loaded.GetAt(2))->GetItemCount());
+}
+
+TEST(CPersistList, KeyedLoadSkipsItemsOfUnknownOrMissingType) {
+    CPersistList root(true);
+    root.Add(new TestPersistItem(1, "one"));
+    root.Add(new UnregisteredItem(2, "two"));
+    root.Add(new TestPersistItem(3, "three"));
+    root.Add(new TestPersistItem(4, "four"));
+    KeyedTestStorage storage;
+    root.Save("root", storage);
+    storage.values.erase("root/type 3");
+
+    CPersistList loaded(true);
+    loaded.Load("root", storage);
+    ASSERT_EQ(2, loaded.GetItemCount());
+    EXPECT_EQ("one", static_cast<TestPersistItem *>(loaded.GetAt(0))->mName);
+    EXPECT_EQ("three", static_cast<TestPersistItem *>(loaded.GetAt(1))->mName);
+
+    storage.values.erase("root/count");
+    loaded.Load("root", storage);
+    EXPECT_EQ(0, loaded.GetItemCount()) << "a missing count gives an empty list";
+}
+
+TEST(CPersistList, StreamStopsAtAnUnknownTypeInsteadOfReadingItsValues) {
+    CPersistList root(true);
+    root.Add(new TestPersistItem(1, "one"));
+    root.Add(new UnregisteredItem(2, "two"));
+    root.Add(new TestPersistItem(3, "three"));
+    CPersistList outer(true);
+    outer.Add(&root);
+    outer.Add(new TestPersistItem(4, "after"));
+    CPersistStorage out;
+    outer.Save("outer", out);
+    outer.Remove(&root);
+
+    ULONG length = 0;
+    const BYTE *data = out.GetData(length);
+    CPersistStorage in;
+    in.SetData(data, length);
+    CPersistList loaded(true);
+    loaded.Load("outer", in);
+    EXPECT_TRUE(in.HasLoadFailed()) << "the loss is reported";
+    ASSERT_EQ(1, loaded.GetItemCount());
+    auto *inner = static_cast<CPersistList *>(loaded.GetAt(0));
+    ASSERT_EQ(1, inner->GetItemCount()) << "nothing after the unknown item is read out of place";
+    EXPECT_EQ("one", static_cast<TestPersistItem *>(inner->GetAt(0))->mName);
+}
+
+TEST(CPersistList, CutStreamLoadsTheItemsBeforeTheCut) {
+    CPersistList root(true);
+    for (int i = 0; i < 3; ++i)
+        root.Add(new TestPersistItem(i + 1, "item"));
+    CPersistStorage out;
+    root.Save("root", out);
+    ULONG length = 0;
+    const BYTE *data = out.GetData(length);
+
+    // Cut every few bytes: the list always holds a prefix of the items, and
+    // no cut makes it read beyond the data.
+    for (ULONG cut = 0; cut <= length; ++cut) {
+        CPersistStorage in;
+        in.SetData(data, cut);
+        CPersistList loaded(true);
+        loaded.Load("root", in);
+        ASSERT_LE(loaded.GetItemCount(), 3) << cut;
+        for (int i = 0; i < loaded.GetItemCount(); ++i) {
+            auto *item = static_cast<TestPersistItem *>(loaded.GetAt(i));
+            EXPECT_TRUE(item->mValue == i + 1 || (i == loaded.GetItemCount() - 1 && cut < length)) << cut;
+        }
+        EXPECT_EQ(cut < length, in.HasLoadFailed()) << cut;
+    }
+    CPersistStorage in;
+    in.SetData(data, length);
+    CPersistList loaded(true);
+    loaded.Load("root", in);
+    EXPECT_EQ(3, loaded.GetItemCount());
+}
+
+TEST(CPersistList, HostileCountDoesNotGrowTheList) {
+    CPersistStorage out;
+    out.Save("", static_cast<ULONG>(1));
+    out.Save("", static_cast<ULONG>(2500));
+    out.Save("", static_cast<LONG>(0x7FFFFFFF));
+    ULONG length = 0;
+    const BYTE *data = out.GetData(length);
+    CPersistStorage in;
+    in.SetData(data, length);
+    CPersistList loaded(true);
+    loaded.Load("", in);
+    EXPECT_EQ(0, loaded.GetItemCount());
+}

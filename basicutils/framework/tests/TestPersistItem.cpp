@@ -1,0 +1,4 @@
+#include "basicutils/framework/tests/TestPersistItem.h"
+
+CMetaClass TestPersistItem::sMetaClass;
+bool TestPersistItem::sInitialized = TestPersistItem::Initialize();
