@@ -2,7 +2,7 @@
 
 namespace {
 
-LONGLONG FromFileTime(const FILETIME &time) {
+LONGLONG FromFileTime(const FILETIME& time) {
     return static_cast<LONGLONG>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
 }
 
@@ -30,7 +30,7 @@ void CDateTime::SetDate(WORD year, WORD month, WORD day) {
         mTime = FromFileTime(time);
 }
 
-void CDateTime::GetDate(WORD &year, WORD &month, WORD &day) const {
+void CDateTime::GetDate(WORD& year, WORD& month, WORD& day) const {
     FILETIME time;
     time.dwLowDateTime = static_cast<DWORD>(mTime);
     time.dwHighDateTime = static_cast<DWORD>(static_cast<ULONGLONG>(mTime) >> 32);

@@ -4,9 +4,9 @@
 
 CIniProfile::CIniProfile() { mPath[0] = 0; }
 
-CIniProfile::CIniProfile(const CIniProfile &other) { lstrcpynA(mPath, other.mPath, kMaxPath); }
+CIniProfile::CIniProfile(const CIniProfile& other) { lstrcpynA(mPath, other.mPath, kMaxPath); }
 
-CIniProfile &CIniProfile::operator=(const CIniProfile &other) {
+CIniProfile& CIniProfile::operator=(const CIniProfile& other) {
     if (this != &other)
         lstrcpynA(mPath, other.mPath, kMaxPath);
     return *this;
@@ -14,6 +14,6 @@ CIniProfile &CIniProfile::operator=(const CIniProfile &other) {
 
 CIniProfile::~CIniProfile() {}
 
-void CIniProfile::SetIniFile(const char *path) { lstrcpynA(mPath, path ? path : "", kMaxPath); }
+void CIniProfile::SetIniFile(const char* path) { lstrcpynA(mPath, path ? path : "", kMaxPath); }
 
-char *CIniProfile::GetInitFile() const { return UStringBuffer::Text(mPath); }
+char* CIniProfile::GetInitFile() const { return UStringBuffer::Text(mPath); }

@@ -9,15 +9,15 @@ public:
     enum { kMaxPath = 1024 };
 
     CIniProfile();
-    CIniProfile(const CIniProfile &other);
-    CIniProfile &operator=(const CIniProfile &other);
+    CIniProfile(const CIniProfile& other);
+    CIniProfile& operator=(const CIniProfile& other);
     virtual ~CIniProfile();
 
-    void SetIniFile(const char *path);
+    void SetIniFile(const char* path);
     // A borrowed string of UStringBuffer.
-    char *GetInitFile() const;
+    char* GetInitFile() const;
     // The stored path itself, for the profile functions.
-    const char *GetPath() const { return mPath; }
+    const char* GetPath() const { return mPath; }
 
 private:
     char mPath[kMaxPath];

@@ -6,14 +6,14 @@
 
 CLibrary::CLibrary() : mModule(nullptr), mTried(false) { mPath[0] = 0; }
 
-CLibrary::CLibrary(const char *path) : CLibrary() { Load(path); }
+CLibrary::CLibrary(const char* path) : CLibrary() { Load(path); }
 
 CLibrary::~CLibrary() {
     if (IsLoaded())
         FreeLibrary(mModule);
 }
 
-void CLibrary::Load(const char *path) {
+void CLibrary::Load(const char* path) {
     lstrcpynA(mPath, path ? path : "", kMaxPath);
     mTried = false;
 }
@@ -30,4 +30,4 @@ bool CLibrary::LoadLibraryA() {
     return IsLoaded();
 }
 
-char *CLibrary::GetFilePath() const { return UStringBuffer::Text(mPath); }
+char* CLibrary::GetFilePath() const { return UStringBuffer::Text(mPath); }

@@ -11,16 +11,16 @@ public:
     enum { kMaxPath = 260 };
 
     CLibrary();
-    explicit CLibrary(const char *path);
-    CLibrary(const CLibrary &) = delete;
-    CLibrary &operator=(const CLibrary &) = delete;
+    explicit CLibrary(const char* path);
+    CLibrary(const CLibrary&) = delete;
+    CLibrary& operator=(const CLibrary&) = delete;
     virtual ~CLibrary();
 
     virtual bool LoadLibraryA();
 
-    void Load(const char *path);
+    void Load(const char* path);
     // A borrowed string of UStringBuffer.
-    char *GetFilePath() const;
+    char* GetFilePath() const;
     bool IsLoaded() const { return reinterpret_cast<ULONG_PTR>(mModule) > 32; }
     HMODULE GetModule() const { return mModule; }
 

@@ -13,45 +13,45 @@ class CRegistry {
 public:
     enum { kMaxName = 256, kMaxText = 1024 };
 
-    CRegistry(const char *section, const char *key, CIniProfile *profile);
-    CRegistry(const char *section, int key, CIniProfile *profile);
-    CRegistry(int section, const char *key, CIniProfile *profile);
-    CRegistry(int section, int key, CIniProfile *profile);
-    CRegistry(const CRegistry &other);
-    CRegistry &operator=(const CRegistry &other);
+    CRegistry(const char* section, const char* key, CIniProfile* profile);
+    CRegistry(const char* section, int key, CIniProfile* profile);
+    CRegistry(int section, const char* key, CIniProfile* profile);
+    CRegistry(int section, int key, CIniProfile* profile);
+    CRegistry(const CRegistry& other);
+    CRegistry& operator=(const CRegistry& other);
     virtual ~CRegistry();
 
     // Texts are borrowed strings of UStringBuffer.
-    virtual char *GetTextValue(const char *defaultText);
+    virtual char* GetTextValue(const char* defaultText);
     virtual DWORD GetValue(DWORD defaultValue);
-    virtual void SetTextValue(const char *text);
+    virtual void SetTextValue(const char* text);
     virtual void SetValue(DWORD value);
-    virtual char *GetTextValueInRegistry(const char *defaultText);
+    virtual char* GetTextValueInRegistry(const char* defaultText);
     virtual DWORD GetValueInRegistry(DWORD defaultValue);
-    virtual void SetTextValueInRegistry(const char *text);
+    virtual void SetTextValueInRegistry(const char* text);
     virtual void SetValueInRegistry(DWORD value);
 
-    void SetIniFile(CIniProfile *profile) { mProfile = profile; }
-    void SetSection(const char *section);
-    void SetKey(const char *key);
-    void SetCompany(const char *company);
-    void SetApplication(const char *application);
+    void SetIniFile(CIniProfile* profile) { mProfile = profile; }
+    void SetSection(const char* section);
+    void SetKey(const char* key);
+    void SetCompany(const char* company);
+    void SetApplication(const char* application);
     void SetCurrentUser(bool currentUser) { mCurrentUser = currentUser; }
 
     // The names in use, defaults resolved now.
-    char *GetCompanyKey() const;
-    char *GetApplicationKey() const;
+    char* GetCompanyKey() const;
+    char* GetApplicationKey() const;
     // Key handles the caller closes, or null. Missing company, application and
     // section keys are created; "software" must exist.
     HKEY GetAppRegistryKey() const;
     HKEY GetSectionKey() const;
 
-    static const char *const kDefaultCompany;
+    static const char* const kDefaultCompany;
 
 private:
-    void Init(const char *section, const char *key, CIniProfile *profile);
+    void Init(const char* section, const char* key, CIniProfile* profile);
 
-    CIniProfile *mProfile;
+    CIniProfile* mProfile;
     char mCompany[kMaxName];
     char mApplication[kMaxName];
     char mSection[kMaxText];

@@ -34,7 +34,7 @@ void CSimpleWorkerThread::Finish() {
 }
 
 DWORD WINAPI CSimpleWorkerThread::ThreadProc(LPVOID self) {
-    CSimpleWorkerThread *thread = static_cast<CSimpleWorkerThread *>(self);
+    CSimpleWorkerThread* thread = static_cast<CSimpleWorkerThread*>(self);
     thread->ExecuteSelf(thread->GetParam());
     thread->Finish();
     return 0;

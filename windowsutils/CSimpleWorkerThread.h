@@ -10,8 +10,8 @@
 class CSimpleWorkerThread {
 public:
     CSimpleWorkerThread();
-    CSimpleWorkerThread(const CSimpleWorkerThread &) = delete;
-    CSimpleWorkerThread &operator=(const CSimpleWorkerThread &) = delete;
+    CSimpleWorkerThread(const CSimpleWorkerThread&) = delete;
+    CSimpleWorkerThread& operator=(const CSimpleWorkerThread&) = delete;
     virtual ~CSimpleWorkerThread();
 
     virtual void ExecuteSelf(LONG_PTR parameter);

@@ -14,7 +14,7 @@ int CSlvCriticalSection::Unlock() {
     return 1;
 }
 
-CSlvSingleLock::CSlvSingleLock(CSlvCriticalSection &section, bool lockNow)
+CSlvSingleLock::CSlvSingleLock(CSlvCriticalSection& section, bool lockNow)
     : mSection(&section), mLocked(false) {
     if (lockNow) {
         mSection->Lock();

@@ -6,8 +6,8 @@
 class CSlvCriticalSection {
 public:
     CSlvCriticalSection();
-    CSlvCriticalSection(const CSlvCriticalSection &) = delete;
-    CSlvCriticalSection &operator=(const CSlvCriticalSection &) = delete;
+    CSlvCriticalSection(const CSlvCriticalSection&) = delete;
+    CSlvCriticalSection& operator=(const CSlvCriticalSection&) = delete;
     virtual ~CSlvCriticalSection();
 
     // Both return 1.
@@ -21,12 +21,12 @@ private:
 // Holds a section for the lifetime of the object when asked to lock it at once.
 class CSlvSingleLock {
 public:
-    CSlvSingleLock(CSlvCriticalSection &section, bool lockNow);
-    CSlvSingleLock(const CSlvSingleLock &) = delete;
-    CSlvSingleLock &operator=(const CSlvSingleLock &) = delete;
+    CSlvSingleLock(CSlvCriticalSection& section, bool lockNow);
+    CSlvSingleLock(const CSlvSingleLock&) = delete;
+    CSlvSingleLock& operator=(const CSlvSingleLock&) = delete;
     virtual ~CSlvSingleLock();
 
 private:
-    CSlvCriticalSection *mSection;
+    CSlvCriticalSection* mSection;
     bool mLocked;
 };

@@ -1,6 +1,6 @@
 #include "windowsutils/CTracer.h"
 
-CTracer *CTracer::sTracer = nullptr;
+CTracer* CTracer::sTracer = nullptr;
 
 CTracer::CTracer() {
     if (!sTracer)
@@ -14,10 +14,10 @@ CTracer::~CTracer() {
 
 bool CTracer::LoadLibraryA() { return false; }
 
-void CTracer::Trace(const char *text) {
-    CTracer *tracer = sTracer;
+void CTracer::Trace(const char* text) {
+    CTracer* tracer = sTracer;
     if (tracer)
         tracer->DebugTrace(text);
 }
 
-void CTracer::DebugTrace(const char *) {}
+void CTracer::DebugTrace(const char*) {}

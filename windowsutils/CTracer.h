@@ -10,8 +10,8 @@ public:
 
     bool LoadLibraryA() override;
 
-    static void Trace(const char *text);
-    void DebugTrace(const char *text);
+    static void Trace(const char* text);
+    void DebugTrace(const char* text);
 
-    static CTracer *sTracer;
+    static CTracer* sTracer;
 };

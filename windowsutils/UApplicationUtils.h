@@ -9,15 +9,12 @@ public:
     enum : DWORD { kQuilloVideoPspId = 63387 };
 
     // Constant texts.
-    static const char *GetRegistryName(DWORD id);
-    static const char *GetShortApplicationName(DWORD id);
+    static const char* GetRegistryName(DWORD id);
+    static const char* GetShortApplicationName(DWORD id);
     // Borrowed strings of UStringBuffer: "Selvane <short name>" and that
     // followed by the running executable's simple version text.
-    static char *GetApplicationName(DWORD id);
-    static char *GetApplicationNameWithVersion(DWORD id);
+    static char* GetApplicationName(DWORD id);
+    static char* GetApplicationNameWithVersion(DWORD id);
 
-    // The identifier of the running process.
-    static DWORD GetCurrentId();
-
-    static const char *const kCompanyName;
+    static const char* const kCompanyName;
 };

@@ -16,7 +16,7 @@ struct SPathParts {
     std::string drive, folder, name, extension;
 };
 
-SPathParts SplitPath(const char *path) {
+SPathParts SplitPath(const char* path) {
     SPathParts parts;
     std::string rest(path ? path : "");
     if (rest.size() >= 2 && rest[1] == ':') {
@@ -37,43 +37,43 @@ SPathParts SplitPath(const char *path) {
     return parts;
 }
 
-char *Result(const std::string &text) {
-    char *out = UStringBuffer::Reserve(UFileUtils::kMaxPath);
+char* Result(const std::string& text) {
+    char* out = UStringBuffer::Reserve(UFileUtils::kMaxPath);
     lstrcpynA(out, text.c_str(), UFileUtils::kMaxPath);
     return out;
 }
 
 } // namespace
 
-char *UFileUtils::GetFileExtension(const char *path) {
+char* UFileUtils::GetFileExtension(const char* path) {
     if (!path)
         return UStringBuffer::Text("");
-    const char *dot = UStringUtils::strrchr(path, '.');
-    const char *slash = UStringUtils::strrchr(path, '\\');
+    const char* dot = UStringUtils::strrchr(path, '.');
+    const char* slash = UStringUtils::strrchr(path, '\\');
     if (!dot || (slash && dot < slash))
         return UStringBuffer::Text("");
     return UStringBuffer::Text(dot + 1);
 }
 
-char *UFileUtils::GetFileNameOnly(const char *path) {
+char* UFileUtils::GetFileNameOnly(const char* path) {
     if (!path)
         return UStringBuffer::Text("");
-    const char *slash = UStringUtils::strrchr(path, '\\');
+    const char* slash = UStringUtils::strrchr(path, '\\');
     return UStringBuffer::Text(slash ? slash + 1 : path);
 }
 
-char *UFileUtils::GetFileNameWithoutExtension(const char *path) { return Result(SplitPath(path).name); }
+char* UFileUtils::GetFileNameWithoutExtension(const char* path) { return Result(SplitPath(path).name); }
 
-char *UFileUtils::GetPathOnly(const char *path) {
+char* UFileUtils::GetPathOnly(const char* path) {
     if (!path)
         return UStringBuffer::Text("");
-    const char *slash = UStringUtils::strrchr(path, '\\');
+    const char* slash = UStringUtils::strrchr(path, '\\');
     if (!slash)
         return UStringBuffer::Text(path);
     return UStringBuffer::Text(path, static_cast<size_t>(slash - path));
 }
 
-char *UFileUtils::ReplaceExtension(const char *path, const char *extension) {
+char* UFileUtils::ReplaceExtension(const char* path, const char* extension) {
     if (!path || !path[0])
         return UStringBuffer::Text("");
     SPathParts parts = SplitPath(path);
@@ -86,12 +86,12 @@ char *UFileUtils::ReplaceExtension(const char *path, const char *extension) {
     return Result(text);
 }
 
-void UFileUtils::DeleteFileA(const char *path) {
+void UFileUtils::DeleteFileA(const char* path) {
     if (path)
         ::DeleteFileA(path);
 }
 
-bool UFileUtils::FileExist(const char *path) {
+bool UFileUtils::FileExist(const char* path) {
     if (!path)
         return false;
     HANDLE file = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
@@ -104,7 +104,7 @@ bool UFileUtils::FileExist(const char *path) {
     return error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND;
 }
 
-bool UFileUtils::ReadFile(const char *path, CHandle &data) {
+bool UFileUtils::ReadFile(const char* path, CHandle& data) {
     data.Clean();
     if (!path)
         return false;
@@ -124,7 +124,7 @@ bool UFileUtils::ReadFile(const char *path, CHandle &data) {
     return ok && read == length;
 }
 
-bool UFileUtils::WriteFile(const char *path, const unsigned char *bytes, DWORD length) {
+bool UFileUtils::WriteFile(const char* path, const unsigned char* bytes, DWORD length) {
     if (!path)
         return false;
     ::DeleteFileA(path);
@@ -137,7 +137,7 @@ bool UFileUtils::WriteFile(const char *path, const unsigned char *bytes, DWORD l
     return ok && written == length;
 }
 
-char *UFileUtils::GetNumberedFileName(const char *path, DWORD n) {
+char* UFileUtils::GetNumberedFileName(const char* path, DWORD n) {
     if (n == 0)
         return Result(path ? path : "");
     SPathParts parts = SplitPath(path);
@@ -146,9 +146,9 @@ char *UFileUtils::GetNumberedFileName(const char *path, DWORD n) {
     return Result(parts.drive + parts.folder + parts.name + number + parts.extension);
 }
 
-char *UFileUtils::GetNonExistingFileName(const char *path) {
+char* UFileUtils::GetNonExistingFileName(const char* path) {
     for (DWORD n = 0; n < kNumberedTries; ++n) {
-        char *candidate = GetNumberedFileName(path, n);
+        char* candidate = GetNumberedFileName(path, n);
         if (!FileExist(candidate))
             return candidate;
     }

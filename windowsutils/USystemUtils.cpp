@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 int USystemUtils::GetKernelVersion() {
-    const char *text = URegistryUtils::GetRegistryTextValue(
+    const char* text = URegistryUtils::GetRegistryTextValue(
         true, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\CurrentVersion");
     return std::atoi(text);
 }

@@ -74,7 +74,7 @@ TEST(CTracer, TheFirstTracerRegistersAndLoadsNothing) {
 }
 
 TEST(USystemUtils, KernelVersionIsTheLeadingNumber) {
-    const char *text = URegistryUtils::GetRegistryTextValue(
+    const char* text = URegistryUtils::GetRegistryTextValue(
         true, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\CurrentVersion");
     ASSERT_NE('\0', text[0]);
     int major = std::atoi(text);
@@ -87,7 +87,7 @@ TEST(CDateTime, DatesAreMidnightUtc) {
     struct {
         WORD year, month, day;
     } cases[] = {{2005, 12, 16}, {1601, 1, 1}, {2000, 2, 29}, {2038, 1, 20}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CDateTime date(0);
         date.SetDate(c.year, c.month, c.day);
         EXPECT_EQ(0, date.GetTime() % kDay);

@@ -1,5 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "basicutils/framework/StApplicationId.h"
 #include "windowsutils/CIniProfile.h"
 #include "windowsutils/CRegistry.h"
 #include "windowsutils/URegistryUtils.h"
@@ -10,13 +11,13 @@
 
 namespace {
 
-const char *const kTestApp = "zWindowsUtilsTest";
+const char* const kTestApp = "zWindowsUtilsTest";
 
-std::string AppPath(const char *section) {
+std::string AppPath(const char* section) {
     return std::string("Software\\Selvane\\") + kTestApp + "\\" + section;
 }
 
-bool KeyExists(HKEY hive, const std::string &path) {
+bool KeyExists(HKEY hive, const std::string& path) {
     HKEY key = nullptr;
     if (RegOpenKeyExA(hive, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
@@ -24,11 +25,11 @@ bool KeyExists(HKEY hive, const std::string &path) {
     return true;
 }
 
-void WriteRaw(const std::string &path, const char *name, DWORD type, const void *bytes, DWORD size) {
+void WriteRaw(const std::string& path, const char* name, DWORD type, const void* bytes, DWORD size) {
     HKEY key = nullptr;
     ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                                              nullptr, &key, nullptr));
-    RegSetValueExA(key, name, 0, type, static_cast<const BYTE *>(bytes), size);
+    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(bytes), size);
     RegCloseKey(key);
 }
 
@@ -37,7 +38,7 @@ protected:
     void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Selvane\\zWindowsUtilsTest"); }
     void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, "Software\\Selvane\\zWindowsUtilsTest"); }
 
-    static CRegistry Make(const char *section, const char *key, CIniProfile *profile = nullptr) {
+    static CRegistry Make(const char* section, const char* key, CIniProfile* profile = nullptr) {
         CRegistry registry(section, key, profile);
         registry.SetApplication(kTestApp);
         return registry;
@@ -53,6 +54,25 @@ TEST_F(CRegistryTest, ReadingAMissingValueGivesTheDefaultAndCreatesTheKeys) {
     EXPECT_STREQ("fallback", registry.GetTextValue("fallback"));
     EXPECT_STREQ("", registry.GetTextValue(nullptr));
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, AppPath("Debug")));
+}
+
+TEST_F(CRegistryTest, TheDefaultApplicationFollowsTheApplicationId) {
+    const char* section = "zWindowsUtilsTest Debug";
+    RegDeleteTreeA(HKEY_CURRENT_USER,
+                   (std::string("Software\\Selvane\\zQuilloVideoPsp\\") + section).c_str());
+    CRegistry registry(section, "Enable", nullptr);
+    EXPECT_STREQ("zSoftware", registry.GetApplicationKey());
+    {
+        StApplicationId id(63387);
+        EXPECT_STREQ("zQuilloVideoPsp", registry.GetApplicationKey());
+        EXPECT_EQ(5u, registry.GetValue(5));
+        EXPECT_TRUE(
+            KeyExists(HKEY_CURRENT_USER, std::string("Software\\Selvane\\zQuilloVideoPsp\\") + section));
+        registry.SetValue(1);
+        EXPECT_EQ(1u, CRegistry(section, "Enable", nullptr).GetValue(0));
+    }
+    RegDeleteTreeA(HKEY_CURRENT_USER,
+                   (std::string("Software\\Selvane\\zQuilloVideoPsp\\") + section).c_str());
 }
 
 TEST_F(CRegistryTest, ValuesRoundTripThroughTheRegistry) {
@@ -93,8 +113,8 @@ TEST_F(CRegistryTest, NumberedSectionsAndKeysAreDecimalTexts) {
     CIniProfile profile;
     struct {
         CRegistry registry;
-        const char *section;
-        const char *key;
+        const char* section;
+        const char* key;
     } cases[] = {
         {CRegistry(5, "Name", &profile), "5", "Name"},
         {CRegistry("List", 12, &profile), "List", "12"},
@@ -103,7 +123,7 @@ TEST_F(CRegistryTest, NumberedSectionsAndKeysAreDecimalTexts) {
     TempFolder folder;
     std::string ini = folder.Path("numbers.ini");
     profile.SetIniFile(ini.c_str());
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         c.registry.SetTextValue("here");
         char text[64] = {0};
         GetPrivateProfileStringA(c.section, c.key, "", text, sizeof text, ini.c_str());
@@ -147,11 +167,11 @@ TEST_F(CRegistryTest, IniTextsAreCutAt1022Characters) {
         size_t written;
         size_t read;
     } cases[] = {{1021, 1021}, {1022, 1022}, {1023, 1022}, {3000, 1022}};
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         std::string value(c.written, 'v');
         value[0] = 'A';
         WritePrivateProfileStringA("Text", "Long", value.c_str(), ini.c_str());
-        char *read = Make("Text", "Long", &profile).GetTextValue("");
+        char* read = Make("Text", "Long", &profile).GetTextValue("");
         EXPECT_EQ(c.read, std::strlen(read)) << c.written;
         EXPECT_EQ(value.substr(0, c.read), read);
     }
@@ -200,7 +220,7 @@ TEST(URegistryUtils, ReadsTextAtAPath) {
     char expected[64] = {0};
     DWORD size = sizeof expected - 1;
     ASSERT_EQ(ERROR_SUCCESS, RegQueryValueExA(key, "CurrentVersion", nullptr, nullptr,
-                                              reinterpret_cast<BYTE *>(expected), &size));
+                                              reinterpret_cast<BYTE*>(expected), &size));
     RegCloseKey(key);
 
     const char path[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\CurrentVersion";

@@ -7,7 +7,7 @@
 
 namespace {
 
-bool WaitUntil(const std::atomic<bool> &flag, DWORD timeoutMs = 5000) {
+bool WaitUntil(const std::atomic<bool>& flag, DWORD timeoutMs = 5000) {
     for (DWORD waited = 0; !flag && waited < timeoutMs; waited += 5)
         Sleep(5);
     return flag;
@@ -30,7 +30,7 @@ public:
     DWORD threadId = 0;
 };
 
-bool WaitStopped(const CSimpleWorkerThread &thread) {
+bool WaitStopped(const CSimpleWorkerThread& thread) {
     for (int i = 0; i < 1000 && thread.IsRunning(); ++i)
         Sleep(5);
     return !thread.IsRunning();
@@ -38,11 +38,11 @@ bool WaitStopped(const CSimpleWorkerThread &thread) {
 
 class SelfDeleting : public CSimpleWorkerThread {
 public:
-    explicit SelfDeleting(std::atomic<bool> *destroyed) : mDestroyed(destroyed) { SetDeleteOnFinish(true); }
+    explicit SelfDeleting(std::atomic<bool>* destroyed) : mDestroyed(destroyed) { SetDeleteOnFinish(true); }
     ~SelfDeleting() override { *mDestroyed = true; }
 
 private:
-    std::atomic<bool> *mDestroyed;
+    std::atomic<bool>* mDestroyed;
 };
 
 } // namespace
@@ -79,7 +79,7 @@ struct SharedCounter {
 };
 
 DWORD WINAPI AddMany(LPVOID p) {
-    SharedCounter *counter = static_cast<SharedCounter *>(p);
+    SharedCounter* counter = static_cast<SharedCounter*>(p);
     for (int i = 0; i < 20000; ++i) {
         CSlvSingleLock lock(counter->section, true);
         // A read-modify-write that loses updates without the lock.
@@ -92,7 +92,7 @@ DWORD WINAPI AddMany(LPVOID p) {
 }
 
 DWORD WINAPI TryEnter(LPVOID p) {
-    SharedCounter *counter = static_cast<SharedCounter *>(p);
+    SharedCounter* counter = static_cast<SharedCounter*>(p);
     counter->section.Lock();
     counter->value = 1;
     counter->section.Unlock();
@@ -104,7 +104,7 @@ DWORD WINAPI TryEnter(LPVOID p) {
 TEST(CSlvCriticalSection, SerialisesThreads) {
     SharedCounter counter;
     HANDLE threads[4];
-    for (HANDLE &t : threads)
+    for (HANDLE& t : threads)
         t = CreateThread(nullptr, 0, AddMany, &counter, 0, nullptr);
     WaitForMultipleObjects(4, threads, TRUE, 30000);
     for (HANDLE t : threads)

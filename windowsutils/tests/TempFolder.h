@@ -17,14 +17,14 @@ public:
         CreateDirectoryA(mPath.c_str(), nullptr);
     }
     ~TempFolder() { RemoveTree(mPath); }
-    TempFolder(const TempFolder &) = delete;
-    TempFolder &operator=(const TempFolder &) = delete;
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
 
-    const std::string &Path() const { return mPath; }
-    std::string Path(const std::string &name) const { return mPath + "\\" + name; }
+    const std::string& Path() const { return mPath; }
+    std::string Path(const std::string& name) const { return mPath + "\\" + name; }
 
 private:
-    static void RemoveTree(const std::string &path) {
+    static void RemoveTree(const std::string& path) {
         WIN32_FIND_DATAA data;
         HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
         if (find != INVALID_HANDLE_VALUE) {

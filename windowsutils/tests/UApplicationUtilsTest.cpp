@@ -21,15 +21,15 @@ std::string ProgramFolder() {
 TEST(UApplicationUtils, NamesFollowTheIdentifier) {
     struct {
         DWORD id;
-        const char *registry;
-        const char *shortName;
-        const char *name;
+        const char* registry;
+        const char* shortName;
+        const char* name;
     } cases[] = {
         {63387, "zQuilloVideoPsp", "Quillo Video for PSP", "Selvane Quillo Video for PSP"},
         {0, "zSoftware", "Software", "Selvane Software"},
         {63388, "zSoftware", "Software", "Selvane Software"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_STREQ(c.registry, UApplicationUtils::GetRegistryName(c.id));
         EXPECT_STREQ(c.shortName, UApplicationUtils::GetShortApplicationName(c.id));
         EXPECT_STREQ(c.name, UApplicationUtils::GetApplicationName(c.id));
@@ -53,15 +53,15 @@ TEST(CVersion, ReadsTheFixedFileVersion) {
 
     struct {
         std::string path;
-        const char *full;
-        const char *simple;
+        const char* full;
+        const char* simple;
     } cases[] = {
         {program, "1.3.0.51215", "1.3"},
         {ProgramFolder() + "windowsutils_version692.dll", "6.9.2.7", "6.9.2"},
         {plain, "0.0.0.0", "0.0"},
         {folder.Path("missing.dll"), "0.0.0.0", "0.0"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CVersion version(c.path.c_str());
         EXPECT_STREQ(c.full, version.GetVersionText()) << c.path;
         EXPECT_STREQ(c.simple, version.GetSimpleVersionText()) << c.path;

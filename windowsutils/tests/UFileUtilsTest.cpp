@@ -8,7 +8,7 @@
 
 namespace {
 
-void MakeFile(const std::string &path, const std::string &content = "x") {
+void MakeFile(const std::string& path, const std::string& content = "x") {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
@@ -19,11 +19,11 @@ void MakeFile(const std::string &path, const std::string &content = "x") {
 
 TEST(UFileUtils, PathParts) {
     struct {
-        const char *path;
-        const char *extension;
-        const char *nameOnly;
-        const char *nameWithoutExtension;
-        const char *pathOnly;
+        const char* path;
+        const char* extension;
+        const char* nameOnly;
+        const char* nameWithoutExtension;
+        const char* pathOnly;
     } cases[] = {
         {"C:\\out\\file.mp4", "mp4", "file.mp4", "file", "C:\\out"},
         {"C:\\v.1\\file", "", "file", "file", "C:\\v.1"},
@@ -33,7 +33,7 @@ TEST(UFileUtils, PathParts) {
         {"C:\\out\\", "", "", "", "C:\\out"},
         {"", "", "", "", ""},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_STREQ(c.extension, UFileUtils::GetFileExtension(c.path)) << c.path;
         EXPECT_STREQ(c.nameOnly, UFileUtils::GetFileNameOnly(c.path)) << c.path;
         EXPECT_STREQ(c.nameWithoutExtension, UFileUtils::GetFileNameWithoutExtension(c.path)) << c.path;
@@ -43,9 +43,9 @@ TEST(UFileUtils, PathParts) {
 
 TEST(UFileUtils, OutputNames) {
     struct {
-        const char *path;
-        const char *extension;
-        const char *replaced;
+        const char* path;
+        const char* extension;
+        const char* replaced;
     } replaced[] = {
         {"C:\\out\\a.avi", "THM", "C:\\out\\a.THM"},
         {"C:\\out\\a.avi", ".THM", "C:\\out\\a.THM"},
@@ -54,14 +54,14 @@ TEST(UFileUtils, OutputNames) {
         {"C:\\out\\noext", "THM", "C:\\out\\noext.THM"},
         {"", "THM", ""},
     };
-    for (const auto &c : replaced)
+    for (const auto& c : replaced)
         EXPECT_STREQ(c.replaced, UFileUtils::ReplaceExtension(c.path, c.extension))
             << c.path << " " << c.extension;
 
     struct {
-        const char *path;
+        const char* path;
         DWORD n;
-        const char *numbered;
+        const char* numbered;
     } numbered[] = {
         {"C:\\out\\M4V1.MP4", 0, "C:\\out\\M4V1.MP4"},
         {"C:\\out\\M4V1.MP4", 1, "C:\\out\\M4V1 2.MP4"},
@@ -69,7 +69,7 @@ TEST(UFileUtils, OutputNames) {
         {"C:\\out\\noext", 2, "C:\\out\\noext 3"},
         {"D:name.a.b", 1, "D:name.a 2.b"},
     };
-    for (const auto &c : numbered)
+    for (const auto& c : numbered)
         EXPECT_STREQ(c.numbered, UFileUtils::GetNumberedFileName(c.path, c.n)) << c.path << " " << c.n;
 
     // Results are held in 260 characters.
@@ -114,7 +114,7 @@ TEST(UFileUtils, WholeFilesRoundTrip) {
     for (size_t i = 0; i < bytes.size(); ++i)
         bytes[i] = static_cast<char>(i * 7);
     MakeFile(path, std::string(100000, 'o')); // the old, longer file goes
-    ASSERT_TRUE(UFileUtils::WriteFile(path.c_str(), reinterpret_cast<const unsigned char *>(bytes.data()),
+    ASSERT_TRUE(UFileUtils::WriteFile(path.c_str(), reinterpret_cast<const unsigned char*>(bytes.data()),
                                       static_cast<DWORD>(bytes.size())));
     CHandle data;
     data.Append("stale", 5);
@@ -130,7 +130,7 @@ TEST(UFileUtils, WholeFilesRoundTrip) {
     EXPECT_FALSE(UFileUtils::ReadFile(folder.Path("missing.bin").c_str(), data));
     EXPECT_EQ(0u, data.GetSize());
     EXPECT_FALSE(UFileUtils::WriteFile(folder.Path("no folder\\x.bin").c_str(),
-                                       reinterpret_cast<const unsigned char *>("abc"), 3));
+                                       reinterpret_cast<const unsigned char*>("abc"), 3));
 }
 
 TEST(UFileUtils, ShortWriteIsAFailure) {
@@ -139,7 +139,7 @@ TEST(UFileUtils, ShortWriteIsAFailure) {
     // Bytes that end inside an unreadable page: the system writes nothing of them.
     SYSTEM_INFO info;
     GetSystemInfo(&info);
-    BYTE *pages = static_cast<BYTE *>(VirtualAlloc(nullptr, 2 * info.dwPageSize, MEM_COMMIT, PAGE_READWRITE));
+    BYTE* pages = static_cast<BYTE*>(VirtualAlloc(nullptr, 2 * info.dwPageSize, MEM_COMMIT, PAGE_READWRITE));
     DWORD old = 0;
     VirtualProtect(pages + info.dwPageSize, info.dwPageSize, PAGE_NOACCESS, &old);
     EXPECT_FALSE(UFileUtils::WriteFile(path.c_str(), pages, 2 * info.dwPageSize));
