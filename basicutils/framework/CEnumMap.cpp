@@ -6,11 +6,11 @@
 
 CEnumPair::CEnumPair() : mValue(0), mText() {}
 
-CEnumPair::CEnumPair(const CEnumPair &other) : mValue(other.mValue) {
+CEnumPair::CEnumPair(const CEnumPair& other) : mValue(other.mValue) {
     std::memcpy(mText, other.mText, sizeof mText);
 }
 
-CEnumPair &CEnumPair::operator=(const CEnumPair &other) {
+CEnumPair& CEnumPair::operator=(const CEnumPair& other) {
     mValue = other.mValue;
     std::memmove(mText, other.mText, sizeof mText);
     return *this;
@@ -18,7 +18,7 @@ CEnumPair &CEnumPair::operator=(const CEnumPair &other) {
 
 CEnumPair::~CEnumPair() {}
 
-void CEnumPair::SetText(const char *text) {
+void CEnumPair::SetText(const char* text) {
     std::memset(mText, 0, sizeof mText);
     if (text)
         std::strncpy(mText, text, sizeof mText - 1);
@@ -26,9 +26,9 @@ void CEnumPair::SetText(const char *text) {
 
 CEnumMap::CEnumMap() {}
 
-CEnumMap::CEnumMap(const CEnumMap &other) { CopyPairs(other); }
+CEnumMap::CEnumMap(const CEnumMap& other) { CopyPairs(other); }
 
-CEnumMap &CEnumMap::operator=(const CEnumMap &other) {
+CEnumMap& CEnumMap::operator=(const CEnumMap& other) {
     if (this == &other)
         return *this;
     Reset();
@@ -38,26 +38,26 @@ CEnumMap &CEnumMap::operator=(const CEnumMap &other) {
 
 CEnumMap::~CEnumMap() { Reset(); }
 
-void CEnumMap::CopyPairs(const CEnumMap &other) {
+void CEnumMap::CopyPairs(const CEnumMap& other) {
     for (int i = 0; i < other.GetCount(); ++i)
         mPairs.Add(new CEnumPair(*other.GetAt(i)));
 }
 
-void CEnumMap::Add(LONG value, const char *text) {
-    CEnumPair *pair = new CEnumPair;
+void CEnumMap::Add(LONG value, const char* text) {
+    CEnumPair* pair = new CEnumPair;
     pair->SetValue(value);
     pair->SetText(text);
     mPairs.Add(pair);
 }
 
-CEnumPair *CEnumMap::Find(LONG value) const {
+CEnumPair* CEnumMap::Find(LONG value) const {
     for (int i = 0; i < GetCount(); ++i)
         if (GetAt(i)->GetValue() == value)
             return GetAt(i);
     return nullptr;
 }
 
-CEnumPair *CEnumMap::Find(const char *text) const {
+CEnumPair* CEnumMap::Find(const char* text) const {
     for (int i = 0; i < GetCount(); ++i)
         if (UStringUtils::strcmp(GetAt(i)->GetText(), text) == 0)
             return GetAt(i);

@@ -5,12 +5,12 @@
 
 CHandle::CHandle() : mBuffer(nullptr), mSize(0), mAllocated(0) {}
 
-CHandle::CHandle(const CHandle &other) : CHandle() {
+CHandle::CHandle(const CHandle& other) : CHandle() {
     if (other.mSize != 0)
         Append(other.mBuffer, other.mSize);
 }
 
-CHandle &CHandle::operator=(const CHandle &other) {
+CHandle& CHandle::operator=(const CHandle& other) {
     if (this == &other)
         return *this;
     Clean();
@@ -37,7 +37,7 @@ DWORD CHandle::GetAllocationSize(DWORD n) {
 void CHandle::Allocate(DWORD n, bool keep) {
     DWORD needed = GetAllocationSize(n);
     if (mAllocated < needed) {
-        BYTE *block = static_cast<BYTE *>(std::malloc(needed));
+        BYTE* block = static_cast<BYTE*>(std::malloc(needed));
         if (!block)
             std::abort();
         if (keep && mSize != 0)
@@ -49,7 +49,7 @@ void CHandle::Allocate(DWORD n, bool keep) {
     mSize = n;
 }
 
-void CHandle::Append(const void *bytes, DWORD len) {
+void CHandle::Append(const void* bytes, DWORD len) {
     DWORD old = mSize;
     if (len > 0xFFFFFFFFu - old)
         std::abort(); // as for a failed allocation: the block cannot hold that much
@@ -58,7 +58,7 @@ void CHandle::Append(const void *bytes, DWORD len) {
         std::memcpy(mBuffer + old, bytes, len);
 }
 
-void CHandle::Insert(const void *bytes, DWORD len, DWORD pos) {
+void CHandle::Insert(const void* bytes, DWORD len, DWORD pos) {
     DWORD old = mSize;
     if (len > 0xFFFFFFFFu - old)
         std::abort();

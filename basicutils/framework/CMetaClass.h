@@ -6,25 +6,25 @@
 
 class CPersistObject;
 
-typedef CPersistObject *(*TNewObjectFunc)();
+typedef CPersistObject* (*TNewObjectFunc)();
 
 // The factory of a persisted class: constructs one object with the default
 // constructor, or gives null when it cannot be allocated.
-template <class T> CPersistObject *NewPersistObject() { return new (std::nothrow) T; }
+template <class T> CPersistObject* NewPersistObject() { return new (std::nothrow) T; }
 
 // Creates the objects of one type code; registers itself while it exists.
 class CMetaClass {
 public:
     CMetaClass();
     // A copy keeps type and factory and is not registered.
-    CMetaClass(const CMetaClass &other);
-    CMetaClass &operator=(const CMetaClass &other);
+    CMetaClass(const CMetaClass& other);
+    CMetaClass& operator=(const CMetaClass& other);
     virtual ~CMetaClass();
 
     void SetType(LONG type) { mType = type; }
     LONG GetType() const { return mType; }
     void SetNewObjectFunc(TNewObjectFunc factory) { mFactory = factory; }
-    CPersistObject *CreateOne() const { return mFactory ? mFactory() : nullptr; }
+    CPersistObject* CreateOne() const { return mFactory ? mFactory() : nullptr; }
 
 private:
     LONG mType;
@@ -42,14 +42,14 @@ public:
     };
 
     static void Initialize() {}
-    static void AddMetaClass(CMetaClass *meta);
-    static void RemoveMetaClass(CMetaClass *meta);
-    static CMetaClass *GetMetaClass(LONG type);
-    static CPersistObject *CreateOne(LONG type);
-    static CMetaClass *FindCloseRange(LONG type);
-    static bool Verify(const CMetaClass *meta);
-    static const CPointerList &GetClassList() { return ClassList(); }
+    static void AddMetaClass(CMetaClass* meta);
+    static void RemoveMetaClass(CMetaClass* meta);
+    static CMetaClass* GetMetaClass(LONG type);
+    static CPersistObject* CreateOne(LONG type);
+    static CMetaClass* FindCloseRange(LONG type);
+    static bool Verify(const CMetaClass* meta);
+    static const CPointerList& GetClassList() { return ClassList(); }
 
 private:
-    static CPointerList &ClassList();
+    static CPointerList& ClassList();
 };

@@ -13,9 +13,9 @@ bool CPersistHandle::Initialize() {
 
 CPersistHandle::CPersistHandle() {}
 
-CPersistHandle::CPersistHandle(const CPersistHandle &other) : CPersistObject(other), mData(other.mData) {}
+CPersistHandle::CPersistHandle(const CPersistHandle& other) : CPersistObject(other), mData(other.mData) {}
 
-CPersistHandle &CPersistHandle::operator=(const CPersistHandle &other) {
+CPersistHandle& CPersistHandle::operator=(const CPersistHandle& other) {
     if (this == &other)
         return *this;
     CPersistObject::operator=(other);
@@ -30,25 +30,25 @@ bool CPersistHandle::IsInstanceOf(LONG type) const {
     return type == kPersistHandleType || CPersistObject::IsInstanceOf(type);
 }
 
-CPersistObject *CPersistHandle::Clone() const {
-    CPersistHandle *copy = new (std::nothrow) CPersistHandle;
+CPersistObject* CPersistHandle::Clone() const {
+    CPersistHandle* copy = new (std::nothrow) CPersistHandle;
     if (copy)
         *copy = *this;
     return copy;
 }
 
-void CPersistHandle::SetData(const void *bytes, DWORD len) {
+void CPersistHandle::SetData(const void* bytes, DWORD len) {
     mData.Clean();
     if (len != 0 && bytes)
         mData.Append(bytes, len);
 }
 
-void CPersistHandle::SaveSelf(const char *key, CPersistStorage &storage) {
+void CPersistHandle::SaveSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::SaveSelf(key, storage);
     storage.Save(kPersistHandleDataTag, mData);
 }
 
-void CPersistHandle::LoadSelf(const char *key, CPersistStorage &storage) {
+void CPersistHandle::LoadSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::LoadSelf(key, storage);
     storage.Load(kPersistHandleDataTag, mData);
 }

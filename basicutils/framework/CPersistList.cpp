@@ -15,25 +15,25 @@ bool CPersistList::Initialize() {
 
 CPersistList::CPersistList(bool owning) : mOwning(owning) {}
 
-CPersistList::CPersistList(const CPersistList &other)
+CPersistList::CPersistList(const CPersistList& other)
     : CPersistObject(other), mItems(other.mItems), mOwning(other.mOwning) {
     if (!mOwning)
         return;
     // The copy keeps the compare function and the order, with clones in place of the items.
     mItems.RemoveAll();
     for (int i = 0; i < other.GetItemCount(); ++i) {
-        CPersistObject *item = other.GetAt(i);
+        CPersistObject* item = other.GetAt(i);
         mItems.Add(item ? item->Clone() : nullptr, -1);
     }
 }
 
-CPersistList &CPersistList::operator=(const CPersistList &other) {
+CPersistList& CPersistList::operator=(const CPersistList& other) {
     if (this == &other)
         return *this;
     CPersistObject::operator=(other);
     Clean();
     for (int i = 0; i < other.GetItemCount(); ++i) {
-        CPersistObject *item = other.GetAt(i);
+        CPersistObject* item = other.GetAt(i);
         Add(item ? item->Clone() : nullptr);
     }
     return *this;
@@ -49,7 +49,7 @@ void CPersistList::Clean() {
     for (int i = GetItemCount() - 1; i >= 0; --i) {
         if (i >= GetItemCount())
             continue;
-        CPersistObject *item = GetAt(i);
+        CPersistObject* item = GetAt(i);
         Remove(item);
         // An item held twice is deleted once, when its last entry goes.
         if (mOwning && GetIndex(item) < 0)
@@ -58,34 +58,34 @@ void CPersistList::Clean() {
     mItems.RemoveAll();
 }
 
-CPersistObject *CPersistList::Clone() const {
-    CPersistList *list = new (std::nothrow) CPersistList(true);
+CPersistObject* CPersistList::Clone() const {
+    CPersistList* list = new (std::nothrow) CPersistList(true);
     if (list)
         *list = *this;
     return list;
 }
 
-void CPersistList::AddAt(CPersistObject *item, int index) {
+void CPersistList::AddAt(CPersistObject* item, int index) {
     mItems.Add(item, index);
     Notify(kPersistListItemAdded, reinterpret_cast<LPARAM>(item), index);
 }
 
-void CPersistList::Add(CPersistObject *item) {
+void CPersistList::Add(CPersistObject* item) {
     mItems.Add(item);
     Notify(kPersistListItemAdded, reinterpret_cast<LPARAM>(item), -1);
 }
 
-void CPersistList::Remove(CPersistObject *item) {
+void CPersistList::Remove(CPersistObject* item) {
     mItems.Remove(item);
     Notify(kPersistListItemRemoved, reinterpret_cast<LPARAM>(item), 0);
 }
 
-void CPersistList::SaveSelf(const char *key, CPersistStorage &storage) {
+void CPersistList::SaveSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::SaveSelf(key, storage);
     LONG count = GetItemCount();
     storage.Save(kPersistListCountTag, count);
     for (LONG i = 0; i < count; ++i) {
-        CPersistObject *item = GetAt(i);
+        CPersistObject* item = GetAt(i);
         char typeKey[32], itemKey[32];
         std::snprintf(typeKey, sizeof typeKey, kPersistListTypeTag, static_cast<int>(i));
         std::snprintf(itemKey, sizeof itemKey, kPersistListItemTag, static_cast<int>(i));
@@ -95,7 +95,7 @@ void CPersistList::SaveSelf(const char *key, CPersistStorage &storage) {
     }
 }
 
-void CPersistList::LoadSelf(const char *key, CPersistStorage &storage) {
+void CPersistList::LoadSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::LoadSelf(key, storage);
     LONG count = 0;
     storage.Load(kPersistListCountTag, count);
@@ -107,7 +107,7 @@ void CPersistList::LoadSelf(const char *key, CPersistStorage &storage) {
         std::snprintf(itemKey, sizeof itemKey, kPersistListItemTag, static_cast<int>(i));
         LONG type = 0;
         storage.Load(typeKey, type);
-        CPersistObject *item = CMetaClassController::CreateOne(type);
+        CPersistObject* item = CMetaClassController::CreateOne(type);
         if (!item) {
             storage.SkipObject(itemKey);
             continue;

@@ -11,35 +11,35 @@ public:
         kPersistListItemAdded = 'lisu',  // p1 the item, p2 the index asked for (-1 from Add)
         kPersistListItemRemoved = 'lisv' // p1 the item, p2 0
     };
-    static constexpr const char *kPersistListCountTag = "count";
-    static constexpr const char *kPersistListTypeTag = "type %d";
-    static constexpr const char *kPersistListItemTag = "item %d";
+    static constexpr const char* kPersistListCountTag = "count";
+    static constexpr const char* kPersistListTypeTag = "type %d";
+    static constexpr const char* kPersistListItemTag = "item %d";
 
     explicit CPersistList(bool owning = true);
     // Takes the source's owning flag: an owning copy holds clones, a
     // non-owning copy the same items.
-    CPersistList(const CPersistList &other);
+    CPersistList(const CPersistList& other);
     // Cleans the target, then adds a clone of each item; the target keeps its
     // owning flag.
-    CPersistList &operator=(const CPersistList &other);
+    CPersistList& operator=(const CPersistList& other);
     ~CPersistList() override;
 
     LONG GetObjectType() const override { return kPersistListType; }
     bool IsInstanceOf(LONG type) const override;
     bool IsList() const override { return true; }
     void Clean() override;
-    CPersistObject *Clone() const override;
-    void SaveSelf(const char *key, CPersistStorage &storage) override;
-    void LoadSelf(const char *key, CPersistStorage &storage) override;
+    CPersistObject* Clone() const override;
+    void SaveSelf(const char* key, CPersistStorage& storage) override;
+    void LoadSelf(const char* key, CPersistStorage& storage) override;
 
-    virtual void AddAt(CPersistObject *item, int index);
-    virtual void Add(CPersistObject *item);
+    virtual void AddAt(CPersistObject* item, int index);
+    virtual void Add(CPersistObject* item);
     // Notifies also when the item is absent; never deletes it.
-    virtual void Remove(CPersistObject *item);
+    virtual void Remove(CPersistObject* item);
 
     void SetCompareFunction(TPointerCompare f) { mItems.SetCompareFunction(f); }
-    int GetIndex(CPersistObject *item) const { return mItems.GetIndex(item); }
-    CPersistObject *GetAt(int index) const { return static_cast<CPersistObject *>(mItems.GetAt(index)); }
+    int GetIndex(CPersistObject* item) const { return mItems.GetIndex(item); }
+    CPersistObject* GetAt(int index) const { return static_cast<CPersistObject*>(mItems.GetAt(index)); }
     int GetItemCount() const { return mItems.GetItemCount(); }
     bool IsOwning() const { return mOwning; }
 

@@ -6,29 +6,29 @@ DWORD CPersistObject::sObjectId = 0;
 
 CPersistObject::CPersistObject() : mObjectId(sObjectId++), mObjectVersion(kPersistObjectVersion) {}
 
-CPersistObject::CPersistObject(const CPersistObject &other)
+CPersistObject::CPersistObject(const CPersistObject& other)
     : CBroadcaster(other), mObjectId(sObjectId++), mObjectVersion(kPersistObjectVersion) {}
 
-CPersistObject &CPersistObject::operator=(const CPersistObject &) { return *this; }
+CPersistObject& CPersistObject::operator=(const CPersistObject&) { return *this; }
 
 CPersistObject::~CPersistObject() {}
 
 bool CPersistObject::IsInstanceOf(LONG) const { return false; }
 
-dropType CPersistObject::Accept(CPersistObject *) { return kDropNothing; }
+dropType CPersistObject::Accept(CPersistObject*) { return kDropNothing; }
 
-bool CPersistObject::GetEnumText(const char *, CEnumMap &) { return false; }
+bool CPersistObject::GetEnumText(const char*, CEnumMap&) { return false; }
 
-const char *CPersistObject::Validate(bool notify) {
-    const char *text = ValidateSelf();
+const char* CPersistObject::Validate(bool notify) {
+    const char* text = ValidateSelf();
     if (text && notify)
         Notify(kPersistObjectInvalid, 0, 0);
     return text;
 }
 
-CPersistObject *CPersistObject::Clone() const { return new (std::nothrow) CPersistObject; }
+CPersistObject* CPersistObject::Clone() const { return new (std::nothrow) CPersistObject; }
 
-void CPersistObject::Save(const char *key, CPersistStorage &storage) {
+void CPersistObject::Save(const char* key, CPersistStorage& storage) {
     storage.EnterObject(key);
     storage.Save(kPersistObjectIdTag, static_cast<ULONG>(mObjectId));
     storage.Save(kPersistObjectVersionTag, static_cast<ULONG>(mObjectVersion));
@@ -36,7 +36,7 @@ void CPersistObject::Save(const char *key, CPersistStorage &storage) {
     storage.LeaveObject();
 }
 
-void CPersistObject::Load(const char *key, CPersistStorage &storage) {
+void CPersistObject::Load(const char* key, CPersistStorage& storage) {
     Clean();
     storage.EnterObject(key);
     ULONG id = 0;
@@ -54,19 +54,19 @@ void CPersistObject::Load(const char *key, CPersistStorage &storage) {
     storage.LeaveObject();
 }
 
-void CPersistObject::SaveSelf(const char *, CPersistStorage &) {}
+void CPersistObject::SaveSelf(const char*, CPersistStorage&) {}
 
-void CPersistObject::LoadSelf(const char *, CPersistStorage &) {}
+void CPersistObject::LoadSelf(const char*, CPersistStorage&) {}
 
-void CPersistObject::SaveComplete(CPersistStorage &storage) {
+void CPersistObject::SaveComplete(CPersistStorage& storage) {
     storage.Save(kPersistObjectTypeTag, GetObjectType());
     Save(kPersistObjectContentTag, storage);
 }
 
-CPersistObject *CPersistObject::LoadComplete(CPersistStorage &storage) {
+CPersistObject* CPersistObject::LoadComplete(CPersistStorage& storage) {
     LONG type = 0;
     storage.Load(kPersistObjectTypeTag, type);
-    CPersistObject *object = CMetaClassController::CreateOne(type);
+    CPersistObject* object = CMetaClassController::CreateOne(type);
     if (object)
         object->Load(kPersistObjectContentTag, storage);
     else

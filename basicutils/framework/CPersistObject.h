@@ -20,41 +20,41 @@ public:
     enum : dropType { kDropNothing = 0 };
     // Notification codes.
     enum : LONG { kPersistObjectLoaded = 1, kPersistObjectInvalid = 2 };
-    static constexpr const char *kPersistObjectIdTag = "obj id";
-    static constexpr const char *kPersistObjectVersionTag = "obj ver";
-    static constexpr const char *kPersistObjectTypeTag = "object";
+    static constexpr const char* kPersistObjectIdTag = "obj id";
+    static constexpr const char* kPersistObjectVersionTag = "obj ver";
+    static constexpr const char* kPersistObjectTypeTag = "object";
     // Key of the object that SaveComplete writes and LoadComplete reads.
-    static constexpr const char *kPersistObjectContentTag = "content";
+    static constexpr const char* kPersistObjectContentTag = "content";
 
     CPersistObject();
     // A copy is a new object: a new id and no listeners.
-    CPersistObject(const CPersistObject &other);
+    CPersistObject(const CPersistObject& other);
     // Copies nothing: the target keeps its id, version and listeners.
-    CPersistObject &operator=(const CPersistObject &other);
+    CPersistObject& operator=(const CPersistObject& other);
     virtual ~CPersistObject();
 
     virtual LONG GetObjectType() const { return 0; }
     virtual bool IsInstanceOf(LONG type) const;
     virtual bool IsList() const { return false; }
-    virtual dropType Accept(CPersistObject *other);
-    virtual bool GetEnumText(const char *property, CEnumMap &map);
+    virtual dropType Accept(CPersistObject* other);
+    virtual bool GetEnumText(const char* property, CEnumMap& map);
     virtual void Clean() {}
     // The error text of ValidateSelf; notifies kPersistObjectInvalid when
     // there is one and notify is true.
-    virtual const char *Validate(bool notify);
+    virtual const char* Validate(bool notify);
     // Null when the content is valid, else an error text from the string ring.
-    virtual const char *ValidateSelf() { return nullptr; }
-    virtual CPersistObject *Clone() const;
-    virtual void Save(const char *key, CPersistStorage &storage);
-    virtual void Load(const char *key, CPersistStorage &storage);
-    virtual void SaveSelf(const char *key, CPersistStorage &storage);
-    virtual void LoadSelf(const char *key, CPersistStorage &storage);
+    virtual const char* ValidateSelf() { return nullptr; }
+    virtual CPersistObject* Clone() const;
+    virtual void Save(const char* key, CPersistStorage& storage);
+    virtual void Load(const char* key, CPersistStorage& storage);
+    virtual void SaveSelf(const char* key, CPersistStorage& storage);
+    virtual void LoadSelf(const char* key, CPersistStorage& storage);
 
     // The type code, then the object: a storage that can be loaded without
     // knowing the class in advance.
-    void SaveComplete(CPersistStorage &storage);
+    void SaveComplete(CPersistStorage& storage);
     // The object saved by SaveComplete, or null for an unregistered type.
-    static CPersistObject *LoadComplete(CPersistStorage &storage);
+    static CPersistObject* LoadComplete(CPersistStorage& storage);
 
     DWORD GetObjectId() const { return mObjectId; }
     DWORD GetObjectVersion() const { return mObjectVersion; }

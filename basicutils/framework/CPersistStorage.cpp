@@ -31,7 +31,7 @@ bool CPersistStorage::sInitialized = CPersistStorage::Initialize();
 namespace {
 
 // Keys of the two elements of a byte block, cut to the key limit.
-void FormatKey(char (&out)[256], const char *format, const char *key) {
+void FormatKey(char (&out)[256], const char* format, const char* key) {
     char base[CPersistStorage::kMaxKeyLength + 1] = {};
     if (key)
         std::strncpy(base, key, CPersistStorage::kMaxKeyLength);
@@ -48,11 +48,11 @@ bool CPersistStorage::Initialize() {
 
 CPersistStorage::CPersistStorage() : mReadPos(0), mReadPosSet(false), mLoadFailed(false) {}
 
-CPersistStorage::CPersistStorage(const CPersistStorage &other)
+CPersistStorage::CPersistStorage(const CPersistStorage& other)
     : mData(other.mData), mReadPos(other.mReadPos), mReadPosSet(other.mReadPosSet),
       mLoadFailed(other.mLoadFailed) {}
 
-CPersistStorage &CPersistStorage::operator=(const CPersistStorage &other) {
+CPersistStorage& CPersistStorage::operator=(const CPersistStorage& other) {
     if (this == &other)
         return *this;
     mData = other.mData;
@@ -64,66 +64,66 @@ CPersistStorage &CPersistStorage::operator=(const CPersistStorage &other) {
 
 CPersistStorage::~CPersistStorage() {}
 
-void CPersistStorage::EnterObject(const char *) {}
+void CPersistStorage::EnterObject(const char*) {}
 
 void CPersistStorage::LeaveObject() {}
 
-void CPersistStorage::Save(const char *key, const GUID &value) { Save(key, UGuidUtils::GuidToString(value)); }
+void CPersistStorage::Save(const char* key, const GUID& value) { Save(key, UGuidUtils::GuidToString(value)); }
 
-void CPersistStorage::Save(const char *key, const CHandle &value) {
+void CPersistStorage::Save(const char* key, const CHandle& value) {
     char sizeKey[256], dataKey[256];
     FormatKey(sizeKey, kHandleSizeFormat, key);
     FormatKey(dataKey, kHandleDataFormat, key);
     ULONG size = value.GetSize();
     Save(sizeKey, size);
     if (size != 0)
-        Save(dataKey, static_cast<const void *>(value.GetBuffer()), size);
+        Save(dataKey, static_cast<const void*>(value.GetBuffer()), size);
 }
 
-void CPersistStorage::Save(const char *key, const char *text) {
+void CPersistStorage::Save(const char* key, const char* text) {
     if (!text)
         text = "";
     ULONG length = static_cast<ULONG>(std::strlen(text)) + 1;
     Save(key, length);
-    Save(key, static_cast<const void *>(text), length);
+    Save(key, static_cast<const void*>(text), length);
 }
 
-void CPersistStorage::Save(const char *key, float value) { Save(key, static_cast<const void *>(&value), 4); }
+void CPersistStorage::Save(const char* key, float value) { Save(key, static_cast<const void*>(&value), 4); }
 
-void CPersistStorage::Save(const char *key, double value) { Save(key, static_cast<const void *>(&value), 8); }
+void CPersistStorage::Save(const char* key, double value) { Save(key, static_cast<const void*>(&value), 8); }
 
-void CPersistStorage::Save(const char *key, LONG value) { SaveBigEndian(key, static_cast<ULONG>(value), 4); }
+void CPersistStorage::Save(const char* key, LONG value) { SaveBigEndian(key, static_cast<ULONG>(value), 4); }
 
-void CPersistStorage::Save(const char *key, ULONG value) { SaveBigEndian(key, value, 4); }
+void CPersistStorage::Save(const char* key, ULONG value) { SaveBigEndian(key, value, 4); }
 
-void CPersistStorage::Save(const char *key, short value) {
+void CPersistStorage::Save(const char* key, short value) {
     SaveBigEndian(key, static_cast<unsigned short>(value), 2);
 }
 
-void CPersistStorage::Save(const char *key, unsigned short value) { SaveBigEndian(key, value, 2); }
+void CPersistStorage::Save(const char* key, unsigned short value) { SaveBigEndian(key, value, 2); }
 
-void CPersistStorage::Save(const char *key, bool value) { SaveBigEndian(key, value ? 1 : 0, 1); }
+void CPersistStorage::Save(const char* key, bool value) { SaveBigEndian(key, value ? 1 : 0, 1); }
 
-void CPersistStorage::Save(const char *key, char value) { SaveBigEndian(key, static_cast<BYTE>(value), 1); }
+void CPersistStorage::Save(const char* key, char value) { SaveBigEndian(key, static_cast<BYTE>(value), 1); }
 
-void CPersistStorage::Save(const char *key, unsigned char value) { SaveBigEndian(key, value, 1); }
+void CPersistStorage::Save(const char* key, unsigned char value) { SaveBigEndian(key, value, 1); }
 
-void CPersistStorage::Save(const char *, const void *bytes, ULONG len) {
+void CPersistStorage::Save(const char*, const void* bytes, ULONG len) {
     if (len == 0 || !bytes)
         return;
     DWORD old = mData.GetSize();
     mData.Allocate(old + len, true);
-    const BYTE *in = static_cast<const BYTE *>(bytes);
-    BYTE *out = mData.GetPtr(old);
+    const BYTE* in = static_cast<const BYTE*>(bytes);
+    BYTE* out = mData.GetPtr(old);
     for (ULONG i = 0; i < len; ++i)
         out[i] = sSaveLookup[in[i]];
 }
 
-void CPersistStorage::SaveBigEndian(const char *key, ULONG value, int bytes) {
+void CPersistStorage::SaveBigEndian(const char* key, ULONG value, int bytes) {
     BYTE out[4];
     for (int i = 0; i < bytes; ++i)
         out[i] = static_cast<BYTE>(value >> (8 * (bytes - 1 - i)));
-    Save(key, static_cast<const void *>(out), static_cast<ULONG>(bytes));
+    Save(key, static_cast<const void*>(out), static_cast<ULONG>(bytes));
 }
 
 void CPersistStorage::ResetLoad(bool force) {
@@ -134,13 +134,13 @@ void CPersistStorage::ResetLoad(bool force) {
     }
 }
 
-void CPersistStorage::Load(const char *key, GUID &value) {
+void CPersistStorage::Load(const char* key, GUID& value) {
     char buffer[64] = {};
     Load(key, buffer, static_cast<ULONG>(sizeof buffer));
     value = UGuidUtils::GuidFromString(buffer);
 }
 
-void CPersistStorage::Load(const char *key, CHandle &value) {
+void CPersistStorage::Load(const char* key, CHandle& value) {
     char sizeKey[256], dataKey[256];
     FormatKey(sizeKey, kHandleSizeFormat, key);
     FormatKey(dataKey, kHandleDataFormat, key);
@@ -152,15 +152,15 @@ void CPersistStorage::Load(const char *key, CHandle &value) {
         return;
     }
     value.Allocate(size, true);
-    Load(dataKey, static_cast<void *>(value.GetBuffer()), size);
+    Load(dataKey, static_cast<void*>(value.GetBuffer()), size);
 }
 
-void CPersistStorage::Load(const char *key, LONG *value) {
+void CPersistStorage::Load(const char* key, LONG* value) {
     if (value)
         Load(key, *value);
 }
 
-void CPersistStorage::Load(const char *key, char *buffer, ULONG size) {
+void CPersistStorage::Load(const char* key, char* buffer, ULONG size) {
     ULONG n = 0;
     Load(key, n);
     ULONG keep = n;
@@ -169,7 +169,7 @@ void CPersistStorage::Load(const char *key, char *buffer, ULONG size) {
     else if (n > size - 1)
         keep = size - 1;
     if (keep != 0 && buffer) {
-        Load(key, static_cast<void *>(buffer), keep);
+        Load(key, static_cast<void*>(buffer), keep);
         // A hostile stream may leave out the NUL: the text always ends inside the buffer.
         buffer[keep == n ? keep - 1 : keep] = '\0';
     } else if (size != 0 && n != 0 && buffer) {
@@ -179,45 +179,45 @@ void CPersistStorage::Load(const char *key, char *buffer, ULONG size) {
     if (skip != 0) {
         CHandle scratch;
         scratch.Allocate(skip, false);
-        Load(key, static_cast<void *>(scratch.GetBuffer()), skip);
+        Load(key, static_cast<void*>(scratch.GetBuffer()), skip);
     }
 }
 
-void CPersistStorage::Load(const char *key, char *buffer) {
+void CPersistStorage::Load(const char* key, char* buffer) {
     ULONG n = 0;
     Load(key, n);
     n = BoundLength(n);
     if (n == 0 || !buffer)
         return;
-    Load(key, static_cast<void *>(buffer), n);
+    Load(key, static_cast<void*>(buffer), n);
     buffer[n - 1] = '\0';
 }
 
-void CPersistStorage::Load(const char *key, float &value) { Load(key, static_cast<void *>(&value), 4); }
+void CPersistStorage::Load(const char* key, float& value) { Load(key, static_cast<void*>(&value), 4); }
 
-void CPersistStorage::Load(const char *key, double &value) { Load(key, static_cast<void *>(&value), 8); }
+void CPersistStorage::Load(const char* key, double& value) { Load(key, static_cast<void*>(&value), 8); }
 
-void CPersistStorage::Load(const char *key, LONG &value) { value = static_cast<LONG>(LoadBigEndian(key, 4)); }
+void CPersistStorage::Load(const char* key, LONG& value) { value = static_cast<LONG>(LoadBigEndian(key, 4)); }
 
-void CPersistStorage::Load(const char *key, ULONG &value) { value = LoadBigEndian(key, 4); }
+void CPersistStorage::Load(const char* key, ULONG& value) { value = LoadBigEndian(key, 4); }
 
-void CPersistStorage::Load(const char *key, short &value) {
+void CPersistStorage::Load(const char* key, short& value) {
     value = static_cast<short>(LoadBigEndian(key, 2));
 }
 
-void CPersistStorage::Load(const char *key, unsigned short &value) {
+void CPersistStorage::Load(const char* key, unsigned short& value) {
     value = static_cast<unsigned short>(LoadBigEndian(key, 2));
 }
 
-void CPersistStorage::Load(const char *key, bool &value) { value = LoadBigEndian(key, 1) != 0; }
+void CPersistStorage::Load(const char* key, bool& value) { value = LoadBigEndian(key, 1) != 0; }
 
-void CPersistStorage::Load(const char *key, char &value) { value = static_cast<char>(LoadBigEndian(key, 1)); }
+void CPersistStorage::Load(const char* key, char& value) { value = static_cast<char>(LoadBigEndian(key, 1)); }
 
-void CPersistStorage::Load(const char *key, unsigned char &value) {
+void CPersistStorage::Load(const char* key, unsigned char& value) {
     value = static_cast<unsigned char>(LoadBigEndian(key, 1));
 }
 
-void CPersistStorage::Load(const char *, void *bytes, ULONG len) {
+void CPersistStorage::Load(const char*, void* bytes, ULONG len) {
     ResetLoad(false);
     if (len == 0 || !bytes)
         return;
@@ -227,8 +227,8 @@ void CPersistStorage::Load(const char *, void *bytes, ULONG len) {
     DWORD size = mData.GetSize();
     DWORD avail = pos < size ? size - pos : 0;
     DWORD n = len < avail ? len : avail;
-    BYTE *out = static_cast<BYTE *>(bytes);
-    const BYTE *in = mData.GetBuffer() ? mData.GetPtr(pos) : nullptr;
+    BYTE* out = static_cast<BYTE*>(bytes);
+    const BYTE* in = mData.GetBuffer() ? mData.GetPtr(pos) : nullptr;
     for (DWORD i = 0; i < n; ++i)
         out[i] = sLoadLookup[in[i]];
     if (n < len) {
@@ -238,16 +238,16 @@ void CPersistStorage::Load(const char *, void *bytes, ULONG len) {
     mReadPos = pos + n;
 }
 
-ULONG CPersistStorage::LoadBigEndian(const char *key, int bytes) {
+ULONG CPersistStorage::LoadBigEndian(const char* key, int bytes) {
     BYTE in[4] = {};
-    Load(key, static_cast<void *>(in), static_cast<ULONG>(bytes));
+    Load(key, static_cast<void*>(in), static_cast<ULONG>(bytes));
     ULONG value = 0;
     for (int i = 0; i < bytes; ++i)
         value = (value << 8) | in[i];
     return value;
 }
 
-void CPersistStorage::LoadStringLength(const char *key, ULONG &length) {
+void CPersistStorage::LoadStringLength(const char* key, ULONG& length) {
     DWORD before = ReadPosition();
     bool failed = mLoadFailed;
     Load(key, length);
@@ -256,12 +256,12 @@ void CPersistStorage::LoadStringLength(const char *key, ULONG &length) {
     mLoadFailed = failed;
 }
 
-const BYTE *CPersistStorage::GetData(ULONG &length) {
+const BYTE* CPersistStorage::GetData(ULONG& length) {
     length = mData.GetSize();
     return mData.GetBuffer();
 }
 
-void CPersistStorage::SetData(const void *bytes, ULONG len) {
+void CPersistStorage::SetData(const void* bytes, ULONG len) {
     mData.Clean();
     if (bytes && len != 0)
         mData.Append(bytes, len);
@@ -270,7 +270,7 @@ void CPersistStorage::SetData(const void *bytes, ULONG len) {
     mLoadFailed = false;
 }
 
-void CPersistStorage::SkipObject(const char *) {
+void CPersistStorage::SkipObject(const char*) {
     if (!HoldsStream())
         return;
     mReadPos = mData.GetSize();

@@ -18,63 +18,63 @@ public:
     enum : ULONG {
         kMaxKeyLength = 250 // keys formed with "%s size" and "%s data" fit in 256 bytes
     };
-    static constexpr const char *kHandleSizeFormat = "%s size";
-    static constexpr const char *kHandleDataFormat = "%s data";
+    static constexpr const char* kHandleSizeFormat = "%s size";
+    static constexpr const char* kHandleDataFormat = "%s data";
 
     CPersistStorage();
-    CPersistStorage(const CPersistStorage &other);
-    CPersistStorage &operator=(const CPersistStorage &other);
+    CPersistStorage(const CPersistStorage& other);
+    CPersistStorage& operator=(const CPersistStorage& other);
     virtual ~CPersistStorage();
 
-    virtual void EnterObject(const char *key);
+    virtual void EnterObject(const char* key);
     virtual void LeaveObject();
 
-    virtual void Save(const char *key, const GUID &value);
-    virtual void Save(const char *key, const CHandle &value);
-    virtual void Save(const char *key, const char *text);
-    virtual void Save(const char *key, float value);
-    virtual void Save(const char *key, double value);
-    virtual void Save(const char *key, LONG value);
-    virtual void Save(const char *key, ULONG value);
-    virtual void Save(const char *key, short value);
-    virtual void Save(const char *key, unsigned short value);
-    virtual void Save(const char *key, bool value);
-    virtual void Save(const char *key, char value);
-    virtual void Save(const char *key, unsigned char value);
+    virtual void Save(const char* key, const GUID& value);
+    virtual void Save(const char* key, const CHandle& value);
+    virtual void Save(const char* key, const char* text);
+    virtual void Save(const char* key, float value);
+    virtual void Save(const char* key, double value);
+    virtual void Save(const char* key, LONG value);
+    virtual void Save(const char* key, ULONG value);
+    virtual void Save(const char* key, short value);
+    virtual void Save(const char* key, unsigned short value);
+    virtual void Save(const char* key, bool value);
+    virtual void Save(const char* key, char value);
+    virtual void Save(const char* key, unsigned char value);
     // Raw bytes without a length; every other save of the stream ends here.
-    virtual void Save(const char *key, const void *bytes, ULONG len);
+    virtual void Save(const char* key, const void* bytes, ULONG len);
 
     // Puts the read position at the start when it is unset or force is true.
     virtual void ResetLoad(bool force);
-    virtual void Load(const char *key, GUID &value);
-    virtual void Load(const char *key, CHandle &value);
-    virtual void Load(const char *key, LONG *value);
+    virtual void Load(const char* key, GUID& value);
+    virtual void Load(const char* key, CHandle& value);
+    virtual void Load(const char* key, LONG* value);
     // A text into a buffer of size bytes: cut to size - 1 bytes and a NUL,
     // the rest of a longer text is skipped.
-    virtual void Load(const char *key, char *buffer, ULONG size);
+    virtual void Load(const char* key, char* buffer, ULONG size);
     // A text into a buffer the caller sized with LoadStringLength.
-    virtual void Load(const char *key, char *buffer);
-    virtual void Load(const char *key, float &value);
-    virtual void Load(const char *key, double &value);
-    virtual void Load(const char *key, LONG &value);
-    virtual void Load(const char *key, ULONG &value);
-    virtual void Load(const char *key, short &value);
-    virtual void Load(const char *key, unsigned short &value);
-    virtual void Load(const char *key, bool &value);
-    virtual void Load(const char *key, char &value);
-    virtual void Load(const char *key, unsigned char &value);
+    virtual void Load(const char* key, char* buffer);
+    virtual void Load(const char* key, float& value);
+    virtual void Load(const char* key, double& value);
+    virtual void Load(const char* key, LONG& value);
+    virtual void Load(const char* key, ULONG& value);
+    virtual void Load(const char* key, short& value);
+    virtual void Load(const char* key, unsigned short& value);
+    virtual void Load(const char* key, bool& value);
+    virtual void Load(const char* key, char& value);
+    virtual void Load(const char* key, unsigned char& value);
     // Raw bytes; every other load of the stream ends here.
-    virtual void Load(const char *key, void *bytes, ULONG len);
+    virtual void Load(const char* key, void* bytes, ULONG len);
     // The byte count + 1 of the text stored next, without consuming it.
-    virtual void LoadStringLength(const char *key, ULONG &length);
-    virtual const BYTE *GetData(ULONG &length);
-    virtual void SetData(const void *bytes, ULONG len);
+    virtual void LoadStringLength(const char* key, ULONG& length);
+    virtual const BYTE* GetData(ULONG& length);
+    virtual void SetData(const void* bytes, ULONG len);
 
     // The caller could not create the object stored under key and did not read
     // it. A stream carries no object lengths, so the values that follow cannot
     // be found again: the stream gives up the rest of its data, which then
     // loads as zeros, and reports the failure. Keyed storages lose nothing.
-    virtual void SkipObject(const char *key);
+    virtual void SkipObject(const char* key);
 
     // True when a load since SetData or ResetLoad (true) ran past the end of
     // the stream or gave up after an object it could not read.
@@ -93,8 +93,8 @@ protected:
 private:
     bool HoldsStream() const { return mData.GetSize() != 0; }
     DWORD ReadPosition();
-    void SaveBigEndian(const char *key, ULONG value, int bytes);
-    ULONG LoadBigEndian(const char *key, int bytes);
+    void SaveBigEndian(const char* key, ULONG value, int bytes);
+    ULONG LoadBigEndian(const char* key, int bytes);
 
     CHandle mData;
     DWORD mReadPos;

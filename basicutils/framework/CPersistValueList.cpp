@@ -15,10 +15,10 @@ bool CPersistValueList::Initialize() {
 
 CPersistValueList::CPersistValueList() {}
 
-CPersistValueList::CPersistValueList(const CPersistValueList &other)
+CPersistValueList::CPersistValueList(const CPersistValueList& other)
     : CPersistObject(other), mValues(other.mValues) {}
 
-CPersistValueList &CPersistValueList::operator=(const CPersistValueList &other) {
+CPersistValueList& CPersistValueList::operator=(const CPersistValueList& other) {
     if (this == &other)
         return *this;
     CPersistObject::operator=(other);
@@ -34,8 +34,8 @@ bool CPersistValueList::IsInstanceOf(LONG type) const {
     return type == kPersistValueListType || CPersistObject::IsInstanceOf(type);
 }
 
-CPersistObject *CPersistValueList::Clone() const {
-    CPersistValueList *list = new (std::nothrow) CPersistValueList;
+CPersistObject* CPersistValueList::Clone() const {
+    CPersistValueList* list = new (std::nothrow) CPersistValueList;
     if (list)
         *list = *this;
     return list;
@@ -56,7 +56,7 @@ void CPersistValueList::Remove(LONG value) {
     Notify(kPersistValueListValueRemoved, value, 0);
 }
 
-void CPersistValueList::SaveSelf(const char *key, CPersistStorage &storage) {
+void CPersistValueList::SaveSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::SaveSelf(key, storage);
     LONG count = GetItemCount();
     storage.Save(kPersistValueListCountTag, count);
@@ -67,7 +67,7 @@ void CPersistValueList::SaveSelf(const char *key, CPersistStorage &storage) {
     }
 }
 
-void CPersistValueList::LoadSelf(const char *key, CPersistStorage &storage) {
+void CPersistValueList::LoadSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::LoadSelf(key, storage);
     LONG count = 0;
     storage.Load(kPersistValueListCountTag, count);

@@ -10,13 +10,13 @@ public:
         kPersistValueListValueAdded = 'valt',  // p1 the value, p2 the index asked for (-1 from Add)
         kPersistValueListValueRemoved = 'valu' // p1 the value, p2 0
     };
-    static constexpr const char *kPersistValueListCountTag = "count";
-    static constexpr const char *kPersistValueListValueTag = "value %d";
+    static constexpr const char* kPersistValueListCountTag = "count";
+    static constexpr const char* kPersistValueListValueTag = "value %d";
 
     CPersistValueList();
-    CPersistValueList(const CPersistValueList &other);
+    CPersistValueList(const CPersistValueList& other);
     // Cleans the target, then adds every value of the source (each notified).
-    CPersistValueList &operator=(const CPersistValueList &other);
+    CPersistValueList& operator=(const CPersistValueList& other);
     ~CPersistValueList() override;
 
     LONG GetObjectType() const override { return kPersistValueListType; }
@@ -24,9 +24,9 @@ public:
     bool IsList() const override { return true; }
     // Empties the values without notification.
     void Clean() override { mValues.RemoveAll(); }
-    CPersistObject *Clone() const override;
-    void SaveSelf(const char *key, CPersistStorage &storage) override;
-    void LoadSelf(const char *key, CPersistStorage &storage) override;
+    CPersistObject* Clone() const override;
+    void SaveSelf(const char* key, CPersistStorage& storage) override;
+    void LoadSelf(const char* key, CPersistStorage& storage) override;
 
     virtual void AddAt(LONG value, int index);
     virtual void Add(LONG value);

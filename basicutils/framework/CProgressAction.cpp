@@ -4,19 +4,19 @@
 
 CProgressAction::~CProgressAction() {}
 
-const char *CProgressAction::GetText() { return UStringBuffer::Reserve(1); }
+const char* CProgressAction::GetText() { return UStringBuffer::Reserve(1); }
 
-const char *CProgressAction::GetDetailText() {
-    CProgressAction *child = GetChildAction();
+const char* CProgressAction::GetDetailText() {
+    CProgressAction* child = GetChildAction();
     return child ? child->GetText() : nullptr;
 }
 
 double CProgressAction::GetDetailProgress() {
-    CProgressAction *child = GetChildAction();
+    CProgressAction* child = GetChildAction();
     return child ? child->GetProgress() : 0.0;
 }
 
-const char *CProgressAction::GetDetail(double &progress) {
+const char* CProgressAction::GetDetail(double& progress) {
     progress = GetDetailProgress();
     return GetDetailText();
 }

@@ -7,17 +7,17 @@
 class CProgressAction {
 public:
     CProgressAction() {}
-    CProgressAction(const CProgressAction &) {}
-    CProgressAction &operator=(const CProgressAction &) { return *this; }
+    CProgressAction(const CProgressAction&) {}
+    CProgressAction& operator=(const CProgressAction&) { return *this; }
     virtual ~CProgressAction();
 
-    virtual const char *GetText();
+    virtual const char* GetText();
     virtual double GetProgress() { return 0.0; }
-    virtual CProgressAction *GetChildAction() { return nullptr; }
+    virtual CProgressAction* GetChildAction() { return nullptr; }
 
     bool HasDetail() { return GetChildAction() != nullptr; }
     // The child's text, or null without a child.
-    const char *GetDetailText();
+    const char* GetDetailText();
     double GetDetailProgress();
-    const char *GetDetail(double &progress);
+    const char* GetDetail(double& progress);
 };

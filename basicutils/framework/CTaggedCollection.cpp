@@ -13,9 +13,9 @@ bool CTaggedHandle::Initialize() {
 
 CTaggedHandle::CTaggedHandle() : mTag(0) {}
 
-CTaggedHandle::CTaggedHandle(const CTaggedHandle &other) : CPersistHandle(other), mTag(other.mTag) {}
+CTaggedHandle::CTaggedHandle(const CTaggedHandle& other) : CPersistHandle(other), mTag(other.mTag) {}
 
-CTaggedHandle &CTaggedHandle::operator=(const CTaggedHandle &other) {
+CTaggedHandle& CTaggedHandle::operator=(const CTaggedHandle& other) {
     if (this == &other)
         return *this;
     CPersistHandle::operator=(other);
@@ -29,8 +29,8 @@ bool CTaggedHandle::IsInstanceOf(LONG type) const {
     return type == kTaggedHandleType || CPersistHandle::IsInstanceOf(type);
 }
 
-CPersistObject *CTaggedHandle::Clone() const {
-    CTaggedHandle *copy = new (std::nothrow) CTaggedHandle;
+CPersistObject* CTaggedHandle::Clone() const {
+    CTaggedHandle* copy = new (std::nothrow) CTaggedHandle;
     if (copy)
         *copy = *this;
     return copy;
@@ -46,12 +46,12 @@ bool CTaggedHandle::SetTag(DWORD tag) {
     return true;
 }
 
-void CTaggedHandle::SaveSelf(const char *key, CPersistStorage &storage) {
+void CTaggedHandle::SaveSelf(const char* key, CPersistStorage& storage) {
     CPersistHandle::SaveSelf(key, storage);
     storage.Save(kTaggedHandleTagTag, static_cast<ULONG>(mTag));
 }
 
-void CTaggedHandle::LoadSelf(const char *key, CPersistStorage &storage) {
+void CTaggedHandle::LoadSelf(const char* key, CPersistStorage& storage) {
     CPersistHandle::LoadSelf(key, storage);
     ULONG tag = 0;
     storage.Load(kTaggedHandleTagTag, tag);
@@ -69,9 +69,9 @@ bool CTaggedCollection::Initialize() {
 
 CTaggedCollection::CTaggedCollection() : CPersistList(true) {}
 
-CTaggedCollection::CTaggedCollection(const CTaggedCollection &other) : CPersistList(other) {}
+CTaggedCollection::CTaggedCollection(const CTaggedCollection& other) : CPersistList(other) {}
 
-CTaggedCollection &CTaggedCollection::operator=(const CTaggedCollection &other) {
+CTaggedCollection& CTaggedCollection::operator=(const CTaggedCollection& other) {
     CPersistList::operator=(other);
     return *this;
 }
@@ -82,18 +82,18 @@ bool CTaggedCollection::IsInstanceOf(LONG type) const {
     return type == kTaggedCollectionType || CPersistList::IsInstanceOf(type);
 }
 
-CPersistObject *CTaggedCollection::Clone() const {
-    CTaggedCollection *copy = new (std::nothrow) CTaggedCollection;
+CPersistObject* CTaggedCollection::Clone() const {
+    CTaggedCollection* copy = new (std::nothrow) CTaggedCollection;
     if (copy)
         *copy = *this;
     return copy;
 }
 
-CTaggedHandle *CTaggedCollection::FindTag(DWORD tag) const {
+CTaggedHandle* CTaggedCollection::FindTag(DWORD tag) const {
     for (int i = 0; i < GetItemCount(); ++i) {
-        CPersistObject *item = GetAt(i);
+        CPersistObject* item = GetAt(i);
         if (item && item->IsInstanceOf(CTaggedHandle::kTaggedHandleType)) {
-            CTaggedHandle *handle = static_cast<CTaggedHandle *>(item);
+            CTaggedHandle* handle = static_cast<CTaggedHandle*>(item);
             if (handle->GetTag() == tag)
                 return handle;
         }
@@ -101,8 +101,8 @@ CTaggedHandle *CTaggedCollection::FindTag(DWORD tag) const {
     return nullptr;
 }
 
-CTaggedHandle *CTaggedCollection::AddTag(DWORD tag, const void *bytes, DWORD len) {
-    CTaggedHandle *item = FindTag(tag);
+CTaggedHandle* CTaggedCollection::AddTag(DWORD tag, const void* bytes, DWORD len) {
+    CTaggedHandle* item = FindTag(tag);
     if (!item) {
         item = new (std::nothrow) CTaggedHandle;
         if (!item)

@@ -7,8 +7,8 @@
 class StApplicationId {
 public:
     explicit StApplicationId(DWORD id = 0);
-    StApplicationId(const StApplicationId &other);
-    StApplicationId &operator=(const StApplicationId &other);
+    StApplicationId(const StApplicationId& other);
+    StApplicationId& operator=(const StApplicationId& other);
     virtual ~StApplicationId();
 
     void SetId(DWORD id) { mId = id; }
@@ -17,7 +17,7 @@ public:
     // The registered instance's id, or 0 when none is registered.
     static DWORD Id() { return sId ? sId->mId : 0; }
 
-    static StApplicationId *sId;
+    static StApplicationId* sId;
 
 private:
     DWORD mId;

@@ -15,7 +15,7 @@ TEST(CEnumMap, FindsTheFirstPairByValueOrText) {
     EXPECT_STREQ("Same", map.Find(1)->GetText());
     EXPECT_EQ(nullptr, map.Find(3));
     EXPECT_EQ(nullptr, map.Find("same")) << "texts compare exactly";
-    EXPECT_EQ(nullptr, map.Find(static_cast<const char *>(nullptr)));
+    EXPECT_EQ(nullptr, map.Find(static_cast<const char*>(nullptr)));
     map.Reset();
     EXPECT_EQ(0, map.GetCount());
     EXPECT_EQ(nullptr, map.Find(1));
@@ -29,7 +29,7 @@ TEST(CEnumMap, CopiesOwnTheirPairs) {
     assigned.Add(99, "gone");
     assigned = map;
     map.Find(10)->SetText("changed");
-    for (CEnumMap *m : {&copy, &assigned}) {
+    for (CEnumMap* m : {&copy, &assigned}) {
         ASSERT_EQ(1, m->GetCount());
         EXPECT_NE(map.GetAt(0), m->GetAt(0));
         EXPECT_STREQ("ten", m->GetAt(0)->GetText());

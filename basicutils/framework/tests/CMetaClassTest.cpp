@@ -11,8 +11,8 @@
 
 namespace {
 
-CPersistObject *NewItem() { return new TestPersistItem(1, "first factory"); }
-CPersistObject *NewOtherItem() { return new TestPersistItem(2, "second factory"); }
+CPersistObject* NewItem() { return new TestPersistItem(1, "first factory"); }
+CPersistObject* NewOtherItem() { return new TestPersistItem(2, "second factory"); }
 
 // A meta class registered for the lifetime of one test.
 std::unique_ptr<CMetaClass> Register(LONG type, TNewObjectFunc factory) {
@@ -35,7 +35,7 @@ TEST(CMetaClass, GenericClassesAreRegisteredWithTheirCodes) {
                  {CTaggedHandle::kTaggedHandleType, 0x74676864, false},
                  {CTaggedCollection::kTaggedCollectionType, 0x7467636C, true},
                  {TestPersistItem::kType, 0x74737469, false}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.packed, static_cast<DWORD>(c.type));
         std::unique_ptr<CPersistObject> o(CMetaClassController::CreateOne(c.type));
         ASSERT_NE(nullptr, o) << c.packed;
@@ -44,7 +44,7 @@ TEST(CMetaClass, GenericClassesAreRegisteredWithTheirCodes) {
         EXPECT_EQ(c.list, o->IsList());
     }
     std::unique_ptr<CPersistObject> list(CMetaClassController::CreateOne(CPersistList::kPersistListType));
-    EXPECT_TRUE(static_cast<CPersistList *>(list.get())->IsOwning()) << "factories make owning lists";
+    EXPECT_TRUE(static_cast<CPersistList*>(list.get())->IsOwning()) << "factories make owning lists";
     std::unique_ptr<CPersistObject> tagged(
         CMetaClassController::CreateOne(CTaggedCollection::kTaggedCollectionType));
     EXPECT_TRUE(tagged->IsInstanceOf(CPersistList::kPersistListType));
@@ -59,7 +59,7 @@ TEST(CMetaClass, FirstRegisteredWinsAndDestructionUnregisters) {
     auto second = Register(type, NewOtherItem);
     EXPECT_EQ(first.get(), CMetaClassController::GetMetaClass(type));
     std::unique_ptr<CPersistObject> o(CMetaClassController::CreateOne(type));
-    EXPECT_EQ("first factory", static_cast<TestPersistItem *>(o.get())->mName);
+    EXPECT_EQ("first factory", static_cast<TestPersistItem*>(o.get())->mName);
     first.reset();
     EXPECT_EQ(second.get(), CMetaClassController::GetMetaClass(type));
     second.reset();
@@ -87,7 +87,7 @@ TEST(CMetaClass, CloseRangeCoversTwentyEitherSide) {
         LONG probe;
         bool found;
     } cases[] = {{base, true}, {base + 20, true}, {base - 20, true}, {base + 21, false}, {base - 21, false}};
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(c.found ? meta.get() : nullptr, CMetaClassController::FindCloseRange(c.probe))
             << c.probe - base;
 

@@ -14,10 +14,10 @@ namespace {
 // still alive (its value readable) when notified.
 class ListRecorder : public CListener {
 public:
-    bool Respond(LONG code, CBroadcaster *, LPARAM p1, LPARAM p2) override {
-        auto *item = reinterpret_cast<CPersistObject *>(p1);
+    bool Respond(LONG code, CBroadcaster*, LPARAM p1, LPARAM p2) override {
+        auto* item = reinterpret_cast<CPersistObject*>(p1);
         std::string name = item && item->IsInstanceOf(TestPersistItem::kType)
-                               ? static_cast<TestPersistItem *>(item)->mName
+                               ? static_cast<TestPersistItem*>(item)->mName
                                : "null";
         std::string kind = code == CPersistList::kPersistListItemAdded     ? "lisu "
                            : code == CPersistList::kPersistListItemRemoved ? "lisv "
@@ -31,12 +31,12 @@ public:
 // Counts destructions to show who deletes what.
 class Counted : public TestPersistItem {
 public:
-    Counted(const char *name, int *deaths) : TestPersistItem(0, name), mDeaths(deaths) {}
+    Counted(const char* name, int* deaths) : TestPersistItem(0, name), mDeaths(deaths) {}
     ~Counted() override { ++*mDeaths; }
-    int *mDeaths;
+    int* mDeaths;
 };
 
-std::string Id(const CPersistObject *o) { return std::to_string(o->GetObjectId()); }
+std::string Id(const CPersistObject* o) { return std::to_string(o->GetObjectId()); }
 
 using Log = std::vector<std::string>;
 
@@ -65,9 +65,9 @@ TEST(CPersistList, NotifiesEveryEditWithTheItemAndTheIndexAsked) {
 TEST(CPersistList, CleanRemovesLastFirstAndDeletesOnlyWhenOwning) {
     for (bool owning : {true, false}) {
         int deaths = 0;
-        Counted *a = new Counted("a", &deaths);
-        Counted *b = new Counted("b", &deaths);
-        Counted *c = new Counted("c", &deaths);
+        Counted* a = new Counted("a", &deaths);
+        Counted* b = new Counted("b", &deaths);
+        Counted* c = new Counted("c", &deaths);
         {
             CPersistList list(owning);
             list.Add(a);
@@ -97,7 +97,7 @@ TEST(CPersistList, ItemHeldTwiceIsDeletedOnce) {
     int deaths = 0;
     {
         CPersistList list(true);
-        Counted *a = new Counted("a", &deaths);
+        Counted* a = new Counted("a", &deaths);
         list.Add(a);
         list.Add(a);
     }
@@ -119,16 +119,16 @@ TEST(CPersistList, CopiesCloneOwnedItemsAndShareTheOthers) {
     owned = shared; // the target keeps owning and holds clones
     ASSERT_EQ(2, owned.GetItemCount());
     EXPECT_NE(&a, owned.GetAt(0));
-    EXPECT_EQ("a", static_cast<TestPersistItem *>(owned.GetAt(0))->mName);
+    EXPECT_EQ("a", static_cast<TestPersistItem*>(owned.GetAt(0))->mName);
 
     CPersistList ownedCopy(owned);
     EXPECT_TRUE(ownedCopy.IsOwning());
     EXPECT_NE(owned.GetAt(1), ownedCopy.GetAt(1));
-    EXPECT_EQ("b", static_cast<TestPersistItem *>(ownedCopy.GetAt(1))->mName);
+    EXPECT_EQ("b", static_cast<TestPersistItem*>(ownedCopy.GetAt(1))->mName);
 
-    CPersistObject *clone = shared.Clone();
+    CPersistObject* clone = shared.Clone();
     ASSERT_TRUE(clone->IsInstanceOf(CPersistList::kPersistListType));
-    CPersistList *cloneList = static_cast<CPersistList *>(clone);
+    CPersistList* cloneList = static_cast<CPersistList*>(clone);
     EXPECT_TRUE(cloneList->IsOwning());
     EXPECT_NE(&b, cloneList->GetAt(1));
     delete clone;
@@ -137,9 +137,9 @@ TEST(CPersistList, CopiesCloneOwnedItemsAndShareTheOthers) {
 TEST(CPersistList, SortedListAddsAtTheSortedPlace) {
     TestPersistItem a(1, "a"), b(2, "b"), c(3, "c");
     CPersistList list(false);
-    list.SetCompareFunction([](void *x, void *y) {
-        return static_cast<int>(static_cast<TestPersistItem *>(x)->mValue -
-                                static_cast<TestPersistItem *>(y)->mValue);
+    list.SetCompareFunction([](void* x, void* y) {
+        return static_cast<int>(static_cast<TestPersistItem*>(x)->mValue -
+                                static_cast<TestPersistItem*>(y)->mValue);
     });
     list.Add(&c);
     list.Add(&a);
@@ -151,9 +151,9 @@ TEST(CPersistList, SortedListAddsAtTheSortedPlace) {
 
 TEST(CPersistList, SavesTheElementLayoutOfANestedTree) {
     CPersistList root(true);
-    TestPersistItem *first = new TestPersistItem(7, "first");
-    CPersistList *inner = new CPersistList(true);
-    TestPersistItem *deep = new TestPersistItem(8, "deep");
+    TestPersistItem* first = new TestPersistItem(7, "first");
+    CPersistList* inner = new CPersistList(true);
+    TestPersistItem* deep = new TestPersistItem(8, "deep");
     inner->Add(deep);
     root.Add(first);
     root.Add(inner);
@@ -193,7 +193,7 @@ TEST(CPersistList, SavesTheElementLayoutOfANestedTree) {
 TEST(CPersistList, TreeRoundTripsThroughTheStream) {
     CPersistList root(true);
     root.Add(new TestPersistItem(7, "first"));
-    CPersistList *inner = new CPersistList(true);
+    CPersistList* inner = new CPersistList(true);
     inner->Add(new TestPersistItem(8, "deep"));
     inner->Add(new TestPersistItem(9, ""));
     root.Add(inner);
@@ -202,7 +202,7 @@ TEST(CPersistList, TreeRoundTripsThroughTheStream) {
     CPersistStorage out;
     root.Save("root", out);
     ULONG length = 0;
-    const BYTE *data = out.GetData(length);
+    const BYTE* data = out.GetData(length);
     CPersistStorage in;
     in.SetData(data, length);
     CPersistList loaded(true);
@@ -215,17 +215,17 @@ TEST(CPersistList, TreeRoundTripsThroughTheStream) {
     ASSERT_EQ(3, loaded.GetItemCount());
     EXPECT_EQ((Log{"lisu first -1", "lisu null -1", "lisu null -1", "1 null 0"}), recorder.log)
         << "loaded items are added with Add, then the list tells it was loaded";
-    auto *first = static_cast<TestPersistItem *>(loaded.GetAt(0));
+    auto* first = static_cast<TestPersistItem*>(loaded.GetAt(0));
     ASSERT_EQ(TestPersistItem::kType, first->GetObjectType());
     EXPECT_EQ(7, first->mValue);
     EXPECT_EQ("first", first->mName);
     ASSERT_TRUE(loaded.GetAt(1)->IsList());
-    auto *loadedInner = static_cast<CPersistList *>(loaded.GetAt(1));
+    auto* loadedInner = static_cast<CPersistList*>(loaded.GetAt(1));
     ASSERT_EQ(2, loadedInner->GetItemCount());
-    EXPECT_EQ("deep", static_cast<TestPersistItem *>(loadedInner->GetAt(0))->mName);
-    EXPECT_EQ(9, static_cast<TestPersistItem *>(loadedInner->GetAt(1))->mValue);
+    EXPECT_EQ("deep", static_cast<TestPersistItem*>(loadedInner->GetAt(0))->mName);
+    EXPECT_EQ(9, static_cast<TestPersistItem*>(loadedInner->GetAt(1))->mValue);
     EXPECT_EQ(inner->GetAt(1)->GetObjectId(), loadedInner->GetAt(1)->GetObjectId());
-    EXPECT_EQ(0, static_cast<CPersistList *>(loaded.GetAt(2))->GetItemCount());
+    EXPECT_EQ(0, static_cast<CPersistList*>(loaded.GetAt(2))->GetItemCount());
 }
 
 TEST(CPersistList, KeyedLoadSkipsItemsOfUnknownOrMissingType) {
@@ -241,8 +241,8 @@ TEST(CPersistList, KeyedLoadSkipsItemsOfUnknownOrMissingType) {
     CPersistList loaded(true);
     loaded.Load("root", storage);
     ASSERT_EQ(2, loaded.GetItemCount());
-    EXPECT_EQ("one", static_cast<TestPersistItem *>(loaded.GetAt(0))->mName);
-    EXPECT_EQ("three", static_cast<TestPersistItem *>(loaded.GetAt(1))->mName);
+    EXPECT_EQ("one", static_cast<TestPersistItem*>(loaded.GetAt(0))->mName);
+    EXPECT_EQ("three", static_cast<TestPersistItem*>(loaded.GetAt(1))->mName);
 
     storage.values.erase("root/count");
     loaded.Load("root", storage);
@@ -262,16 +262,16 @@ TEST(CPersistList, StreamStopsAtAnUnknownTypeInsteadOfReadingItsValues) {
     outer.Remove(&root);
 
     ULONG length = 0;
-    const BYTE *data = out.GetData(length);
+    const BYTE* data = out.GetData(length);
     CPersistStorage in;
     in.SetData(data, length);
     CPersistList loaded(true);
     loaded.Load("outer", in);
     EXPECT_TRUE(in.HasLoadFailed()) << "the loss is reported";
     ASSERT_EQ(1, loaded.GetItemCount());
-    auto *inner = static_cast<CPersistList *>(loaded.GetAt(0));
+    auto* inner = static_cast<CPersistList*>(loaded.GetAt(0));
     ASSERT_EQ(1, inner->GetItemCount()) << "nothing after the unknown item is read out of place";
-    EXPECT_EQ("one", static_cast<TestPersistItem *>(inner->GetAt(0))->mName);
+    EXPECT_EQ("one", static_cast<TestPersistItem*>(inner->GetAt(0))->mName);
 }
 
 TEST(CPersistList, CutStreamLoadsTheItemsBeforeTheCut) {
@@ -281,7 +281,7 @@ TEST(CPersistList, CutStreamLoadsTheItemsBeforeTheCut) {
     CPersistStorage out;
     root.Save("root", out);
     ULONG length = 0;
-    const BYTE *data = out.GetData(length);
+    const BYTE* data = out.GetData(length);
 
     // Cut every few bytes: the list always holds a prefix of the items, and
     // no cut makes it read beyond the data.
@@ -292,7 +292,7 @@ TEST(CPersistList, CutStreamLoadsTheItemsBeforeTheCut) {
         loaded.Load("root", in);
         ASSERT_LE(loaded.GetItemCount(), 3) << cut;
         for (int i = 0; i < loaded.GetItemCount(); ++i) {
-            auto *item = static_cast<TestPersistItem *>(loaded.GetAt(i));
+            auto* item = static_cast<TestPersistItem*>(loaded.GetAt(i));
             EXPECT_TRUE(item->mValue == i + 1 || (i == loaded.GetItemCount() - 1 && cut < length)) << cut;
         }
         EXPECT_EQ(cut < length, in.HasLoadFailed()) << cut;
@@ -310,7 +310,7 @@ TEST(CPersistList, HostileCountDoesNotGrowTheList) {
     out.Save("", static_cast<ULONG>(2500));
     out.Save("", static_cast<LONG>(0x7FFFFFFF));
     ULONG length = 0;
-    const BYTE *data = out.GetData(length);
+    const BYTE* data = out.GetData(length);
     CPersistStorage in;
     in.SetData(data, length);
     CPersistList loaded(true);

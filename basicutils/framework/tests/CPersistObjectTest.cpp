@@ -14,7 +14,7 @@ namespace {
 
 class CodeRecorder : public CListener {
 public:
-    bool Respond(LONG code, CBroadcaster *, LPARAM, LPARAM) override {
+    bool Respond(LONG code, CBroadcaster*, LPARAM, LPARAM) override {
         codes.push_back(code);
         return true;
     }
@@ -23,13 +23,13 @@ public:
 
 class Invalid : public CPersistObject {
 public:
-    explicit Invalid(const char *text) : mText(text) {}
-    const char *ValidateSelf() override { return mText ? UStringBuffer::Text(mText) : nullptr; }
-    const char *mText;
+    explicit Invalid(const char* text) : mText(text) {}
+    const char* ValidateSelf() override { return mText ? UStringBuffer::Text(mText) : nullptr; }
+    const char* mText;
 };
 
 // A keyed storage that holds the given object id and version for the root object.
-KeyedTestStorage StoredIds(const std::string &id, const std::string &version) {
+KeyedTestStorage StoredIds(const std::string& id, const std::string& version) {
     KeyedTestStorage storage;
     if (!id.empty())
         storage.values["root/obj id"] = id;
@@ -63,7 +63,7 @@ TEST(CPersistObject, BaseAnswersNothing) {
     EXPECT_EQ(CPersistObject::kDropNothing, o.Accept(&o));
     EXPECT_FALSE(o.GetEnumText("x", map));
     EXPECT_EQ(nullptr, o.Validate(true));
-    CPersistObject *clone = o.Clone();
+    CPersistObject* clone = o.Clone();
     ASSERT_NE(nullptr, clone);
     EXPECT_NE(o.GetObjectId(), clone->GetObjectId());
     delete clone;
@@ -72,10 +72,10 @@ TEST(CPersistObject, BaseAnswersNothing) {
 TEST(CPersistObject, LoadedIdMovesTheCounterOnlyForward) {
     const struct {
         DWORD counter;
-        const char *stored;
+        const char* stored;
         DWORD expectedId, expectedCounter;
     } cases[] = {{10, "41", 41, 42}, {10, "3", 3, 10}, {10, "10", 10, 11}, {10, "", 0, 10}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         TestPersistItem item;
         KeyedTestStorage storage = StoredIds(c.stored, "1200");
         CPersistObject::sObjectId = c.counter;
@@ -103,15 +103,15 @@ TEST(CPersistObject, LoadCleansThenNotifiesInsideTheObject) {
 
 TEST(CPersistObject, ValidateNotifiesOnlyWhenAskedAndInvalid) {
     const struct {
-        const char *text;
+        const char* text;
         bool notify;
         size_t notifications;
     } cases[] = {{nullptr, true, 0}, {"bad", false, 0}, {"bad", true, 1}, {"", true, 1}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Invalid o(c.text);
         CodeRecorder recorder;
         o.AddListener(&recorder);
-        const char *result = o.Validate(c.notify);
+        const char* result = o.Validate(c.notify);
         EXPECT_STREQ(c.text, result);
         ASSERT_EQ(c.notifications, recorder.codes.size());
         if (c.notifications) {
@@ -125,13 +125,13 @@ TEST(CPersistObject, CompleteSaveLoadsBackWithoutKnowingTheClass) {
     for (int keyed = 0; keyed < 2; ++keyed) {
         KeyedTestStorage keyedStorage;
         CPersistStorage stream;
-        CPersistStorage &storage = keyed ? static_cast<CPersistStorage &>(keyedStorage) : stream;
+        CPersistStorage& storage = keyed ? static_cast<CPersistStorage&>(keyedStorage) : stream;
         item.SaveComplete(storage);
-        CPersistObject *loaded = CPersistObject::LoadComplete(storage);
+        CPersistObject* loaded = CPersistObject::LoadComplete(storage);
         ASSERT_NE(nullptr, loaded) << keyed;
         ASSERT_EQ(TestPersistItem::kType, loaded->GetObjectType());
-        EXPECT_EQ(17, static_cast<TestPersistItem *>(loaded)->mValue);
-        EXPECT_EQ("seventeen", static_cast<TestPersistItem *>(loaded)->mName);
+        EXPECT_EQ(17, static_cast<TestPersistItem*>(loaded)->mValue);
+        EXPECT_EQ("seventeen", static_cast<TestPersistItem*>(loaded)->mName);
         delete loaded;
     }
     UnregisteredItem unknown(1, "x");

@@ -12,9 +12,9 @@ using Bytes = std::vector<BYTE>;
 const GUID kNullGuid = {};
 
 // The stream's bytes before substitution.
-Bytes Plain(CPersistStorage &storage) {
+Bytes Plain(CPersistStorage& storage) {
     ULONG length = 0;
-    const BYTE *data = storage.GetData(length);
+    const BYTE* data = storage.GetData(length);
     Bytes out;
     for (ULONG i = 0; i < length; ++i)
         out.push_back(CPersistStorage::sLoadLookup[data[i]]);
@@ -22,7 +22,7 @@ Bytes Plain(CPersistStorage &storage) {
 }
 
 // A stream holding the given plain bytes.
-void SetPlain(CPersistStorage &storage, const Bytes &plain) {
+void SetPlain(CPersistStorage& storage, const Bytes& plain) {
     Bytes stored;
     for (BYTE b : plain)
         stored.push_back(CPersistStorage::sSaveLookup[b]);
@@ -54,18 +54,18 @@ TEST(CPersistStorage, EncodesEachTypeAsStored) {
     std::memcpy(fb.data(), &f, 4);
     std::memcpy(db.data(), &d, 8);
     Bytes guidText = {0, 0, 0, 37};
-    for (const char *c = "01234567-89AB-CDEF-0123-456789ABCDEF"; *c; ++c)
+    for (const char* c = "01234567-89AB-CDEF-0123-456789ABCDEF"; *c; ++c)
         guidText.push_back(static_cast<BYTE>(*c));
     guidText.push_back(0);
 
     struct Case {
-        const char *name;
-        void (*save)(CPersistStorage &, const void *);
-        const void *arg;
+        const char* name;
+        void (*save)(CPersistStorage&, const void*);
+        const void* arg;
         Bytes plain;
     } cases[] = {
         {"long 1, text ab, bool",
-         [](CPersistStorage &s, const void *) {
+         [](CPersistStorage& s, const void*) {
              s.Save("a", static_cast<LONG>(1));
              s.Save("b", "ab");
              s.Save("c", true);
@@ -73,22 +73,22 @@ TEST(CPersistStorage, EncodesEachTypeAsStored) {
          nullptr,
          {0, 0, 0, 1, 0, 0, 0, 3, 'a', 'b', 0, 1}},
         {"ulong 2500",
-         [](CPersistStorage &s, const void *) { s.Save("k", static_cast<ULONG>(2500)); },
+         [](CPersistStorage& s, const void*) { s.Save("k", static_cast<ULONG>(2500)); },
          nullptr,
          {0x00, 0x00, 0x09, 0xC4}},
         {"negative long",
-         [](CPersistStorage &s, const void *) { s.Save("k", static_cast<LONG>(-2)); },
+         [](CPersistStorage& s, const void*) { s.Save("k", static_cast<LONG>(-2)); },
          nullptr,
          {0xFF, 0xFF, 0xFF, 0xFE}},
         {"short and ushort",
-         [](CPersistStorage &s, const void *) {
+         [](CPersistStorage& s, const void*) {
              s.Save("k", static_cast<short>(0x1234));
              s.Save("k", static_cast<unsigned short>(0xABCD));
          },
          nullptr,
          {0x12, 0x34, 0xAB, 0xCD}},
         {"chars",
-         [](CPersistStorage &s, const void *) {
+         [](CPersistStorage& s, const void*) {
              s.Save("k", 'q');
              s.Save("k", static_cast<unsigned char>(0xF0));
              s.Save("k", false);
@@ -96,31 +96,28 @@ TEST(CPersistStorage, EncodesEachTypeAsStored) {
          nullptr,
          {'q', 0xF0, 0}},
         {"text abc",
-         [](CPersistStorage &s, const void *) { s.Save("k", "abc"); },
+         [](CPersistStorage& s, const void*) { s.Save("k", "abc"); },
          nullptr,
          {0, 0, 0, 4, 'a', 'b', 'c', 0}},
         {"byte block",
-         [](CPersistStorage &s, const void *a) { s.Save("k", *static_cast<const CHandle *>(a)); },
+         [](CPersistStorage& s, const void* a) { s.Save("k", *static_cast<const CHandle*>(a)); },
          &block,
          {0, 0, 0, 3, 'x', 'y', 'z'}},
         {"empty byte block",
-         [](CPersistStorage &s, const void *) { s.Save("k", CHandle()); },
+         [](CPersistStorage& s, const void*) { s.Save("k", CHandle()); },
          nullptr,
          {0, 0, 0, 0}},
-        {"null GUID",
-         [](CPersistStorage &s, const void *) { s.Save("k", GUID{}); },
-         nullptr,
-         {0, 0, 0, 1, 0}},
-        {"GUID", [](CPersistStorage &s, const void *a) { s.Save("k", *static_cast<const GUID *>(a)); }, &guid,
+        {"null GUID", [](CPersistStorage& s, const void*) { s.Save("k", GUID{}); }, nullptr, {0, 0, 0, 1, 0}},
+        {"GUID", [](CPersistStorage& s, const void* a) { s.Save("k", *static_cast<const GUID*>(a)); }, &guid,
          guidText},
-        {"float in memory order", [](CPersistStorage &s, const void *) { s.Save("k", 1.5f); }, nullptr, fb},
-        {"double in memory order", [](CPersistStorage &s, const void *) { s.Save("k", -2.25); }, nullptr, db},
+        {"float in memory order", [](CPersistStorage& s, const void*) { s.Save("k", 1.5f); }, nullptr, fb},
+        {"double in memory order", [](CPersistStorage& s, const void*) { s.Save("k", -2.25); }, nullptr, db},
         {"raw bytes",
-         [](CPersistStorage &s, const void *) { s.Save("k", static_cast<const void *>("\x01\x02"), 2); },
+         [](CPersistStorage& s, const void*) { s.Save("k", static_cast<const void*>("\x01\x02"), 2); },
          nullptr,
          {1, 2}},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         CPersistStorage storage;
         c.save(storage, c.arg);
         EXPECT_EQ(c.plain, Plain(storage)) << c.name;
@@ -149,7 +146,7 @@ TEST(CPersistStorage, LoadsBackWhatWasSaved) {
     out.Save("", static_cast<LONG>(42));
 
     ULONG length = 0;
-    const BYTE *data = out.GetData(length);
+    const BYTE* data = out.GetData(length);
     CPersistStorage in;
     in.SetData(data, length);
     LONG l = 0, ptrValue = 0;
@@ -203,9 +200,9 @@ TEST(CPersistStorage, LoadsBackWhatWasSaved) {
 TEST(CPersistStorage, LongTextIsCutToTheBufferAndSkipped) {
     const struct {
         ULONG size;
-        const char *expected;
+        const char* expected;
     } cases[] = {{5, "abcd"}, {1, ""}, {11, "abcdefghij"}, {64, "abcdefghij"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CPersistStorage storage;
         storage.Save("", "abcdefghij");
         storage.Save("", static_cast<LONG>(77));
@@ -267,7 +264,7 @@ TEST(CPersistStorage, CutStreamLoadsZerosEmptyAndNull) {
     full.Save("", static_cast<LONG>(0x01020304));
     full.Save("", "text");
     ULONG length = 0;
-    const BYTE *data = full.GetData(length);
+    const BYTE* data = full.GetData(length);
 
     // Cut inside the long: what is there is read, the missing bytes are zeros.
     CPersistStorage cut;
@@ -341,7 +338,7 @@ TEST(CPersistStorage, SetDataReproducesTheLoadsOfAnotherStorage) {
     first.Save("", static_cast<LONG>(11));
     first.Save("", "eleven");
     ULONG length = 0;
-    const BYTE *data = first.GetData(length);
+    const BYTE* data = first.GetData(length);
     CPersistStorage second;
     second.Save("", static_cast<LONG>(99)); // replaced by SetData
     second.SetData(data, length);

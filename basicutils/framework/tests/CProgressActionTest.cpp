@@ -6,16 +6,16 @@ namespace {
 
 class Step : public CProgressAction {
 public:
-    Step(const char *text, double progress, CProgressAction *child = nullptr)
+    Step(const char* text, double progress, CProgressAction* child = nullptr)
         : mText(text), mProgress(progress), mChild(child) {}
-    const char *GetText() override { return mText; }
+    const char* GetText() override { return mText; }
     double GetProgress() override { return mProgress; }
-    CProgressAction *GetChildAction() override { return mChild; }
+    CProgressAction* GetChildAction() override { return mChild; }
 
 private:
-    const char *mText;
+    const char* mText;
     double mProgress;
-    CProgressAction *mChild;
+    CProgressAction* mChild;
 };
 
 } // namespace

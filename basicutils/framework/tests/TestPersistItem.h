@@ -10,9 +10,9 @@ class TestPersistItem : public CPersistObject {
 public:
     enum : LONG { kType = 'tsti' };
 
-    explicit TestPersistItem(LONG value = 0, const char *name = "") : mValue(value), mName(name) {}
-    TestPersistItem(const TestPersistItem &other) = default;
-    TestPersistItem &operator=(const TestPersistItem &other) {
+    explicit TestPersistItem(LONG value = 0, const char* name = "") : mValue(value), mName(name) {}
+    TestPersistItem(const TestPersistItem& other) = default;
+    TestPersistItem& operator=(const TestPersistItem& other) {
         mValue = other.mValue;
         mName = other.mName;
         return *this;
@@ -26,13 +26,13 @@ public:
         mValue = 0;
         mName.clear();
     }
-    CPersistObject *Clone() const override { return new TestPersistItem(*this); }
-    void SaveSelf(const char *key, CPersistStorage &storage) override {
+    CPersistObject* Clone() const override { return new TestPersistItem(*this); }
+    void SaveSelf(const char* key, CPersistStorage& storage) override {
         CPersistObject::SaveSelf(key, storage);
         storage.Save("value", mValue);
         storage.Save("name", mName.c_str());
     }
-    void LoadSelf(const char *key, CPersistStorage &storage) override {
+    void LoadSelf(const char* key, CPersistStorage& storage) override {
         CPersistObject::LoadSelf(key, storage);
         storage.Load("value", mValue);
         char name[64] = {};
