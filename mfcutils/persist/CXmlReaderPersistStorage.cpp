@@ -1,0 +1,206 @@
+#include "mfcutils/persist/CXmlReaderPersistStorage.h"
+
+#include "basicutils/framework/UHexConverter.h"
+#include "mfcutils/persist/CXmlElement.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The decimal value of a text as the C library's atol reads it, kept to its
+// low 32 bits so that "-1" gives all bits set.
+ULONG DecimalValue(const char *text) {
+    while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
+        ++text;
+    bool negative = *text == '-';
+    if (*text == '-' || *text == '+')
+        ++text;
+    ULONG value = 0;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10 + static_cast<ULONG>(*text - '0');
+    return negative ? 0 - value : value;
+}
+
+// The bytes of a hex text (either case); an odd last digit is dropped.
+int HexBytes(const CString &text, BYTE *out, int max) {
+    int n = text.GetLength() / 2;
+    if (n > max)
+        n = max;
+    for (int i = 0; i < n; ++i)
+        out[i] = UHexConverter::MakeBinary(static_cast<LPCSTR>(text) + 2 * i, false);
+    return n;
+}
+
+} // namespace
+
+CXmlReader::CXmlReader(const char *path)
+    : mPath(path ? path : ""), mDocument(nullptr), mCurrent(nullptr), mState(kNoFile) {
+    Read();
+}
+
+CXmlReader::~CXmlReader() { delete mDocument; }
+
+// The file is opened for reading only and shared with other readers: a
+// read-only settings file is still read, and a file that exists but cannot be
+// read is told apart from one that is missing.
+void CXmlReader::Read() {
+    DWORD attributes = GetFileAttributesA(mPath);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        mState = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? kNoFile : kUnreadable;
+        return;
+    }
+    mState = kUnreadable;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return;
+    HANDLE file = CreateFileA(mPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return;
+    LARGE_INTEGER size;
+    CHandle text;
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
+    if (ok) {
+        DWORD len = static_cast<DWORD>(size.QuadPart);
+        DWORD read = 0;
+        text.Allocate(len + 1, false);
+        ok = (len == 0 || ReadFile(file, text.GetBuffer(), len, &read, nullptr)) && read == len;
+        text.GetBuffer()[len] = 0;
+    }
+    CloseHandle(file);
+    if (!ok)
+        return;
+    if (text.GetSize() == 1) {
+        mState = kNoFile;
+        return;
+    }
+    mDocument = new CXmlDocument;
+    if (!mDocument->Parse(reinterpret_cast<const char *>(text.GetBuffer()))) {
+        delete mDocument;
+        mDocument = nullptr;
+        mState = kNotXml;
+        return;
+    }
+    mState = kValid;
+}
+
+void CXmlReader::Enter() { mCurrent = mDocument; }
+
+void CXmlReader::Enter(const char *key) {
+    if (!mCurrent)
+        Enter();
+    else
+        mCurrent = mCurrent->FindChild(key, true);
+}
+
+void CXmlReader::Leave() {
+    if (mCurrent)
+        mCurrent = mCurrent->GetParent();
+}
+
+const CString *CXmlReader::Find(const char *key) const {
+    CXmlElement *child = mCurrent ? mCurrent->FindChild(key, false) : nullptr;
+    if (!child || child->GetText().IsEmpty())
+        return nullptr;
+    return &child->GetText();
+}
+
+CXmlReaderPersistStorage::CXmlReaderPersistStorage(const char *, const char *path) : mReader(path) {}
+
+CXmlReaderPersistStorage::~CXmlReaderPersistStorage() {}
+
+void CXmlReaderPersistStorage::EnterObject(const char *key) { mReader.Enter(key); }
+
+void CXmlReaderPersistStorage::LeaveObject() { mReader.Leave(); }
+
+void CXmlReaderPersistStorage::ResetLoad(bool) {}
+
+ULONG CXmlReaderPersistStorage::LoadValue(const char *key) {
+    const CString *text = mReader.Find(key);
+    return text ? DecimalValue(*text) : 0;
+}
+
+void CXmlReaderPersistStorage::Load(const char *key, CHandle &value) {
+    const CString *text = mReader.Find(key);
+    if (!text) {
+        value.Clean();
+        return;
+    }
+    int n = text->GetLength() / 2;
+    value.Allocate(static_cast<DWORD>(n), false);
+    HexBytes(*text, value.GetBuffer(), n);
+}
+
+void CXmlReaderPersistStorage::Load(const char *key, LONG *value) { Load(key, *value); }
+
+void CXmlReaderPersistStorage::Load(const char *key, char *buffer, ULONG size) {
+    const CString *text = mReader.Find(key);
+    if (!text || size == 0)
+        return;
+    ULONG len = static_cast<ULONG>(text->GetLength());
+    if (len >= size) {
+        // Cut before the last character that does not fit, never inside a
+        // double-byte character.
+        ULONG cut = 0;
+        while (cut < size - 1) {
+            ULONG step = IsDBCSLeadByte(static_cast<BYTE>(text->GetAt(static_cast<int>(cut)))) ? 2 : 1;
+            if (cut + step > size - 1)
+                break;
+            cut += step;
+        }
+        len = cut;
+    }
+    std::memcpy(buffer, static_cast<LPCSTR>(*text), len);
+    buffer[len] = 0;
+}
+
+void CXmlReaderPersistStorage::Load(const char *key, char *buffer) {
+    const CString *text = mReader.Find(key);
+    if (text)
+        std::memcpy(buffer, static_cast<LPCSTR>(*text), static_cast<size_t>(text->GetLength()) + 1);
+}
+
+void CXmlReaderPersistStorage::Load(const char *key, float &value) {
+    double d;
+    Load(key, d);
+    value = static_cast<float>(d);
+}
+
+void CXmlReaderPersistStorage::Load(const char *key, double &value) {
+    const CString *text = mReader.Find(key);
+    value = text ? std::strtod(*text, nullptr) : 0.0;
+}
+
+void CXmlReaderPersistStorage::Load(const char *key, LONG &value) {
+    value = static_cast<LONG>(LoadValue(key));
+}
+void CXmlReaderPersistStorage::Load(const char *key, ULONG &value) { value = LoadValue(key); }
+void CXmlReaderPersistStorage::Load(const char *key, short &value) {
+    value = static_cast<short>(LoadValue(key));
+}
+void CXmlReaderPersistStorage::Load(const char *key, unsigned short &value) {
+    value = static_cast<unsigned short>(LoadValue(key));
+}
+void CXmlReaderPersistStorage::Load(const char *key, bool &value) { value = LoadValue(key) != 0; }
+void CXmlReaderPersistStorage::Load(const char *key, char &value) {
+    value = static_cast<char>(LoadValue(key));
+}
+void CXmlReaderPersistStorage::Load(const char *key, unsigned char &value) {
+    value = static_cast<unsigned char>(LoadValue(key));
+}
+
+void CXmlReaderPersistStorage::Load(const char *key, void *bytes, ULONG len) {
+    const CString *text = mReader.Find(key);
+    if (text)
+        HexBytes(*text, static_cast<BYTE *>(bytes), static_cast<int>(len));
+}
+
+void CXmlReaderPersistStorage::LoadStringLength(const char *key, ULONG &length) {
+    const CString *text = mReader.Find(key);
+    length = text ? static_cast<ULONG>(text->GetLength()) + 1 : 0;
+}
+
+const BYTE *CXmlReaderPersistStorage::GetData(ULONG &) { return nullptr; }
+
+void CXmlReaderPersistStorage::SetData(const void *, ULONG) {}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "basicutils/framework/CPersistStorage.h"
+#include <afx.h>
+
+class CXmlDocument;
+class CXmlElement;
+
+// The state of one XML load: the parsed file and the element being read.
+class CXmlReader {
+public:
+    enum EState {
+        kNoFile,     // the file does not exist or is empty: nothing to lose
+        kValid,      // parsed
+        kUnreadable, // the file exists but could not be read
+        kNotXml      // the file was read but is not of the XML form
+    };
+
+    explicit CXmlReader(const char *path);
+    virtual ~CXmlReader();
+
+    void Enter();
+    void Enter(const char *key);
+    void Leave();
+    // The text of the current element's child of that key; null when there is
+    // no such child or its text is empty.
+    const CString *Find(const char *key) const;
+
+    const CString &GetPath() const { return mPath; }
+    EState GetState() const { return mState; }
+
+private:
+    CXmlReader(const CXmlReader &) = delete;
+    CXmlReader &operator=(const CXmlReader &) = delete;
+    void Read();
+
+    CString mPath;
+    CXmlDocument *mDocument;
+    CXmlElement *mCurrent;
+    EState mState;
+};
+
+// Loads an object tree from an XML file written by CXmlPersistStorage. The file
+// is read and parsed in the constructor; each load looks up the child of the
+// current element by its key, and a missing value reads as the defaults below.
+class CXmlReaderPersistStorage : public CPersistStorage {
+public:
+    // root is not used: the file's root element is taken whatever its tag.
+    CXmlReaderPersistStorage(const char *root, const char *path);
+    ~CXmlReaderPersistStorage() override;
+
+    using CPersistStorage::Load;
+    using CPersistStorage::Save;
+
+    void EnterObject(const char *key) override;
+    void LeaveObject() override;
+    void ResetLoad(bool force) override;
+
+    // Missing: the block is emptied.
+    void Load(const char *key, CHandle &value) override;
+    void Load(const char *key, LONG *value) override;
+    // Missing: the buffer is left as it was.
+    void Load(const char *key, char *buffer, ULONG size) override;
+    void Load(const char *key, char *buffer) override;
+    // Missing: 0, false, 0.0.
+    void Load(const char *key, float &value) override;
+    void Load(const char *key, double &value) override;
+    void Load(const char *key, LONG &value) override;
+    void Load(const char *key, ULONG &value) override;
+    void Load(const char *key, short &value) override;
+    void Load(const char *key, unsigned short &value) override;
+    void Load(const char *key, bool &value) override;
+    void Load(const char *key, char &value) override;
+    void Load(const char *key, unsigned char &value) override;
+    // At most len bytes; missing: the bytes are left as they were.
+    void Load(const char *key, void *bytes, ULONG len) override;
+    // The text's length + 1, or 0 when it is missing.
+    void LoadStringLength(const char *key, ULONG &length) override;
+    const BYTE *GetData(ULONG &length) override;
+    void SetData(const void *bytes, ULONG len) override;
+
+    // True when the file was parsed.
+    bool IsValid() const { return mReader.GetState() == CXmlReader::kValid; }
+    // Why a file gave no document: missing and unreadable files differ.
+    CXmlReader::EState GetState() const { return mReader.GetState(); }
+
+private:
+    ULONG LoadValue(const char *key);
+
+    CXmlReader mReader;
+};

@@ -1,0 +1,97 @@
+#include "mfcutils/persist/UPersistUtils.h"
+
+#include "basicutils/framework/CPersistObject.h"
+#include "basicutils/framework/CPersistStorage.h"
+#include "basicutils/framework/UHexConverter.h"
+#include "mfcutils/persist/UFileReplacer.h"
+
+#include <wincrypt.h>
+
+void UPersistUtils::Load(CPersistStorage &storage, const char *key, CString &text) {
+    ULONG length = 0;
+    storage.LoadStringLength(key, length);
+    if (length == 0)
+        length = 1;
+    char *buffer = text.GetBuffer(static_cast<int>(length));
+    storage.Load(key, buffer);
+    if (length > 1)
+        buffer[length - 1] = 0; // a stream cut short cannot leave the text unterminated
+    text.ReleaseBuffer();
+}
+
+CString UPersistUtils::Encrypt(const char *password) {
+    CString result;
+    if (!password || !*password)
+        return result;
+    DATA_BLOB in = {static_cast<DWORD>(lstrlenA(password)),
+                    reinterpret_cast<BYTE *>(const_cast<char *>(password))};
+    DATA_BLOB out = {0, nullptr};
+    if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
+        return result;
+    char *text = result.GetBuffer(static_cast<int>(2 * out.cbData + 1));
+    for (DWORD i = 0; i < out.cbData; ++i)
+        UHexConverter::MakeText(out.pbData + i, text + 2 * i, false);
+    result.ReleaseBuffer(static_cast<int>(2 * out.cbData));
+    LocalFree(out.pbData);
+    return result;
+}
+
+CString UPersistUtils::Decrypt(const char *protectedText) {
+    CString result;
+    int len = protectedText ? lstrlenA(protectedText) : 0;
+    if (len == 0 || len % 2 != 0)
+        return result;
+    for (int i = 0; i < len; ++i) {
+        char c = protectedText[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f')))
+            return result;
+    }
+    CHandle blob;
+    blob.Allocate(static_cast<DWORD>(len / 2), false);
+    for (int i = 0; i < len / 2; ++i)
+        blob.GetBuffer()[i] = UHexConverter::MakeBinary(protectedText + 2 * i, false);
+    DATA_BLOB in = {blob.GetSize(), blob.GetBuffer()};
+    DATA_BLOB out = {0, nullptr};
+    if (CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
+        result = CString(reinterpret_cast<const char *>(out.pbData), static_cast<int>(out.cbData));
+        SecureZeroMemory(out.pbData, out.cbData);
+        LocalFree(out.pbData);
+    }
+    return result;
+}
+
+void UPersistUtils::DecryptLoad(CPersistStorage &storage, const char *key, CString &password) {
+    CString stored;
+    Load(storage, key, stored);
+    password = Decrypt(stored);
+}
+
+bool UPersistUtils::Load(const char *path, CPersistObject &object) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    CHandle data;
+    LARGE_INTEGER size;
+    bool ok = GetFileSizeEx(file, &size) && size.QuadPart < 0x7FFFFFFF;
+    if (ok && size.QuadPart > 0) {
+        DWORD read = 0;
+        data.Allocate(static_cast<DWORD>(size.QuadPart), false);
+        ok = ReadFile(file, data.GetBuffer(), data.GetSize(), &read, nullptr) && read == data.GetSize();
+    }
+    CloseHandle(file);
+    if (!ok)
+        return false;
+    object.Clean();
+    CPersistStorage storage;
+    storage.SetData(data.GetBuffer(), data.GetSize());
+    object.Load(kFileRootTag, storage);
+    return true;
+}
+
+bool UPersistUtils::Save(const char *path, CPersistObject &object) {
+    CPersistStorage storage;
+    object.Save(kFileRootTag, storage);
+    ULONG length = 0;
+    const BYTE *bytes = storage.GetData(length);
+    return UFileReplacer::Write(path, bytes, length);
+}

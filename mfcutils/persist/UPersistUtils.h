@@ -1,0 +1,34 @@
+#pragma once
+
+#include <afx.h>
+
+class CPersistObject;
+class CPersistStorage;
+
+// Loading of text values, protected passwords, and whole objects kept in a
+// file in the binary stream form.
+class UPersistUtils {
+public:
+    static constexpr const char *kFileRootTag = "Settings";
+
+    // A text value of any storage; with the XML reader a missing value leaves
+    // the text as it was.
+    static void Load(CPersistStorage &storage, const char *key, CString &text);
+
+    // A password in a form for storing: protected for the current user by the
+    // system's data protection and written as hexadecimal, so that neither the
+    // clear text nor any key lies in a file. Empty gives empty.
+    static CString Encrypt(const char *password);
+    // The password back; empty for an empty text or one that does not
+    // unprotect (another user, another machine, a damaged value).
+    static CString Decrypt(const char *protectedText);
+    // Loads the protected text under key and decrypts it; missing gives empty.
+    static void DecryptLoad(CPersistStorage &storage, const char *key, CString &password);
+
+    // The whole object from a binary stream file; false when the file cannot
+    // be read, and the object is then untouched.
+    static bool Load(const char *path, CPersistObject &object);
+    // The whole object to a binary stream file, replacing it only when every
+    // byte was written; false otherwise, and the old file stays.
+    static bool Save(const char *path, CPersistObject &object);
+};
