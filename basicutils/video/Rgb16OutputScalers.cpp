@@ -1,0 +1,279 @@
+#include "basicutils/video/Rgb16OutputScalers.h"
+
+#include "basicutils/video/ScalerLoops.h"
+
+#include <cstdlib>
+
+using namespace ScalerLoops;
+
+namespace {
+
+// Writes one word per output pixel of the area; pixel(j) gives the word of
+// output column j of the current row.
+template <class Row, class Pixel>
+void RunWords(CVideoScaler& s, bool useMask, Row row, Pixel pixel) {
+    BYTE* out = s.GetOutputDataStart();
+    const LONG line = s.GetOutputLineSize();
+    const LONG* mc = s.GetMaskColumns();
+    for (WORD i = 0; i < s.GetOutputHeight(); ++i, out += line) {
+        row(i);
+        const BYTE* m = useMask ? s.GetMaskRow(i) : nullptr;
+        BYTE* p = out;
+        for (WORD j = 0; j < s.GetOutputWidth(); ++j, p += 2)
+            if (!m || m[mc[j]])
+                WriteWord(p, pixel(j));
+    }
+}
+
+struct TMasks {
+    WORD rm, gm, bm;
+    BYTE rs, gs, bs;
+    explicit TMasks(LONG format) {
+        const bool is555 = (format == kColorRgb555);
+        rm = is555 ? UColorSpace::sRGB555RMask : UColorSpace::sRGB565RMask;
+        gm = is555 ? UColorSpace::sRGB555GMask : UColorSpace::sRGB565GMask;
+        bm = is555 ? UColorSpace::sRGB555BMask : UColorSpace::sRGB565BMask;
+        rs = is555 ? UColorSpace::sRGB555RShift : UColorSpace::sRGB565RShift;
+        gs = is555 ? UColorSpace::sRGB555GShift : UColorSpace::sRGB565GShift;
+        bs = is555 ? UColorSpace::sRGB555BShift : UColorSpace::sRGB565BShift;
+    }
+    BYTE Luma(WORD w) const { return UColorSpace::RGB16toY(w, rm, rs, gm, gs, bm, bs); }
+};
+
+} // namespace
+
+bool CRgb16OutputScaler::CanScale() const {
+    return AcceptsInput(GetInputColor()) && (mOutputColor == kColorRgb555 || mOutputColor == kColorRgb565);
+}
+
+// CRgb16VideoScaler
+
+void CRgb16VideoScaler::InitializeXMaps() {
+    CVideoScaler::InitializeXMaps();
+    mColumnMap.Set(mInputWidth, mOutputWidth, 2);
+}
+
+void CRgb16VideoScaler::InitializeYMaps() {
+    CVideoScaler::InitializeYMaps();
+    mRowMap.Set(mInputHeight, mOutputHeight, GetInputLineSize());
+}
+
+void CRgb16VideoScaler::Run(bool grey) {
+    if (grey) {
+        if (mOutputColor == kColorRgb565)
+            GreyScaleSelfRgb555toRgb565();
+        else
+            GreyScaleSelfRgb565toRgb555();
+    } else if (GetInputColor() == mOutputColor) {
+        ColorScaleSelfRgb16Copy();
+    } else if (GetInputColor() == kColorRgb555) {
+        ColorScaleSelfRgb555toRgb565();
+    } else {
+        ColorScaleSelfRgb565toRgb555();
+    }
+}
+
+void CRgb16VideoScaler::ColorScaleSelfRgb16Copy() {
+    TPlane p;
+    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
+    if (mInputWidth == mOutputWidth) {
+        const LONG n = std::abs(static_cast<LONG>(GetInputProcessingAreaLineSize()));
+        CopyRows(*this, p.start, p.rows, 0, n, GetOutputDataStart(), GetOutputLineSize(), 0, n, n, n);
+        return;
+    }
+    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) { return ReadWord(p.Ptr(j)); });
+}
+
+void CRgb16VideoScaler::ColorScaleSelfRgb555toRgb565() {
+    TPlane p;
+    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
+    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
+        const WORD w = ReadWord(p.Ptr(j));
+        return static_cast<WORD>(((w << 1) & 0xFFC0) | (w & 0x001F));
+    });
+}
+
+void CRgb16VideoScaler::ColorScaleSelfRgb565toRgb555() {
+    TPlane p;
+    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
+    const WORD keep = static_cast<WORD>(UColorSpace::sRGB555RMask | UColorSpace::sRGB555GMask);
+    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
+        const WORD w = ReadWord(p.Ptr(j));
+        return static_cast<WORD>(((w >> 1) & keep) | (w & 0x001F));
+    });
+}
+
+void CRgb16VideoScaler::GreyScaleSelfRgb555toRgb565() {
+    TPlane p;
+    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
+    const TMasks m(GetInputColor());
+    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
+        const BYTE l = m.Luma(ReadWord(p.Ptr(j)));
+        return UColorSpace::MakeRgb565(l, l, l);
+    });
+}
+
+void CRgb16VideoScaler::GreyScaleSelfRgb565toRgb555() {
+    TPlane p;
+    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
+    const TMasks m(GetInputColor());
+    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
+        const BYTE l = m.Luma(ReadWord(p.Ptr(j)));
+        return UColorSpace::MakeRgb555(l, l, l);
+    });
+}
+
+// CRgbtoRgb16VideoScaler
+
+void CRgbtoRgb16VideoScaler::InitializeInputOffset() {
+    const TRgbPositions in = InputRgbPositions(GetInputColor());
+    mInR = static_cast<BYTE>(in.r);
+    mInG = static_cast<BYTE>(in.g);
+    mInB = static_cast<BYTE>(in.b);
+}
+
+void CRgbtoRgb16VideoScaler::InitializeXMaps() {
+    CVideoScaler::InitializeXMaps();
+    mColumnMap.Set(mInputWidth, mOutputWidth, GetInputBytePerPixel());
+}
+
+void CRgbtoRgb16VideoScaler::InitializeYMaps() {
+    CVideoScaler::InitializeYMaps();
+    mRowMap.Set(mInputHeight, mOutputHeight, GetInputLineSize());
+}
+
+void CRgbtoRgb16VideoScaler::Run(bool grey) {
+    if (Is555())
+        Run555(grey);
+    else
+        Run565(grey);
+}
+
+void CRgbtoRgb16VideoScaler::Run555(bool grey) {
+    TPlane p;
+    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
+    const BYTE r = mInR, g = mInG, b = mInB;
+    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
+        const BYTE* s = p.Ptr(j);
+        if (grey) {
+            const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
+            return UColorSpace::MakeRgb555(l, l, l);
+        }
+        return UColorSpace::MakeRgb555(s[r], s[g], s[b]);
+    });
+}
+
+void CRgbtoRgb16VideoScaler::Run565(bool grey) {
+    TPlane p;
+    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
+    const BYTE r = mInR, g = mInG, b = mInB;
+    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
+        const BYTE* s = p.Ptr(j);
+        if (grey) {
+            const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
+            return UColorSpace::MakeRgb565(l, l, l);
+        }
+        return UColorSpace::MakeRgb565(s[r], s[g], s[b]);
+    });
+}
+
+// CYuvtoRgb16VideoScaler
+
+bool CYuvtoRgb16VideoScaler::AcceptsInput(LONG in) const { return IsYuvInput(in); }
+
+void CYuvtoRgb16VideoScaler::InitializeInputOffset() { YuvPositions(GetInputColor(), mInY, mInU, mInV); }
+
+void CYuvtoRgb16VideoScaler::InitializeXMaps() {
+    CVideoScaler::InitializeXMaps();
+    mColumnMap.Set(GetInputYWidth(), mOutputWidth, GetInputYBytePerPixel());
+    mUColumnMap.Set(GetInputUWidth(), mOutputWidth, GetInputUBytePerPixel());
+    mVColumnMap.Set(GetInputVWidth(), mOutputWidth, GetInputVBytePerPixel());
+}
+
+void CYuvtoRgb16VideoScaler::InitializeYMaps() {
+    CVideoScaler::InitializeYMaps();
+    mRowMap.Set(GetInputYHeight(), mOutputHeight, GetInputYLineSize());
+    mURowMap.Set(GetInputUHeight(), mOutputHeight, GetInputULineSize());
+    mVRowMap.Set(GetInputVHeight(), mOutputHeight, GetInputVLineSize());
+}
+
+void CYuvtoRgb16VideoScaler::Run(bool grey) {
+    if (Is555())
+        Run555(grey);
+    else
+        Run565(grey);
+}
+
+namespace {
+
+template <class Pack>
+void RunYuvWords(CVideoScaler& s, TPlane& y, TPlane& u, TPlane& v, BYTE py, BYTE pu, BYTE pv, bool grey,
+                 Pack pack) {
+    RunWords(s, true,
+             [&](WORD i) {
+                 y.Row(i);
+                 u.Row(i);
+                 v.Row(i);
+             },
+             [&](WORD j) {
+                 const BYTE Y = y.Ptr(j)[py];
+                 if (grey) {
+                     const BYTE g = UColorSpace::GreytoColor(Y);
+                     return pack(g, g, g);
+                 }
+                 const BYTE U = u.Ptr(j)[pu], V = v.Ptr(j)[pv];
+                 return pack(UColorSpace::YCbCrtoR(Y, U, V), UColorSpace::YCbCrtoG(Y, U, V),
+                             UColorSpace::YCbCrtoB(Y, U, V));
+             });
+}
+
+} // namespace
+
+void CYuvtoRgb16VideoScaler::Run555(bool grey) {
+    TPlane y, u, v;
+    y.Set(GetInputYDataStart(), mRowMap, mColumnMap);
+    u.Set(GetInputUDataStart(), mURowMap, mUColumnMap);
+    v.Set(GetInputVDataStart(), mVRowMap, mVColumnMap);
+    RunYuvWords(*this, y, u, v, mInY, mInU, mInV, grey, UColorSpace::MakeRgb555);
+}
+
+void CYuvtoRgb16VideoScaler::Run565(bool grey) {
+    TPlane y, u, v;
+    y.Set(GetInputYDataStart(), mRowMap, mColumnMap);
+    u.Set(GetInputUDataStart(), mURowMap, mUColumnMap);
+    v.Set(GetInputVDataStart(), mVRowMap, mVColumnMap);
+    RunYuvWords(*this, y, u, v, mInY, mInU, mInV, grey, UColorSpace::MakeRgb565);
+}
+
+// CRgb8toRgb16VideoScaler
+
+void CRgb8toRgb16VideoScaler::SetPalette(BYTE r, BYTE g, BYTE b, BYTE index) {
+    m565[index] = UColorSpace::MakeRgb565(r, g, b);
+    m555[index] = UColorSpace::MakeRgb555(r, g, b);
+    const BYTE l = UColorSpace::RGBtoY(r, g, b);
+    mGrey565[index] = UColorSpace::MakeRgb565(l, l, l);
+    mGrey555[index] = UColorSpace::MakeRgb555(l, l, l);
+}
+
+void CRgb8toRgb16VideoScaler::InitializeXMaps() {
+    CVideoScaler::InitializeXMaps();
+    mColumnMap.Set(mInputWidth, mOutputWidth, 1);
+}
+
+void CRgb8toRgb16VideoScaler::InitializeYMaps() {
+    CVideoScaler::InitializeYMaps();
+    mRowMap.Set(mInputHeight, mOutputHeight, GetInputLineSize());
+}
+
+void CRgb8toRgb16VideoScaler::Run(bool grey) {
+    if (Is555())
+        RunTable(grey ? mGrey555 : m555);
+    else
+        RunTable(grey ? mGrey565 : m565);
+}
+
+void CRgb8toRgb16VideoScaler::RunTable(const WORD* table) {
+    TPlane p;
+    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
+    RunWords(*this, false, [&](WORD i) { p.Row(i); }, [&](WORD j) { return table[p.At(j)]; });
+}
