@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/CPersistStorage.h"
 
-DWORD CPersistObject::sObjectId = 0;
+std::atomic<DWORD> CPersistObject::sObjectId(0);
 
 CPersistObject::CPersistObject() : mObjectId(sObjectId++), mObjectVersion(kPersistObjectVersion) {}
 
@@ -47,8 +47,9 @@ void CPersistObject::Load(const char* key, CPersistStorage& storage) {
     // Older layouts are read while the stored version is in place.
     mObjectVersion = version;
     LoadSelf(key, storage);
-    if (mObjectId >= sObjectId)
-        sObjectId = mObjectId + 1;
+    DWORD next = sObjectId.load();
+    while (mObjectId >= next && !sObjectId.compare_exchange_weak(next, mObjectId + 1)) {
+    }
     mObjectVersion = kPersistObjectVersion;
     Notify(kPersistObjectLoaded, 0, 0);
     storage.LeaveObject();

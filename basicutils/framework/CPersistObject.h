@@ -3,6 +3,8 @@
 #include "basicutils/framework/CBroadcaster.h"
 #include "basicutils/framework/CMetaClass.h"
 
+#include <atomic>
+
 class CEnumMap;
 class CPersistStorage;
 
@@ -59,7 +61,9 @@ public:
     DWORD GetObjectId() const { return mObjectId; }
     DWORD GetObjectVersion() const { return mObjectVersion; }
 
-    static DWORD sObjectId;
+    // The next id. Atomic because worker threads create objects too; ids are
+    // handed out in order as before.
+    static std::atomic<DWORD> sObjectId;
 
 private:
     DWORD mObjectId;

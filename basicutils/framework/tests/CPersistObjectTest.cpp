@@ -45,7 +45,7 @@ TEST(CPersistObject, IdsComeFromTheCounterAndCopiesGetNewOnes) {
     CPersistObject a;
     CPersistObject b;
     EXPECT_EQ(a.GetObjectId() + 1, b.GetObjectId());
-    EXPECT_EQ(b.GetObjectId() + 1, CPersistObject::sObjectId);
+    EXPECT_EQ(b.GetObjectId() + 1, CPersistObject::sObjectId.load());
     CPersistObject c(a);
     EXPECT_EQ(b.GetObjectId() + 1, c.GetObjectId());
     DWORD before = b.GetObjectId();
@@ -81,7 +81,7 @@ TEST(CPersistObject, LoadedIdMovesTheCounterOnlyForward) {
         CPersistObject::sObjectId = c.counter;
         item.Load("root", storage);
         EXPECT_EQ(c.expectedId, item.GetObjectId()) << c.stored;
-        EXPECT_EQ(c.expectedCounter, CPersistObject::sObjectId) << c.stored;
+        EXPECT_EQ(c.expectedCounter, CPersistObject::sObjectId.load()) << c.stored;
         EXPECT_EQ(1200u, item.loadedVersion) << "a class reads its layout with the stored version";
         EXPECT_EQ(2500u, item.GetObjectVersion());
         EXPECT_EQ(5, item.mValue);
