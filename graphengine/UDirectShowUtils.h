@@ -1,9 +1,12 @@
 #pragma once
 
+#include <windows.h>
+
+// The DirectShow headers need the COM interfaces first.
+#include <strmif.h>
+
 #include <amvideo.h>
 #include <dvdmedia.h>
-#include <strmif.h>
-#include <windows.h>
 
 #include "basicutils/video/EColorFormat.h"
 
