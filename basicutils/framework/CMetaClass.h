@@ -13,6 +13,8 @@ typedef CPersistObject* (*TNewObjectFunc)();
 template <class T> CPersistObject* NewPersistObject() { return new (std::nothrow) T; }
 
 // Creates the objects of one type code; registers itself while it exists.
+// A persisted class keeps one as its static sMetaClass and fills it in its
+// static Initialize, usually with InitializeMetaClass below.
 class CMetaClass {
 public:
     CMetaClass();
@@ -53,3 +55,10 @@ public:
 private:
     static CPointerList& ClassList();
 };
+
+// What a class's Initialize does: its type code and its factory.
+template <class T> bool InitializeMetaClass(CMetaClass& meta, LONG type) {
+    meta.SetType(type);
+    meta.SetNewObjectFunc(NewPersistObject<T>);
+    return true;
+}

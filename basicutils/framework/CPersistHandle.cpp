@@ -6,9 +6,7 @@ CMetaClass CPersistHandle::sMetaClass;
 bool CPersistHandle::sInitialized = CPersistHandle::Initialize();
 
 bool CPersistHandle::Initialize() {
-    sMetaClass.SetType(kPersistHandleType);
-    sMetaClass.SetNewObjectFunc(NewPersistObject<CPersistHandle>);
-    return true;
+    return InitializeMetaClass<CPersistHandle>(sMetaClass, kPersistHandleType);
 }
 
 CPersistHandle::CPersistHandle() {}
@@ -30,12 +28,7 @@ bool CPersistHandle::IsInstanceOf(LONG type) const {
     return type == kPersistHandleType || CPersistObject::IsInstanceOf(type);
 }
 
-CPersistObject* CPersistHandle::Clone() const {
-    CPersistHandle* copy = new (std::nothrow) CPersistHandle;
-    if (copy)
-        *copy = *this;
-    return copy;
-}
+CPersistObject* CPersistHandle::Clone() const { return ClonePersistObject(*this); }
 
 void CPersistHandle::SetData(const void* bytes, DWORD len) {
     mData.Clean();

@@ -7,11 +7,7 @@
 CMetaClass CPersistList::sMetaClass;
 bool CPersistList::sInitialized = CPersistList::Initialize();
 
-bool CPersistList::Initialize() {
-    sMetaClass.SetType(kPersistListType);
-    sMetaClass.SetNewObjectFunc(NewPersistObject<CPersistList>);
-    return true;
-}
+bool CPersistList::Initialize() { return InitializeMetaClass<CPersistList>(sMetaClass, kPersistListType); }
 
 CPersistList::CPersistList(bool owning) : mOwning(owning) {}
 
@@ -58,12 +54,7 @@ void CPersistList::Clean() {
     mItems.RemoveAll();
 }
 
-CPersistObject* CPersistList::Clone() const {
-    CPersistList* list = new (std::nothrow) CPersistList(true);
-    if (list)
-        *list = *this;
-    return list;
-}
+CPersistObject* CPersistList::Clone() const { return ClonePersistObject(*this); }
 
 void CPersistList::AddAt(CPersistObject* item, int index) {
     mItems.Add(item, index);

@@ -69,3 +69,12 @@ private:
     DWORD mObjectId;
     DWORD mObjectVersion;
 };
+
+// What Clone does for most classes: a new default object assigned from the
+// source, or null when it cannot be allocated.
+template <class T> CPersistObject* ClonePersistObject(const T& source) {
+    T* copy = new (std::nothrow) T;
+    if (copy)
+        *copy = source;
+    return copy;
+}

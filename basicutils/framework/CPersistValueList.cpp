@@ -8,9 +8,7 @@ CMetaClass CPersistValueList::sMetaClass;
 bool CPersistValueList::sInitialized = CPersistValueList::Initialize();
 
 bool CPersistValueList::Initialize() {
-    sMetaClass.SetType(kPersistValueListType);
-    sMetaClass.SetNewObjectFunc(NewPersistObject<CPersistValueList>);
-    return true;
+    return InitializeMetaClass<CPersistValueList>(sMetaClass, kPersistValueListType);
 }
 
 CPersistValueList::CPersistValueList() {}
@@ -34,12 +32,7 @@ bool CPersistValueList::IsInstanceOf(LONG type) const {
     return type == kPersistValueListType || CPersistObject::IsInstanceOf(type);
 }
 
-CPersistObject* CPersistValueList::Clone() const {
-    CPersistValueList* list = new (std::nothrow) CPersistValueList;
-    if (list)
-        *list = *this;
-    return list;
-}
+CPersistObject* CPersistValueList::Clone() const { return ClonePersistObject(*this); }
 
 void CPersistValueList::AddAt(LONG value, int index) {
     mValues.Add(value, index);

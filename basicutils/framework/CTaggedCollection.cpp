@@ -5,11 +5,7 @@
 CMetaClass CTaggedHandle::sMetaClass;
 bool CTaggedHandle::sInitialized = CTaggedHandle::Initialize();
 
-bool CTaggedHandle::Initialize() {
-    sMetaClass.SetType(kTaggedHandleType);
-    sMetaClass.SetNewObjectFunc(NewPersistObject<CTaggedHandle>);
-    return true;
-}
+bool CTaggedHandle::Initialize() { return InitializeMetaClass<CTaggedHandle>(sMetaClass, kTaggedHandleType); }
 
 CTaggedHandle::CTaggedHandle() : mTag(0) {}
 
@@ -29,12 +25,7 @@ bool CTaggedHandle::IsInstanceOf(LONG type) const {
     return type == kTaggedHandleType || CPersistHandle::IsInstanceOf(type);
 }
 
-CPersistObject* CTaggedHandle::Clone() const {
-    CTaggedHandle* copy = new (std::nothrow) CTaggedHandle;
-    if (copy)
-        *copy = *this;
-    return copy;
-}
+CPersistObject* CTaggedHandle::Clone() const { return ClonePersistObject(*this); }
 
 bool CTaggedHandle::SetTag(DWORD tag) {
     DWORD v = ValidateTag(tag);
@@ -62,9 +53,7 @@ CMetaClass CTaggedCollection::sMetaClass;
 bool CTaggedCollection::sInitialized = CTaggedCollection::Initialize();
 
 bool CTaggedCollection::Initialize() {
-    sMetaClass.SetType(kTaggedCollectionType);
-    sMetaClass.SetNewObjectFunc(NewPersistObject<CTaggedCollection>);
-    return true;
+    return InitializeMetaClass<CTaggedCollection>(sMetaClass, kTaggedCollectionType);
 }
 
 CTaggedCollection::CTaggedCollection() : CPersistList(true) {}
@@ -82,12 +71,7 @@ bool CTaggedCollection::IsInstanceOf(LONG type) const {
     return type == kTaggedCollectionType || CPersistList::IsInstanceOf(type);
 }
 
-CPersistObject* CTaggedCollection::Clone() const {
-    CTaggedCollection* copy = new (std::nothrow) CTaggedCollection;
-    if (copy)
-        *copy = *this;
-    return copy;
-}
+CPersistObject* CTaggedCollection::Clone() const { return ClonePersistObject(*this); }
 
 CTaggedHandle* CTaggedCollection::FindTag(DWORD tag) const {
     for (int i = 0; i < GetItemCount(); ++i) {

@@ -16,70 +16,69 @@ std::string Name(CPersistObject* o) {
     return o && o->IsInstanceOf(TestPersistItem::kType) ? static_cast<TestPersistItem*>(o)->mName : "list";
 }
 
-// A platform display in miniature: each node numbers the items it makes for
-// its children and logs what the base asks of it.
-class RowDisplay : public CObjectDisplay {
+// The items a platform display made for its children: numbered handles, and
+// a log of what the base asked for.
+class HandleTable {
 public:
-    RowDisplay(CObjectDisplay* parent, Log* log) : CObjectDisplay(parent), mLog(log) {}
-    ~RowDisplay() override { ++*deaths; }
-
-    CObjectDisplay* CreateChildDisplay(CPersistObject*) override {
-        RowDisplay* child = new RowDisplay(this, mLog);
-        child->deaths = deaths;
-        return child;
-    }
-    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* child, CPersistObject* object,
-                                            int index) override {
+    HandleTable(Log* log, TDisplayHandle first) : mLog(log), mNext(first) {}
+    TDisplayHandle Make(CObjectDisplay* child, CPersistObject* object, int index) {
         mLog->push_back("make " + Name(object) + " at " + std::to_string(index));
-        mHandles[child] = ++mNextHandle;
+        mHandles[child] = ++mNext;
         return mHandles[child];
     }
-    void DisposeChildDisplayHandle(CObjectDisplay* child) override {
+    void Dispose(CObjectDisplay* child) {
         mLog->push_back("dispose " + Name(child->GetObjectA()));
         mHandles.erase(child);
     }
-    TDisplayHandle GetChildDisplayHandle(CObjectDisplay* child) override {
+    TDisplayHandle Get(CObjectDisplay* child) const {
         auto it = mHandles.find(child);
         return it == mHandles.end() ? -1 : it->second;
     }
-    void SyncDisplays() override { ++syncs; }
-
-    int syncs = 0;
-    int* deaths = &mOwnDeaths;
-
-protected:
-    Log* mLog;
 
 private:
+    Log* mLog;
     std::map<CObjectDisplay*, TDisplayHandle> mHandles;
-    TDisplayHandle mNextHandle = 100;
-    int mOwnDeaths = 0;
+    TDisplayHandle mNext;
+};
+
+// A node of a platform display in miniature; counts its deaths in a counter
+// its parent gives it.
+class RowDisplay : public CObjectDisplay {
+public:
+    RowDisplay(CObjectDisplay* parent, Log* log, int* deaths)
+        : CObjectDisplay(parent), mLog(log), mDeaths(deaths), mTable(log, 100) {}
+    ~RowDisplay() override { ++*mDeaths; }
+
+    CObjectDisplay* CreateChildDisplay(CPersistObject*) override {
+        return new RowDisplay(this, mLog, mDeaths);
+    }
+    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* child, CPersistObject* object,
+                                            int index) override {
+        return mTable.Make(child, object, index);
+    }
+    void DisposeChildDisplayHandle(CObjectDisplay* child) override { mTable.Dispose(child); }
+    TDisplayHandle GetChildDisplayHandle(CObjectDisplay* child) override { return mTable.Get(child); }
+
+private:
+    Log* mLog;
+    int* mDeaths;
+    HandleTable mTable;
 };
 
 // The top of the tree: children are RowDisplays; it counts redraw requests.
 class TopDisplay : public CTopObjectDisplay {
 public:
-    explicit TopDisplay(Log* log) : mLog(log) {}
+    explicit TopDisplay(Log* log) : mLog(log), mTable(log, 0) {}
     ~TopDisplay() override { SetObject(nullptr); }
     CObjectDisplay* CreateChildDisplay(CPersistObject*) override {
-        RowDisplay* child = new RowDisplay(this, mLog);
-        child->deaths = &deaths;
-        return child;
+        return new RowDisplay(this, mLog, &deaths);
     }
     TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* child, CPersistObject* object,
                                             int index) override {
-        mLog->push_back("make " + Name(object) + " at " + std::to_string(index));
-        mHandles[child] = ++mNextHandle;
-        return mHandles[child];
+        return mTable.Make(child, object, index);
     }
-    void DisposeChildDisplayHandle(CObjectDisplay* child) override {
-        mLog->push_back("dispose " + Name(child->GetObjectA()));
-        mHandles.erase(child);
-    }
-    TDisplayHandle GetChildDisplayHandle(CObjectDisplay* child) override {
-        auto it = mHandles.find(child);
-        return it == mHandles.end() ? -1 : it->second;
-    }
+    void DisposeChildDisplayHandle(CObjectDisplay* child) override { mTable.Dispose(child); }
+    TDisplayHandle GetChildDisplayHandle(CObjectDisplay* child) override { return mTable.Get(child); }
     void DisplayChanged(CObjectDisplay*) override { ++changes; }
     CPersistList* GetList(CPersistObject* object) override {
         return childList ? childList : CObjectDisplay::GetList(object);
@@ -91,8 +90,7 @@ public:
 
 private:
     Log* mLog;
-    std::map<CObjectDisplay*, TDisplayHandle> mHandles;
-    TDisplayHandle mNextHandle = 0;
+    HandleTable mTable;
 };
 
 // Logs the selection messages a display broadcasts.

@@ -12,15 +12,6 @@
 
 namespace {
 
-class CodeRecorder : public CListener {
-public:
-    bool Respond(LONG code, CBroadcaster*, LPARAM, LPARAM) override {
-        codes.push_back(code);
-        return true;
-    }
-    std::vector<LONG> codes;
-};
-
 class Invalid : public CPersistObject {
 public:
     explicit Invalid(const char* text) : mText(text) {}

@@ -3,21 +3,13 @@
 #include "basicutils/framework/CPersistStorage.h"
 #include "basicutils/framework/CTaggedCollection.h"
 #include "basicutils/framework/tests/KeyedTestStorage.h"
+#include "basicutils/framework/tests/TestPersistItem.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 namespace {
-
-class CodeRecorder : public CListener {
-public:
-    bool Respond(LONG code, CBroadcaster*, LPARAM, LPARAM) override {
-        codes.push_back(code);
-        return true;
-    }
-    std::vector<LONG> codes;
-};
 
 // Accepts only even tags and counts its side effects.
 class EvenTag : public CTaggedHandle {

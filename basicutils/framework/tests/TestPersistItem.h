@@ -4,6 +4,17 @@
 #include "basicutils/framework/CPersistStorage.h"
 
 #include <string>
+#include <vector>
+
+// Records the codes of the notifications it hears.
+class CodeRecorder : public CListener {
+public:
+    bool Respond(LONG code, CBroadcaster*, LPARAM, LPARAM) override {
+        codes.push_back(code);
+        return true;
+    }
+    std::vector<LONG> codes;
+};
 
 // A small persisted class for the tests: a value and a name, registered as 'tsti'.
 class TestPersistItem : public CPersistObject {
@@ -47,11 +58,7 @@ public:
 
     static CMetaClass sMetaClass;
     static bool sInitialized;
-    static bool Initialize() {
-        sMetaClass.SetType(kType);
-        sMetaClass.SetNewObjectFunc(NewPersistObject<TestPersistItem>);
-        return true;
-    }
+    static bool Initialize() { return InitializeMetaClass<TestPersistItem>(sMetaClass, kType); }
 };
 
 // A class that no meta class creates.
