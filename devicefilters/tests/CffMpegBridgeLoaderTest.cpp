@@ -1,0 +1,111 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "devicefilters/CffMpegBridgeLoader.h"
+#include "devicefilters/CMuxerTrack.h"
+#include "devicefilters/CffMuxerProfiles.h"
+#include "devicefilters/tests/MediaProbe.h"
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+class BridgeLoader : public ::testing::Test {
+protected:
+    void TearDown() override { MediaProbe::SetBridgeLocation(MediaProbe::ProgramFolder().c_str()); }
+};
+
+// What every forwarder answers when there is no bridge to call.
+void ExpectQuietFailures() {
+    EXPECT_EQ(nullptr, ff_av_guess_format("psp", nullptr, nullptr));
+    EXPECT_EQ(nullptr, ff_avcodec_find_encoder(AV_CODEC_ID_MPEG4));
+    EXPECT_EQ(nullptr, ff_av_packet_alloc());
+    AVFormatContext *context = nullptr;
+    EXPECT_LT(ff_avformat_alloc_output_context2(&context, nullptr, "psp", "x.mp4"), 0);
+    EXPECT_EQ(nullptr, context);
+    EXPECT_LT(ff_avcodec_receive_packet(nullptr, nullptr), 0);
+    EXPECT_EQ(0, ff_av_rescale_q(1, AVRational{1, 2}, AVRational{1, 4}));
+    EXPECT_EQ(0, ff_av_d2q(0.5, 255).num);
+    ff_av_free(nullptr);
+}
+
+} // namespace
+
+TEST(BridgeLoaderPath, FolderAndFileName) {
+    const std::string longFolder(250, 'x');
+    const struct {
+        const char *folder;
+        const char *expected;
+    } cases[] = {{nullptr, "ffmpegbridge.dll"},
+                 {"", "ffmpegbridge.dll"},
+                 {"C:\\x", "C:\\x\\ffmpegbridge.dll"},
+                 {"C:\\x\\", "C:\\x\\\\ffmpegbridge.dll"},
+                 {longFolder.c_str(), ""}};
+    for (const auto &c : cases) {
+        char path[CLibrary::kMaxPath];
+        CffMpegBridgeLoader::MakeLibraryPath(c.folder, path);
+        EXPECT_STREQ(c.expected, path) << (c.folder ? c.folder : "(null)");
+    }
+}
+
+TEST_F(BridgeLoader, LoadsFromTheRegisteredFolderOnFirstUse) {
+    std::string folder = MediaProbe::ProgramFolder();
+    MediaProbe::SetBridgeLocation(folder.c_str());
+    CffMpegBridgeLoader loader;
+    EXPECT_STREQ((folder + "\\ffmpegbridge.dll").c_str(), loader.GetFilePath());
+    EXPECT_FALSE(loader.IsLoaded());
+    EXPECT_EQ(&loader, CffMpegBridgeLoader::GetCurrent());
+
+    EXPECT_NE(nullptr, ff_av_guess_format("psp", nullptr, nullptr));
+    EXPECT_TRUE(loader.IsLoaded());
+    EXPECT_EQ(3003, ff_av_rescale_q(1, AVRational{1001, 30000}, AVRational{1, 90000}));
+}
+
+TEST_F(BridgeLoader, WithoutAValueFindsTheBridgeBesideTheProgram) {
+    MediaProbe::SetBridgeLocation(nullptr);
+    CffMpegBridgeLoader loader;
+    EXPECT_STREQ("ffmpegbridge.dll", loader.GetFilePath());
+    EXPECT_TRUE(loader.LoadLibraryA());
+}
+
+TEST_F(BridgeLoader, AMissingBridgeFailsQuietlyAndForGood) {
+    MediaProbe::SetBridgeLocation("C:\\no bridge here");
+    CffMpegBridgeLoader loader;
+    EXPECT_FALSE(loader.LoadLibraryA());
+    ExpectQuietFailures();
+
+    // The writer reports it instead of writing anything.
+    std::string path = MediaProbe::TempFolder() + "qv no bridge.mp4";
+    DeleteFileA(path.c_str());
+    CffPspMuxer writer;
+    writer.SetFileName(path.c_str());
+    writer.SetVideoFormat(320, 240, 1, 25, CMuxerVideoTrack::kColorI420, 4.0 / 3.0);
+    writer.SetAudioFormat(24000, 2, 16);
+    EXPECT_FALSE(writer.Open());
+    EXPECT_NE('\0', writer.GetErrorText()[0]);
+    EXPECT_FALSE(writer.IsOpen());
+    EXPECT_FALSE(MediaProbe::FileExists(path));
+}
+
+TEST_F(BridgeLoader, NoLiveLoaderMeansNoBridge) {
+    EXPECT_EQ(nullptr, CffMpegBridgeLoader::GetCurrent());
+    ExpectQuietFailures();
+}
+
+TEST_F(BridgeLoader, TheNextLoaderTakesOverWhenTheCurrentOneGoes) {
+    MediaProbe::SetBridgeLocation(MediaProbe::ProgramFolder().c_str());
+    auto first = std::make_unique<CffMpegBridgeLoader>();
+    CffMpegBridgeLoader second;
+    EXPECT_EQ(first.get(), CffMpegBridgeLoader::GetCurrent());
+    const AVCodec *encoder = ff_avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    ASSERT_NE(nullptr, encoder);
+    EXPECT_FALSE(second.IsLoaded());
+
+    first.reset();
+    EXPECT_EQ(&second, CffMpegBridgeLoader::GetCurrent());
+    EXPECT_TRUE(second.IsLoaded());
+    // FFmpeg stayed loaded: what it handed out before is still valid.
+    EXPECT_EQ(encoder, ff_avcodec_find_encoder(AV_CODEC_ID_MPEG4));
+    EXPECT_STREQ("mpeg4", encoder->name);
+}
