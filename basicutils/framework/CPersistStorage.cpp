@@ -175,11 +175,14 @@ void CPersistStorage::Load(const char* key, char* buffer, ULONG size) {
     } else if (size != 0 && n != 0 && buffer) {
         buffer[0] = '\0';
     }
+    // The rest of the text goes through the raw load, so that a storage that
+    // reads its values in turn skips them too; in steps, whatever it claims.
     ULONG skip = BoundLength(n - keep);
-    if (skip != 0) {
-        CHandle scratch;
-        scratch.Allocate(skip, false);
-        Load(key, static_cast<void*>(scratch.GetBuffer()), skip);
+    BYTE scratch[1024];
+    while (skip != 0) {
+        ULONG step = skip < sizeof scratch ? skip : static_cast<ULONG>(sizeof scratch);
+        Load(key, static_cast<void*>(scratch), step);
+        skip -= step;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "basicutils/framework/CPersistStorage.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -213,6 +214,20 @@ TEST(CPersistStorage, LongTextIsCutToTheBufferAndSkipped) {
         storage.Load("", next);
         EXPECT_STREQ(c.expected, buffer) << c.size;
         EXPECT_EQ(77, next) << c.size;
+    }
+
+    // A text longer than one skip step.
+    {
+        std::string longText(3000, 'q');
+        CPersistStorage storage;
+        storage.Save("", longText.c_str());
+        storage.Save("", static_cast<LONG>(78));
+        char buffer[5];
+        LONG next = 0;
+        storage.Load("", buffer, sizeof buffer);
+        storage.Load("", next);
+        EXPECT_STREQ("qqqq", buffer);
+        EXPECT_EQ(78, next);
     }
 
     // A size of 0 stores nothing and skips the whole text.
