@@ -9,7 +9,7 @@
 namespace {
 
 // The test program carries version 1.3.0.51215; a stub module beside it 6.9.2.7.
-std::string ProgramFolder() {
+std::string VersionFolder() {
     char path[MAX_PATH] = {0};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path);
@@ -57,7 +57,7 @@ TEST(CVersion, ReadsTheFixedFileVersion) {
         const char* simple;
     } cases[] = {
         {program, "1.3.0.51215", "1.3"},
-        {ProgramFolder() + "windowsutils_version692.dll", "6.9.2.7", "6.9.2"},
+        {VersionFolder() + "windowsutils_version692.dll", "6.9.2.7", "6.9.2"},
         {plain, "0.0.0.0", "0.0"},
         {folder.Path("missing.dll"), "0.0.0.0", "0.0"},
     };

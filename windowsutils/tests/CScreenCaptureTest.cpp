@@ -1,0 +1,195 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "windowsutils/CObviousDragIndicator.h"
+#include "windowsutils/CScreenCapture.h"
+#include "windowsutils/tests/BitmapFixtures.h"
+
+namespace {
+
+const COLORREF kWindowColour = RGB(200, 40, 120);
+
+// A borderless window of one colour at a known place of the screen.
+class ColouredWindow {
+public:
+    ColouredWindow(int x, int y, int width, int height) {
+        WNDCLASSA type = {};
+        type.lpfnWndProc = DefWindowProcA;
+        type.hInstance = GetModuleHandleA(nullptr);
+        type.lpszClassName = "WinUtilsCaptureTarget";
+        type.hbrBackground = mBrush = CreateSolidBrush(kWindowColour);
+        RegisterClassA(&type);
+        mWindow = CreateWindowExA(WS_EX_TOPMOST, type.lpszClassName, "capture", WS_POPUP | WS_VISIBLE, x, y,
+                                  width, height, nullptr, nullptr, type.hInstance, nullptr);
+        UpdateWindow(mWindow);
+        Settle();
+    }
+    ~ColouredWindow() {
+        DestroyWindow(mWindow);
+        UnregisterClassA("WinUtilsCaptureTarget", GetModuleHandleA(nullptr));
+        DeleteObject(mBrush);
+        Settle();
+    }
+    HWND Handle() const { return mWindow; }
+
+    // Lets the X server and Wine finish drawing.
+    static void Settle() {
+        for (int i = 0; i < 10; ++i) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+                DispatchMessageA(&msg);
+            Sleep(20);
+        }
+    }
+
+private:
+    HWND mWindow;
+    HBRUSH mBrush;
+};
+
+DWORD ToRgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// A pixel of the capture's bottom-up 32-bit bitmap, counted from the top.
+DWORD PixelFromTop(CScreenCapture& capture, int x, int y) {
+    return Rgb32At(capture.GetBuffer(), capture.GetBitmapWidth(), capture.GetBitmapHeight() - 1 - y, x);
+}
+
+} // namespace
+
+TEST(CScreenCapture, BlockAlignment) {
+    CScreenCapture capture;
+    EXPECT_EQ(4, capture.GetBlockSize());
+    struct {
+        WORD value;
+        bool upward;
+        WORD adjusted;
+    } cases[] = {{1023, true, 1024}, {1023, false, 1020}, {20, true, 32},  {20, false, 32},
+                 {32, false, 32},    {1024, true, 1024},  {33, false, 32}, {33, true, 36}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.adjusted, capture.AdjustWidth(c.value, c.upward)) << c.value << " " << c.upward;
+
+    capture.SetBlockSize(3);
+    EXPECT_EQ(4, capture.GetBlockSize());
+    capture.SetBlockSize(16);
+    capture.SetBlockSize(3);
+    EXPECT_EQ(16, capture.GetBlockSize());
+    EXPECT_EQ(1024, capture.AdjustHeight(1023, true));
+    EXPECT_EQ(1008, capture.AdjustHeight(1023, false));
+}
+
+TEST(CScreenCapture, AreaOfEachMode) {
+    CScreenCapture capture;
+    WORD screenWidth = capture.GetScreenWidth(), screenHeight = capture.GetScreenHeight();
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), screenWidth);
+    EXPECT_EQ(kColorRgb32, capture.GetColor());
+
+    // The whole screen.
+    EXPECT_EQ(0, capture.GetX());
+    EXPECT_EQ(capture.AdjustWidth(screenWidth, false), capture.GetWidth());
+    EXPECT_EQ(capture.AdjustHeight(screenHeight, false), capture.GetHeight());
+
+    // A region that would leave the screen is moved back onto it.
+    capture.SetCapture(kCaptureRegion);
+    capture.SetX(static_cast<WORD>(screenWidth - 124));
+    capture.SetY(10);
+    capture.SetWidth(200);
+    capture.SetHeight(101);
+    EXPECT_EQ(200, capture.GetWidth());
+    EXPECT_EQ(104, capture.GetHeight());
+    EXPECT_EQ(screenWidth - 200, capture.GetX());
+    EXPECT_EQ(10, capture.GetY());
+    capture.SetX(100);
+    EXPECT_EQ(100, capture.GetX());
+    // Wider than the screen: the screen's width, from 0.
+    capture.SetWidth(static_cast<WORD>(screenWidth + 10));
+    EXPECT_EQ(capture.AdjustWidth(screenWidth, false), capture.GetWidth());
+    EXPECT_EQ(0, capture.GetX());
+
+    // Centred on the cursor, kept on the screen.
+    capture.SetCapture(kCaptureCursorRegion);
+    capture.SetWidth(200);
+    capture.SetHeight(100);
+    struct {
+        int cursor;
+        int x;
+    } cursorCases[] = {{10, 0}, {screenWidth - 24, screenWidth - 200}, {500, 400}};
+    for (const auto& c : cursorCases) {
+        SetCursorPos(c.cursor, 300);
+        EXPECT_EQ(c.x, capture.GetX()) << c.cursor;
+        EXPECT_EQ(250, capture.GetY());
+    }
+}
+
+TEST(CScreenCapture, CapturesAWindowsPixelsWithWhiteStripsBeyond) {
+    ColouredWindow window(120, 90, 64, 48);
+    CScreenCapture capture;
+    capture.SetWindow(window.Handle());
+    capture.SetCapture(kCaptureWindow);
+    EXPECT_EQ(120, capture.GetX());
+    EXPECT_EQ(90, capture.GetY());
+    EXPECT_EQ(64, capture.GetWidth());
+    EXPECT_EQ(48, capture.GetHeight());
+    EXPECT_EQ(64, capture.GetBitmapWidth());
+
+    ASSERT_TRUE(capture.Capture());
+    DWORD colour = ToRgb(kWindowColour);
+    for (POINT p : {POINT{0, 0}, POINT{63, 0}, POINT{0, 47}, POINT{63, 47}, POINT{30, 20}})
+        EXPECT_EQ(colour, PixelFromTop(capture, p.x, p.y) & 0xFFFFFF) << p.x << "," << p.y;
+
+    // A larger bitmap: white right of and below the captured area.
+    capture.ResetBuffer();
+    capture.SetBitmapWidth(80);
+    capture.SetBitmapHeight(60);
+    ASSERT_TRUE(capture.Capture());
+    EXPECT_EQ(colour, PixelFromTop(capture, 63, 47) & 0xFFFFFF);
+    EXPECT_EQ(0xFFFFFFu, PixelFromTop(capture, 64, 10) & 0xFFFFFF);
+    EXPECT_EQ(0xFFFFFFu, PixelFromTop(capture, 79, 59) & 0xFFFFFF);
+    EXPECT_EQ(0xFFFFFFu, PixelFromTop(capture, 10, 48) & 0xFFFFFF);
+
+    // The window grew beyond the stored size: nothing to capture until measured again.
+    SetWindowPos(window.Handle(), nullptr, 0, 0, 100, 48, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(0, capture.GetWidth());
+    EXPECT_FALSE(capture.Capture());
+    capture.SetWindow(window.Handle());
+    EXPECT_EQ(100, capture.GetWidth());
+}
+
+TEST(CScreenCapture, MinimisedOrMissingWindowCapturesNothing) {
+    CScreenCapture capture;
+    capture.SetWindow(nullptr);
+    capture.SetCapture(kCaptureWindow);
+    capture.SetWindow(reinterpret_cast<HWND>(0x7654));
+    EXPECT_EQ(0, capture.GetWidth());
+    EXPECT_FALSE(capture.Capture());
+}
+
+TEST(CObviousDragIndicator, DrawsAGreenFrameAndRestoresTheSnapshot) {
+    ColouredWindow window(300, 200, 100, 80);
+    DWORD colour = ToRgb(kWindowColour);
+    HDC screen = GetDC(nullptr);
+    {
+        CObviousDragIndicator indicator(nullptr);
+        ASSERT_TRUE(indicator.HasSnapshot());
+        indicator.Move(310, 210, 370, 260);
+        ColouredWindow::Settle();
+        DWORD green = ToRgb(CObviousDragIndicator::GetFrameColor());
+        EXPECT_EQ(green, ToRgb(GetPixel(screen, 310, 230)));  // outer frame line
+        EXPECT_EQ(green, ToRgb(GetPixel(screen, 311, 230)));  // inner frame line
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 312, 230))); // inside the frame
+        EXPECT_EQ(green, ToRgb(GetPixel(screen, 315, 215)));  // a corner square
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 340, 235)));
+
+        indicator.Undraw();
+        ColouredWindow::Settle();
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 310, 230)));
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 315, 215)));
+
+        // A thin rectangle is filled.
+        indicator.Move(320, 220, 350, 224);
+        ColouredWindow::Settle();
+        EXPECT_EQ(green, ToRgb(GetPixel(screen, 335, 222)));
+        indicator.Undraw();
+        ColouredWindow::Settle();
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 335, 222)));
+    }
+    ReleaseDC(nullptr, screen);
+}
