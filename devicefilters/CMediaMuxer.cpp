@@ -18,7 +18,7 @@ CMediaMuxer::~CMediaMuxer() {
     delete mAudioTrack;
 }
 
-void CMediaMuxer::SetFileName(const char *name) {
+void CMediaMuxer::SetFileName(const char* name) {
     mFileName[0] = '\0';
     if (name && std::strlen(name) < kMaxFileName)
         std::strcpy(mFileName, name);
@@ -48,7 +48,7 @@ void CMediaMuxer::SetAudioFormat(int sampleRate, WORD channels, WORD bits) {
     }
 }
 
-bool CMediaMuxer::Fail(const char *text) {
+bool CMediaMuxer::Fail(const char* text) {
     if (!mFailed) {
         mFailed = true;
         lstrcpynA(mErrorText, text ? text : "", kMaxErrorText);
@@ -119,14 +119,14 @@ void CMediaMuxer::ReleaseTracks() {
     }
 }
 
-bool CMediaMuxer::WriteVideo(const BYTE *data, DWORD size, double start, double duration) {
+bool CMediaMuxer::WriteVideo(const BYTE* data, DWORD size, double start, double duration) {
     CSlvSingleLock lock(mLock, true);
     if (!mVideoTrack || mFailed)
         return false;
     return mVideoTrack->Write(data, size, start, duration);
 }
 
-bool CMediaMuxer::WriteAudio(const BYTE *data, DWORD size, double start, double duration) {
+bool CMediaMuxer::WriteAudio(const BYTE* data, DWORD size, double start, double duration) {
     CSlvSingleLock lock(mLock, true);
     if (!mAudioTrack || mFailed)
         return false;

@@ -14,8 +14,8 @@ public:
     enum { kMaxFileName = 260, kMaxErrorText = 512 };
 
     CMediaMuxer();
-    CMediaMuxer(const CMediaMuxer &) = delete;
-    CMediaMuxer &operator=(const CMediaMuxer &) = delete;
+    CMediaMuxer(const CMediaMuxer&) = delete;
+    CMediaMuxer& operator=(const CMediaMuxer&) = delete;
     virtual ~CMediaMuxer();
 
     virtual bool HasVideo() const { return mVideoCapable; }
@@ -24,7 +24,7 @@ public:
     virtual void EnableAudio(bool enable) { mAudioEnabled = enable; }
     // A name that does not fit is not cut to another file's name: it is
     // dropped and Open fails.
-    virtual void SetFileName(const char *name);
+    virtual void SetFileName(const char* name);
 
     virtual bool IsVideoFormatSupported(WORD width, WORD height, int topDown, double fps, LONG colour,
                                         double aspect) = 0;
@@ -37,20 +37,20 @@ public:
     virtual bool Open();
     // False when anything of the file could not be written.
     virtual bool Close();
-    virtual bool WriteVideo(const BYTE *data, DWORD size, double start, double duration);
-    virtual bool WriteAudio(const BYTE *data, DWORD size, double start, double duration);
+    virtual bool WriteVideo(const BYTE* data, DWORD size, double start, double duration);
+    virtual bool WriteAudio(const BYTE* data, DWORD size, double start, double duration);
 
     virtual bool IsOpen() = 0;
 
-    const char *GetFileName() const { return mFileName; }
+    const char* GetFileName() const { return mFileName; }
     bool IsVideoEnabled() const { return mVideoEnabled; }
     bool IsAudioEnabled() const { return mAudioEnabled; }
     int GetVideoBitRate() const { return mVideoBitRate; }
     int GetAudioBitRate() const { return mAudioBitRate; }
     // Why the last Open, write or Close failed; empty when nothing failed.
-    const char *GetErrorText() const { return mErrorText; }
+    const char* GetErrorText() const { return mErrorText; }
     // Records the first failure of a run; returns false for the caller's return.
-    bool Fail(const char *text);
+    bool Fail(const char* text);
 
 protected:
     virtual bool OpenContext() = 0;
@@ -60,8 +60,8 @@ protected:
     virtual bool PrepareClose() { return true; }
     virtual void ReleaseTracks();
     virtual bool CloseContext() = 0;
-    virtual CMuxerVideoTrack *CreateVideoTrack() = 0;
-    virtual CMuxerAudioTrack *CreateAudioTrack() = 0;
+    virtual CMuxerVideoTrack* CreateVideoTrack() = 0;
+    virtual CMuxerAudioTrack* CreateAudioTrack() = 0;
 
     bool CloseLocked();
 
@@ -71,8 +71,8 @@ protected:
     bool mAudioCapable;
     bool mVideoEnabled;
     bool mAudioEnabled;
-    CMuxerVideoTrack *mVideoTrack;
-    CMuxerAudioTrack *mAudioTrack;
+    CMuxerVideoTrack* mVideoTrack;
+    CMuxerAudioTrack* mAudioTrack;
 
     WORD mWidth;
     WORD mHeight;

@@ -1,10 +1,10 @@
 #include "devicefilters/CMuxerTrack.h"
 
-CMuxerTrack::CMuxerTrack(CMediaMuxer *owner) : mOwner(owner), mBitRate(0) {}
+CMuxerTrack::CMuxerTrack(CMediaMuxer* owner) : mOwner(owner), mBitRate(0) {}
 
 CMuxerTrack::~CMuxerTrack() {}
 
-CMuxerVideoTrack::CMuxerVideoTrack(CMediaMuxer *owner)
+CMuxerVideoTrack::CMuxerVideoTrack(CMediaMuxer* owner)
     : CMuxerTrack(owner), mWidth(0), mHeight(0), mTopDown(1), mFrameRate(0), mAspectRatio(0),
       mColor(kColorYv12) {}
 
@@ -18,7 +18,7 @@ void CMuxerVideoTrack::SetFormat(WORD width, WORD height, int topDown, double fp
     mAspectRatio = aspect;
 }
 
-CMuxerAudioTrack::CMuxerAudioTrack(CMediaMuxer *owner)
+CMuxerAudioTrack::CMuxerAudioTrack(CMediaMuxer* owner)
     : CMuxerTrack(owner), mSampleRate(0), mChannels(0), mBits(0) {}
 
 void CMuxerAudioTrack::SetFormat(int sampleRate, WORD channels, WORD bits) {

@@ -7,24 +7,24 @@ class CMediaMuxer;
 // One elementary stream of a media writer. Times are in seconds.
 class CMuxerTrack {
 public:
-    explicit CMuxerTrack(CMediaMuxer *owner);
-    CMuxerTrack(const CMuxerTrack &) = delete;
-    CMuxerTrack &operator=(const CMuxerTrack &) = delete;
+    explicit CMuxerTrack(CMediaMuxer* owner);
+    CMuxerTrack(const CMuxerTrack&) = delete;
+    CMuxerTrack& operator=(const CMuxerTrack&) = delete;
     virtual ~CMuxerTrack();
 
     virtual bool Open() = 0;
     virtual bool IsOpen() = 0;
     virtual void Close() = 0;
-    virtual bool Write(const BYTE *data, DWORD size, double start, double duration) = 0;
+    virtual bool Write(const BYTE* data, DWORD size, double start, double duration) = 0;
     // Hands out what the encoder still holds; called once before the trailer.
     virtual bool Flush() { return true; }
 
     void SetBitRate(int bitRate) { mBitRate = bitRate; }
     int GetBitRate() const { return mBitRate; }
-    CMediaMuxer *GetOwner() const { return mOwner; }
+    CMediaMuxer* GetOwner() const { return mOwner; }
 
 protected:
-    CMediaMuxer *mOwner;
+    CMediaMuxer* mOwner;
     int mBitRate;
 };
 
@@ -44,7 +44,7 @@ public:
         kColorI420 = 210
     };
 
-    explicit CMuxerVideoTrack(CMediaMuxer *owner);
+    explicit CMuxerVideoTrack(CMediaMuxer* owner);
 
     void SetFormat(WORD width, WORD height, int topDown, double fps, LONG colour, double aspect);
     WORD GetWidth() const { return mWidth; }
@@ -65,7 +65,7 @@ protected:
 
 class CMuxerAudioTrack : public CMuxerTrack {
 public:
-    explicit CMuxerAudioTrack(CMediaMuxer *owner);
+    explicit CMuxerAudioTrack(CMediaMuxer* owner);
 
     void SetFormat(int sampleRate, WORD channels, WORD bits);
     int GetSampleRate() const { return mSampleRate; }

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-CffAudioTrack::CffAudioTrack(CMediaMuxer *owner, AVFormatContext *context, AVCodecID codecId)
+CffAudioTrack::CffAudioTrack(CMediaMuxer* owner, AVFormatContext* context, AVCodecID codecId)
     : CMuxerAudioTrack(owner), CffStream(owner, context, codecId), mFrameBytes(0), mFrame(nullptr),
       mResampler(nullptr), mSampleCount(0), mSmallLastFrame(false) {}
 
@@ -17,7 +17,7 @@ DWORD CffAudioTrack::GetFrameBytes(int frameSize, int sampleRate, int channels) 
 
 bool CffAudioTrack::Open() { return CffStream::Open(); }
 
-bool CffAudioTrack::Write(const BYTE *data, DWORD size, double start, double duration) {
+bool CffAudioTrack::Write(const BYTE* data, DWORD size, double start, double duration) {
     return CffStream::Write(data, size, start, duration);
 }
 
@@ -31,7 +31,7 @@ void CffAudioTrack::Close() {
 bool CffAudioTrack::SetUpCodec() {
     if (!mSampleRate || !mChannels || !mBits || !mBitRate)
         return Fail("The audio format is incomplete", 0);
-    AVCodecContext *c = mCodec;
+    AVCodecContext* c = mCodec;
     c->codec_type = AVMEDIA_TYPE_AUDIO;
     c->codec_id = mCodecId;
     c->bit_rate = mBitRate;
@@ -43,13 +43,13 @@ bool CffAudioTrack::SetUpCodec() {
     return true;
 }
 
-void CffAudioTrack::ChooseEncoderFormat(const AVCodec *encoder) {
+void CffAudioTrack::ChooseEncoderFormat(const AVCodec* encoder) {
     mCodec->sample_fmt = AV_SAMPLE_FMT_S16;
     mSmallLastFrame = encoder && (encoder->capabilities &
                                   (AV_CODEC_CAP_SMALL_LAST_FRAME | AV_CODEC_CAP_VARIABLE_FRAME_SIZE));
     if (!encoder || !encoder->sample_fmts)
         return;
-    for (const AVSampleFormat *format = encoder->sample_fmts; *format != AV_SAMPLE_FMT_NONE; ++format)
+    for (const AVSampleFormat* format = encoder->sample_fmts; *format != AV_SAMPLE_FMT_NONE; ++format)
         if (*format == AV_SAMPLE_FMT_S16)
             return;
     mCodec->sample_fmt = encoder->sample_fmts[0];
@@ -80,7 +80,7 @@ bool CffAudioTrack::PrepareBuffers() {
     return true;
 }
 
-bool CffAudioTrack::Encode(const BYTE *data, DWORD size, double, double) {
+bool CffAudioTrack::Encode(const BYTE* data, DWORD size, double, double) {
     if (size && !data)
         return Fail("An audio buffer is missing", 0);
     mPending.Append(data, size);
@@ -98,12 +98,12 @@ bool CffAudioTrack::Encode(const BYTE *data, DWORD size, double, double) {
     return written;
 }
 
-bool CffAudioTrack::EncodeSamples(const BYTE *pcm, int samples) {
+bool CffAudioTrack::EncodeSamples(const BYTE* pcm, int samples) {
     int result = ff_av_frame_make_writable(mFrame);
     if (result < 0)
         return Fail("No audio frame", result);
     mFrame->nb_samples = samples;
-    const uint8_t *in[1] = {pcm};
+    const uint8_t* in[1] = {pcm};
     result = ff_swr_convert(mResampler, mFrame->data, samples, in, samples);
     if (result < 0)
         return Fail("The audio samples cannot be converted", result);

@@ -6,15 +6,15 @@
 
 #include <cstring>
 
-const char *const CffMpegBridgeLoader::kLibraryName = "ffmpegbridge.dll";
-const char *const CffMpegBridgeLoader::kLocationSection = "SDK";
-const char *const CffMpegBridgeLoader::kLocationKey = "Location";
-const char *const CffMpegBridgeLoader::kCompany = "Selvane";
-const char *const CffMpegBridgeLoader::kApplication = "ffMpeg";
+const char* const CffMpegBridgeLoader::kLibraryName = "ffmpegbridge.dll";
+const char* const CffMpegBridgeLoader::kLocationSection = "SDK";
+const char* const CffMpegBridgeLoader::kLocationKey = "Location";
+const char* const CffMpegBridgeLoader::kCompany = "Selvane";
+const char* const CffMpegBridgeLoader::kApplication = "ffMpeg";
 
 namespace {
 
-const char *const kFunctionNames[] = {
+const char* const kFunctionNames[] = {
 #define QV_FF_NAME(result, name, params, args, missing) "ff_" #name,
     QV_FF_BRIDGE_FUNCTIONS(QV_FF_NAME) QV_FF_ADAPTED_FUNCTIONS(QV_FF_NAME)
 #undef QV_FF_NAME
@@ -22,12 +22,12 @@ const char *const kFunctionNames[] = {
 
 // Streaming threads resolve while the engine's thread creates and destroys
 // filters: the list of live loaders and each resolution are locked.
-CSlvCriticalSection &LoaderLock() {
+CSlvCriticalSection& LoaderLock() {
     static CSlvCriticalSection section;
     return section;
 }
 
-CPointerList &LiveLoaders() {
+CPointerList& LiveLoaders() {
     static CPointerList loaders;
     return loaders;
 }
@@ -35,7 +35,7 @@ CPointerList &LiveLoaders() {
 } // namespace
 
 CffMpegBridgeLoader::CffMpegBridgeLoader() {
-    for (FARPROC &function : mFunctions)
+    for (FARPROC& function : mFunctions)
         function = nullptr;
     CRegistry location(kLocationSection, kLocationKey, nullptr);
     location.SetCompany(kCompany);
@@ -51,16 +51,16 @@ CffMpegBridgeLoader::CffMpegBridgeLoader() {
 
 CffMpegBridgeLoader::~CffMpegBridgeLoader() {
     CSlvSingleLock lock(LoaderLock(), true);
-    CPointerList &loaders = LiveLoaders();
+    CPointerList& loaders = LiveLoaders();
     bool current = loaders.GetAt(0) == this;
     loaders.Remove(this);
-    CffMpegBridgeLoader *next = static_cast<CffMpegBridgeLoader *>(loaders.GetAt(0));
+    CffMpegBridgeLoader* next = static_cast<CffMpegBridgeLoader*>(loaders.GetAt(0));
     // The successor takes the bridge before this loader's module is freed.
     if (current && next && IsLoaded())
         next->LoadLibraryA();
 }
 
-void CffMpegBridgeLoader::MakeLibraryPath(const char *folder, char *path) {
+void CffMpegBridgeLoader::MakeLibraryPath(const char* folder, char* path) {
     path[0] = '\0';
     if (!folder || !*folder) {
         std::strcpy(path, kLibraryName);
@@ -86,14 +86,14 @@ bool CffMpegBridgeLoader::LoadLibraryA() {
     return true;
 }
 
-CffMpegBridgeLoader *CffMpegBridgeLoader::GetCurrent() {
+CffMpegBridgeLoader* CffMpegBridgeLoader::GetCurrent() {
     CSlvSingleLock lock(LoaderLock(), true);
-    return static_cast<CffMpegBridgeLoader *>(LiveLoaders().GetAt(0));
+    return static_cast<CffMpegBridgeLoader*>(LiveLoaders().GetAt(0));
 }
 
 FARPROC CffMpegBridgeLoader::Resolve(int index) {
     CSlvSingleLock lock(LoaderLock(), true);
-    CffMpegBridgeLoader *loader = static_cast<CffMpegBridgeLoader *>(LiveLoaders().GetAt(0));
+    CffMpegBridgeLoader* loader = static_cast<CffMpegBridgeLoader*>(LiveLoaders().GetAt(0));
     if (!loader || index < 0 || index >= kFunctionCount || !loader->LoadLibraryA())
         return nullptr;
     return loader->mFunctions[index];
@@ -102,7 +102,7 @@ FARPROC CffMpegBridgeLoader::Resolve(int index) {
 #define QV_FF_FORWARD(result, name, params, args, missing)                                                   \
     extern "C" result CDECL ff_##name params {                                                               \
         auto function = reinterpret_cast<decltype(&ff_##name)>(                                              \
-            reinterpret_cast<void *>(CffMpegBridgeLoader::Resolve(CffMpegBridgeLoader::k_##name)));          \
+            reinterpret_cast<void*>(CffMpegBridgeLoader::Resolve(CffMpegBridgeLoader::k_##name)));           \
         if (!function)                                                                                       \
             return missing;                                                                                  \
         return function args;                                                                                \

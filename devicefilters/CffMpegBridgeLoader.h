@@ -20,11 +20,11 @@ public:
             kFunctionCount
     };
 
-    static const char *const kLibraryName;
-    static const char *const kLocationSection;
-    static const char *const kLocationKey;
-    static const char *const kCompany;
-    static const char *const kApplication;
+    static const char* const kLibraryName;
+    static const char* const kLocationSection;
+    static const char* const kLocationKey;
+    static const char* const kCompany;
+    static const char* const kApplication;
 
     CffMpegBridgeLoader();
     ~CffMpegBridgeLoader() override;
@@ -34,8 +34,8 @@ public:
 
     // The bridge's path for a folder text: the bare file name for an empty
     // folder; empty when the path would not fit.
-    static void MakeLibraryPath(const char *folder, char *path);
-    static CffMpegBridgeLoader *GetCurrent();
+    static void MakeLibraryPath(const char* folder, char* path);
+    static CffMpegBridgeLoader* GetCurrent();
     // The function of the current loader, loading the bridge first; null
     // without a loader or a bridge.
     static FARPROC Resolve(int index);

@@ -15,9 +15,9 @@ CffMuxer::CffMuxer()
 
 CffMuxer::~CffMuxer() { Close(); }
 
-void CffMuxer::SetFormatName(const char *name) { lstrcpynA(mFormatName, name, kMaxFormatName); }
+void CffMuxer::SetFormatName(const char* name) { lstrcpynA(mFormatName, name, kMaxFormatName); }
 
-bool CffMuxer::FailWith(const char *what, int code) {
+bool CffMuxer::FailWith(const char* what, int code) {
     char reason[AV_ERROR_MAX_STRING_SIZE] = "";
     if (code < 0)
         ff_av_strerror(code, reason, sizeof reason);
@@ -43,7 +43,7 @@ bool CffMuxer::IsAudioFormatSupported(int sampleRate, WORD channels, WORD bits) 
 }
 
 bool CffMuxer::OpenContext() {
-    const AVOutputFormat *format = ff_av_guess_format(mFormatName, mFileName, nullptr);
+    const AVOutputFormat* format = ff_av_guess_format(mFormatName, mFileName, nullptr);
     if (!format)
         return FailWith("The output format is not available", 0);
     int result = ff_avformat_alloc_output_context2(&mContext, format, nullptr, mFileName);
@@ -62,7 +62,7 @@ bool CffMuxer::WriteHeader() {
             return FailWith("The output file cannot be created", result);
         mFileOpen = true;
     }
-    AVDictionary *options = nullptr;
+    AVDictionary* options = nullptr;
     ff_av_dict_set(&options, "preload", "500000", 0);
     int result = ff_avformat_write_header(mContext, &options);
     ff_av_dict_free(&options);
@@ -102,6 +102,6 @@ bool CffMuxer::CloseContext() {
     return written;
 }
 
-CMuxerVideoTrack *CffMuxer::CreateVideoTrack() { return new CffVideoTrack(this, mContext, mVideoCodecId); }
+CMuxerVideoTrack* CffMuxer::CreateVideoTrack() { return new CffVideoTrack(this, mContext, mVideoCodecId); }
 
-CMuxerAudioTrack *CffMuxer::CreateAudioTrack() { return new CffAudioTrack(this, mContext, mAudioCodecId); }
+CMuxerAudioTrack* CffMuxer::CreateAudioTrack() { return new CffAudioTrack(this, mContext, mAudioCodecId); }

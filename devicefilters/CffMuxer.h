@@ -17,7 +17,7 @@ public:
     bool IsAudioFormatSupported(int sampleRate, WORD channels, WORD bits) override;
     bool IsOpen() override { return mContext != nullptr; }
 
-    const char *GetFormatName() const { return mFormatName; }
+    const char* GetFormatName() const { return mFormatName; }
     AVCodecID GetVideoCodecId() const { return mVideoCodecId; }
     AVCodecID GetAudioCodecId() const { return mAudioCodecId; }
 
@@ -26,15 +26,15 @@ protected:
     bool WriteHeader() override;
     bool PrepareClose() override;
     bool CloseContext() override;
-    CMuxerVideoTrack *CreateVideoTrack() override;
-    CMuxerAudioTrack *CreateAudioTrack() override;
+    CMuxerVideoTrack* CreateVideoTrack() override;
+    CMuxerAudioTrack* CreateAudioTrack() override;
 
-    void SetFormatName(const char *name);
+    void SetFormatName(const char* name);
     // Records "what: FFmpeg's reason" as the error; returns false.
-    bool FailWith(const char *what, int code);
+    bool FailWith(const char* what, int code);
 
     char mFormatName[kMaxFormatName];
-    AVFormatContext *mContext;
+    AVFormatContext* mContext;
     bool mFileOpen;
     bool mHeaderWritten;
     AVCodecID mVideoCodecId;

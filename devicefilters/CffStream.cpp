@@ -4,13 +4,13 @@
 
 #include <cstdio>
 
-CffStream::CffStream(CMediaMuxer *owner, AVFormatContext *context, AVCodecID codecId)
+CffStream::CffStream(CMediaMuxer* owner, AVFormatContext* context, AVCodecID codecId)
     : mMuxer(owner), mContext(context), mCodecId(codecId), mStream(nullptr), mCodec(nullptr),
       mOptions(nullptr), mPacket(nullptr), mFlushed(false) {}
 
 CffStream::~CffStream() { CffStream::CloseCodec(); }
 
-bool CffStream::Fail(const char *what, int code) {
+bool CffStream::Fail(const char* what, int code) {
     char reason[AV_ERROR_MAX_STRING_SIZE] = "";
     if (code < 0)
         ff_av_strerror(code, reason, sizeof reason);
@@ -19,9 +19,9 @@ bool CffStream::Fail(const char *what, int code) {
     return mMuxer->Fail(text);
 }
 
-void CffStream::SetOption(const char *key, const char *value) { ff_av_dict_set(&mOptions, key, value, 0); }
+void CffStream::SetOption(const char* key, const char* value) { ff_av_dict_set(&mOptions, key, value, 0); }
 
-void CffStream::SetOption(const char *key, double value) {
+void CffStream::SetOption(const char* key, double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", value);
     SetOption(key, text);
@@ -42,7 +42,7 @@ bool CffStream::Open() {
 }
 
 bool CffStream::OpenCodec() {
-    const AVCodec *encoder = ff_avcodec_find_encoder(mCodecId);
+    const AVCodec* encoder = ff_avcodec_find_encoder(mCodecId);
     if (!encoder)
         return Fail("The encoder is not available", 0);
     ChooseEncoderFormat(encoder);
@@ -67,13 +67,13 @@ void CffStream::CloseCodec() {
     mStream = nullptr;
 }
 
-bool CffStream::Write(const BYTE *data, DWORD size, double start, double duration) {
+bool CffStream::Write(const BYTE* data, DWORD size, double start, double duration) {
     if (!mCodec || !mPacket || mFlushed)
         return false;
     return Encode(data, size, start, duration);
 }
 
-bool CffStream::EncodeFrame(const AVFrame *frame) {
+bool CffStream::EncodeFrame(const AVFrame* frame) {
     int result = ff_avcodec_send_frame(mCodec, frame);
     if (result < 0)
         return Fail("Encoding failed", result);

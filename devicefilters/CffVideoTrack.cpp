@@ -23,8 +23,8 @@ const struct {
 // Encoder settings that FFmpeg keeps as private options of its MPEG-family
 // encoders; an encoder that does not know one leaves it unused.
 const struct {
-    const char *key;
-    const char *value;
+    const char* key;
+    const char* value;
 } kPrivateOptions[] = {
     {"mepre", "0"},        {"lmin", "236"},         {"lmax", "236"},
     {"qsquish", "0"},      {"rc_eq", "tex^qComp"},  {"rc_buf_aggressivity", "1"},
@@ -33,11 +33,11 @@ const struct {
     {"skip_exp", "0"},     {"motion_est", "epzs"},
 };
 
-bool NeedsGlobalHeader(const AVFormatContext *context) {
-    const char *names[] = {"mp4", "mov", "3gp", "psp"};
+bool NeedsGlobalHeader(const AVFormatContext* context) {
+    const char* names[] = {"mp4", "mov", "3gp", "psp"};
     if (!context || !context->oformat || !context->oformat->name)
         return false;
-    for (const char *name : names)
+    for (const char* name : names)
         if (std::strcmp(context->oformat->name, name) == 0)
             return true;
     return false;
@@ -45,21 +45,21 @@ bool NeedsGlobalHeader(const AVFormatContext *context) {
 
 } // namespace
 
-CffVideoTrack::CffVideoTrack(CMediaMuxer *owner, AVFormatContext *context, AVCodecID codecId)
+CffVideoTrack::CffVideoTrack(CMediaMuxer* owner, AVFormatContext* context, AVCodecID codecId)
     : CMuxerVideoTrack(owner), CffStream(owner, context, codecId), mEncoderColor(kColorI420), mFrame(nullptr),
       mScaler(nullptr), mFrameCount(0) {}
 
 CffVideoTrack::~CffVideoTrack() { CffVideoTrack::Close(); }
 
 AVPixelFormat CffVideoTrack::ColorToPixelFormat(LONG colour) {
-    for (const auto &entry : kPixelFormats)
+    for (const auto& entry : kPixelFormats)
         if (entry.colour == colour)
             return entry.format;
     return AV_PIX_FMT_NONE;
 }
 
 LONG CffVideoTrack::PixelFormatToColor(AVPixelFormat format) {
-    for (const auto &entry : kPixelFormats)
+    for (const auto& entry : kPixelFormats)
         if (entry.format == format)
             return entry.colour;
     return 0;
@@ -78,7 +78,7 @@ AVRational CffVideoTrack::FrameRateToTimeBase(double fps) {
 
 bool CffVideoTrack::Open() { return CffStream::Open(); }
 
-bool CffVideoTrack::Write(const BYTE *data, DWORD size, double start, double duration) {
+bool CffVideoTrack::Write(const BYTE* data, DWORD size, double start, double duration) {
     return CffStream::Write(data, size, start, duration);
 }
 
@@ -97,7 +97,7 @@ bool CffVideoTrack::SetUpCodec() {
     if (timeBase.num <= 0 || timeBase.den <= 0)
         return Fail("The frame rate cannot be encoded", 0);
 
-    AVCodecContext *c = mCodec;
+    AVCodecContext* c = mCodec;
     c->codec_type = AVMEDIA_TYPE_VIDEO;
     c->codec_id = mCodecId;
     c->bit_rate_tolerance = 4000000;
@@ -137,13 +137,13 @@ bool CffVideoTrack::SetUpCodec() {
         c->max_b_frames = 2;
     if (NeedsGlobalHeader(mContext))
         c->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    for (const auto &option : kPrivateOptions)
+    for (const auto& option : kPrivateOptions)
         SetOption(option.key, option.value);
     mStream->sample_aspect_ratio = c->sample_aspect_ratio;
     return true;
 }
 
-void CffVideoTrack::ChooseEncoderFormat(const AVCodec *encoder) {
+void CffVideoTrack::ChooseEncoderFormat(const AVCodec* encoder) {
     if (encoder && encoder->pix_fmts && encoder->pix_fmts[0] != AV_PIX_FMT_NONE)
         mCodec->pix_fmt = encoder->pix_fmts[0];
 }
@@ -172,7 +172,7 @@ bool CffVideoTrack::PrepareBuffers() {
     return true;
 }
 
-bool CffVideoTrack::Encode(const BYTE *data, DWORD size, double, double) {
+bool CffVideoTrack::Encode(const BYTE* data, DWORD size, double, double) {
     AVPixelFormat input = ColorToPixelFormat(mColor);
     int needed = ff_av_image_get_buffer_size(input, mWidth, mHeight, 1);
     if (!data || needed <= 0 || size < static_cast<DWORD>(needed))
@@ -181,7 +181,7 @@ bool CffVideoTrack::Encode(const BYTE *data, DWORD size, double, double) {
     if (!mScaler) {
         ff_av_image_fill_arrays(mFrame->data, mFrame->linesize, data, mCodec->pix_fmt, mWidth, mHeight, 1);
     } else {
-        uint8_t *sourcePlanes[4];
+        uint8_t* sourcePlanes[4];
         int sourceStrides[4];
         ff_av_image_fill_arrays(sourcePlanes, sourceStrides, data, input, mWidth, mHeight, 1);
         ff_av_image_fill_arrays(mFrame->data, mFrame->linesize, mConversionBuffer.GetBuffer(),

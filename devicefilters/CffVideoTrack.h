@@ -9,19 +9,19 @@
 // used, so the file plays at the configured frame rate.
 class CffVideoTrack : public CMuxerVideoTrack, public CffStream {
 public:
-    CffVideoTrack(CMediaMuxer *owner, AVFormatContext *context, AVCodecID codecId);
+    CffVideoTrack(CMediaMuxer* owner, AVFormatContext* context, AVCodecID codecId);
     ~CffVideoTrack() override;
 
     bool Open() override;
     bool IsOpen() override { return mCodec != nullptr && mFrame != nullptr; }
     void Close() override;
-    bool Write(const BYTE *data, DWORD size, double start, double duration) override;
+    bool Write(const BYTE* data, DWORD size, double start, double duration) override;
     bool Flush() override { return CffStream::Flush(); }
 
     bool SetUpCodec() override;
-    void ChooseEncoderFormat(const AVCodec *encoder) override;
+    void ChooseEncoderFormat(const AVCodec* encoder) override;
     bool PrepareBuffers() override;
-    bool Encode(const BYTE *data, DWORD size, double start, double duration) override;
+    bool Encode(const BYTE* data, DWORD size, double start, double duration) override;
 
     // Between the system's colour formats and FFmpeg's pixel formats;
     // AV_PIX_FMT_NONE and 0 where there is no counterpart.
@@ -34,7 +34,7 @@ public:
 private:
     LONG mEncoderColor;
     CHandle mConversionBuffer;
-    AVFrame *mFrame;
-    SwsContext *mScaler;
+    AVFrame* mFrame;
+    SwsContext* mScaler;
     int64_t mFrameCount;
 };

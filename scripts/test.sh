@@ -33,8 +33,10 @@ done
 export DISPLAY=":$(head -n1 "$QV_BUILD/xvfb.display")"
 
 # Wine's background services start with the first program and live as long
-# as the wineserver: start them here, away from ctest's output pipes.
-"$WINELOADER" cmd /c exit >"$QV_BUILD/wineservices.log" 2>&1 </dev/null || true
+# as the wineserver: start them here, away from ctest's output pipes. That
+# first program records where the build's FFmpeg bridge lies.
+"$WINELOADER" reg add 'HKLM\Software\Selvane\ffMpeg\SDK' /v Location /t REG_SZ \
+    /d "Z:$(cd "$QV_BUILD/bin" && pwd | tr / '\\')" /f >"$QV_BUILD/wineservices.log" 2>&1 </dev/null || true
 
 cd "$QV_BUILD"
 ctest --output-on-failure -j "$(nproc)" "$@"

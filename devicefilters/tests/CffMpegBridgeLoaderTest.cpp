@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "devicefilters/CffMpegBridgeLoader.h"
 #include "devicefilters/CMuxerTrack.h"
+#include "devicefilters/CffMpegBridgeLoader.h"
 #include "devicefilters/CffMuxerProfiles.h"
 #include "devicefilters/tests/MediaProbe.h"
 
@@ -11,9 +11,11 @@
 
 namespace {
 
+// The machine-wide value is shared with every test program that runs beside
+// this one: it is only ever set to the build's own folder.
 class BridgeLoader : public ::testing::Test {
 protected:
-    void TearDown() override { MediaProbe::SetBridgeLocation(MediaProbe::ProgramFolder().c_str()); }
+    void SetUp() override { MediaProbe::SetBridgeLocation(MediaProbe::ProgramFolder().c_str()); }
 };
 
 // What every forwarder answers when there is no bridge to call.
@@ -21,7 +23,7 @@ void ExpectQuietFailures() {
     EXPECT_EQ(nullptr, ff_av_guess_format("psp", nullptr, nullptr));
     EXPECT_EQ(nullptr, ff_avcodec_find_encoder(AV_CODEC_ID_MPEG4));
     EXPECT_EQ(nullptr, ff_av_packet_alloc());
-    AVFormatContext *context = nullptr;
+    AVFormatContext* context = nullptr;
     EXPECT_LT(ff_avformat_alloc_output_context2(&context, nullptr, "psp", "x.mp4"), 0);
     EXPECT_EQ(nullptr, context);
     EXPECT_LT(ff_avcodec_receive_packet(nullptr, nullptr), 0);
@@ -35,14 +37,14 @@ void ExpectQuietFailures() {
 TEST(BridgeLoaderPath, FolderAndFileName) {
     const std::string longFolder(250, 'x');
     const struct {
-        const char *folder;
-        const char *expected;
+        const char* folder;
+        const char* expected;
     } cases[] = {{nullptr, "ffmpegbridge.dll"},
                  {"", "ffmpegbridge.dll"},
                  {"C:\\x", "C:\\x\\ffmpegbridge.dll"},
                  {"C:\\x\\", "C:\\x\\\\ffmpegbridge.dll"},
                  {longFolder.c_str(), ""}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         char path[CLibrary::kMaxPath];
         CffMpegBridgeLoader::MakeLibraryPath(c.folder, path);
         EXPECT_STREQ(c.expected, path) << (c.folder ? c.folder : "(null)");
@@ -50,10 +52,8 @@ TEST(BridgeLoaderPath, FolderAndFileName) {
 }
 
 TEST_F(BridgeLoader, LoadsFromTheRegisteredFolderOnFirstUse) {
-    std::string folder = MediaProbe::ProgramFolder();
-    MediaProbe::SetBridgeLocation(folder.c_str());
     CffMpegBridgeLoader loader;
-    EXPECT_STREQ((folder + "\\ffmpegbridge.dll").c_str(), loader.GetFilePath());
+    EXPECT_STREQ((MediaProbe::ProgramFolder() + "\\ffmpegbridge.dll").c_str(), loader.GetFilePath());
     EXPECT_FALSE(loader.IsLoaded());
     EXPECT_EQ(&loader, CffMpegBridgeLoader::GetCurrent());
 
@@ -62,18 +62,18 @@ TEST_F(BridgeLoader, LoadsFromTheRegisteredFolderOnFirstUse) {
     EXPECT_EQ(3003, ff_av_rescale_q(1, AVRational{1001, 30000}, AVRational{1, 90000}));
 }
 
-TEST_F(BridgeLoader, WithoutAValueFindsTheBridgeBesideTheProgram) {
-    MediaProbe::SetBridgeLocation(nullptr);
+TEST_F(BridgeLoader, TheBareNameFindsTheBridgeBesideTheProgram) {
     CffMpegBridgeLoader loader;
-    EXPECT_STREQ("ffmpegbridge.dll", loader.GetFilePath());
+    loader.Load(CffMpegBridgeLoader::kLibraryName);
     EXPECT_TRUE(loader.LoadLibraryA());
 }
 
 TEST_F(BridgeLoader, AMissingBridgeFailsQuietlyAndForGood) {
-    MediaProbe::SetBridgeLocation("C:\\no bridge here");
     CffMpegBridgeLoader loader;
+    loader.Load("C:\\no bridge here\\ffmpegbridge.dll");
     EXPECT_FALSE(loader.LoadLibraryA());
     ExpectQuietFailures();
+    EXPECT_FALSE(loader.LoadLibraryA());
 
     // The writer reports it instead of writing anything.
     std::string path = MediaProbe::TempFolder() + "qv no bridge.mp4";
@@ -94,11 +94,10 @@ TEST_F(BridgeLoader, NoLiveLoaderMeansNoBridge) {
 }
 
 TEST_F(BridgeLoader, TheNextLoaderTakesOverWhenTheCurrentOneGoes) {
-    MediaProbe::SetBridgeLocation(MediaProbe::ProgramFolder().c_str());
     auto first = std::make_unique<CffMpegBridgeLoader>();
     CffMpegBridgeLoader second;
     EXPECT_EQ(first.get(), CffMpegBridgeLoader::GetCurrent());
-    const AVCodec *encoder = ff_avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* encoder = ff_avcodec_find_encoder(AV_CODEC_ID_MPEG4);
     ASSERT_NE(nullptr, encoder);
     EXPECT_FALSE(second.IsLoaded());
 

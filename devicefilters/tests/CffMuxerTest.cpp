@@ -32,10 +32,10 @@ protected:
         mLoader = std::make_unique<CffMpegBridgeLoader>();
     }
     void TearDown() override {
-        for (const std::string &path : mFiles)
+        for (const std::string& path : mFiles)
             DeleteFileA(path.c_str());
     }
-    std::string OutputPath(const std::string &name) {
+    std::string OutputPath(const std::string& name) {
         std::string path = MediaProbe::TempFolder() + "qv writer " + name;
         DeleteFileA(path.c_str());
         mFiles.push_back(path);
@@ -57,7 +57,7 @@ struct Media {
 
 // Feeds frames and PCM in time order, the way two streaming threads would.
 // Returns false at the first write the writer refused.
-bool Feed(CMediaMuxer &writer, const Media &media) {
+bool Feed(CMediaMuxer& writer, const Media& media) {
     std::vector<BYTE> frame, pcm;
     int frame_index = 0;
     long long sample = 0;
@@ -82,18 +82,18 @@ bool Feed(CMediaMuxer &writer, const Media &media) {
     return true;
 }
 
-void Configure(CMediaMuxer &writer, const std::string &path, const Media &media) {
+void Configure(CMediaMuxer& writer, const std::string& path, const Media& media) {
     writer.SetFileName(path.c_str());
     writer.SetVideoFormat(media.width, media.height, 1, media.fps, kI420, 4.0 / 3.0);
     writer.SetAudioFormat(media.sampleRate, media.channels, 16);
 }
 
-double Number(const std::map<std::string, std::string> &values, const char *key) {
+double Number(const std::map<std::string, std::string>& values, const char* key) {
     auto found = values.find(key);
     return found == values.end() ? -1 : std::atof(found->second.c_str());
 }
 
-std::string Text(const std::map<std::string, std::string> &values, const char *key) {
+std::string Text(const std::map<std::string, std::string>& values, const char* key) {
     auto found = values.find(key);
     return found == values.end() ? std::string("(missing)") : found->second;
 }
@@ -169,7 +169,7 @@ TEST_F(Writer, AcceptsOnlyPlanarYuvPicturesItCanTime) {
         {320, 240, 1, kNtsc, CMuxerVideoTrack::kColorRgb24, 4.0 / 3.0, false},
         {320, 240, 1, kNtsc, 107, 4.0 / 3.0, false},
     };
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(c.expected,
                   writer.IsVideoFormatSupported(c.width, c.height, c.topDown, c.fps, c.colour, c.aspect))
             << c.width << "x" << c.height << " top-down " << c.topDown << " fps " << c.fps << " colour "
@@ -186,7 +186,7 @@ TEST_F(Writer, AcceptsSixteenBitPcmOfOneOrTwoChannelsAtItsRates) {
         int rate;
         WORD channels, bits;
     } refused[] = {{37800, 2, 16}, {44100, 3, 16}, {44100, 0, 16}, {44100, 2, 8}, {44100, 2, 24}, {0, 2, 16}};
-    for (const auto &c : refused)
+    for (const auto& c : refused)
         EXPECT_FALSE(writer.IsAudioFormatSupported(c.rate, c.channels, c.bits))
             << c.rate << " " << c.channels << " " << c.bits;
 }
@@ -203,7 +203,7 @@ TEST(WriterTiming, TimeBasesAndAudioFrameSizes) {
                  {23.976, 1877, 45000},
                  {0, 0, 1},
                  {-5, 0, 1}};
-    for (const auto &c : rates) {
+    for (const auto& c : rates) {
         AVRational timeBase = CffVideoTrack::FrameRateToTimeBase(c.fps);
         EXPECT_EQ(c.num, timeBase.num) << c.fps;
         EXPECT_EQ(c.den, timeBase.den) << c.fps;
@@ -212,7 +212,7 @@ TEST(WriterTiming, TimeBasesAndAudioFrameSizes) {
         int frameSize, rate, channels;
         DWORD bytes;
     } frames[] = {{1024, 48000, 2, 4096}, {0, 44100, 2, 44100}, {1, 44100, 2, 44100}, {1152, 24000, 1, 2304}};
-    for (const auto &c : frames)
+    for (const auto& c : frames)
         EXPECT_EQ(c.bytes, CffAudioTrack::GetFrameBytes(c.frameSize, c.rate, c.channels)) << c.frameSize;
 }
 
@@ -226,7 +226,7 @@ TEST(WriterColours, MappingToPixelFormatsAndBack) {
                  {102, AV_PIX_FMT_RGB565LE, 102}, {101, AV_PIX_FMT_RGB555LE, 101},
                  {201, AV_PIX_FMT_UYVY422, 201},  {208, AV_PIX_FMT_NONE, 0},
                  {107, AV_PIX_FMT_NONE, 0},       {0, AV_PIX_FMT_NONE, 0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.format, CffVideoTrack::ColorToPixelFormat(c.colour)) << c.colour;
         if (c.format != AV_PIX_FMT_NONE) {
             EXPECT_EQ(c.back, CffVideoTrack::PixelFormatToColor(c.format)) << c.colour;
@@ -270,12 +270,12 @@ TEST_F(Writer, RefusesAPspMovieWithOnlyOneStream) {
 
 TEST_F(Writer, RefusesIncompleteFormatsAndNames) {
     const struct {
-        const char *name;
+        const char* name;
         WORD width;
         int sampleRate;
         bool longName;
     } cases[] = {{"no width", 0, 24000, false}, {"no rate", 320, 0, false}, {"long name", 320, 24000, true}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::string path = OutputPath("incomplete.mp4");
         CffPspMuxer writer;
         Media media;
@@ -320,10 +320,10 @@ TEST_F(Writer, AFileThatStopsGrowingFailsTheWritesAndTheClose) {
     // file beyond 16 KB for a while. The muxers hold some seconds of packets
     // to interleave the streams, so the movie is long enough to reach the file.
     const struct {
-        std::function<CffMuxer *()> make;
-        const char *file;
+        std::function<CffMuxer*()> make;
+        const char* file;
     } cases[] = {{[] { return new CffPspMuxer; }, "full.mp4"}, {[] { return new CffMpegMuxer; }, "full.mpg"}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         Media media;
         media.fps = 25;
         media.frames = 300;
@@ -359,11 +359,11 @@ TEST_F(Writer, AFileThatStopsGrowingFailsTheWritesAndTheClose) {
 
 TEST_F(Writer, OtherProfilesWriteFilesFFprobeReads) {
     const struct {
-        std::function<CffMuxer *()> make;
-        const char *file;
+        std::function<CffMuxer*()> make;
+        const char* file;
         int sampleRate;
-        const char *video;
-        const char *audio;
+        const char* video;
+        const char* audio;
     } cases[] = {
         {[] { return new CffMp4Muxer; }, "mp4.mp4", 24000, "mpeg4", "aac"},
         {[] { return new CffMpegMuxer; }, "mpeg.mpg", 44100, "mpeg1video", "mp2"},
@@ -372,7 +372,7 @@ TEST_F(Writer, OtherProfilesWriteFilesFFprobeReads) {
         {[] { return new CffMp2Muxer; }, "mp2.mp2", 24000, nullptr, "mp2"},
         {[] { return new CffAc3Muxer; }, "ac3.ac3", 48000, nullptr, "ac3"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::unique_ptr<CffMuxer> writer(c.make());
         std::string path = OutputPath(c.file);
         Media media;

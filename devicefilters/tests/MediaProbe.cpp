@@ -22,10 +22,10 @@ std::string ProgramFolder() {
     return folder.substr(0, folder.find_last_of('\\'));
 }
 
-std::string UnixPath(const std::string &windowsPath) {
+std::string UnixPath(const std::string& windowsPath) {
     WCHAR wide[MAX_PATH * 2];
     MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH * 2);
-    char *unixName = wine_get_unix_file_name(wide);
+    char* unixName = wine_get_unix_file_name(wide);
     if (!unixName)
         return std::string();
     std::string result(unixName);
@@ -33,36 +33,28 @@ std::string UnixPath(const std::string &windowsPath) {
     return result;
 }
 
-bool FileExists(const std::string &windowsPath) {
+bool FileExists(const std::string& windowsPath) {
     return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-void SetBridgeLocation(const char *folder) {
+void SetBridgeLocation(const char* folder) {
     CRegistry location(CffMpegBridgeLoader::kLocationSection, CffMpegBridgeLoader::kLocationKey, nullptr);
     location.SetCompany(CffMpegBridgeLoader::kCompany);
     location.SetApplication(CffMpegBridgeLoader::kApplication);
     location.SetCurrentUser(false);
-    if (folder) {
-        location.SetTextValue(folder);
-        return;
-    }
-    HKEY key = location.GetSectionKey();
-    if (key) {
-        RegDeleteValueA(key, CffMpegBridgeLoader::kLocationKey);
-        RegCloseKey(key);
-    }
+    location.SetTextValue(folder);
 }
 
-std::string Quote(const std::string &text) {
+std::string Quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
 
-std::string Run(const std::string &command, int *status) {
+std::string Run(const std::string& command, int* status) {
     std::string output;
-    FILE *pipe = popen(command.c_str(), "r");
+    FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) {
         if (status)
             *status = -1;
@@ -78,8 +70,8 @@ std::string Run(const std::string &command, int *status) {
     return output;
 }
 
-std::map<std::string, std::string> Probe(const std::string &windowsPath, const std::string &selector,
-                                         const std::string &entries) {
+std::map<std::string, std::string> Probe(const std::string& windowsPath, const std::string& selector,
+                                         const std::string& entries) {
     std::string command = "ffprobe -v error";
     if (!selector.empty())
         command += " -select_streams " + selector;
@@ -96,7 +88,7 @@ std::map<std::string, std::string> Probe(const std::string &windowsPath, const s
     return values;
 }
 
-std::vector<std::string> PacketFlags(const std::string &windowsPath, const std::string &selector) {
+std::vector<std::string> PacketFlags(const std::string& windowsPath, const std::string& selector) {
     std::string command = "ffprobe -v error -select_streams " + selector +
                           " -show_entries packet=flags -of csv=print_section=0 " +
                           Quote(UnixPath(windowsPath)) + " 2>/dev/null";
@@ -109,23 +101,23 @@ std::vector<std::string> PacketFlags(const std::string &windowsPath, const std::
     return flags;
 }
 
-void MakeI420Frame(int width, int height, int index, std::vector<BYTE> &frame) {
+void MakeI420Frame(int width, int height, int index, std::vector<BYTE>& frame) {
     frame.resize(width * height * 3 / 2);
-    BYTE *y = frame.data();
+    BYTE* y = frame.data();
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column)
             y[row * width + column] = static_cast<BYTE>(16 + (column + row + index * 4) % 220);
-    BYTE *u = y + width * height;
-    BYTE *v = u + width * height / 4;
+    BYTE* u = y + width * height;
+    BYTE* v = u + width * height / 4;
     for (int i = 0; i < width * height / 4; ++i) {
         u[i] = static_cast<BYTE>(128 + 60 * std::sin(index * 0.1 + i * 0.001));
         v[i] = static_cast<BYTE>(128 - 60 * std::sin(index * 0.07));
     }
 }
 
-void MakeTone(int sampleRate, int channels, long long firstSample, int samples, std::vector<BYTE> &pcm) {
+void MakeTone(int sampleRate, int channels, long long firstSample, int samples, std::vector<BYTE>& pcm) {
     pcm.resize(static_cast<size_t>(samples) * channels * 2);
-    short *out = reinterpret_cast<short *>(pcm.data());
+    short* out = reinterpret_cast<short*>(pcm.data());
     for (int i = 0; i < samples; ++i) {
         double t = double(firstSample + i) / sampleRate;
         for (int c = 0; c < channels; ++c)

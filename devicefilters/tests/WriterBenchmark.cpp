@@ -19,8 +19,8 @@ double Seconds(LARGE_INTEGER start, LARGE_INTEGER end) {
     return double(end.QuadPart - start.QuadPart) / frequency.QuadPart;
 }
 
-bool WriteRaw(const std::string &path, const std::vector<BYTE> &bytes, bool append) {
-    FILE *file = std::fopen(MediaProbe::UnixPath(path).c_str(), append ? "ab" : "wb");
+bool WriteRaw(const std::string& path, const std::vector<BYTE>& bytes, bool append) {
+    FILE* file = std::fopen(MediaProbe::UnixPath(path).c_str(), append ? "ab" : "wb");
     if (!file)
         return false;
     bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
@@ -46,7 +46,7 @@ void Measure(int width, int height) {
     QueryPerformanceCounter(&start);
     bool written = writer.Open();
     for (int i = 0; written && i < kFrames; ++i) {
-        const std::vector<BYTE> &frame = frames[i % frames.size()];
+        const std::vector<BYTE>& frame = frames[i % frames.size()];
         written = writer.WriteVideo(frame.data(), static_cast<DWORD>(frame.size()), i / kFps, 1 / kFps) &&
                   writer.WriteAudio(pcm.data(), static_cast<DWORD>(pcm.size()), i / kFps, 1 / kFps);
     }

@@ -19,7 +19,7 @@ protected:
     }
     void SetUp() override { ASSERT_NE(nullptr, sModule); }
 
-    template <typename Fn> static Fn Get(const char *name) {
+    template <typename Fn> static Fn Get(const char* name) {
         return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(sModule, name)));
     }
 
@@ -29,7 +29,7 @@ HMODULE Bridge::sModule = nullptr;
 
 #define QV_GET(name) Get<decltype(&ff_##name)>("ff_" #name)
 
-std::string TempPath(const char *name) {
+std::string TempPath(const char* name) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     return std::string(folder) + name;
@@ -39,9 +39,9 @@ std::string TempPath(const char *name) {
 
 TEST_F(Bridge, ExportsEveryFunctionByName) {
 #define QV_NAME(result, name, params, args, missing) "ff_" #name,
-    const char *names[] = {QV_FF_BRIDGE_FUNCTIONS(QV_NAME) QV_FF_ADAPTED_FUNCTIONS(QV_NAME)};
+    const char* names[] = {QV_FF_BRIDGE_FUNCTIONS(QV_NAME) QV_FF_ADAPTED_FUNCTIONS(QV_NAME)};
 #undef QV_NAME
-    for (const char *name : names)
+    for (const char* name : names)
         EXPECT_NE(nullptr, GetProcAddress(sModule, name)) << name;
     EXPECT_EQ(nullptr, GetProcAddress(sModule, "ff_av_register_all"));
 }
@@ -59,7 +59,7 @@ TEST_F(Bridge, ArithmeticPassesThroughUnchanged) {
                     {48000, {1, 48000}, {1, 1000}, 1000},
                     {-1024, {1, 24000}, {1, 24000}, -1024},
                     {3, {1, 3}, {1, 2}, 2}};
-    for (const auto &c : rescales)
+    for (const auto& c : rescales)
         EXPECT_EQ(c.expected, rescale(c.a, c.from, c.to)) << c.a;
 
     const struct {
@@ -67,7 +67,7 @@ TEST_F(Bridge, ArithmeticPassesThroughUnchanged) {
         int expectedNum, expectedDen, exact;
     } reductions[] = {
         {3003, 90000, 65535, 1001, 30000, 1}, {3600, 90000, 65535, 1, 25, 1}, {90000, 90000, 65535, 1, 1, 1}};
-    for (const auto &c : reductions) {
+    for (const auto& c : reductions) {
         int num = 0, den = 0;
         EXPECT_EQ(c.exact, reduce(&num, &den, c.num, c.den, c.max)) << c.num;
         EXPECT_EQ(c.expectedNum, num) << c.num;
@@ -93,7 +93,7 @@ TEST_F(Bridge, FailuresOfFFmpegComeBackUnchanged) {
     EXPECT_EQ(nullptr, QV_GET(avcodec_find_encoder)(AV_CODEC_ID_NONE));
     EXPECT_NE(nullptr, QV_GET(avcodec_find_encoder)(AV_CODEC_ID_MPEG4));
 
-    AVFormatContext *context = nullptr;
+    AVFormatContext* context = nullptr;
     EXPECT_EQ(AVERROR(EINVAL),
               QV_GET(avformat_alloc_output_context2)(&context, nullptr, "no-such-format", "x.mp4"));
     EXPECT_EQ(nullptr, context);
@@ -111,7 +111,7 @@ TEST_F(Bridge, OpensTheFileAWindowsPathNames) {
     std::string path = TempPath("qv bridge open.bin");
     DeleteFileA(path.c_str());
 
-    AVIOContext *io = nullptr;
+    AVIOContext* io = nullptr;
     ASSERT_EQ(0, open(&io, path.c_str(), AVIO_FLAG_WRITE));
     ASSERT_NE(nullptr, io);
     EXPECT_EQ(0, closep(&io));
@@ -125,9 +125,9 @@ TEST_F(Bridge, OpensTheFileAWindowsPathNames) {
 
 TEST_F(Bridge, RefusesNamesThatDoNotOpenAsFiles) {
     auto open = QV_GET(avio_open);
-    const char *names[] = {"", "Z:\\no such folder here\\x.mp4", "http://127.0.0.1:9/x.mp4"};
-    for (const char *name : names) {
-        AVIOContext *io = nullptr;
+    const char* names[] = {"", "Z:\\no such folder here\\x.mp4", "http://127.0.0.1:9/x.mp4"};
+    for (const char* name : names) {
+        AVIOContext* io = nullptr;
         EXPECT_LT(open(&io, name, AVIO_FLAG_WRITE), 0) << name;
         EXPECT_EQ(nullptr, io) << name;
     }
