@@ -255,7 +255,7 @@ bool CVideoProcessor::IsInputGeometryValid() const {
     if (UColorSpace::GetLineBytes(mInputColor, GetImageWidth()) > 32767 || YLineBytes() > 32767)
         return false;
     if (mInputWidth == 0 || mInputHeight == 0)
-        return true;
+        return false; // an empty area has nothing to sample
     const ULONGLONG size = UColorSpace::GetBufferSize(mInputColor, GetImageWidth(), mOriginalHeight);
     switch (mInputColor) {
     case kColorRgb8:
@@ -285,7 +285,8 @@ bool CVideoProcessor::IsInputGeometryValid() const {
             return false;
         if (mInputColor == kColorLuma)
             return true;
-        const WORD uw = GetInputUWidth(), uh = GetInputUHeight();
+        // A chroma plane halved to nothing is still sampled at its start.
+        const LONG uw = GetInputUWidth() ? GetInputUWidth() : 1, uh = GetInputUHeight() ? GetInputUHeight() : 1;
         const TPlaneExtent u = {GetInputUDataOffset(), GetInputULineSize(), uh, uw, ub, ub};
         const TPlaneExtent v = {GetInputVDataOffset(), GetInputVLineSize(), uh, uw, ub, ub};
         return u.Inside(size) && v.Inside(size);

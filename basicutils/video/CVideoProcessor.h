@@ -76,7 +76,7 @@ public:
     LONGLONG GetInputUDataOffset() const { return ChromaOffset(true); }
     LONGLONG GetInputVDataOffset() const { return ChromaOffset(false); }
 
-    // True when the input area lies inside the original picture, the row
+    // True when the input area is not empty, lies inside the original picture, the row
     // pitch is not below the original width, the rows fit 16 bits and every
     // byte the input area covers lies inside a buffer of
     // UColorSpace::GetBufferSize (input colour, pitch, original height).
