@@ -80,11 +80,13 @@ public:
     void DisposeChildDisplayHandle(CObjectDisplay* child) override { mTable.Dispose(child); }
     TDisplayHandle GetChildDisplayHandle(CObjectDisplay* child) override { return mTable.Get(child); }
     void DisplayChanged(CObjectDisplay*) override { ++changes; }
+    void SyncDisplays() override { ++syncs; }
     CPersistList* GetList(CPersistObject* object) override {
         return childList ? childList : CObjectDisplay::GetList(object);
     }
 
     int changes = 0;
+    int syncs = 0;
     int deaths = 0;
     CPersistList* childList = nullptr;
 
@@ -143,14 +145,17 @@ TEST(CObjectDisplay, FollowsInsertionsAndRemovalsOfTheList) {
     Fixture f;
     f.top.SetObject(&f.list);
     f.log.clear();
+    f.top.syncs = 0;
     f.list.AddAt(&f.d, 1);
     EXPECT_EQ((Log{"a", "d", "b", "c"}), ChildNames(f.top));
     f.list.Remove(&f.b);
     EXPECT_EQ((Log{"a", "d", "c"}), ChildNames(f.top));
     EXPECT_EQ(1, f.top.deaths);
+    EXPECT_EQ(2, f.top.syncs) << "the platform re-syncs after each change of the children";
     TestPersistItem stranger(9, "stranger");
     f.list.Remove(&stranger); // no child: nothing changes
     EXPECT_EQ((Log{"a", "d", "c"}), ChildNames(f.top));
+    EXPECT_EQ(2, f.top.syncs);
     f.list.Add(&stranger);
     EXPECT_EQ((Log{"a", "d", "c", "stranger"}), ChildNames(f.top));
     EXPECT_EQ((Log{"make d at 1", "dispose b", "make stranger at 3"}), f.log);
@@ -202,6 +207,10 @@ TEST(CObjectDisplay, ChildListTakesPrecedenceOverTheObject) {
     EXPECT_EQ(&f.list, f.top.GetChildList());
     EXPECT_EQ((Log{"a", "b", "c"}), ChildNames(f.top));
     f.list.Remove(&f.a);
+    EXPECT_EQ((Log{"b", "c"}), ChildNames(f.top));
+    // The bound object's own list notifications are not the child list's.
+    document.Notify(CPersistList::kPersistListItemAdded, reinterpret_cast<LPARAM>(&f.d), -1);
+    document.Notify(CPersistList::kPersistListItemRemoved, reinterpret_cast<LPARAM>(&f.b), 0);
     EXPECT_EQ((Log{"b", "c"}), ChildNames(f.top));
     f.top.SetObject(nullptr);
     EXPECT_EQ(0, f.top.GetChildDisplayCount());
