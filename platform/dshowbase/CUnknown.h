@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <objbase.h>
 
+#include "platform/dshowbase/DbgLog.h"
+
 // The inner IUnknown of an aggregatable object: the object's own reference
 // count and interfaces, reached by the outer object (or by the object itself
 // when it is not aggregated).
