@@ -49,6 +49,7 @@ protected:
 struct Media {
     int width = 320, height = 240;
     double fps = kNtsc;
+    double aspect = 4.0 / 3.0;
     int frames = 0;
     int sampleRate = 24000, channels = 2;
     int samples = 0;
@@ -84,7 +85,7 @@ bool Feed(CMediaMuxer& writer, const Media& media) {
 
 void Configure(CMediaMuxer& writer, const std::string& path, const Media& media) {
     writer.SetFileName(path.c_str());
-    writer.SetVideoFormat(media.width, media.height, 1, media.fps, kI420, 4.0 / 3.0);
+    writer.SetVideoFormat(media.width, media.height, 1, media.fps, kI420, media.aspect);
     writer.SetAudioFormat(media.sampleRate, media.channels, 16);
 }
 
@@ -117,10 +118,13 @@ TEST_F(Writer, WritesAPspMovieFromRawFramesAndPcm) {
     EXPECT_EQ("MSNV", Text(container, "TAG:major_brand"));
     EXPECT_NEAR(3.02, Number(container, "duration"), 0.05);
 
-    auto video = Probe(path, "v:0", "stream=codec_name,width,height,r_frame_rate,avg_frame_rate,nb_frames");
+    auto video =
+        Probe(path, "v:0",
+              "stream=codec_name,width,height,sample_aspect_ratio,r_frame_rate,avg_frame_rate,nb_frames");
     EXPECT_EQ("mpeg4", Text(video, "codec_name"));
     EXPECT_EQ(320, Number(video, "width"));
     EXPECT_EQ(240, Number(video, "height"));
+    EXPECT_EQ("1:1", Text(video, "sample_aspect_ratio"));
     EXPECT_EQ("30000/1001", Text(video, "r_frame_rate"));
     EXPECT_EQ("30000/1001", Text(video, "avg_frame_rate"));
     EXPECT_EQ(90, Number(video, "nb_frames"));
@@ -364,13 +368,16 @@ TEST_F(Writer, OtherProfilesWriteFilesFFprobeReads) {
         int sampleRate;
         const char* video;
         const char* audio;
+        double aspect;
+        const char* sampleAspect;
     } cases[] = {
-        {[] { return new CffMp4Muxer; }, "mp4.mp4", 24000, "mpeg4", "aac"},
-        {[] { return new CffMpegMuxer; }, "mpeg.mpg", 44100, "mpeg1video", "mp2"},
-        {[] { return new CffVobMuxer; }, "vob.vob", 48000, "mpeg2video", "mp2"},
-        {[] { return new CffFlvMuxer; }, "flv.flv", 44100, "flv1", "mp3"},
-        {[] { return new CffMp2Muxer; }, "mp2.mp2", 24000, nullptr, "mp2"},
-        {[] { return new CffAc3Muxer; }, "ac3.ac3", 48000, nullptr, "ac3"},
+        {[] { return new CffMp4Muxer; }, "mp4.mp4", 24000, "mpeg4", "aac", 16.0 / 9.0, "4:3"},
+        {[] { return new CffMpegMuxer; }, "mpeg.mpg", 44100, "mpeg1video", "mp2", 4.0 / 3.0, "1:1"},
+        {[] { return new CffVobMuxer; }, "vob.vob", 48000, "mpeg2video", "mp2", 4.0 / 3.0, "1:1"},
+        {[] { return new CffFlvMuxer; }, "flv.flv", 44100, "flv1", "mp3", 4.0 / 3.0,
+         "N/A"}, // FLV keeps no aspect
+        {[] { return new CffMp2Muxer; }, "mp2.mp2", 24000, nullptr, "mp2", 0, nullptr},
+        {[] { return new CffAc3Muxer; }, "ac3.ac3", 48000, nullptr, "ac3", 0, nullptr},
     };
     for (const auto& c : cases) {
         std::unique_ptr<CffMuxer> writer(c.make());
@@ -380,6 +387,7 @@ TEST_F(Writer, OtherProfilesWriteFilesFFprobeReads) {
         media.frames = c.video ? 25 : 0;
         media.sampleRate = c.sampleRate;
         media.samples = c.sampleRate;
+        media.aspect = c.aspect;
         Configure(*writer, path, media);
         EXPECT_EQ(c.video != nullptr, writer->HasVideo()) << c.file;
         ASSERT_TRUE(writer->Open()) << c.file << ": " << writer->GetErrorText();
@@ -390,8 +398,9 @@ TEST_F(Writer, OtherProfilesWriteFilesFFprobeReads) {
         EXPECT_EQ(c.video ? 2 : 1, Number(container, "nb_streams")) << c.file;
         EXPECT_NEAR(1.0, Number(container, "duration"), 0.15) << c.file;
         if (c.video) {
-            auto video = Probe(path, "v:0", "stream=codec_name,width,height");
+            auto video = Probe(path, "v:0", "stream=codec_name,width,height,sample_aspect_ratio");
             EXPECT_EQ(c.video, Text(video, "codec_name")) << c.file;
+            EXPECT_EQ(c.sampleAspect, Text(video, "sample_aspect_ratio")) << c.file;
             EXPECT_EQ(320, Number(video, "width")) << c.file;
             EXPECT_EQ(240, Number(video, "height")) << c.file;
         }
