@@ -409,3 +409,79 @@ TEST_F(Writer, OtherProfilesWriteFilesFFprobeReads) {
         EXPECT_EQ(c.sampleRate, Number(audio, "sample_rate")) << c.file;
     }
 }
+
+namespace {
+
+struct ThreadFeed {
+    CMediaMuxer* writer;
+    Media media;
+    bool video;
+    bool written;
+};
+
+DWORD WINAPI FeedOneStream(LPVOID parameter) {
+    ThreadFeed* feed = static_cast<ThreadFeed*>(parameter);
+    Media media = feed->media;
+    if (feed->video)
+        media.samples = 0;
+    else
+        media.frames = 0;
+    feed->written = Feed(*feed->writer, media);
+    return 0;
+}
+
+} // namespace
+
+TEST_F(Writer, VideoAndAudioFromTwoThreadsMakeOneValidMovie) {
+    Media media;
+    media.frames = 150;
+    media.samples = 24000 * 5;
+    std::string path = OutputPath("threads.mp4");
+    CffPspMuxer writer;
+    Configure(writer, path, media);
+    ASSERT_TRUE(writer.Open()) << writer.GetErrorText();
+    ThreadFeed feeds[2] = {{&writer, media, true, false}, {&writer, media, false, false}};
+    HANDLE threads[2];
+    for (int i = 0; i < 2; ++i)
+        threads[i] = CreateThread(nullptr, 0, FeedOneStream, &feeds[i], 0, nullptr);
+    WaitForMultipleObjects(2, threads, TRUE, INFINITE);
+    for (HANDLE thread : threads)
+        CloseHandle(thread);
+    EXPECT_TRUE(feeds[0].written && feeds[1].written) << writer.GetErrorText();
+    ASSERT_TRUE(writer.Close()) << writer.GetErrorText();
+
+    EXPECT_EQ(150, Number(Probe(path, "v:0", "stream=nb_frames"), "nb_frames"));
+    EXPECT_NEAR(5.0, Number(Probe(path, "a:0", "stream=duration"), "duration"), 0.01);
+    int status = 0;
+    std::string errors = MediaProbe::Run(
+        "ffmpeg -nostdin -v error -i " + MediaProbe::Quote(MediaProbe::UnixPath(path)) + " -f null - 2>&1",
+        &status);
+    EXPECT_EQ(0, status);
+    EXPECT_EQ("", errors);
+}
+
+TEST_F(Writer, ConvertsPicturesOfAnotherLayoutForTheEncoder) {
+    // The acceptance check admits only planar YUV, but a writer told another
+    // layout converts it rather than misreading the buffer.
+    const int width = 64, height = 48;
+    std::string path = OutputPath("yuy2.mp4");
+    CffMp4Muxer writer;
+    writer.SetFileName(path.c_str());
+    writer.EnableAudio(false);
+    writer.SetVideoFormat(width, height, 1, 25, CMuxerVideoTrack::kColorYuy2, 4.0 / 3.0);
+    ASSERT_TRUE(writer.Open()) << writer.GetErrorText();
+    std::vector<BYTE> frame(width * height * 2, 0x80);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_TRUE(writer.WriteVideo(frame.data(), static_cast<DWORD>(frame.size()), i / 25.0, 0.04));
+    EXPECT_FALSE(writer.WriteVideo(frame.data(), static_cast<DWORD>(frame.size() - 1), 0.4, 0.04));
+    EXPECT_FALSE(writer.Close());
+    EXPECT_NE(nullptr, std::strstr(writer.GetErrorText(), "smaller than its picture"));
+    EXPECT_EQ(10, Number(Probe(path, "v:0", "stream=nb_frames"), "nb_frames"));
+
+    CffMp4Muxer unknown;
+    unknown.SetFileName(OutputPath("yv12.mp4").c_str());
+    unknown.EnableAudio(false);
+    unknown.SetVideoFormat(width, height, 1, 25, CMuxerVideoTrack::kColorYv12, 4.0 / 3.0);
+    EXPECT_FALSE(unknown.Open());
+    EXPECT_NE(nullptr, std::strstr(unknown.GetErrorText(), "cannot be encoded")) << unknown.GetErrorText();
+}
