@@ -2,9 +2,10 @@
 
 // Small frames and the reference formulas the video tests compare with.
 
-#include <windows.h>
+#include "basicutils/video/CVideoScaler.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace VideoTest {
@@ -38,5 +39,22 @@ inline BYTE RefB(int y, int cb, int) { return static_cast<BYTE>(Clip(Floor(149 *
 
 // Input index of output index i when in samples become out samples.
 inline int Src(int i, int in, int out) { return static_cast<int>((static_cast<unsigned>(i) * in) / out); }
+
+// A scaler for the whole input picture into the whole target.
+inline void Configure(CVideoScaler& s, EColorFormat in, WORD w, WORD h, EColorFormat out, WORD tw, WORD th) {
+    s.SetOriginalWidth(w);
+    s.SetOriginalHeight(h);
+    s.SetInputColor(in);
+    s.SetTargetWidth(tw);
+    s.SetTargetHeight(th);
+    s.SetOutputColor(out);
+}
+
+// Runs a scaler from one buffer into another; false when it refused.
+inline bool ScaleInto(CVideoScaler& s, std::vector<BYTE>& in, std::vector<BYTE>& out) {
+    s.SetInputData(in.data());
+    s.SetOutputData(out.data());
+    return s.Scale();
+}
 
 } // namespace VideoTest
