@@ -142,45 +142,35 @@ WORD CentreOn(LONG cursor, WORD size, WORD screen) {
 
 } // namespace
 
-WORD CScreenCapture::GetX() {
+WORD CScreenCapture::GetPosition(bool horizontal) {
+    WORD stored = horizontal ? mX : mY;
+    WORD size = horizontal ? mWidth : mHeight;
+    WORD screen = horizontal ? mScreenWidth : mScreenHeight;
     switch (mCapture) {
     case kCaptureRegion:
         if (mWidth == 0 || mHeight == 0)
             return 0;
-        return FitRegion(mX, mWidth, AdjustWidth(mWidth, true), mScreenWidth);
+        return FitRegion(stored, size, AdjustWidth(size, true), screen);
     case kCaptureWindow: {
         RECT rect;
-        return GetWindowRectangle(rect) && rect.left > 0 ? static_cast<WORD>(rect.left) : 0;
+        if (!GetWindowRectangle(rect))
+            return 0;
+        LONG origin = horizontal ? rect.left : rect.top;
+        return origin > 0 ? static_cast<WORD>(origin) : 0;
     }
     case kCaptureCursorRegion: {
         POINT cursor = {0, 0};
         GetCursorPos(&cursor);
-        return CentreOn(cursor.x, GetWidth(), mScreenWidth);
+        return CentreOn(horizontal ? cursor.x : cursor.y, horizontal ? GetWidth() : GetHeight(), screen);
     }
     default:
         return 0;
     }
 }
 
-WORD CScreenCapture::GetY() {
-    switch (mCapture) {
-    case kCaptureRegion:
-        if (mWidth == 0 || mHeight == 0)
-            return 0;
-        return FitRegion(mY, mHeight, AdjustHeight(mHeight, true), mScreenHeight);
-    case kCaptureWindow: {
-        RECT rect;
-        return GetWindowRectangle(rect) && rect.top > 0 ? static_cast<WORD>(rect.top) : 0;
-    }
-    case kCaptureCursorRegion: {
-        POINT cursor = {0, 0};
-        GetCursorPos(&cursor);
-        return CentreOn(cursor.y, GetHeight(), mScreenHeight);
-    }
-    default:
-        return 0;
-    }
-}
+WORD CScreenCapture::GetX() { return GetPosition(true); }
+
+WORD CScreenCapture::GetY() { return GetPosition(false); }
 
 HICON CScreenCapture::GetCurrentCursor() {
     HICON cursor = nullptr;

@@ -55,6 +55,7 @@ public:
 
 private:
     WORD GetSize(WORD stored, WORD screen, bool horizontal);
+    WORD GetPosition(bool horizontal);
     bool GetWindowRectangle(RECT& rect) const;
 
     EScreenCapture mCapture;
