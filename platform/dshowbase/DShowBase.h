@@ -3,10 +3,13 @@
 
 #include <windows.h>
 
+#include <strmif.h>
+
 #include <amvideo.h>
 #include <control.h>
+#include <dvdmedia.h>
 #include <evcode.h>
-#include <strmif.h>
+#include <mmreg.h>
 #include <uuids.h>
 #include <vfwmsgs.h>
 

@@ -11,7 +11,8 @@ HINSTANCE g_hInst = NULL;
 HINSTANCE WINAPI GetModuleInstance() {
     if (g_hInst == NULL) {
         HMODULE hModule = NULL;
-        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                                   GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                                (LPCSTR)&GetModuleInstance, &hModule))
             g_hInst = hModule;
     }
@@ -36,7 +37,7 @@ BOOL WINAPI DllEntryPoint(HINSTANCE hInstance, ULONG ulReason, LPVOID) {
     return TRUE;
 }
 
-STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void** pv) {
+STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void **pv) {
     CheckPointer(pv, E_POINTER);
     *pv = NULL;
     if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IClassFactory))
@@ -44,15 +45,17 @@ STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void** pv) {
     for (int i = 0; i < g_cTemplates; ++i) {
         if (!g_Templates[i].IsClassID(rClsID))
             continue;
-        CClassFactory* pFactory = new (std::nothrow) CClassFactory(&g_Templates[i]);
+        CClassFactory *pFactory = new (std::nothrow) CClassFactory(&g_Templates[i]);
         if (pFactory == NULL)
             return E_OUTOFMEMORY;
         pFactory->AddRef();
-        *pv = static_cast<IClassFactory*>(pFactory);
+        *pv = static_cast<IClassFactory *>(pFactory);
         return S_OK;
     }
     return CLASS_E_CLASSNOTAVAILABLE;
 }
 
 // Live objects include the class factories themselves.
-STDAPI DllCanUnloadNow() { return CClassFactory::IsLocked() || CBaseObject::ObjectsActive() != 0 ? S_FALSE : S_OK; }
+STDAPI DllCanUnloadNow() {
+    return CClassFactory::IsLocked() || CBaseObject::ObjectsActive() != 0 ? S_FALSE : S_OK;
+}

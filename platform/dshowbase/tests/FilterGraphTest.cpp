@@ -12,7 +12,7 @@
 
 namespace {
 
-template <class T> void SafeRelease(T*& p) {
+template <class T> void SafeRelease(T *&p) {
     if (p != NULL)
         p->Release();
     p = NULL;
@@ -32,15 +32,15 @@ protected:
 
     void SetUp() override {
         ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                         (void**)&graph));
-        graph->QueryInterface(IID_IMediaControl, (void**)&control);
-        graph->QueryInterface(IID_IMediaSeeking, (void**)&seeking);
+                                         (void **)&graph));
+        graph->QueryInterface(IID_IMediaControl, (void **)&control);
+        graph->QueryInterface(IID_IMediaSeeking, (void **)&seeking);
         source = Add(CLSID_TestSource, L"source");
         videoSink = Add(CLSID_TestSink, L"video sink");
         ASSERT_NE(nullptr, source);
         ASSERT_NE(nullptr, videoSink);
-        videoSink->QueryInterface(IID_ITestSink, (void**)&video);
-        source->QueryInterface(IID_ITestSource, (void**)&sourceState);
+        videoSink->QueryInterface(IID_ITestSink, (void **)&video);
+        source->QueryInterface(IID_ITestSource, (void **)&sourceState);
     }
 
     void TearDown() override {
@@ -59,16 +59,16 @@ protected:
         SafeRelease(graph);
     }
 
-    IBaseFilter* Add(REFCLSID clsid, LPCWSTR name) {
-        IBaseFilter* filter = CreateFilter(clsid);
+    IBaseFilter *Add(REFCLSID clsid, LPCWSTR name) {
+        IBaseFilter *filter = CreateFilter(clsid);
         if (filter != NULL && FAILED(graph->AddFilter(filter, name)))
             SafeRelease(filter);
         return filter;
     }
 
-    HRESULT ConnectDirect(IBaseFilter* from, LPCWSTR out, IBaseFilter* to, LPCWSTR in) {
-        IPin* pinOut = FindPinByName(from, out);
-        IPin* pinIn = FindPinByName(to, in);
+    HRESULT ConnectDirect(IBaseFilter *from, LPCWSTR out, IBaseFilter *to, LPCWSTR in) {
+        IPin *pinOut = FindPinByName(from, out);
+        IPin *pinIn = FindPinByName(to, in);
         HRESULT hr = pinOut != NULL && pinIn != NULL ? graph->ConnectDirect(pinOut, pinIn, NULL) : E_POINTER;
         SafeRelease(pinOut);
         SafeRelease(pinIn);
@@ -83,7 +83,7 @@ protected:
         ASSERT_NE(nullptr, invert);
         ASSERT_NE(nullptr, inPlace);
         ASSERT_NE(nullptr, audioSink);
-        audioSink->QueryInterface(IID_ITestSink, (void**)&audio);
+        audioSink->QueryInterface(IID_ITestSink, (void **)&audio);
         audio->SetAccept(&MEDIATYPE_Audio, &MEDIASUBTYPE_TestAudio);
         video->SetRefuseForeignAllocator(sinkRefusesForeignAllocator);
         ASSERT_EQ(S_OK, ConnectDirect(source, L"Video", invert, L"XForm In"));
@@ -93,8 +93,8 @@ protected:
     }
 
     void RunUnclocked() {
-        IMediaFilter* mf = NULL;
-        graph->QueryInterface(IID_IMediaFilter, (void**)&mf);
+        IMediaFilter *mf = NULL;
+        graph->QueryInterface(IID_IMediaFilter, (void **)&mf);
         mf->SetSyncSource(NULL);
         mf->Release();
     }
@@ -122,33 +122,34 @@ protected:
             EXPECT_EQ(i * TestStream::kVideoPeriod, r.start);
             EXPECT_EQ((i + 1) * TestStream::kVideoPeriod, r.stop);
             EXPECT_EQ(TestStream::kVideoFrameBytes, r.length);
-            BYTE last = marked ? TestStream::kInPlaceMark : (BYTE)((index + TestStream::kVideoFrameBytes - 1) ^ flip);
+            BYTE last =
+                marked ? TestStream::kInPlaceMark : (BYTE)((index + TestStream::kVideoFrameBytes - 1) ^ flip);
             EXPECT_EQ(last, r.last);
             EXPECT_EQ(i == 0, r.discontinuity != FALSE) << "sample " << i;
         }
     }
 
-    IGraphBuilder* graph = NULL;
-    IMediaControl* control = NULL;
-    IMediaSeeking* seeking = NULL;
-    IBaseFilter* source = NULL;
-    IBaseFilter* invert = NULL;
-    IBaseFilter* inPlace = NULL;
-    IBaseFilter* videoSink = NULL;
-    IBaseFilter* audioSink = NULL;
-    ITestSink* video = NULL;
-    ITestSink* audio = NULL;
-    ITestSource* sourceState = NULL;
+    IGraphBuilder *graph = NULL;
+    IMediaControl *control = NULL;
+    IMediaSeeking *seeking = NULL;
+    IBaseFilter *source = NULL;
+    IBaseFilter *invert = NULL;
+    IBaseFilter *inPlace = NULL;
+    IBaseFilter *videoSink = NULL;
+    IBaseFilter *audioSink = NULL;
+    ITestSink *video = NULL;
+    ITestSink *audio = NULL;
+    ITestSource *sourceState = NULL;
 };
 
 // Each input pin's allocator is decommitted with every buffer home: new
 // properties are taken only then.
-void ExpectAllocatorIdle(IBaseFilter* filter, LPCWSTR pinName) {
-    IPin* pin = FindPinByName(filter, pinName);
+void ExpectAllocatorIdle(IBaseFilter *filter, LPCWSTR pinName) {
+    IPin *pin = FindPinByName(filter, pinName);
     ASSERT_NE(nullptr, pin);
-    IMemInputPin* input = NULL;
-    ASSERT_EQ(S_OK, pin->QueryInterface(IID_IMemInputPin, (void**)&input));
-    IMemAllocator* alloc = NULL;
+    IMemInputPin *input = NULL;
+    ASSERT_EQ(S_OK, pin->QueryInterface(IID_IMemInputPin, (void **)&input));
+    IMemAllocator *alloc = NULL;
     ASSERT_EQ(S_OK, input->GetAllocator(&alloc));
     ALLOCATOR_PROPERTIES props, actual;
     alloc->GetProperties(&props);
@@ -159,7 +160,7 @@ void ExpectAllocatorIdle(IBaseFilter* filter, LPCWSTR pinName) {
 }
 
 // The index a video payload carries, through the inverting transform.
-LONG VideoIndex(const TestSampleRecord& r) {
+LONG VideoIndex(const TestSampleRecord &r) {
     BYTE head[4];
     for (int b = 0; b < 4; ++b)
         head[b] = (BYTE)~r.head[b];
@@ -175,8 +176,9 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
         BOOL refuse;
         LONG copies;
     } cases[] = {{FALSE, 0}, {TRUE, TestStream::kVideoFrames}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.refuse ? "sink keeps its own allocator" : "allocator shared through the in-place filter");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.refuse ? "sink keeps its own allocator"
+                              : "allocator shared through the in-place filter");
         TearDown();
         SetUp();
         BuildPipeline(c.refuse);
@@ -195,8 +197,8 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
         audio->GetSample(TestStream::kAudioBlocks - 1, &r);
         EXPECT_EQ((TestStream::kAudioBlocks - 1) * TestStream::kAudioPeriod, r.start);
 
-        ITestInPlace* ip = NULL;
-        ASSERT_EQ(S_OK, inPlace->QueryInterface(IID_ITestInPlace, (void**)&ip));
+        ITestInPlace *ip = NULL;
+        ASSERT_EQ(S_OK, inPlace->QueryInterface(IID_ITestInPlace, (void **)&ip));
         LONG copies = -1;
         ip->GetCopyCount(&copies);
         ip->Release();
@@ -204,10 +206,10 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
 
         // The sink's own allocator follows its requirements.
         if (c.refuse) {
-            IPin* pin = FindPinByName(videoSink, L"In");
-            IMemInputPin* input = NULL;
-            pin->QueryInterface(IID_IMemInputPin, (void**)&input);
-            IMemAllocator* alloc = NULL;
+            IPin *pin = FindPinByName(videoSink, L"In");
+            IMemInputPin *input = NULL;
+            pin->QueryInterface(IID_IMemInputPin, (void **)&input);
+            IMemAllocator *alloc = NULL;
             input->GetAllocator(&alloc);
             ALLOCATOR_PROPERTIES props;
             alloc->GetProperties(&props);
@@ -223,21 +225,21 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
 
 TEST_F(FilterGraph, MediaTypesAreNegotiatedThroughThePins) {
     invert = Add(CLSID_TestInvert, L"invert");
-    IPin* out = FindPinByName(invert, L"XForm Out");
+    IPin *out = FindPinByName(invert, L"XForm Out");
     ASSERT_NE(nullptr, out);
     // An output with no input has no type to offer.
-    IEnumMediaTypes* types = NULL;
+    IEnumMediaTypes *types = NULL;
     ASSERT_EQ(S_OK, out->EnumMediaTypes(&types));
-    AM_MEDIA_TYPE* mt = NULL;
+    AM_MEDIA_TYPE *mt = NULL;
     ULONG fetched = 0;
     EXPECT_EQ(S_FALSE, types->Next(1, &mt, &fetched));
     EXPECT_EQ(0u, fetched);
     types->Release();
 
     // Types the other side refuses, whole or partial.
-    IPin* srcVideo = FindPinByName(source, L"Video");
-    IPin* srcAudio = FindPinByName(source, L"Audio");
-    IPin* in = FindPinByName(invert, L"XForm In");
+    IPin *srcVideo = FindPinByName(source, L"Video");
+    IPin *srcAudio = FindPinByName(source, L"Audio");
+    IPin *in = FindPinByName(invert, L"XForm In");
     AM_MEDIA_TYPE audioOnly = {};
     audioOnly.majortype = MEDIATYPE_Audio;
     EXPECT_TRUE(FAILED(srcVideo->Connect(in, &audioOnly)));
@@ -256,12 +258,12 @@ TEST_F(FilterGraph, MediaTypesAreNegotiatedThroughThePins) {
     CoTaskMemFree(mt);
     types->Release();
 
-    IPin* sinkIn = FindPinByName(videoSink, L"In");
+    IPin *sinkIn = FindPinByName(videoSink, L"In");
     ASSERT_EQ(S_OK, graph->ConnectDirect(out, sinkIn, NULL));
     AM_MEDIA_TYPE connected;
     ASSERT_EQ(S_OK, sinkIn->ConnectionMediaType(&connected));
     EXPECT_TRUE(IsEqualGUID(MEDIASUBTYPE_TestInverted, connected.subtype));
-    EXPECT_EQ(TestStream::kVideoWidth, ((VIDEOINFOHEADER*)connected.pbFormat)->bmiHeader.biWidth);
+    EXPECT_EQ(TestStream::kVideoWidth, ((VIDEOINFOHEADER *)connected.pbFormat)->bmiHeader.biWidth);
     CoTaskMemFree(connected.pbFormat);
     // While running, connections stay as they are.
     RunUnclocked();
@@ -332,7 +334,7 @@ TEST_F(FilterGraph, SeekFlushesAndRestartsAtTheNewPosition) {
         bool running;
         LONGLONG position;
     } cases[] = {{false, 5 * 10000000LL}, {true, 8 * 10000000LL}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         SCOPED_TRACE(c.running ? "seek while running" : "seek while paused");
         TearDown();
         SetUp();
@@ -387,8 +389,8 @@ TEST_F(FilterGraph, SeekFlushesAndRestartsAtTheNewPosition) {
 }
 
 TEST_F(FilterGraph, IntelligentConnectInsertsTheRegisteredTransform) {
-    IPin* out = FindPinByName(source, L"Video");
-    IPin* in = FindPinByName(videoSink, L"In");
+    IPin *out = FindPinByName(source, L"Video");
+    IPin *in = FindPinByName(videoSink, L"In");
     ASSERT_EQ(S_OK, graph->Connect(out, in));
     out->Release();
     in->Release();
@@ -403,20 +405,20 @@ TEST_F(FilterGraph, IntelligentConnectInsertsTheRegisteredTransform) {
 }
 
 TEST_F(FilterGraph, DecodesARealClipIntoTheSink) {
-    const char* clip = getenv("QV_DSHOW_CLIP");
+    const char *clip = getenv("QV_DSHOW_CLIP");
     ASSERT_NE(nullptr, clip) << "the test driver makes the clip";
     WCHAR path[MAX_PATH];
     MultiByteToWideChar(CP_ACP, 0, clip, -1, path, MAX_PATH);
     video->SetAccept(&MEDIATYPE_Video, NULL);
 
-    IBaseFilter* reader = NULL;
+    IBaseFilter *reader = NULL;
     ASSERT_EQ(S_OK, graph->AddSourceFilter(path, L"reader", &reader));
-    IEnumPins* pins = NULL;
+    IEnumPins *pins = NULL;
     reader->EnumPins(&pins);
-    IPin* out = NULL;
+    IPin *out = NULL;
     ASSERT_EQ(S_OK, pins->Next(1, &out, NULL));
     pins->Release();
-    IPin* in = FindPinByName(videoSink, L"In");
+    IPin *in = FindPinByName(videoSink, L"In");
     ASSERT_TRUE(SUCCEEDED(graph->Connect(out, in)));
     AM_MEDIA_TYPE mt;
     ASSERT_EQ(S_OK, in->ConnectionMediaType(&mt));

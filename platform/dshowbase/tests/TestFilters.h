@@ -1,9 +1,9 @@
 // The test module's filters and the interfaces the tests read them through.
 #pragma once
 
-#include <windows.h>
 #include <guiddef.h>
 #include <strmif.h>
+#include <windows.h>
 
 // {C2EBF623-1F01-434C-BA24-39E083E32E60}
 DEFINE_GUID(CLSID_TestSource, 0xc2ebf623, 0x1f01, 0x434c, 0xba, 0x24, 0x39, 0xe0, 0x83, 0xe3, 0x2e, 0x60);
@@ -17,9 +17,11 @@ DEFINE_GUID(CLSID_TestSink, 0x63d157d2, 0x0a19, 0x4921, 0x81, 0xb1, 0x52, 0xea, 
 // {8A887FE5-8D7A-4C7B-B6A5-D7606F5D3364}
 DEFINE_GUID(MEDIASUBTYPE_TestRaw, 0x8a887fe5, 0x8d7a, 0x4c7b, 0xb6, 0xa5, 0xd7, 0x60, 0x6f, 0x5d, 0x33, 0x64);
 // {19A1649A-D527-463F-9A41-AFECD3030D34}
-DEFINE_GUID(MEDIASUBTYPE_TestInverted, 0x19a1649a, 0xd527, 0x463f, 0x9a, 0x41, 0xaf, 0xec, 0xd3, 0x03, 0x0d, 0x34);
+DEFINE_GUID(MEDIASUBTYPE_TestInverted, 0x19a1649a, 0xd527, 0x463f, 0x9a, 0x41, 0xaf, 0xec, 0xd3, 0x03, 0x0d,
+            0x34);
 // {034E9525-F624-4AAC-8BAD-20F737D15AB0}
-DEFINE_GUID(MEDIASUBTYPE_TestAudio, 0x034e9525, 0xf624, 0x4aac, 0x8b, 0xad, 0x20, 0xf7, 0x37, 0xd1, 0x5a, 0xb0);
+DEFINE_GUID(MEDIASUBTYPE_TestAudio, 0x034e9525, 0xf624, 0x4aac, 0x8b, 0xad, 0x20, 0xf7, 0x37, 0xd1, 0x5a,
+            0xb0);
 // {C8DDC26A-CE05-4284-842F-685C1441B022}
 DEFINE_GUID(IID_ITestSink, 0xc8ddc26a, 0xce05, 0x4284, 0x84, 0x2f, 0x68, 0x5c, 0x14, 0x41, 0xb0, 0x22);
 // {DFAA6ECB-1B6D-49BC-A6CC-9EE4420C1C75}
@@ -58,21 +60,21 @@ struct TestSampleRecord {
 struct ITestSink : public IUnknown {
     // The types accepted: the major type and subtype, or, with a null
     // subtype, any uncompressed video picture.
-    virtual HRESULT STDMETHODCALLTYPE SetAccept(const GUID* majortype, const GUID* subtype) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetAccept(const GUID *majortype, const GUID *subtype) = 0;
     // Accept only the pin's own allocator.
     virtual HRESULT STDMETHODCALLTYPE SetRefuseForeignAllocator(BOOL refuse) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSampleCount(LONG* count) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSample(LONG index, TestSampleRecord* record) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFlushCount(LONG* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSampleCount(LONG *count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSample(LONG index, TestSampleRecord *record) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFlushCount(LONG *count) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
 };
 
 struct ITestSource : public IUnknown {
     // Streaming threads that exist now.
-    virtual HRESULT STDMETHODCALLTYPE GetThreadCount(LONG* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetThreadCount(LONG *count) = 0;
 };
 
 struct ITestInPlace : public IUnknown {
     // Samples copied because input and output had different allocators.
-    virtual HRESULT STDMETHODCALLTYPE GetCopyCount(LONG* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCopyCount(LONG *count) = 0;
 };

@@ -1,6 +1,6 @@
 // The test module's own GUIDs; the system's come from its libraries.
-#include <windows.h>
 #include <strmif.h>
+#include <windows.h>
 
 #include <initguid.h>
 

@@ -1,8 +1,8 @@
 // The test module: its class table, registration data and entry points.
 #include "platform/dshowbase/tests/TestModule.h"
-#include "platform/dshowbase/tests/TestFilters.h"
 
-#include "platform/dshowbase/CFactoryTemplate.h"
+#include "platform/dshowbase/DShowBase.h"
+#include "platform/dshowbase/tests/TestFilters.h"
 
 #include <uuids.h>
 
@@ -38,4 +38,6 @@ STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
 
 STDAPI DllUnregisterServer() { return AMovieDllRegisterServer2(FALSE); }
 
-BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv) { return DllEntryPoint(hInstance, dwReason, pv); }
+BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pv) {
+    return DllEntryPoint(hInstance, dwReason, pv);
+}

@@ -2,8 +2,7 @@
 #include "platform/dshowbase/tests/TestFilters.h"
 #include "platform/dshowbase/tests/TestModule.h"
 
-#include "platform/dshowbase/CTransInPlaceFilter.h"
-#include "platform/dshowbase/CTransformFilter.h"
+#include "platform/dshowbase/DShowBase.h"
 
 #include <amvideo.h>
 #include <new>
@@ -16,14 +15,16 @@ class CTestInvert : public CTransformFilter {
 public:
     explicit CTestInvert(LPUNKNOWN pUnk) : CTransformFilter(NAME("Test Invert"), pUnk, CLSID_TestInvert) {}
 
-    HRESULT CheckInputType(const CMediaType* mtIn) override {
-        if (!IsEqualGUID(*mtIn->Type(), MEDIATYPE_Video) || !IsEqualGUID(*mtIn->Subtype(), MEDIASUBTYPE_TestRaw) ||
-            !IsEqualGUID(*mtIn->FormatType(), FORMAT_VideoInfo) || mtIn->FormatLength() < sizeof(VIDEOINFOHEADER))
+    HRESULT CheckInputType(const CMediaType *mtIn) override {
+        if (!IsEqualGUID(*mtIn->Type(), MEDIATYPE_Video) ||
+            !IsEqualGUID(*mtIn->Subtype(), MEDIASUBTYPE_TestRaw) ||
+            !IsEqualGUID(*mtIn->FormatType(), FORMAT_VideoInfo) ||
+            mtIn->FormatLength() < sizeof(VIDEOINFOHEADER))
             return VFW_E_TYPE_NOT_ACCEPTED;
         return S_OK;
     }
 
-    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override {
+    HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) override {
         HRESULT hr = CheckInputType(mtIn);
         if (hr != S_OK)
             return hr;
@@ -32,7 +33,7 @@ public:
         return expected == *mtOut ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
 
-    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override {
+    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override {
         if (iPosition < 0)
             return E_INVALIDARG;
         if (iPosition > 0)
@@ -41,9 +42,9 @@ public:
         return S_OK;
     }
 
-    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override {
+    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override {
         ALLOCATOR_PROPERTIES want = *pRequest, actual;
-        LONG size = (LONG)((VIDEOINFOHEADER*)m_pInput->CurrentMediaType().Format())->bmiHeader.biSizeImage;
+        LONG size = (LONG)((VIDEOINFOHEADER *)m_pInput->CurrentMediaType().Format())->bmiHeader.biSizeImage;
         if (want.cBuffers < 1)
             want.cBuffers = 1;
         if (want.cbBuffer < size)
@@ -54,7 +55,7 @@ public:
         return actual.cbBuffer >= size && actual.cBuffers >= want.cBuffers ? S_OK : E_FAIL;
     }
 
-    HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override {
+    HRESULT Transform(IMediaSample *pIn, IMediaSample *pOut) override {
         BYTE *src = NULL, *dst = NULL;
         pIn->GetPointer(&src);
         pOut->GetPointer(&dst);
@@ -67,7 +68,7 @@ public:
     }
 
 private:
-    static void OutputTypeOf(const CMediaType& in, CMediaType* out) {
+    static void OutputTypeOf(const CMediaType &in, CMediaType *out) {
         *out = in;
         out->SetSubtype(&MEDIASUBTYPE_TestInverted);
     }
@@ -76,34 +77,34 @@ private:
 // Writes a mark into every sample where it lies.
 class CTestInPlace : public CTransInPlaceFilter, public ITestInPlace {
 public:
-    CTestInPlace(LPUNKNOWN pUnk, HRESULT* phr)
+    CTestInPlace(LPUNKNOWN pUnk, HRESULT *phr)
         : CTransInPlaceFilter(NAME("Test In Place"), pUnk, CLSID_TestInPlace, phr), m_copies(0) {}
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override {
         if (IsEqualIID(riid, IID_ITestInPlace))
-            return GetInterface(static_cast<ITestInPlace*>(this), ppv);
+            return GetInterface(static_cast<ITestInPlace *>(this), ppv);
         return CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
     }
 
-    STDMETHODIMP GetCopyCount(LONG* count) override {
+    STDMETHODIMP GetCopyCount(LONG *count) override {
         CheckPointer(count, E_POINTER);
         *count = m_copies;
         return S_OK;
     }
 
-    HRESULT CheckInputType(const CMediaType* mtIn) override {
+    HRESULT CheckInputType(const CMediaType *mtIn) override {
         return IsEqualGUID(*mtIn->Type(), MEDIATYPE_Video) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
 
-    HRESULT Receive(IMediaSample* pSample) override {
+    HRESULT Receive(IMediaSample *pSample) override {
         if (UsingDifferentAllocators())
             InterlockedIncrement(&m_copies);
         return CTransInPlaceFilter::Receive(pSample);
     }
 
-    HRESULT Transform(IMediaSample* pSample) override {
-        BYTE* p = NULL;
+    HRESULT Transform(IMediaSample *pSample) override {
+        BYTE *p = NULL;
         pSample->GetPointer(&p);
         LONG length = pSample->GetActualDataLength();
         if (length > 0)
@@ -117,15 +118,15 @@ private:
 
 } // namespace
 
-CUnknown* WINAPI CreateTestInvert(LPUNKNOWN pUnk, HRESULT* phr) {
-    CUnknown* p = new (std::nothrow) CTestInvert(pUnk);
+CUnknown *WINAPI CreateTestInvert(LPUNKNOWN pUnk, HRESULT *phr) {
+    CUnknown *p = new (std::nothrow) CTestInvert(pUnk);
     if (p == NULL)
         *phr = E_OUTOFMEMORY;
     return p;
 }
 
-CUnknown* WINAPI CreateTestInPlace(LPUNKNOWN pUnk, HRESULT* phr) {
-    CUnknown* p = new (std::nothrow) CTestInPlace(pUnk, phr);
+CUnknown *WINAPI CreateTestInPlace(LPUNKNOWN pUnk, HRESULT *phr) {
+    CUnknown *p = new (std::nothrow) CTestInPlace(pUnk, phr);
     if (p == NULL)
         *phr = E_OUTOFMEMORY;
     return p;
