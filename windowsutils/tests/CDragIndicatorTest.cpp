@@ -46,18 +46,20 @@ TEST(CDragIndicator, TheRectangleSpansAnchorAndCornerSmallerFirst) {
 }
 
 TEST(CDragIndicator, DrawingTwiceRestoresTheScreen) {
-    RECT area = {20, 20, 90, 70};
+    const LONG x = GetSystemMetrics(SM_CXSCREEN) - 200, y = GetSystemMetrics(SM_CYSCREEN) - 160;
+    RECT area = {x, y, x + 70, y + 50};
     std::vector<COLORREF> before = Snapshot(area);
     {
         CDragIndicator indicator(nullptr);
-        indicator.Drag(30, 30);
+        indicator.Drag(static_cast<short>(x + 10), static_cast<short>(y + 10));
         EXPECT_FALSE(indicator.IsDrawn()); // the first call only anchors
-        indicator.Drag(80, 60);
+        indicator.Drag(static_cast<short>(x + 60), static_cast<short>(y + 40));
         EXPECT_TRUE(indicator.IsDrawn());
         EXPECT_NE(before, Snapshot(area));
         indicator.Draw(); // drawn already: no second XOR
         EXPECT_NE(before, Snapshot(area));
-        indicator.Drag(70, 50); // erased and drawn at the new corner
+        indicator.Drag(static_cast<short>(x + 50),
+                       static_cast<short>(y + 30)); // erased and drawn at the new corner
         indicator.Undraw();
         EXPECT_FALSE(indicator.IsDrawn());
         EXPECT_EQ(before, Snapshot(area));

@@ -46,6 +46,11 @@ private:
     HBRUSH mBrush;
 };
 
+// Test windows go to the bottom right corner, where the windows of other
+// programs seldom appear.
+int Left() { return GetSystemMetrics(SM_CXSCREEN) - 200; }
+int Top() { return GetSystemMetrics(SM_CYSCREEN) - 160; }
+
 DWORD ToRgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
 
 // A pixel of the capture's bottom-up 32-bit bitmap, counted from the top.
@@ -120,12 +125,12 @@ TEST(CScreenCapture, AreaOfEachMode) {
 }
 
 TEST(CScreenCapture, CapturesAWindowsPixelsWithWhiteStripsBeyond) {
-    ColouredWindow window(120, 90, 64, 48);
+    ColouredWindow window(Left(), Top(), 64, 48);
     CScreenCapture capture;
     capture.SetWindow(window.Handle());
     capture.SetCapture(kCaptureWindow);
-    EXPECT_EQ(120, capture.GetX());
-    EXPECT_EQ(90, capture.GetY());
+    EXPECT_EQ(Left(), capture.GetX());
+    EXPECT_EQ(Top(), capture.GetY());
     EXPECT_EQ(64, capture.GetWidth());
     EXPECT_EQ(48, capture.GetHeight());
     EXPECT_EQ(64, capture.GetBitmapWidth());
@@ -163,33 +168,34 @@ TEST(CScreenCapture, MinimisedOrMissingWindowCapturesNothing) {
 }
 
 TEST(CObviousDragIndicator, DrawsAGreenFrameAndRestoresTheSnapshot) {
-    ColouredWindow window(300, 200, 100, 80);
+    const int x = Left(), y = Top();
+    ColouredWindow window(x, y, 100, 80);
     DWORD colour = ToRgb(kWindowColour);
     HDC screen = GetDC(nullptr);
     {
         CObviousDragIndicator indicator(nullptr);
         ASSERT_TRUE(indicator.HasSnapshot());
-        indicator.Move(310, 210, 370, 260);
+        indicator.Move(x + 10, y + 10, x + 70, y + 60);
         ColouredWindow::Settle();
         DWORD green = ToRgb(CObviousDragIndicator::GetFrameColor());
-        EXPECT_EQ(green, ToRgb(GetPixel(screen, 310, 230)));  // outer frame line
-        EXPECT_EQ(green, ToRgb(GetPixel(screen, 311, 230)));  // inner frame line
-        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 312, 230))); // inside the frame
-        EXPECT_EQ(green, ToRgb(GetPixel(screen, 315, 215)));  // a corner square
-        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 340, 235)));
+        EXPECT_EQ(green, ToRgb(GetPixel(screen, x + 10, y + 30)));  // outer frame line
+        EXPECT_EQ(green, ToRgb(GetPixel(screen, x + 11, y + 30)));  // inner frame line
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, x + 12, y + 30))); // inside the frame
+        EXPECT_EQ(green, ToRgb(GetPixel(screen, x + 15, y + 15)));  // a corner square
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, x + 40, y + 35)));
 
         indicator.Undraw();
         ColouredWindow::Settle();
-        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 310, 230)));
-        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 315, 215)));
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, x + 10, y + 30)));
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, x + 15, y + 15)));
 
         // A thin rectangle is filled.
-        indicator.Move(320, 220, 350, 224);
+        indicator.Move(x + 20, y + 20, x + 50, y + 24);
         ColouredWindow::Settle();
-        EXPECT_EQ(green, ToRgb(GetPixel(screen, 335, 222)));
+        EXPECT_EQ(green, ToRgb(GetPixel(screen, x + 35, y + 22)));
         indicator.Undraw();
         ColouredWindow::Settle();
-        EXPECT_EQ(colour, ToRgb(GetPixel(screen, 335, 222)));
+        EXPECT_EQ(colour, ToRgb(GetPixel(screen, x + 35, y + 22)));
     }
     ReleaseDC(nullptr, screen);
 }
