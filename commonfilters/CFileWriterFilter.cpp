@@ -1,0 +1,86 @@
+#include "commonfilters/CFileWriterFilter.h"
+
+#include <cstring>
+#include <new>
+
+CFileWriterFilter::CFileWriterFilter(LPUNKNOWN outer, HRESULT *phr)
+    : CUntimedRendererFilter(TEXT("Selvane File Writer"), outer, CLSID_SelvaneFileWriter, phr),
+      m_File(INVALID_HANDLE_VALUE) {
+    m_FileName[0] = 0;
+}
+
+CFileWriterFilter::~CFileWriterFilter() { CloseFile(); }
+
+CUnknown *CALLBACK CFileWriterFilter::CreateInstance(LPUNKNOWN outer, HRESULT *phr) {
+    CFileWriterFilter *filter = new (std::nothrow) CFileWriterFilter(outer, phr);
+    if (!filter && phr)
+        *phr = E_OUTOFMEMORY;
+    return filter;
+}
+
+STDMETHODIMP CFileWriterFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+    if (riid == IID_IFileSinkFilter)
+        return GetInterface(static_cast<IFileSinkFilter *>(this), ppv);
+    return CUntimedRendererFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+STDMETHODIMP CFileWriterFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE *) {
+    if (!name)
+        return E_POINTER;
+    char converted[MAX_PATH];
+    // A name that does not fit is refused rather than cut to another file's name.
+    if (!WideCharToMultiByte(CP_ACP, 0, name, -1, converted, MAX_PATH, nullptr, nullptr))
+        return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
+    CAutoLock lock(&m_Lock);
+    lstrcpynA(m_FileName, converted, MAX_PATH);
+    return S_OK;
+}
+
+STDMETHODIMP CFileWriterFilter::GetCurFile(LPOLESTR *name, AM_MEDIA_TYPE *type) {
+    if (!name)
+        return E_POINTER;
+    *name = static_cast<LPOLESTR>(CoTaskMemAlloc(MAX_PATH * sizeof(WCHAR)));
+    if (!*name)
+        return E_OUTOFMEMORY;
+    {
+        CAutoLock lock(&m_Lock);
+        MultiByteToWideChar(CP_ACP, 0, m_FileName, -1, *name, MAX_PATH);
+    }
+    if (type)
+        memset(type, 0, sizeof(*type));
+    return S_OK;
+}
+
+void CFileWriterFilter::CloseFile() {
+    if (m_File != INVALID_HANDLE_VALUE)
+        CloseHandle(m_File);
+    m_File = INVALID_HANDLE_VALUE;
+}
+
+STDMETHODIMP CFileWriterFilter::Stop() {
+    {
+        CAutoLock lock(&m_FileLock);
+        CloseFile();
+    }
+    return CUntimedRendererFilter::Stop();
+}
+
+HRESULT CFileWriterFilter::Receive(IMediaSample *sample) {
+    {
+        CAutoLock lock(&m_Lock);
+        if (m_State == State_Stopped)
+            return S_OK;
+    }
+    // Stop closes the file under the same lock, never in the middle of a write.
+    CAutoLock lock(&m_FileLock);
+    if (m_File == INVALID_HANDLE_VALUE)
+        m_File =
+            CreateFileA(m_FileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BYTE *data = nullptr;
+    sample->GetPointer(&data);
+    const LONG length = sample->GetActualDataLength();
+    DWORD written = 0;
+    if (!WriteFile(m_File, data, length > 0 ? length : 0, &written, nullptr))
+        return HRESULT_FROM_WIN32(GetLastError());
+    return S_OK;
+}

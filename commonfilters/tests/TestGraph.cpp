@@ -1,0 +1,384 @@
+#include "commonfilters/tests/TestGraph.h"
+
+#include "basicutils/video/UColorSpace.h"
+#include "graphengine/UDirectShowUtils.h"
+#include "platform/dshowbase/CMediaSample.h"
+#include "platform/gtest/WineGTest.h"
+
+#include <evcode.h>
+#include <uuids.h>
+#include <vfwmsgs.h>
+
+#include <cstring>
+
+namespace {
+
+// COM on the test thread and the module registered for the whole run.
+class ComEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        ASSERT_EQ(S_OK, RegisterModule(true));
+    }
+    void TearDown() override { CoUninitialize(); }
+};
+::testing::Environment *const sComEnvironment = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
+
+HMODULE Module() {
+    static HMODULE module = LoadLibraryA(ModulePath().c_str());
+    return module;
+}
+
+} // namespace
+
+std::string ModulePath() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\') + 1) + "commonfilters.dll";
+}
+
+HRESULT RegisterModule(bool registering) {
+    typedef HRESULT(STDAPICALLTYPE * Entry)();
+    Entry entry = reinterpret_cast<Entry>(reinterpret_cast<void *>(
+        GetProcAddress(Module(), registering ? "DllRegisterServer" : "DllUnregisterServer")));
+    return entry ? entry() : E_FAIL;
+}
+
+IBaseFilter *CreateFilter(REFCLSID clsid, HRESULT *result) {
+    IBaseFilter *filter = nullptr;
+    HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
+                                  reinterpret_cast<void **>(&filter));
+    if (result)
+        *result = hr;
+    return SUCCEEDED(hr) ? filter : nullptr;
+}
+
+IPin *FindPin(IBaseFilter *filter, PIN_DIRECTION direction, int index) {
+    IEnumPins *pins = nullptr;
+    if (!filter || FAILED(filter->EnumPins(&pins)))
+        return nullptr;
+    IPin *pin = nullptr;
+    IPin *found = nullptr;
+    while (!found && pins->Next(1, &pin, nullptr) == S_OK) {
+        PIN_DIRECTION d;
+        if (SUCCEEDED(pin->QueryDirection(&d)) && d == direction && index-- == 0)
+            found = pin;
+        else
+            pin->Release();
+    }
+    pins->Release();
+    return found;
+}
+
+std::string PinName(IPin *pin) {
+    PIN_INFO info;
+    if (!pin || FAILED(pin->QueryPinInfo(&info)))
+        return std::string();
+    if (info.pFilter)
+        info.pFilter->Release();
+    char name[MAX_PIN_NAME * 2];
+    WideCharToMultiByte(CP_ACP, 0, info.achName, -1, name, sizeof(name), nullptr, nullptr);
+    return name;
+}
+
+std::string TempFile(const char *name) {
+    char folder[MAX_PATH];
+    GetTempPathA(MAX_PATH, folder);
+    return std::string(folder) + name;
+}
+
+// The source's output pin.
+class CTestPushSource::CPin : public CBaseOutputPin {
+public:
+    CPin(CTestPushSource *owner, CCritSec *lock, const AM_MEDIA_TYPE &type, LONG bufferSize, HRESULT *phr)
+        : CBaseOutputPin(TEXT("Test push pin"), owner, lock, phr, L"Out"), m_Type(type),
+          m_BufferSize(bufferSize) {}
+
+    HRESULT GetMediaType(int position, CMediaType *type) override {
+        if (position < 0)
+            return E_INVALIDARG;
+        if (position > 0)
+            return VFW_S_NO_MORE_ITEMS;
+        *type = m_Type;
+        return S_OK;
+    }
+    HRESULT CheckMediaType(const CMediaType *type) override {
+        return type->majortype == m_Type.majortype && type->subtype == m_Type.subtype &&
+                       type->formattype == m_Type.formattype
+                   ? S_OK
+                   : S_FALSE;
+    }
+    HRESULT DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *request) override {
+        ALLOCATOR_PROPERTIES props = *request, actual;
+        if (props.cBuffers < 2)
+            props.cBuffers = 2;
+        const LONG size = m_BufferSize > LONG(m_Type.lSampleSize) ? m_BufferSize : LONG(m_Type.lSampleSize);
+        if (props.cbBuffer < size)
+            props.cbBuffer = size;
+        if (props.cbAlign < 1)
+            props.cbAlign = 1;
+        HRESULT hr = allocator->SetProperties(&props, &actual);
+        if (FAILED(hr))
+            return hr;
+        return actual.cbBuffer >= size ? S_OK : E_FAIL;
+    }
+
+private:
+    CMediaType m_Type;
+    LONG m_BufferSize;
+};
+
+CTestPushSource::CTestPushSource(const AM_MEDIA_TYPE &type, LONG bufferSize)
+    : CBaseFilter(TEXT("Test push source"), nullptr, &m_Lock, GUID_NULL), m_Pin(nullptr) {
+    HRESULT hr = S_OK;
+    m_Pin = new CPin(this, &m_Lock, type, bufferSize, &hr);
+}
+
+CTestPushSource::~CTestPushSource() { delete m_Pin; }
+
+CBasePin *CTestPushSource::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
+
+HRESULT CTestPushSource::Deliver(const void *data, LONG size, REFERENCE_TIME start, REFERENCE_TIME stop) {
+    IMediaSample *sample = nullptr;
+    HRESULT hr = m_Pin->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    BYTE *buffer = nullptr;
+    sample->GetPointer(&buffer);
+    const LONG n = size < sample->GetSize() ? size : sample->GetSize();
+    memcpy(buffer, data, n);
+    sample->SetActualDataLength(n);
+    if (start >= 0) {
+        REFERENCE_TIME s = start, e = stop >= 0 ? stop : start + 1;
+        sample->SetTime(&s, &e);
+    }
+    hr = m_Pin->Deliver(sample);
+    sample->Release();
+    return hr;
+}
+
+HRESULT CTestPushSource::DeliverWithType(const void *data, LONG size, const AM_MEDIA_TYPE &type,
+                                         REFERENCE_TIME start) {
+    IMediaSample *sample = nullptr;
+    HRESULT hr = m_Pin->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
+    if (FAILED(hr))
+        return hr;
+    BYTE *buffer = nullptr;
+    sample->GetPointer(&buffer);
+    const LONG n = size < sample->GetSize() ? size : sample->GetSize();
+    memcpy(buffer, data, n);
+    sample->SetActualDataLength(n);
+    REFERENCE_TIME s = start, e = start + 1;
+    sample->SetTime(&s, &e);
+    sample->SetMediaType(const_cast<AM_MEDIA_TYPE *>(&type));
+    hr = m_Pin->Deliver(sample);
+    sample->Release();
+    return hr;
+}
+
+HRESULT CTestPushSource::DeliverEndOfStream() { return m_Pin->DeliverEndOfStream(); }
+
+HRESULT CTestPushSource::DeliverFlush() {
+    HRESULT hr = m_Pin->DeliverBeginFlush();
+    if (FAILED(hr))
+        return hr;
+    return m_Pin->DeliverEndFlush();
+}
+
+// The sink's input pin.
+class CTestSink::CPin : public CRenderedInputPin {
+public:
+    CPin(CTestSink *owner, CCritSec *lock, Accept accept, HRESULT *phr)
+        : CRenderedInputPin(TEXT("Test sink pin"), owner, lock, phr, L"In"), m_Sink(owner), m_Accept(accept) {
+    }
+
+    HRESULT CheckMediaType(const CMediaType *type) override {
+        return !m_Accept || m_Accept(*type) ? S_OK : S_FALSE;
+    }
+
+    STDMETHODIMP Receive(IMediaSample *sample) override {
+        HRESULT hr = CRenderedInputPin::Receive(sample);
+        if (hr != S_OK)
+            return hr;
+        Sample s;
+        BYTE *data = nullptr;
+        sample->GetPointer(&data);
+        s.data.assign(data, data + sample->GetActualDataLength());
+        s.hasTimes = SUCCEEDED(sample->GetTime(&s.start, &s.stop));
+        s.discontinuity = sample->IsDiscontinuity() == S_OK;
+        CAutoLock lock(&m_Sink->m_SamplesLock);
+        m_Sink->m_Samples.push_back(s);
+        return S_OK;
+    }
+
+private:
+    CTestSink *m_Sink;
+    Accept m_Accept;
+};
+
+CTestSink::CTestSink(Accept accept)
+    : CBaseFilter(TEXT("Test sink"), nullptr, &m_Lock, GUID_NULL), m_Pin(nullptr) {
+    HRESULT hr = S_OK;
+    m_Pin = new CPin(this, &m_Lock, accept, &hr);
+}
+
+CTestSink::~CTestSink() { delete m_Pin; }
+
+STDMETHODIMP CTestSink::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+    if (riid == IID_IAMFilterMiscFlags)
+        return GetInterface(static_cast<IAMFilterMiscFlags *>(this), ppv);
+    return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+CBasePin *CTestSink::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
+
+std::vector<CTestSink::Sample> CTestSink::Samples() {
+    CAutoLock lock(&m_SamplesLock);
+    return m_Samples;
+}
+
+void CTestSink::Clear() {
+    CAutoLock lock(&m_SamplesLock);
+    m_Samples.clear();
+}
+
+CMediaType CTestSink::ConnectionType() {
+    CAutoLock lock(&m_Lock);
+    return m_Pin->CurrentMediaType();
+}
+
+CTestGraph::CTestGraph() : m_Graph(nullptr), m_Control(nullptr), m_Events(nullptr) {
+    CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
+                     reinterpret_cast<void **>(&m_Graph));
+    if (!m_Graph)
+        return;
+    m_Control = Query<IMediaControl>(m_Graph, IID_IMediaControl);
+    m_Events = Query<IMediaEventEx>(m_Graph, IID_IMediaEventEx);
+    IMediaFilter *filter = Query<IMediaFilter>(m_Graph, IID_IMediaFilter);
+    if (filter) {
+        filter->SetSyncSource(nullptr);
+        filter->Release();
+    }
+}
+
+CTestGraph::~CTestGraph() {
+    Stop();
+    if (m_Events)
+        m_Events->Release();
+    if (m_Control)
+        m_Control->Release();
+    if (m_Graph)
+        m_Graph->Release();
+}
+
+HRESULT CTestGraph::Add(IBaseFilter *filter, LPCWSTR name) { return m_Graph->AddFilter(filter, name); }
+
+HRESULT CTestGraph::Connect(IBaseFilter *from, IBaseFilter *to, const AM_MEDIA_TYPE *type) {
+    IPin *out = FindPin(from, PINDIR_OUTPUT);
+    IPin *in = FindPin(to, PINDIR_INPUT);
+    HRESULT hr = out && in ? m_Graph->ConnectDirect(out, in, type) : E_FAIL;
+    if (out)
+        out->Release();
+    if (in)
+        in->Release();
+    return hr;
+}
+
+HRESULT CTestGraph::Run() {
+    HRESULT hr = m_Control->Run();
+    if (hr == S_FALSE) {
+        OAFilterState state;
+        hr = m_Control->GetState(5000, &state);
+    }
+    return hr;
+}
+
+HRESULT CTestGraph::Pause() {
+    HRESULT hr = m_Control->Pause();
+    if (hr == S_FALSE) {
+        OAFilterState state;
+        hr = m_Control->GetState(5000, &state);
+    }
+    return hr;
+}
+
+HRESULT CTestGraph::Stop() { return m_Control ? m_Control->Stop() : E_FAIL; }
+
+bool CTestGraph::WaitForCompletion(DWORD milliseconds) {
+    LONG code = 0;
+    return SUCCEEDED(m_Events->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
+}
+
+void CTestGraph::CountEachCompletion() { m_Events->CancelDefaultHandling(EC_COMPLETE); }
+
+int CTestGraph::CountCompletions(DWORD milliseconds) {
+    int count = 0;
+    const DWORD end = GetTickCount() + milliseconds;
+    for (;;) {
+        const DWORD now = GetTickCount();
+        LONG code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        if (m_Events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
+            break;
+        if (code == EC_COMPLETE)
+            ++count;
+        m_Events->FreeEventParams(code, p1, p2);
+    }
+    return count;
+}
+
+std::vector<BYTE> SolidFrame(int color, int width, int height, BYTE r, BYTE g, BYTE b) {
+    UColorSpace::Initialize();
+    const BYTE y = UColorSpace::RGBtoY(r, g, b), u = UColorSpace::RGBtoCb(r, g, b),
+               v = UColorSpace::RGBtoCr(r, g, b);
+    std::vector<BYTE> frame(UColorSpace::GetBufferSize(color, WORD(width), WORD(height)), 0);
+    const size_t stride = UColorSpace::GetLineBytes(color, WORD(width));
+    const size_t lumaSize = size_t(width) * height;
+    switch (color) {
+    case kColorRgb24:
+    case kColorRgb32:
+    case kColorArgb32: {
+        const int size = color == kColorRgb24 ? 3 : 4;
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x) {
+                BYTE *p = &frame[row * stride + x * size];
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
+            }
+        break;
+    }
+    case kColorYuy2:
+    case kColorUyvy:
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; x += 2) {
+                BYTE *p = &frame[row * stride + x * 2];
+                const BYTE quad[4] = {y, u, y, v};
+                const BYTE uyvy[4] = {u, y, v, y};
+                memcpy(p, color == kColorYuy2 ? quad : uyvy, 4);
+            }
+        break;
+    case kColorYv12:
+    case kColorI420:
+    case kColorIyuv:
+        memset(frame.data(), y, lumaSize);
+        memset(frame.data() + lumaSize, color == kColorYv12 ? v : u, lumaSize / 4);
+        memset(frame.data() + lumaSize + lumaSize / 4, color == kColorYv12 ? u : v, lumaSize / 4);
+        break;
+    default:
+        break;
+    }
+    return frame;
+}
+
+CMediaType VideoType(int color, int width, int height, bool videoInfo2, bool topDown,
+                     REFERENCE_TIME frameTime) {
+    CMediaType type(&MEDIATYPE_Video);
+    if (videoInfo2)
+        UDirectShowUtils::MakeVideoInfo2(&type, EColorFormat(color), topDown, WORD(width), WORD(height));
+    else
+        UDirectShowUtils::MakeVideoInfo(&type, EColorFormat(color), topDown, WORD(width), WORD(height));
+    reinterpret_cast<VIDEOINFOHEADER *>(type.pbFormat)->AvgTimePerFrame = frameTime;
+    return type;
+}

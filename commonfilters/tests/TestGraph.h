@@ -1,0 +1,118 @@
+#pragma once
+
+// What the filter tests share: the filter module reached through COM, a
+// source the test pushes frames from, a sink that records what arrives, and
+// Wine's filter graph manager around them.
+#include <control.h>
+#include <strmif.h>
+#include <windows.h>
+
+#include "basicutils/video/EColorFormat.h"
+#include "platform/dshowbase/CBaseFilter.h"
+#include "platform/dshowbase/CBaseOutputPin.h"
+#include "platform/dshowbase/CRenderedInputPin.h"
+
+#include <string>
+#include <vector>
+
+// The module's path beside the test program, and its COM entry points.
+std::string ModulePath();
+HRESULT RegisterModule(bool registering);
+IBaseFilter *CreateFilter(REFCLSID clsid, HRESULT *result = nullptr);
+template <typename T> T *Query(IUnknown *object, REFIID iid) {
+    T *p = nullptr;
+    return object && SUCCEEDED(object->QueryInterface(iid, reinterpret_cast<void **>(&p))) ? p : nullptr;
+}
+IPin *FindPin(IBaseFilter *filter, PIN_DIRECTION direction, int index = 0);
+// The pin's name in ANSI (the C++ library's wide strings do not match Win32's here).
+std::string PinName(IPin *pin);
+std::string TempFile(const char *name);
+
+// A source whose only output offers one media type; the test thread
+// delivers each sample itself while the graph runs.
+class CTestPushSource : public CBaseFilter {
+public:
+    explicit CTestPushSource(const AM_MEDIA_TYPE &type, LONG bufferSize = 0);
+    ~CTestPushSource();
+
+    int GetPinCount() override { return 1; }
+    CBasePin *GetPin(int n) override;
+
+    // A sample of the bytes with times (when start >= 0), and end of stream.
+    HRESULT Deliver(const void *data, LONG size, REFERENCE_TIME start = -1, REFERENCE_TIME stop = -1);
+    HRESULT DeliverEndOfStream();
+    HRESULT DeliverFlush();
+    // A frame that carries a new media type.
+    HRESULT DeliverWithType(const void *data, LONG size, const AM_MEDIA_TYPE &type, REFERENCE_TIME start);
+
+private:
+    class CPin;
+    CCritSec m_Lock;
+    CPin *m_Pin;
+};
+
+// A sink that accepts the types its filter function allows and keeps a copy
+// of every sample and the type it came with.
+class CTestSink : public CBaseFilter, public IAMFilterMiscFlags {
+public:
+    struct Sample {
+        std::vector<BYTE> data;
+        REFERENCE_TIME start = 0, stop = 0;
+        bool hasTimes = false;
+        bool discontinuity = false;
+    };
+    typedef bool (*Accept)(const AM_MEDIA_TYPE &type);
+
+    explicit CTestSink(Accept accept = nullptr);
+    ~CTestSink();
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
+
+    int GetPinCount() override { return 1; }
+    CBasePin *GetPin(int n) override;
+
+    std::vector<Sample> Samples();
+    CMediaType ConnectionType();
+    void Clear();
+
+private:
+    class CPin;
+    CCritSec m_Lock;
+    CCritSec m_SamplesLock;
+    CPin *m_Pin;
+    std::vector<Sample> m_Samples;
+    friend class CPin;
+};
+
+// Wine's filter graph manager with the event interface, run without a clock.
+class CTestGraph {
+public:
+    CTestGraph();
+    ~CTestGraph();
+
+    IGraphBuilder *Graph() const { return m_Graph; }
+    HRESULT Add(IBaseFilter *filter, LPCWSTR name);
+    HRESULT Connect(IBaseFilter *from, IBaseFilter *to, const AM_MEDIA_TYPE *type = nullptr);
+    HRESULT Run();
+    HRESULT Pause();
+    HRESULT Stop();
+    // Waits for the graph's completion; false when it did not come.
+    bool WaitForCompletion(DWORD milliseconds);
+    // Each renderer's completion reaches the test instead of one for the graph.
+    void CountEachCompletion();
+    // Completion events that arrive within the time.
+    int CountCompletions(DWORD milliseconds);
+
+private:
+    IGraphBuilder *m_Graph;
+    IMediaControl *m_Control;
+    IMediaEventEx *m_Events;
+};
+
+// A frame of a solid colour in one of the colour formats, rows padded to 4 bytes.
+std::vector<BYTE> SolidFrame(int color, int width, int height, BYTE r, BYTE g, BYTE b);
+// A video type of the colour format: VIDEOINFOHEADER or VIDEOINFOHEADER2.
+CMediaType VideoType(int color, int width, int height, bool videoInfo2 = false, bool topDown = false,
+                     REFERENCE_TIME frameTime = 400000);
