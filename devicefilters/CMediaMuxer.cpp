@@ -7,8 +7,8 @@
 CMediaMuxer::CMediaMuxer()
     : mVideoCapable(true), mAudioCapable(true), mVideoEnabled(true), mAudioEnabled(true),
       mVideoTrack(nullptr), mAudioTrack(nullptr), mWidth(0), mHeight(0), mTopDown(1), mFrameRate(0),
-      mAspectRatio(0), mColor(0), mVideoBitRate(0), mSampleRate(0), mChannels(0), mBits(0), mAudioBitRate(0),
-      mFailed(false) {
+      mAspectRatio(0), mColor(kColorUnknown), mVideoBitRate(0), mSampleRate(0), mChannels(0), mBits(0),
+      mAudioBitRate(0), mFailed(false) {
     mFileName[0] = '\0';
     mErrorText[0] = '\0';
 }
@@ -24,7 +24,7 @@ void CMediaMuxer::SetFileName(const char* name) {
         std::strcpy(mFileName, name);
 }
 
-void CMediaMuxer::SetVideoFormat(WORD width, WORD height, int topDown, double fps, LONG colour,
+void CMediaMuxer::SetVideoFormat(WORD width, WORD height, int topDown, double fps, EColorFormat colour,
                                  double aspect) {
     mWidth = width;
     mHeight = height;

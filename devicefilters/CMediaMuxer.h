@@ -26,10 +26,11 @@ public:
     // dropped and Open fails.
     virtual void SetFileName(const char* name);
 
-    virtual bool IsVideoFormatSupported(WORD width, WORD height, int topDown, double fps, LONG colour,
+    virtual bool IsVideoFormatSupported(WORD width, WORD height, int topDown, double fps, EColorFormat colour,
                                         double aspect) = 0;
     virtual bool IsAudioFormatSupported(int sampleRate, WORD channels, WORD bits) = 0;
-    virtual void SetVideoFormat(WORD width, WORD height, int topDown, double fps, LONG colour, double aspect);
+    virtual void SetVideoFormat(WORD width, WORD height, int topDown, double fps, EColorFormat colour,
+                                double aspect);
     virtual void SetVideoBitRate(int bitRate) { mVideoBitRate = bitRate; }
     virtual void SetAudioFormat(int sampleRate, WORD channels, WORD bits);
     virtual void SetAudioBitRate(int bitRate) { mAudioBitRate = bitRate; }
@@ -79,7 +80,7 @@ protected:
     int mTopDown;
     double mFrameRate;
     double mAspectRatio;
-    LONG mColor;
+    EColorFormat mColor;
     int mVideoBitRate;
 
     int mSampleRate;

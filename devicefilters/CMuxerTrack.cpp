@@ -8,7 +8,7 @@ CMuxerVideoTrack::CMuxerVideoTrack(CMediaMuxer* owner)
     : CMuxerTrack(owner), mWidth(0), mHeight(0), mTopDown(1), mFrameRate(0), mAspectRatio(0),
       mColor(kColorYv12) {}
 
-void CMuxerVideoTrack::SetFormat(WORD width, WORD height, int topDown, double fps, LONG colour,
+void CMuxerVideoTrack::SetFormat(WORD width, WORD height, int topDown, double fps, EColorFormat colour,
                                  double aspect) {
     mWidth = width;
     mHeight = height;

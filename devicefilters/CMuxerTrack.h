@@ -1,5 +1,7 @@
 #pragma once
 
+#include "basicutils/video/EColorFormat.h"
+
 #include <windows.h>
 
 class CMediaMuxer;
@@ -30,29 +32,15 @@ protected:
 
 class CMuxerVideoTrack : public CMuxerTrack {
 public:
-    // The colour formats the writers name (numbers of the system's colour
-    // format enumeration).
-    enum {
-        kColorRgb555 = 101,
-        kColorRgb565 = 102,
-        kColorRgb24 = 103,
-        kColorRgbx32 = 104,
-        kColorUyvy = 201,
-        kColorYuy2 = 204,
-        kColorIyuv = 207,
-        kColorYv12 = 208,
-        kColorI420 = 210
-    };
-
     explicit CMuxerVideoTrack(CMediaMuxer* owner);
 
-    void SetFormat(WORD width, WORD height, int topDown, double fps, LONG colour, double aspect);
+    void SetFormat(WORD width, WORD height, int topDown, double fps, EColorFormat colour, double aspect);
     WORD GetWidth() const { return mWidth; }
     WORD GetHeight() const { return mHeight; }
     int GetTopDown() const { return mTopDown; }
     double GetFrameRate() const { return mFrameRate; }
     double GetAspectRatio() const { return mAspectRatio; }
-    LONG GetColor() const { return mColor; }
+    EColorFormat GetColor() const { return mColor; }
 
 protected:
     WORD mWidth;
@@ -60,7 +48,7 @@ protected:
     int mTopDown;
     double mFrameRate;
     double mAspectRatio;
-    LONG mColor;
+    EColorFormat mColor;
 };
 
 class CMuxerAudioTrack : public CMuxerTrack {

@@ -26,10 +26,10 @@ bool CffMuxer::FailWith(const char* what, int code) {
     return Fail(text);
 }
 
-bool CffMuxer::IsVideoFormatSupported(WORD width, WORD height, int topDown, double fps, LONG colour,
+bool CffMuxer::IsVideoFormatSupported(WORD width, WORD height, int topDown, double fps, EColorFormat colour,
                                       double aspect) {
     return topDown != 0 && width != 0 && height != 0 && fps != 0 &&
-           (colour == CMuxerVideoTrack::kColorI420 || colour == CMuxerVideoTrack::kColorIyuv) && aspect != 0;
+           (colour == kColorI420 || colour == kColorIyuv) && aspect != 0;
 }
 
 bool CffMuxer::IsAudioFormatSupported(int sampleRate, WORD channels, WORD bits) {

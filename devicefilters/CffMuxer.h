@@ -12,7 +12,7 @@ public:
     CffMuxer();
     ~CffMuxer() override;
 
-    bool IsVideoFormatSupported(WORD width, WORD height, int topDown, double fps, LONG colour,
+    bool IsVideoFormatSupported(WORD width, WORD height, int topDown, double fps, EColorFormat colour,
                                 double aspect) override;
     bool IsAudioFormatSupported(int sampleRate, WORD channels, WORD bits) override;
     bool IsOpen() override { return mContext != nullptr; }

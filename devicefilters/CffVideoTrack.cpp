@@ -7,17 +7,13 @@
 namespace {
 
 const struct {
-    LONG colour;
+    EColorFormat colour;
     AVPixelFormat format;
 } kPixelFormats[] = {
-    {CMuxerVideoTrack::kColorI420, AV_PIX_FMT_YUV420P},
-    {CMuxerVideoTrack::kColorIyuv, AV_PIX_FMT_YUV420P},
-    {CMuxerVideoTrack::kColorYuy2, AV_PIX_FMT_YUYV422},
-    {CMuxerVideoTrack::kColorRgb24, AV_PIX_FMT_BGR24},
-    {CMuxerVideoTrack::kColorRgbx32, AV_PIX_FMT_RGB0},
-    {CMuxerVideoTrack::kColorRgb565, AV_PIX_FMT_RGB565LE},
-    {CMuxerVideoTrack::kColorRgb555, AV_PIX_FMT_RGB555LE},
-    {CMuxerVideoTrack::kColorUyvy, AV_PIX_FMT_UYVY422},
+    {kColorI420, AV_PIX_FMT_YUV420P},    {kColorIyuv, AV_PIX_FMT_YUV420P},
+    {kColorYuy2, AV_PIX_FMT_YUYV422},    {kColorRgb24, AV_PIX_FMT_BGR24},
+    {kColorRgbx32, AV_PIX_FMT_RGB0},     {kColorRgb565, AV_PIX_FMT_RGB565LE},
+    {kColorRgb555, AV_PIX_FMT_RGB555LE}, {kColorUyvy, AV_PIX_FMT_UYVY422},
 };
 
 // Encoder settings that FFmpeg keeps as private options of its MPEG-family
@@ -51,18 +47,18 @@ CffVideoTrack::CffVideoTrack(CMediaMuxer* owner, AVFormatContext* context, AVCod
 
 CffVideoTrack::~CffVideoTrack() { CffVideoTrack::Close(); }
 
-AVPixelFormat CffVideoTrack::ColorToPixelFormat(LONG colour) {
+AVPixelFormat CffVideoTrack::ColorToPixelFormat(EColorFormat colour) {
     for (const auto& entry : kPixelFormats)
         if (entry.colour == colour)
             return entry.format;
     return AV_PIX_FMT_NONE;
 }
 
-LONG CffVideoTrack::PixelFormatToColor(AVPixelFormat format) {
+EColorFormat CffVideoTrack::PixelFormatToColor(AVPixelFormat format) {
     for (const auto& entry : kPixelFormats)
         if (entry.format == format)
             return entry.colour;
-    return 0;
+    return kColorUnknown;
 }
 
 AVRational CffVideoTrack::FrameRateToTimeBase(double fps) {

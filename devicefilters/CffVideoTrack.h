@@ -25,14 +25,14 @@ public:
 
     // Between the system's colour formats and FFmpeg's pixel formats;
     // AV_PIX_FMT_NONE and 0 where there is no counterpart.
-    static AVPixelFormat ColorToPixelFormat(LONG colour);
-    static LONG PixelFormatToColor(AVPixelFormat format);
+    static AVPixelFormat ColorToPixelFormat(EColorFormat colour);
+    static EColorFormat PixelFormatToColor(AVPixelFormat format);
     // The encoder's time base for a frame rate: 90 kHz ticks per frame,
     // reduced to a denominator the encoders accept.
     static AVRational FrameRateToTimeBase(double fps);
 
 private:
-    LONG mEncoderColor;
+    EColorFormat mEncoderColor;
     CHandle mConversionBuffer;
     AVFrame* mFrame;
     SwsContext* mScaler;

@@ -80,7 +80,7 @@ TEST_F(BridgeLoader, AMissingBridgeFailsQuietlyAndForGood) {
     DeleteFileA(path.c_str());
     CffPspMuxer writer;
     writer.SetFileName(path.c_str());
-    writer.SetVideoFormat(320, 240, 1, 25, CMuxerVideoTrack::kColorI420, 4.0 / 3.0);
+    writer.SetVideoFormat(320, 240, 1, 25, kColorI420, 4.0 / 3.0);
     writer.SetAudioFormat(24000, 2, 16);
     EXPECT_FALSE(writer.Open());
     EXPECT_NE('\0', writer.GetErrorText()[0]);

@@ -21,7 +21,7 @@ using MediaProbe::Probe;
 
 namespace {
 
-const LONG kI420 = CMuxerVideoTrack::kColorI420;
+const EColorFormat kI420 = kColorI420;
 const double kNtsc = 30000.0 / 1001.0;
 
 // The bridge as an export filter has it: one loader alive beside the writer.
@@ -157,21 +157,21 @@ TEST_F(Writer, AcceptsOnlyPlanarYuvPicturesItCanTime) {
         WORD width, height;
         int topDown;
         double fps;
-        LONG colour;
+        EColorFormat colour;
         double aspect;
         bool expected;
     } cases[] = {
         {320, 240, 1, kNtsc, kI420, 4.0 / 3.0, true},
-        {480, 272, 1, 25, CMuxerVideoTrack::kColorIyuv, 16.0 / 9.0, true},
+        {480, 272, 1, 25, kColorIyuv, 16.0 / 9.0, true},
         {320, 240, 0, kNtsc, kI420, 4.0 / 3.0, false},
         {0, 240, 1, kNtsc, kI420, 4.0 / 3.0, false},
         {320, 0, 1, kNtsc, kI420, 4.0 / 3.0, false},
         {320, 240, 1, 0, kI420, 4.0 / 3.0, false},
         {320, 240, 1, kNtsc, kI420, 0, false},
-        {320, 240, 1, kNtsc, CMuxerVideoTrack::kColorYv12, 4.0 / 3.0, false},
-        {320, 240, 1, kNtsc, CMuxerVideoTrack::kColorYuy2, 4.0 / 3.0, false},
-        {320, 240, 1, kNtsc, CMuxerVideoTrack::kColorRgb24, 4.0 / 3.0, false},
-        {320, 240, 1, kNtsc, 107, 4.0 / 3.0, false},
+        {320, 240, 1, kNtsc, kColorYv12, 4.0 / 3.0, false},
+        {320, 240, 1, kNtsc, kColorYuy2, 4.0 / 3.0, false},
+        {320, 240, 1, kNtsc, kColorRgb24, 4.0 / 3.0, false},
+        {320, 240, 1, kNtsc, kColorRgb32, 4.0 / 3.0, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected,
@@ -222,14 +222,16 @@ TEST(WriterTiming, TimeBasesAndAudioFrameSizes) {
 
 TEST(WriterColours, MappingToPixelFormatsAndBack) {
     const struct {
-        LONG colour;
+        EColorFormat colour;
         AVPixelFormat format;
-        LONG back;
-    } cases[] = {{210, AV_PIX_FMT_YUV420P, 210},  {207, AV_PIX_FMT_YUV420P, 210},
-                 {204, AV_PIX_FMT_YUYV422, 204},  {103, AV_PIX_FMT_BGR24, 103},
-                 {102, AV_PIX_FMT_RGB565LE, 102}, {101, AV_PIX_FMT_RGB555LE, 101},
-                 {201, AV_PIX_FMT_UYVY422, 201},  {208, AV_PIX_FMT_NONE, 0},
-                 {107, AV_PIX_FMT_NONE, 0},       {0, AV_PIX_FMT_NONE, 0}};
+        EColorFormat back;
+    } cases[] = {
+        {kColorI420, AV_PIX_FMT_YUV420P, kColorI420},      {kColorIyuv, AV_PIX_FMT_YUV420P, kColorI420},
+        {kColorYuy2, AV_PIX_FMT_YUYV422, kColorYuy2},      {kColorRgb24, AV_PIX_FMT_BGR24, kColorRgb24},
+        {kColorRgbx32, AV_PIX_FMT_RGB0, kColorRgbx32},     {kColorRgb565, AV_PIX_FMT_RGB565LE, kColorRgb565},
+        {kColorRgb555, AV_PIX_FMT_RGB555LE, kColorRgb555}, {kColorUyvy, AV_PIX_FMT_UYVY422, kColorUyvy},
+        {kColorYv12, AV_PIX_FMT_NONE, kColorUnknown},      {kColorRgb32, AV_PIX_FMT_NONE, kColorUnknown},
+        {kColorUnknown, AV_PIX_FMT_NONE, kColorUnknown}};
     for (const auto& c : cases) {
         EXPECT_EQ(c.format, CffVideoTrack::ColorToPixelFormat(c.colour)) << c.colour;
         if (c.format != AV_PIX_FMT_NONE) {
@@ -468,7 +470,7 @@ TEST_F(Writer, ConvertsPicturesOfAnotherLayoutForTheEncoder) {
     CffMp4Muxer writer;
     writer.SetFileName(path.c_str());
     writer.EnableAudio(false);
-    writer.SetVideoFormat(width, height, 1, 25, CMuxerVideoTrack::kColorYuy2, 4.0 / 3.0);
+    writer.SetVideoFormat(width, height, 1, 25, kColorYuy2, 4.0 / 3.0);
     ASSERT_TRUE(writer.Open()) << writer.GetErrorText();
     std::vector<BYTE> frame(width * height * 2, 0x80);
     for (int i = 0; i < 10; ++i)
@@ -481,7 +483,7 @@ TEST_F(Writer, ConvertsPicturesOfAnotherLayoutForTheEncoder) {
     CffMp4Muxer unknown;
     unknown.SetFileName(OutputPath("yv12.mp4").c_str());
     unknown.EnableAudio(false);
-    unknown.SetVideoFormat(width, height, 1, 25, CMuxerVideoTrack::kColorYv12, 4.0 / 3.0);
+    unknown.SetVideoFormat(width, height, 1, 25, kColorYv12, 4.0 / 3.0);
     EXPECT_FALSE(unknown.Open());
     EXPECT_NE(nullptr, std::strstr(unknown.GetErrorText(), "cannot be encoded")) << unknown.GetErrorText();
 }

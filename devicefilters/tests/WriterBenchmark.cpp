@@ -39,8 +39,8 @@ void Measure(int width, int height) {
     std::string output = folder + "qv benchmark.mp4";
     CffPspMuxer writer;
     writer.SetFileName(output.c_str());
-    writer.SetVideoFormat(static_cast<WORD>(width), static_cast<WORD>(height), 1, kFps,
-                          CMuxerVideoTrack::kColorI420, 4.0 / 3.0);
+    writer.SetVideoFormat(static_cast<WORD>(width), static_cast<WORD>(height), 1, kFps, kColorI420,
+                          4.0 / 3.0);
     writer.SetAudioFormat(kSampleRate, 2, 16);
     LARGE_INTEGER start, end;
     QueryPerformanceCounter(&start);
