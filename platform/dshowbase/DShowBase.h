@@ -29,6 +29,7 @@
 #include "platform/dshowbase/CMediaSample.h"
 #include "platform/dshowbase/CMediaType.h"
 #include "platform/dshowbase/CPosPassThru.h"
+#include "platform/dshowbase/CPullPin.h"
 #include "platform/dshowbase/CRefTime.h"
 #include "platform/dshowbase/CRenderedInputPin.h"
 #include "platform/dshowbase/CSource.h"
