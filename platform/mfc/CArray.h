@@ -30,7 +30,8 @@ public:
         if (nNewSize < 0)
             nNewSize = 0;
         if (nNewSize > m_nMaxSize) {
-            INT_PTR grow = m_nGrowBy > 0 ? m_nGrowBy : (m_nSize / 8 < 4 ? 4 : (m_nSize / 8 > 1024 ? 1024 : m_nSize / 8));
+            INT_PTR grow =
+                m_nGrowBy > 0 ? m_nGrowBy : (m_nSize / 8 < 4 ? 4 : (m_nSize / 8 > 1024 ? 1024 : m_nSize / 8));
             INT_PTR capacity = m_nMaxSize + grow;
             if (capacity < nNewSize)
                 capacity = nNewSize;

@@ -43,8 +43,8 @@ BOOL CFileException::GetErrorMessage(LPSTR lpszError, UINT nMaxError, PUINT pnHe
         *pnHelpContext = 0;
     char system[256] = "";
     if (m_lOsError > 0)
-        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, m_lOsError, 0, system,
-                       sizeof(system), nullptr);
+        FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, m_lOsError, 0,
+                       system, sizeof(system), nullptr);
     CString text;
     text.Format("%s: %s", m_strFileName.IsEmpty() ? "File" : (LPCSTR)m_strFileName,
                 system[0] ? system : "file error");

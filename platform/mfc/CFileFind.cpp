@@ -2,7 +2,8 @@
 
 IMPLEMENT_DYNAMIC(CFileFind, CObject)
 
-CFileFind::CFileFind() : m_hFind(INVALID_HANDLE_VALUE), m_found(), m_next(), m_bHasNext(FALSE), m_bHasCurrent(FALSE) {}
+CFileFind::CFileFind()
+    : m_hFind(INVALID_HANDLE_VALUE), m_found(), m_next(), m_bHasNext(FALSE), m_bHasCurrent(FALSE) {}
 
 CFileFind::~CFileFind() { Close(); }
 
@@ -82,8 +83,11 @@ BOOL CFileFind::GetLastAccessTime(CTime& refTime) const {
     return TRUE;
 }
 
-BOOL CFileFind::MatchesMask(DWORD dwMask) const { return m_bHasCurrent && (m_found.dwFileAttributes & dwMask); }
+BOOL CFileFind::MatchesMask(DWORD dwMask) const {
+    return m_bHasCurrent && (m_found.dwFileAttributes & dwMask);
+}
 
 BOOL CFileFind::IsDots() const {
-    return m_bHasCurrent && IsDirectory() && (!strcmp(m_found.cFileName, ".") || !strcmp(m_found.cFileName, ".."));
+    return m_bHasCurrent && IsDirectory() &&
+           (!strcmp(m_found.cFileName, ".") || !strcmp(m_found.cFileName, ".."));
 }

@@ -35,7 +35,9 @@ CString::Data* CString::GetData() const { return reinterpret_cast<Data*>(m_pchDa
 
 CString::CString() : m_pchData(EmptyChars()) {}
 
-CString::CString(const CString& other) : m_pchData(EmptyChars()) { Assign(other.m_pchData, other.GetLength()); }
+CString::CString(const CString& other) : m_pchData(EmptyChars()) {
+    Assign(other.m_pchData, other.GetLength());
+}
 
 CString::CString(LPCSTR psz) : m_pchData(EmptyChars()) {
     if (psz && IS_INTRESOURCE(psz))
@@ -240,7 +242,8 @@ int CString::Collate(LPCSTR psz) const {
 }
 
 int CString::CollateNoCase(LPCSTR psz) const {
-    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, m_pchData, -1, psz ? psz : "", -1) - CSTR_EQUAL;
+    return CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, m_pchData, -1, psz ? psz : "", -1) -
+           CSTR_EQUAL;
 }
 
 CString CString::Mid(int nFirst) const { return Mid(nFirst, GetLength() - (nFirst < 0 ? 0 : nFirst)); }

@@ -1,4 +1,4 @@
 #pragma once
 
-#include "platform/mfc/afx.h"
 #include "platform/mfc/CSyncObject.h"
+#include "platform/mfc/afx.h"

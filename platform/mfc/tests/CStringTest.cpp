@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "platform/mfc/afx.h"
 #include "TestResources.h"
+#include "platform/mfc/afx.h"
 
 TEST(CString, FormatGivesTheWin32SizePrefixesTheirWin32Widths) {
     struct Case {
@@ -19,12 +19,9 @@ TEST(CString, FormatGivesTheWin32SizePrefixesTheirWin32Widths) {
     s4.Format("%5.1f|%-4s|%%|%c", 2.25, "ab", 'z');
     s5.Format("%hs and %s", "narrow", "plain");
     s6.Format(IDS_PATTERN, 3, "C:\\");
-    const Case cases[] = {{"-5|4294967295|ffffffff", s1},
-                          {"4886718345|123456789", s2},
-                          {"1234567|-5", s3},
-                          {"  2.2|ab  |%|z", s4},
-                          {"narrow and plain", s5},
-                          {"3 files in C:\\", s6}};
+    const Case cases[] = {
+        {"-5|4294967295|ffffffff", s1}, {"4886718345|123456789", s2}, {"1234567|-5", s3},
+        {"  2.2|ab  |%|z", s4},         {"narrow and plain", s5},     {"3 files in C:\\", s6}};
     for (const Case& c : cases)
         EXPECT_STREQ(c.expected, c.actual);
 
@@ -40,10 +37,20 @@ TEST(CString, ExtractionsClampTheirRanges) {
         CString actual;
         const char* expected;
     };
-    const Case cases[] = {{s.Mid(2), "cdef"},     {s.Mid(2, 2), "cd"},   {s.Mid(4, 10), "ef"}, {s.Mid(-3, 2), "ab"},
-                          {s.Mid(9), ""},         {s.Mid(1, -1), ""},    {s.Left(3), "abc"},   {s.Left(-1), ""},
-                          {s.Left(99), "abcdef"}, {s.Right(2), "ef"},    {s.Right(0), ""},     {s.Right(99), "abcdef"},
-                          {s.SpanIncluding("cba"), "abc"}, {s.SpanExcluding("ed"), "abc"}};
+    const Case cases[] = {{s.Mid(2), "cdef"},
+                          {s.Mid(2, 2), "cd"},
+                          {s.Mid(4, 10), "ef"},
+                          {s.Mid(-3, 2), "ab"},
+                          {s.Mid(9), ""},
+                          {s.Mid(1, -1), ""},
+                          {s.Left(3), "abc"},
+                          {s.Left(-1), ""},
+                          {s.Left(99), "abcdef"},
+                          {s.Right(2), "ef"},
+                          {s.Right(0), ""},
+                          {s.Right(99), "abcdef"},
+                          {s.SpanIncluding("cba"), "abc"},
+                          {s.SpanExcluding("ed"), "abc"}};
     for (const Case& c : cases)
         EXPECT_STREQ(c.expected, c.actual);
 }

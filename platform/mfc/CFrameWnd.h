@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/mfc/CWnd.h"
+
+class CControlBar;
+
+// What a frame hands to its client windows at creation; no document or view
+// objects exist in this system, so only the frame is carried.
+struct CCreateContext {
+    CRuntimeClass* m_pNewViewClass = nullptr;
+    void* m_pCurrentDoc = nullptr;
+    void* m_pNewDocTemplate = nullptr;
+    CWnd* m_pLastView = nullptr;
+    CFrameWnd* m_pCurrentFrame = nullptr;
+};
+
+// Frame styles.
+#define FWS_ADDTOTITLE 0x00008000L
+#define FWS_PREFIXTITLE 0x00004000L
+#define FWS_SNAPTOBARS 0x00002000L
+
+// A top-level window with a menu, accelerators, control bars and one client
+// window (id AFX_IDW_PANE_FIRST) that fills what the bars leave. The object
+// deletes itself when its window is destroyed.
+class CFrameWnd : public CWnd {
+    DECLARE_DYNCREATE(CFrameWnd)
+public:
+    static const CRect rectDefault;
+
+    CFrameWnd();
+    ~CFrameWnd() override;
+
+    BOOL Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyle = WS_OVERLAPPEDWINDOW,
+                const RECT& rect = rectDefault, CWnd* pParentWnd = nullptr, LPCSTR lpszMenuName = nullptr,
+                DWORD dwExStyle = 0, CCreateContext* pContext = nullptr);
+    // Creates the frame from the resources of one id: title string, menu,
+    // accelerator table and icon.
+    virtual BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                           CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr);
+    BOOL LoadAccelTable(LPCSTR lpszResourceName);
+    virtual void RecalcLayout(BOOL bNotify = TRUE);
+    virtual void ActivateFrame(int nCmdShow = -1);
+    virtual CFrameWnd* GetActiveFrame() { return this; }
+    void SetMessageText(LPCSTR lpszText);
+    void SetMessageText(UINT nID);
+    virtual CWnd* GetMessageBar();
+    CControlBar* GetControlBar(UINT nID);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    void SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle; }
+    CString GetTitle() const { return m_strTitle; }
+
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Routes commands to the frame, then to the application.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void PostNcDestroy() override;
+
+    BOOL m_bAutoMenuEnable; // commands without any handler are disabled in menus
+    HMENU m_hMenuDefault;
+    HACCEL m_hAccelTable;
+    CString m_strTitle;
+    UINT m_nIDHelp;
+
+    afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnClose();
+    afx_msg void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    afx_msg void OnSetFocus(CWnd* pOldWnd);
+
+    DECLARE_MESSAGE_MAP()
+};
