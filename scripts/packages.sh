@@ -38,6 +38,9 @@ qv_wine_env() {
     export WINELOADER="$(command -v wine64 || command -v wine)"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         "$WINELOADER" wineboot -i >"$QV_BUILD/wineboot.log" 2>&1
+        # Xvfb runs no window manager: without this Wine waits two seconds for one
+        # each time a visible top-level window is hidden or destroyed.
+        "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$QV_BUILD/wineboot.log" 2>&1
         wineserver -w
     fi
 }
