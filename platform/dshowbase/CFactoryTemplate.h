@@ -45,6 +45,7 @@ private:
 // The module's instance handle, known once DllEntryPoint has seen it (or
 // looked up from this code's address).
 HINSTANCE WINAPI GetModuleInstance();
+void WINAPI SetModuleInstance(HINSTANCE hInstance);
 
 // The module entry: a module's DllMain hands its arguments here; the
 // templates' initialisation routines run on load and unload.

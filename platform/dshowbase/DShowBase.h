@@ -21,6 +21,7 @@
 #include "platform/dshowbase/CBaseInputPin.h"
 #include "platform/dshowbase/CBaseOutputPin.h"
 #include "platform/dshowbase/CBasePin.h"
+#include "platform/dshowbase/CBasePropertyPage.h"
 #include "platform/dshowbase/CBaseRenderer.h"
 #include "platform/dshowbase/CCritSec.h"
 #include "platform/dshowbase/CEnumMediaTypes.h"

@@ -4,26 +4,11 @@
 
 #include <new>
 
-namespace {
-HINSTANCE g_hInst = NULL;
-}
-
-HINSTANCE WINAPI GetModuleInstance() {
-    if (g_hInst == NULL) {
-        HMODULE hModule = NULL;
-        if (GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                                   GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                               (LPCSTR)&GetModuleInstance, &hModule))
-            g_hInst = hModule;
-    }
-    return g_hInst;
-}
-
 BOOL WINAPI DllEntryPoint(HINSTANCE hInstance, ULONG ulReason, LPVOID) {
     switch (ulReason) {
     case DLL_PROCESS_ATTACH:
         DisableThreadLibraryCalls(hInstance);
-        g_hInst = hInstance;
+        SetModuleInstance(hInstance);
         for (int i = 0; i < g_cTemplates; ++i)
             if (g_Templates[i].m_lpfnInit != NULL)
                 g_Templates[i].m_lpfnInit(TRUE, g_Templates[i].m_ClsID);
