@@ -2,8 +2,9 @@
 
 #include <dlgs.h>
 
-DialogDriver::DialogDriver(const char *title, const std::string &fileName)
-    : mTitle(title), mFileName(fileName), mAnswered(0) {
+DialogDriver::DialogDriver(const char *title, const char *fileName, int selectFilter)
+    : mTitle(title), mCancel(fileName == nullptr), mFileName(fileName ? fileName : ""), mSelect(selectFilter),
+      mSelectedFilter(-1), mAnswered(0) {
     mThread = CreateThread(nullptr, 0, Run, this, 0, nullptr);
 }
 
@@ -21,20 +22,38 @@ DWORD WINAPI DialogDriver::Run(void *param) {
     DialogDriver *self = static_cast<DialogDriver *>(param);
     for (int i = 0; i < 200; ++i) {
         HWND dialog = FindWindowA("#32770", self->mTitle.c_str());
-        if (!dialog || !IsWindowVisible(dialog)) {
-            Sleep(50);
-            continue;
+        if (dialog && IsWindowVisible(dialog)) {
+            Sleep(200); // let the dialog finish its initialisation
+            self->Answer(dialog);
+            InterlockedExchange(&self->mAnswered, 1);
+            return 0;
         }
-        Sleep(200); // let the dialog finish its initialisation
-        if (self->mFileName.empty()) {
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-        } else {
-            if (!SetDlgItemTextA(dialog, cmb13, self->mFileName.c_str()))
-                SetDlgItemTextA(dialog, edt1, self->mFileName.c_str());
-            PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), (LPARAM)GetDlgItem(dialog, IDOK));
-        }
-        InterlockedExchange(&self->mAnswered, 1);
-        return 0;
+        Sleep(50);
     }
     return 0;
+}
+
+void DialogDriver::Answer(HWND dialog) {
+    HWND types = GetDlgItem(dialog, cmb1);
+    if (types) {
+        int count = static_cast<int>(SendMessageA(types, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            char text[512] = "";
+            SendMessageA(types, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            mFilters.push_back(text);
+        }
+        mSelectedFilter = static_cast<int>(SendMessageA(types, CB_GETCURSEL, 0, 0));
+        if (mSelect >= 0) {
+            SendMessageA(types, CB_SETCURSEL, mSelect, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(cmb1, CBN_SELENDOK), reinterpret_cast<LPARAM>(types));
+        }
+    }
+    if (mCancel) {
+        PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        return;
+    }
+    if (!mFileName.empty() && !SetDlgItemTextA(dialog, cmb13, mFileName.c_str()))
+        SetDlgItemTextA(dialog, edt1, mFileName.c_str());
+    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
 }

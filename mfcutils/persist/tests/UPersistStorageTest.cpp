@@ -329,7 +329,7 @@ TEST(CPersistDataHost, OpeningAFileThatIsNotADocumentReportsItAndKeepsTheDocumen
     CTestDataHost host;
     host.SetDataObject(&document);
     {
-        DialogDriver driver(CFilePrompter::kOpenTitle, foreign);
+        DialogDriver driver(CFilePrompter::kOpenTitle, foreign.c_str());
         EXPECT_FALSE(host.LoadData());
         ASSERT_TRUE(driver.Answered());
     }
@@ -339,7 +339,7 @@ TEST(CPersistDataHost, OpeningAFileThatIsNotADocumentReportsItAndKeepsTheDocumen
     EXPECT_EQ(1, document.mFiles.GetItemCount());
 
     {
-        DialogDriver driver(CFilePrompter::kOpenTitle, "");
+        DialogDriver driver(CFilePrompter::kOpenTitle, nullptr);
         EXPECT_FALSE(host.LoadData());
         ASSERT_TRUE(driver.Answered());
     }
@@ -356,14 +356,14 @@ TEST(CPersistDataHost, FileSaveAndFileOpenUseTheChosenFile) {
     CTestDataHost host;
     host.SetDataObject(&document);
     {
-        DialogDriver driver(CFilePrompter::kSaveTitle, chosen);
+        DialogDriver driver(CFilePrompter::kSaveTitle, chosen.c_str());
         EXPECT_TRUE(host.SaveData());
         ASSERT_TRUE(driver.Answered());
     }
     EXPECT_EQ(0u, ReadBytes(chosen).find("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<Settings>\r\n"));
     document.mName = "changed";
     {
-        DialogDriver driver(CFilePrompter::kOpenTitle, chosen);
+        DialogDriver driver(CFilePrompter::kOpenTitle, chosen.c_str());
         EXPECT_TRUE(host.LoadData());
         ASSERT_TRUE(driver.Answered());
     }

@@ -1,0 +1,52 @@
+#include "mfcutils/persist/CDirectoryPrompter.h"
+
+#include <shlobj.h>
+
+namespace {
+
+int CALLBACK SelectDefault(HWND window, UINT message, LPARAM, LPARAM folder) {
+    if (message == BFFM_INITIALIZED && folder)
+        SendMessageA(window, BFFM_SETSELECTIONA, TRUE, folder);
+    return 0;
+}
+
+} // namespace
+
+CDirectoryPrompter::CDirectoryPrompter() : mCreate(false) {}
+
+CDirectoryPrompter::~CDirectoryPrompter() {}
+
+bool CDirectoryPrompter::Prompt() {
+    CString title = mTitle.IsEmpty() ? CString(kDefaultTitle) : mTitle;
+    char display[MAX_PATH] = "";
+    BROWSEINFOA info = {};
+    info.hwndOwner = GetActiveWindow();
+    info.pszDisplayName = display;
+    info.lpszTitle = title;
+    info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_VALIDATE | BIF_NEWDIALOGSTYLE;
+    if (!mCreate)
+        info.ulFlags |= BIF_NONEWFOLDERBUTTON;
+    if (!mDefault.IsEmpty()) {
+        info.lpfn = SelectDefault;
+        info.lParam = reinterpret_cast<LPARAM>(static_cast<LPCSTR>(mDefault));
+    }
+    LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
+    if (!chosen)
+        return false;
+    char path[MAX_PATH] = "";
+    bool ok = SHGetPathFromIDListA(chosen, path) != FALSE;
+    CoTaskMemFree(chosen);
+    if (ok)
+        mPath = path;
+    return ok;
+}
+
+bool CDirectoryPrompter::PromptSaveAs() {
+    mCreate = true;
+    return Prompt();
+}
+
+bool CDirectoryPrompter::PromptOpen() {
+    mCreate = false;
+    return Prompt();
+}

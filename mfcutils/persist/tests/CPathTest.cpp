@@ -1,0 +1,130 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "mfcutils/persist/CDropFileList.h"
+#include "mfcutils/persist/CPath.h"
+#include "mfcutils/persist/tests/PersistTestSupport.h"
+
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Every path below an entry, relative to base, folders with their backslash.
+void Collect(const CPath *entry, const std::string &base, std::vector<std::string> &out) {
+    out.push_back(std::string(entry->GetFilePath()).substr(base.size()));
+    if (!entry->IsDir())
+        return;
+    const CDirectoryPath *folder = static_cast<const CDirectoryPath *>(entry);
+    for (int i = 0; i < folder->GetPathCount(); ++i)
+        Collect(folder->GetPath(i), base, out);
+}
+
+std::vector<std::string> Listing(const CDirectoryPath &folder, const std::string &base) {
+    std::vector<std::string> out;
+    for (int i = 0; i < folder.GetPathCount(); ++i)
+        Collect(folder.GetPath(i), base, out);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class PathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char *folder : {"sub", "sub\\deep", "folder.xml"})
+            CreateDirectoryA(mFolder.Path(folder).c_str(), nullptr);
+        for (const char *file : {"a.txt", "b.xml", "sub\\c.txt", "sub\\deep\\d.xml", "folder.xml\\e.txt"})
+            WriteBytes(mFolder.Path(file), "x");
+    }
+    std::string Base() const { return mFolder.Path() + "\\"; }
+
+    TestFolder mFolder;
+};
+
+TEST_F(PathTest, AFolderListsEverythingBelowIt) {
+    CDirectoryPath folder(Base().c_str());
+    EXPECT_TRUE(folder.IsDir());
+    folder.Populate();
+    std::vector<std::string> expected = {"a.txt", "b.xml",      "folder.xml\\", "folder.xml\\e.txt",
+                                         "sub\\", "sub\\c.txt", "sub\\deep\\",  "sub\\deep\\d.xml"};
+    EXPECT_EQ(expected, Listing(folder, Base()));
+}
+
+TEST_F(PathTest, AnExtensionListsItsFilesAndTheFoldersNamedLikeThemWhole) {
+    CDirectoryPath folder(Base().c_str());
+    folder.Populate("xml");
+    std::vector<std::string> expected = {"b.xml", "folder.xml\\", "folder.xml\\e.txt"};
+    EXPECT_EQ(expected, Listing(folder, Base()));
+    folder.Populate("xml"); // appends
+    EXPECT_EQ(4, folder.GetPathCount());
+
+    CDirectoryPath missing((Base() + "none\\").c_str());
+    missing.Populate();
+    missing.Populate("xml");
+    EXPECT_EQ(0, missing.GetPathCount());
+}
+
+TEST_F(PathTest, LetLooseHandsAnEntryToTheCallerAndCopiesStartEmpty) {
+    CDirectoryPath folder(Base().c_str());
+    folder.Populate("txt");
+    ASSERT_EQ(1, folder.GetPathCount());
+    CPath *entry = folder.GetPath(0);
+    folder.LetLoose(entry);
+    EXPECT_EQ(0, folder.GetPathCount());
+    EXPECT_STREQ((Base() + "a.txt").c_str(), entry->GetFilePath());
+    EXPECT_FALSE(entry->IsDir());
+    delete entry;
+
+    folder.Populate();
+    CDirectoryPath copy(folder);
+    EXPECT_STREQ(folder.GetFilePath(), copy.GetFilePath());
+    EXPECT_EQ(0, copy.GetPathCount());
+    EXPECT_TRUE(CPath::IsDir(mFolder.Path("sub").c_str()));
+    EXPECT_FALSE(CPath::IsDir(mFolder.Path("a.txt").c_str()));
+    EXPECT_FALSE(CPath::IsDir(mFolder.Path("none").c_str()));
+}
+
+// A drop handle as the shell hands it to a window: ANSI names, each ending
+// in a zero, the list in two.
+HDROP MakeDrop(const std::vector<std::string> &names) {
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string &name : names)
+        size += name.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    DROPFILES *drop = static_cast<DROPFILES *>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = FALSE;
+    char *at = reinterpret_cast<char *>(drop + 1);
+    for (const std::string &name : names) {
+        std::memcpy(at, name.c_str(), name.size() + 1);
+        at += name.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(PathTest, DroppedFoldersAreListedWholeAndFilesKeptWithTheirFullNames) {
+    std::string longName = "C:\\" + std::string(300, 'n') + ".avi";
+    HDROP drop = MakeDrop({mFolder.Path("a.txt"), mFolder.Path("sub"), longName});
+    CDropFileList list(drop);
+    ASSERT_EQ(3, list.GetPathCount());
+    EXPECT_FALSE(list.GetPath(0)->IsDir());
+    EXPECT_STREQ(mFolder.Path("a.txt").c_str(), list.GetPath(0)->GetFilePath());
+    ASSERT_TRUE(list.GetPath(1)->IsDir());
+    const CDirectoryPath *sub = static_cast<const CDirectoryPath *>(list.GetPath(1));
+    EXPECT_STREQ((mFolder.Path("sub") + "\\").c_str(), sub->GetFilePath());
+    std::vector<std::string> expected = {"c.txt", "deep\\", "deep\\d.xml"};
+    EXPECT_EQ(expected, Listing(*sub, Base() + "sub\\"));
+    EXPECT_STREQ(longName.c_str(), list.GetPath(2)->GetFilePath()); // not cut short
+
+    list.Populate(drop); // appends
+    EXPECT_EQ(6, list.GetPathCount());
+    CDropFileList copy(list);
+    EXPECT_EQ(0, copy.GetPathCount());
+    GlobalFree(drop);
+}
+
+} // namespace
