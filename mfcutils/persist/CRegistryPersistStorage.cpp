@@ -1,6 +1,7 @@
 #include "mfcutils/persist/CRegistryPersistStorage.h"
 
 #include "basicutils/framework/UHexConverter.h"
+#include "mfcutils/persist/UPersistUtils.h"
 #include "windowsutils/CIniProfile.h"
 #include "windowsutils/CRegistry.h"
 
@@ -125,22 +126,7 @@ void CRegistryPersistStorage::Load(const char *key, LONG *value) { Load(key, *va
 
 void CRegistryPersistStorage::Load(const char *, char *buffer, ULONG size) {
     LoadValue(); // the length written before the text
-    CString text = LoadStringA();
-    if (size == 0)
-        return;
-    ULONG len = static_cast<ULONG>(text.GetLength());
-    if (len >= size) {
-        ULONG cut = 0;
-        while (cut < size - 1) {
-            ULONG step = IsDBCSLeadByte(static_cast<BYTE>(text[static_cast<int>(cut)])) ? 2 : 1;
-            if (cut + step > size - 1)
-                break;
-            cut += step;
-        }
-        len = cut;
-    }
-    std::memcpy(buffer, static_cast<LPCSTR>(text), len);
-    buffer[len] = 0;
+    UPersistUtils::CopyText(LoadStringA(), buffer, size);
 }
 
 void CRegistryPersistStorage::Load(const char *, char *buffer) {

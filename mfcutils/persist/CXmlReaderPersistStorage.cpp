@@ -2,6 +2,7 @@
 
 #include "basicutils/framework/UHexConverter.h"
 #include "mfcutils/persist/CXmlElement.h"
+#include "mfcutils/persist/UPersistUtils.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -136,23 +137,8 @@ void CXmlReaderPersistStorage::Load(const char *key, LONG *value) { Load(key, *v
 
 void CXmlReaderPersistStorage::Load(const char *key, char *buffer, ULONG size) {
     const CString *text = mReader.Find(key);
-    if (!text || size == 0)
-        return;
-    ULONG len = static_cast<ULONG>(text->GetLength());
-    if (len >= size) {
-        // Cut before the last character that does not fit, never inside a
-        // double-byte character.
-        ULONG cut = 0;
-        while (cut < size - 1) {
-            ULONG step = IsDBCSLeadByte(static_cast<BYTE>(text->GetAt(static_cast<int>(cut)))) ? 2 : 1;
-            if (cut + step > size - 1)
-                break;
-            cut += step;
-        }
-        len = cut;
-    }
-    std::memcpy(buffer, static_cast<LPCSTR>(*text), len);
-    buffer[len] = 0;
+    if (text)
+        UPersistUtils::CopyText(*text, buffer, size);
 }
 
 void CXmlReaderPersistStorage::Load(const char *key, char *buffer) {

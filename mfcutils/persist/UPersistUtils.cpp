@@ -7,6 +7,8 @@
 
 #include <wincrypt.h>
 
+#include <cstring>
+
 void UPersistUtils::Load(CPersistStorage &storage, const char *key, CString &text) {
     ULONG length = 0;
     storage.LoadStringLength(key, length);
@@ -17,6 +19,24 @@ void UPersistUtils::Load(CPersistStorage &storage, const char *key, CString &tex
     if (length > 1)
         buffer[length - 1] = 0; // a stream cut short cannot leave the text unterminated
     text.ReleaseBuffer();
+}
+
+void UPersistUtils::CopyText(const CString &text, char *buffer, ULONG size) {
+    if (size == 0)
+        return;
+    ULONG len = static_cast<ULONG>(text.GetLength());
+    if (len >= size) {
+        ULONG cut = 0;
+        while (cut < size - 1) {
+            ULONG step = IsDBCSLeadByte(static_cast<BYTE>(text[static_cast<int>(cut)])) ? 2 : 1;
+            if (cut + step > size - 1)
+                break;
+            cut += step;
+        }
+        len = cut;
+    }
+    std::memcpy(buffer, static_cast<LPCSTR>(text), len);
+    buffer[len] = 0;
 }
 
 CString UPersistUtils::Encrypt(const char *password) {

@@ -25,6 +25,11 @@ public:
     // Loads the protected text under key and decrypts it; missing gives empty.
     static void DecryptLoad(CPersistStorage &storage, const char *key, CString &password);
 
+    // A text into a buffer of size bytes: whole when it fits, else cut to
+    // size - 1 bytes, never inside a double-byte character; always ended by
+    // a zero. Nothing for a size of 0.
+    static void CopyText(const CString &text, char *buffer, ULONG size);
+
     // The whole object from a binary stream file; false when the file cannot
     // be read, and the object is then untouched.
     static bool Load(const char *path, CPersistObject &object);
