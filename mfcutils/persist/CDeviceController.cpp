@@ -6,7 +6,7 @@ CDeviceController *CDeviceController::sController = nullptr;
 
 CDeviceController::CDeviceController() : mWindow(new CDeviceWindow) {
     mWindow->AddListener(this);
-    if (!mWindow->Create())
+    if (!mWindow->CreateHidden())
         mWindow = nullptr; // destroyed with its window
     sController = this;
 }
@@ -32,7 +32,7 @@ void CDeviceController::Stop() {
     CDeviceWindow *window = mWindow;
     mWindow = nullptr;
     if (window && window->GetSafeHwnd())
-        SendMessageA(window->GetSafeHwnd(), CDeviceWindow::kDestroyMessage, 0, 0);
+        window->SendMessage(CDeviceWindow::kDestroyMessage);
 }
 
 HWND CDeviceController::GetWindow() const { return mWindow ? mWindow->GetSafeHwnd() : nullptr; }

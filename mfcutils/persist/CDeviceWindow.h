@@ -3,42 +3,47 @@
 #include "basicutils/framework/CBroadcaster.h"
 
 #include <afxmt.h>
+#include <afxwin.h>
 
 #include <dbt.h>
 
-// The hidden window "Devices": registers for device-interface notifications
+// The hidden frame "Devices": registers for device-interface notifications
 // of the capture category, queues the arrivals and removals it receives and
 // hands them on one per timer tick, on the user-interface thread, as the raw
 // message kDeviceEventMessage (p: the event code, q: the copied notification,
-// valid during the call). It deletes itself when its window is destroyed.
-class CDeviceWindow : public CBroadcaster {
+// valid during the call). Like every frame it deletes itself when its window
+// is destroyed.
+class CDeviceWindow : public CFrameWnd, public CBroadcaster {
 public:
     enum : LONG { kDeviceEventMessage = 77884523 };
     enum : UINT {
-        kDestroyMessage = 1225, // WM_USER-range message that destroys the window
+        kDestroyMessage = 1225, // destroys the window
         kTimerId = 200,
         kTimerPeriod = 500 // ms between two delivered events
     };
     static constexpr const char *kTitle = "Devices";
 
     CDeviceWindow();
+    ~CDeviceWindow() override;
     // Creates the hidden 20 x 20 popup window; false when it cannot.
-    bool Create();
-    HWND GetSafeHwnd() const { return mHwnd; }
+    bool CreateHidden();
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
+    afx_msg BOOL OnDeviceChange(UINT nEventType, DWORD_PTR dwData);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnDestroyRequest(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
 
 private:
     typedef HDEVNOTIFY(WINAPI *TRegister)(HANDLE, LPVOID, DWORD);
     typedef BOOL(WINAPI *TUnregister)(HDEVNOTIFY);
 
-    ~CDeviceWindow() override;
     CDeviceWindow(const CDeviceWindow &) = delete;
     CDeviceWindow &operator=(const CDeviceWindow &) = delete;
 
-    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
-    void OnCreate();
-    void OnDeviceChange(WPARAM event, LPARAM data);
-    void OnTimer();
     // Undoes the registration, stops the timer and drops what is queued.
     void Shutdown();
 
@@ -48,5 +53,4 @@ private:
     TRegister mRegister;
     TUnregister mUnregister;
     UINT_PTR mTimer;
-    HWND mHwnd;
 };
