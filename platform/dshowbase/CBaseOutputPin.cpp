@@ -12,7 +12,15 @@ CBaseOutputPin::CBaseOutputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritS
     : CBasePin(pObjectName, pFilter, pLock, phr, pName, PINDIR_OUTPUT), m_pAllocator(NULL),
       m_pInputPin(NULL) {}
 
-HRESULT CBaseOutputPin::CompleteConnect(IPin *) { return DecideAllocator(m_pInputPin, &m_pAllocator); }
+HRESULT CBaseOutputPin::CompleteConnect(IPin *) {
+    // An allocator taken on during the connection (a pass-through filter's
+    // reconnection) gives way to the one agreed now.
+    if (m_pAllocator != NULL) {
+        m_pAllocator->Release();
+        m_pAllocator = NULL;
+    }
+    return DecideAllocator(m_pInputPin, &m_pAllocator);
+}
 
 HRESULT CBaseOutputPin::CheckConnect(IPin *pPin) {
     HRESULT hr = CBasePin::CheckConnect(pPin);

@@ -319,8 +319,11 @@ HRESULT CBaseRenderer::Receive(IMediaSample *pSample) {
     OnRenderStart(pRender);
     HRESULT hr = DoRenderSample(pRender);
     OnRenderEnd(pRender);
-    if (m_pPosition != NULL)
-        m_pPosition->RegisterMediaTime(pRender);
+    REFERENCE_TIME start, end;
+    if (m_pPosition != NULL && SUCCEEDED(pRender->GetTime(&start, &end))) {
+        REFERENCE_TIME segment = m_pInputPin->CurrentStartTime();
+        m_pPosition->RegisterMediaTime(start + segment, end + segment);
+    }
     pRender->Release();
     return hr;
 }

@@ -226,11 +226,8 @@ CRendererPosPassThru::CRendererPosPassThru(LPCTSTR pName, LPUNKNOWN pUnk, HRESUL
 HRESULT CRendererPosPassThru::RegisterMediaTime(IMediaSample *pMediaSample) {
     CheckPointer(pMediaSample, E_POINTER);
     LONGLONG start, end;
-    if (pMediaSample->GetMediaTime(&start, &end) != S_OK) {
-        // Without media times the stream times stand in for them.
-        if (FAILED(pMediaSample->GetTime(&start, &end)))
-            return E_FAIL;
-    }
+    if (FAILED(pMediaSample->GetTime(&start, &end)))
+        return E_FAIL;
     return RegisterMediaTime(start, end);
 }
 

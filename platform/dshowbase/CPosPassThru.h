@@ -88,6 +88,8 @@ class CRendererPosPassThru : public CPosPassThru {
 public:
     CRendererPosPassThru(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr, IPin *pPin);
 
+    // Positions are stream times plus the start of the segment; the sample
+    // form takes the sample's stream times as they are.
     HRESULT RegisterMediaTime(IMediaSample *pMediaSample);
     HRESULT RegisterMediaTime(LONGLONG StartTime, LONGLONG EndTime);
     HRESULT ResetMediaTime();

@@ -314,9 +314,10 @@ TEST_F(FilterGraph, StopMidStreamLeavesNoThreadAndNoBufferBehind) {
     BuildPipeline(FALSE);
     // With the graph's clock the stream takes ten seconds.
     ASSERT_TRUE(SUCCEEDED(control->Run()));
-    Sleep(400);
-    ASSERT_EQ(S_OK, control->Stop());
     LONG n = 0;
+    for (int i = 0; i < 500 && n < 5; ++i, Sleep(10))
+        video->GetSampleCount(&n);
+    ASSERT_EQ(S_OK, control->Stop());
     video->GetSampleCount(&n);
     EXPECT_GT(n, 0);
     EXPECT_LT(n, TestStream::kVideoFrames);
@@ -386,6 +387,59 @@ TEST_F(FilterGraph, SeekFlushesAndRestartsAtTheNewPosition) {
         }
         control->Stop();
     }
+}
+
+LONG ConnectedWidth(IBaseFilter *filter, LPCWSTR pinName) {
+    IPin *pin = FindPinByName(filter, pinName);
+    AM_MEDIA_TYPE mt;
+    LONG width = 0;
+    if (pin != NULL && pin->ConnectionMediaType(&mt) == S_OK) {
+        width = ((VIDEOINFOHEADER *)mt.pbFormat)->bmiHeader.biWidth;
+        CoTaskMemFree(mt.pbFormat);
+    }
+    if (pin != NULL)
+        pin->Release();
+    return width;
+}
+
+TEST_F(FilterGraph, InPlaceFilterReconnectsItsInputToTheTypeDownstreamTakes) {
+    inPlace = Add(CLSID_TestInPlace, L"in place");
+    video->SetAccept(&MEDIATYPE_Video, &MEDIASUBTYPE_TestRaw);
+    video->SetAcceptWidth(TestStream::kVideoWideWidth);
+    ASSERT_EQ(S_OK, ConnectDirect(source, L"Video", inPlace, L"Input"));
+    EXPECT_EQ(TestStream::kVideoWidth, ConnectedWidth(inPlace, L"Input"));
+    ASSERT_EQ(S_OK, ConnectDirect(inPlace, L"Output", videoSink, L"In"));
+    EXPECT_EQ(TestStream::kVideoWideWidth, ConnectedWidth(videoSink, L"In"));
+    EXPECT_EQ(TestStream::kVideoWideWidth, ConnectedWidth(inPlace, L"Input"));
+
+    RunUnclocked();
+    CGraphEvents events(graph);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 20000));
+    ExpectVideo(0, TestStream::kVideoFrames, false, true);
+}
+
+TEST_F(FilterGraph, RendererPositionIsItsLatestSampleInTheSegment) {
+    BuildPipeline(FALSE);
+    ASSERT_TRUE(SUCCEEDED(control->Pause()));
+    OAFilterState state;
+    ASSERT_EQ(S_OK, control->GetState(5000, &state));
+    LONGLONG position = 5 * 10000000LL;
+    ASSERT_EQ(S_OK, seeking->SetPositions(&position, AM_SEEKING_AbsolutePositioning, NULL,
+                                          AM_SEEKING_NoPositioning));
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    LONG n = 0;
+    for (int i = 0; i < 500 && n < 5; ++i, Sleep(10))
+        video->GetSampleCount(&n);
+    IMediaSeeking *sinkSeeking = NULL;
+    ASSERT_EQ(S_OK, videoSink->QueryInterface(IID_IMediaSeeking, (void **)&sinkSeeking));
+    LONGLONG current = 0;
+    EXPECT_EQ(S_OK, sinkSeeking->GetCurrentPosition(&current));
+    sinkSeeking->Release();
+    control->Stop();
+    video->GetSampleCount(&n);
+    EXPECT_GE(current, position);
+    EXPECT_LE(current, position + n * TestStream::kVideoPeriod);
 }
 
 TEST_F(FilterGraph, IntelligentConnectInsertsTheRegisteredTransform) {

@@ -30,7 +30,7 @@ DEFINE_GUID(IID_ITestSource, 0xdfaa6ecb, 0x1b6d, 0x49bc, 0xa6, 0xcc, 0x9e, 0xe4,
 DEFINE_GUID(IID_ITestInPlace, 0xfe11ab50, 0x7cfc, 0x49da, 0x89, 0xd9, 0x9d, 0x0b, 0xe0, 0x52, 0xd8, 0x4b);
 
 // The stream the test source sends: video frames of a 16x8 32-bit picture
-// at 30 frames per second, audio blocks of 50 ms of 8 kHz 16-bit mono.
+// (also offered as 32x4) at 30 frames per second, audio blocks of 50 ms of 8 kHz 16-bit mono.
 // Each payload starts with the sample's index, followed by bytes
 // (index + offset) & 0xFF.
 namespace TestStream {
@@ -38,6 +38,8 @@ const LONG kVideoFrames = 300;
 const LONG kVideoWidth = 16;
 const LONG kVideoHeight = 8;
 const LONG kVideoFrameBytes = kVideoWidth * kVideoHeight * 4;
+const LONG kVideoWideWidth = 32;
+const LONG kVideoWideHeight = 4;
 const REFERENCE_TIME kVideoPeriod = 333333;
 const LONG kAudioBlocks = 200;
 const LONG kAudioBlockBytes = 800;
@@ -67,6 +69,8 @@ struct ITestSink : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetSample(LONG index, TestSampleRecord *record) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetFlushCount(LONG *count) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
+    // Accept only pictures of this width (0: any).
+    virtual HRESULT STDMETHODCALLTYPE SetAcceptWidth(LONG width) = 0;
 };
 
 struct ITestSource : public IUnknown {

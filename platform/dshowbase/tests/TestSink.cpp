@@ -108,6 +108,10 @@ public:
         *count = m_flushes;
         return S_OK;
     }
+    STDMETHODIMP SetAcceptWidth(LONG width) override {
+        m_width = width;
+        return S_OK;
+    }
     STDMETHODIMP Reset() override {
         CAutoLock lock(&m_recordLock);
         m_records.clear();
@@ -117,6 +121,10 @@ public:
 
     HRESULT CheckMediaType(const CMediaType *pmt) override {
         if (!IsEqualGUID(*pmt->Type(), m_major))
+            return VFW_E_TYPE_NOT_ACCEPTED;
+        if (m_width != 0 && (!IsEqualGUID(*pmt->FormatType(), FORMAT_VideoInfo) ||
+                             pmt->FormatLength() < sizeof(VIDEOINFOHEADER) ||
+                             ((VIDEOINFOHEADER *)pmt->Format())->bmiHeader.biWidth != m_width))
             return VFW_E_TYPE_NOT_ACCEPTED;
         if (!m_anyPicture)
             return IsEqualGUID(*pmt->Subtype(), m_subtype) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
@@ -159,6 +167,7 @@ private:
     bool m_anyPicture;
     BOOL m_refuse;
     volatile LONG m_flushes;
+    LONG m_width = 0;
     CCritSec m_recordLock;
     std::vector<TestSampleRecord> m_records;
 };

@@ -101,7 +101,18 @@ protected:
                                AM_SEEKING_CanSeekBackwards | AM_SEEKING_CanGetCurrentPos |
                                AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
 
-    HRESULT GetMediaType(CMediaType *pmt) override;
+    HRESULT GetMediaType(CMediaType *pmt) override { return GetMediaType(0, pmt); }
+    // The video comes in two shapes of one size.
+    HRESULT GetMediaType(int iPosition, CMediaType *pmt) override;
+    HRESULT CheckMediaType(const CMediaType *pmt) override {
+        for (int i = 0;; ++i) {
+            CMediaType offered;
+            if (GetMediaType(i, &offered) != S_OK)
+                return VFW_E_TYPE_NOT_ACCEPTED;
+            if (offered == *pmt)
+                return S_OK;
+        }
+    }
     HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override;
     HRESULT FillBuffer(IMediaSample *pSample) override;
     HRESULT OnThreadCreate() override {
@@ -184,7 +195,11 @@ CTestStream::CTestStream(CTestSource *pSource, HRESULT *phr, LPCWSTR name, bool 
       m_period(video ? TestStream::kVideoPeriod : TestStream::kAudioPeriod), m_start(0), m_next(0),
       m_discontinuity(TRUE) {}
 
-HRESULT CTestStream::GetMediaType(CMediaType *pmt) {
+HRESULT CTestStream::GetMediaType(int iPosition, CMediaType *pmt) {
+    if (iPosition < 0)
+        return E_INVALIDARG;
+    if (iPosition >= (m_video ? 2 : 1))
+        return VFW_S_NO_MORE_ITEMS;
     if (m_video) {
         pmt->SetType(&MEDIATYPE_Video);
         pmt->SetSubtype(&MEDIASUBTYPE_TestRaw);
@@ -195,8 +210,8 @@ HRESULT CTestStream::GetMediaType(CMediaType *pmt) {
         ZeroMemory(vih, sizeof(*vih));
         vih->AvgTimePerFrame = m_period;
         vih->bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-        vih->bmiHeader.biWidth = TestStream::kVideoWidth;
-        vih->bmiHeader.biHeight = TestStream::kVideoHeight;
+        vih->bmiHeader.biWidth = iPosition == 0 ? TestStream::kVideoWidth : TestStream::kVideoWideWidth;
+        vih->bmiHeader.biHeight = iPosition == 0 ? TestStream::kVideoHeight : TestStream::kVideoWideHeight;
         vih->bmiHeader.biPlanes = 1;
         vih->bmiHeader.biBitCount = 32;
         vih->bmiHeader.biSizeImage = m_bytes;
