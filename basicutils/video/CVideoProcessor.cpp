@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-CVideoProcessor::CVideoProcessor(const CVideoProcessor& other) { *this = other; }
+CVideoProcessor::CVideoProcessor(const CVideoProcessor &other) { *this = other; }
 
-CVideoProcessor& CVideoProcessor::operator=(const CVideoProcessor& other) {
+CVideoProcessor &CVideoProcessor::operator=(const CVideoProcessor &other) {
     if (this == &other)
         return *this;
     ResetMask();
@@ -52,7 +52,7 @@ void CVideoProcessor::SetOriginalHeight(WORD h) {
     mInputChanged = true;
 }
 
-void CVideoProcessor::SetMask(const BYTE* mask) {
+void CVideoProcessor::SetMask(const BYTE *mask) {
     ResetMask();
     if (!mask)
         return;
@@ -80,7 +80,7 @@ SHORT CVideoProcessor::GetInputProcessingAreaLineSize() const {
     return AddSign(static_cast<WORD>(UColorSpace::GetLineBytes(mInputColor, mInputWidth)));
 }
 
-BYTE* CVideoProcessor::GetMaskDataStart() const {
+BYTE *CVideoProcessor::GetMaskDataStart() const {
     if (!mMask)
         return nullptr;
     return mMask + static_cast<size_t>(mOriginalWidth) * mInputY + mInputX;
@@ -225,15 +225,15 @@ LONGLONG CVideoProcessor::ChromaOffset(bool u) const {
     }
 }
 
-BYTE* CVideoProcessor::GetInputUDataStart() const {
+BYTE *CVideoProcessor::GetInputUDataStart() const {
     if (mInputColor == kColorLuma)
-        return const_cast<BYTE*>(&mGreyU);
+        return const_cast<BYTE *>(&mGreyU);
     return mInputData + ChromaOffset(true);
 }
 
-BYTE* CVideoProcessor::GetInputVDataStart() const {
+BYTE *CVideoProcessor::GetInputVDataStart() const {
     if (mInputColor == kColorLuma)
-        return const_cast<BYTE*>(&mGreyV);
+        return const_cast<BYTE *>(&mGreyV);
     return mInputData + ChromaOffset(false);
 }
 
@@ -242,7 +242,8 @@ bool TPlaneExtent::Inside(ULONGLONG size) const {
         return true;
     const LONGLONG span = static_cast<LONGLONG>(rows - 1) * line;
     const LONGLONG first = start + (span < 0 ? span : 0);
-    const LONGLONG last = start + (span > 0 ? span : 0) + static_cast<LONGLONG>(columns - 1) * step + bytes - 1;
+    const LONGLONG last =
+        start + (span > 0 ? span : 0) + static_cast<LONGLONG>(columns - 1) * step + bytes - 1;
     return first >= 0 && last >= first && static_cast<ULONGLONG>(last) < size;
 }
 
@@ -280,13 +281,15 @@ bool CVideoProcessor::IsInputGeometryValid() const {
     case kColorYvu9:
     case kColorLuma: {
         const LONG yb = GetInputYBytePerPixel(), ub = GetInputUBytePerPixel();
-        const TPlaneExtent y = {GetInputYDataOffset(), GetInputYLineSize(), mInputHeight, mInputWidth, yb, yb};
+        const TPlaneExtent y = {
+            GetInputYDataOffset(), GetInputYLineSize(), mInputHeight, mInputWidth, yb, yb};
         if (!y.Inside(size))
             return false;
         if (mInputColor == kColorLuma)
             return true;
         // A chroma plane halved to nothing is still sampled at its start.
-        const LONG uw = GetInputUWidth() ? GetInputUWidth() : 1, uh = GetInputUHeight() ? GetInputUHeight() : 1;
+        const LONG uw = GetInputUWidth() ? GetInputUWidth() : 1,
+                   uh = GetInputUHeight() ? GetInputUHeight() : 1;
         const TPlaneExtent u = {GetInputUDataOffset(), GetInputULineSize(), uh, uw, ub, ub};
         const TPlaneExtent v = {GetInputVDataOffset(), GetInputVLineSize(), uh, uw, ub, ub};
         return u.Inside(size) && v.Inside(size);

@@ -18,14 +18,14 @@ CVideoScaler::CVideoScaler() {
         UColorSpace::sInitialized = UColorSpace::Initialize();
 }
 
-void CVideoScaler::SetInputData(BYTE* data) {
+void CVideoScaler::SetInputData(BYTE *data) {
     if (data != GetInputData()) {
         CVideoProcessor::SetInputData(data);
         mBlacked = false;
     }
 }
 
-void CVideoScaler::SetOutputData(BYTE* data) {
+void CVideoScaler::SetOutputData(BYTE *data) {
     if (data != mOutputData) {
         mOutputData = data;
         mBlacked = false;
@@ -104,7 +104,7 @@ void CVideoScaler::ScaleSelf() {
         GreyScaleScaleSelf();
 }
 
-const BYTE* CVideoScaler::GetMaskRow(WORD i) {
+const BYTE *CVideoScaler::GetMaskRow(WORD i) {
     if (!mMask)
         return nullptr;
     mRowMaskMap.SetStart(GetMaskDataStart());
@@ -112,10 +112,10 @@ const BYTE* CVideoScaler::GetMaskRow(WORD i) {
 }
 
 bool CVideoScaler::GetMask(WORD x, WORD y) {
-    const BYTE* row = GetMaskRow(y);
+    const BYTE *row = GetMaskRow(y);
     if (!row)
         return true;
-    mColumnMaskMap.SetStart(const_cast<BYTE*>(row));
+    mColumnMaskMap.SetStart(const_cast<BYTE *>(row));
     return mColumnMaskMap.GetData(x) != 0;
 }
 
@@ -146,9 +146,11 @@ LONG CVideoScaler::OutputLineBytes() const {
     return UColorSpace::GetLineBytes(mOutputColor, OutputPitch());
 }
 
-BYTE* CVideoScaler::GetOutputDataStart() const {
-    const LONGLONG row = GetFlip() ? static_cast<LONGLONG>(mTargetHeight) - mOutputY - mOutputHeight : mOutputY;
-    return mOutputData + row * GetOutputLineSize() + static_cast<LONGLONG>(GetOutputBytePerPixel()) * mOutputX;
+BYTE *CVideoScaler::GetOutputDataStart() const {
+    const LONGLONG row =
+        GetFlip() ? static_cast<LONGLONG>(mTargetHeight) - mOutputY - mOutputHeight : mOutputY;
+    return mOutputData + row * GetOutputLineSize() +
+           static_cast<LONGLONG>(GetOutputBytePerPixel()) * mOutputX;
 }
 
 bool CVideoScaler::IsPlaneOutput() const {
@@ -330,34 +332,34 @@ LONGLONG ChromaY(LONG format, WORD y) {
 
 } // namespace
 
-BYTE* CVideoScaler::GetOutputYDataStart() const {
+BYTE *CVideoScaler::GetOutputYDataStart() const {
     return mOutputData + static_cast<LONGLONG>(GetOutputYLineSize()) * mOutputY +
            static_cast<LONGLONG>(GetOutputYBytePerPixel()) * mOutputX;
 }
 
-BYTE* CVideoScaler::GetOutputUDataStart() const {
+BYTE *CVideoScaler::GetOutputUDataStart() const {
     if (mOutputColor == kColorLuma)
         return nullptr;
     return mOutputData + UPlaneBase() + GetOutputULineSize() * ChromaY(mOutputColor, mOutputY) +
            GetOutputUBytePerPixel() * ChromaX(mOutputColor, mOutputX);
 }
 
-BYTE* CVideoScaler::GetOutputVDataStart() const {
+BYTE *CVideoScaler::GetOutputVDataStart() const {
     if (mOutputColor == kColorLuma)
         return nullptr;
     return mOutputData + VPlaneBase() + GetOutputVLineSize() * ChromaY(mOutputColor, mOutputY) +
            GetOutputVBytePerPixel() * ChromaX(mOutputColor, mOutputX);
 }
 
-BYTE* CVideoScaler::GetOutputYLine(WORD r) const {
+BYTE *CVideoScaler::GetOutputYLine(WORD r) const {
     return mOutputData + static_cast<LONGLONG>(r) * GetOutputYLineSize();
 }
 
-BYTE* CVideoScaler::GetOutputULine(WORD r) const {
+BYTE *CVideoScaler::GetOutputULine(WORD r) const {
     return mOutputData + UPlaneBase() + static_cast<LONGLONG>(r) * GetOutputULineSize();
 }
 
-BYTE* CVideoScaler::GetOutputVLine(WORD r) const {
+BYTE *CVideoScaler::GetOutputVLine(WORD r) const {
     return mOutputData + VPlaneBase() + static_cast<LONGLONG>(r) * GetOutputVLineSize();
 }
 
@@ -414,7 +416,7 @@ void CVideoScaler::BlackAll() { BlackRect(0, 0, mTargetWidth, mTargetHeight); }
 
 namespace {
 
-void FillRows(BYTE* first, LONG line, LONG rows, size_t offset, size_t bytes, BYTE value) {
+void FillRows(BYTE *first, LONG line, LONG rows, size_t offset, size_t bytes, BYTE value) {
     for (LONG r = 0; r < rows; ++r)
         std::memset(first + static_cast<LONGLONG>(r) * line + offset, value, bytes);
 }
@@ -444,7 +446,7 @@ void CVideoScaler::BlackRect(WORD x, WORD y, WORD w, WORD h) {
     switch (c) {
     case kColorAyuv:
         for (LONG r = y; r < y + h; ++r) {
-            BYTE* p = GetOutputYLine(static_cast<WORD>(r)) + 4 * static_cast<size_t>(x);
+            BYTE *p = GetOutputYLine(static_cast<WORD>(r)) + 4 * static_cast<size_t>(x);
             for (WORD i = 0; i < w; ++i, p += 4) {
                 p[0] = 0;
                 p[py] = 16;
@@ -464,7 +466,7 @@ void CVideoScaler::BlackRect(WORD x, WORD y, WORD w, WORD h) {
         if (pairs > room)
             pairs = room;
         for (LONG r = y; r < y + h; ++r) {
-            BYTE* p = GetOutputYLine(static_cast<WORD>(r)) + 2 * static_cast<size_t>(x);
+            BYTE *p = GetOutputYLine(static_cast<WORD>(r)) + 2 * static_cast<size_t>(x);
             for (LONG i = 0; i < pairs; ++i, p += 4) {
                 p[py] = 16;
                 p[py + 2] = 16;

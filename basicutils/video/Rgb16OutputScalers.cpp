@@ -10,15 +10,14 @@ namespace {
 
 // Writes one word per output pixel of the area; pixel(j) gives the word of
 // output column j of the current row.
-template <class Row, class Pixel>
-void RunWords(CVideoScaler& s, bool useMask, Row row, Pixel pixel) {
-    BYTE* out = s.GetOutputDataStart();
+template <class Row, class Pixel> void RunWords(CVideoScaler &s, bool useMask, Row row, Pixel pixel) {
+    BYTE *out = s.GetOutputDataStart();
     const LONG line = s.GetOutputLineSize();
-    const LONG* mc = s.GetMaskColumns();
+    const LONG *mc = s.GetMaskColumns();
     for (WORD i = 0; i < s.GetOutputHeight(); ++i, out += line) {
         row(i);
-        const BYTE* m = useMask ? s.GetMaskRow(i) : nullptr;
-        BYTE* p = out;
+        const BYTE *m = useMask ? s.GetMaskRow(i) : nullptr;
+        BYTE *p = out;
         for (WORD j = 0; j < s.GetOutputWidth(); ++j, p += 2)
             if (!m || m[mc[j]])
                 WriteWord(p, pixel(j));
@@ -81,46 +80,55 @@ void CRgb16VideoScaler::ColorScaleSelfRgb16Copy() {
         CopyRows(*this, p.start, p.rows, 0, n, GetOutputDataStart(), GetOutputLineSize(), 0, n, n, n);
         return;
     }
-    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) { return ReadWord(p.Ptr(j)); });
+    RunWords(
+        *this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) { return ReadWord(p.Ptr(j)); });
 }
 
 void CRgb16VideoScaler::ColorScaleSelfRgb555toRgb565() {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
-    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
-        const WORD w = ReadWord(p.Ptr(j));
-        return static_cast<WORD>(((w << 1) & 0xFFC0) | (w & 0x001F));
-    });
+    RunWords(
+        *this, true, [&](WORD i) { p.Row(i); },
+        [&](WORD j) {
+            const WORD w = ReadWord(p.Ptr(j));
+            return static_cast<WORD>(((w << 1) & 0xFFC0) | (w & 0x001F));
+        });
 }
 
 void CRgb16VideoScaler::ColorScaleSelfRgb565toRgb555() {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     const WORD keep = static_cast<WORD>(UColorSpace::sRGB555RMask | UColorSpace::sRGB555GMask);
-    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
-        const WORD w = ReadWord(p.Ptr(j));
-        return static_cast<WORD>(((w >> 1) & keep) | (w & 0x001F));
-    });
+    RunWords(
+        *this, true, [&](WORD i) { p.Row(i); },
+        [&](WORD j) {
+            const WORD w = ReadWord(p.Ptr(j));
+            return static_cast<WORD>(((w >> 1) & keep) | (w & 0x001F));
+        });
 }
 
 void CRgb16VideoScaler::GreyScaleSelfRgb555toRgb565() {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     const TMasks m(GetInputColor());
-    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
-        const BYTE l = m.Luma(ReadWord(p.Ptr(j)));
-        return UColorSpace::MakeRgb565(l, l, l);
-    });
+    RunWords(
+        *this, true, [&](WORD i) { p.Row(i); },
+        [&](WORD j) {
+            const BYTE l = m.Luma(ReadWord(p.Ptr(j)));
+            return UColorSpace::MakeRgb565(l, l, l);
+        });
 }
 
 void CRgb16VideoScaler::GreyScaleSelfRgb565toRgb555() {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     const TMasks m(GetInputColor());
-    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
-        const BYTE l = m.Luma(ReadWord(p.Ptr(j)));
-        return UColorSpace::MakeRgb555(l, l, l);
-    });
+    RunWords(
+        *this, true, [&](WORD i) { p.Row(i); },
+        [&](WORD j) {
+            const BYTE l = m.Luma(ReadWord(p.Ptr(j)));
+            return UColorSpace::MakeRgb555(l, l, l);
+        });
 }
 
 // CRgbtoRgb16VideoScaler
@@ -153,28 +161,32 @@ void CRgbtoRgb16VideoScaler::Run555(bool grey) {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     const BYTE r = mInR, g = mInG, b = mInB;
-    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
-        const BYTE* s = p.Ptr(j);
-        if (grey) {
-            const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
-            return UColorSpace::MakeRgb555(l, l, l);
-        }
-        return UColorSpace::MakeRgb555(s[r], s[g], s[b]);
-    });
+    RunWords(
+        *this, true, [&](WORD i) { p.Row(i); },
+        [&](WORD j) {
+            const BYTE *s = p.Ptr(j);
+            if (grey) {
+                const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
+                return UColorSpace::MakeRgb555(l, l, l);
+            }
+            return UColorSpace::MakeRgb555(s[r], s[g], s[b]);
+        });
 }
 
 void CRgbtoRgb16VideoScaler::Run565(bool grey) {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     const BYTE r = mInR, g = mInG, b = mInB;
-    RunWords(*this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) {
-        const BYTE* s = p.Ptr(j);
-        if (grey) {
-            const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
-            return UColorSpace::MakeRgb565(l, l, l);
-        }
-        return UColorSpace::MakeRgb565(s[r], s[g], s[b]);
-    });
+    RunWords(
+        *this, true, [&](WORD i) { p.Row(i); },
+        [&](WORD j) {
+            const BYTE *s = p.Ptr(j);
+            if (grey) {
+                const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
+                return UColorSpace::MakeRgb565(l, l, l);
+            }
+            return UColorSpace::MakeRgb565(s[r], s[g], s[b]);
+        });
 }
 
 // CYuvtoRgb16VideoScaler
@@ -207,24 +219,25 @@ void CYuvtoRgb16VideoScaler::Run(bool grey) {
 namespace {
 
 template <class Pack>
-void RunYuvWords(CVideoScaler& s, TPlane& y, TPlane& u, TPlane& v, BYTE py, BYTE pu, BYTE pv, bool grey,
+void RunYuvWords(CVideoScaler &s, TPlane &y, TPlane &u, TPlane &v, BYTE py, BYTE pu, BYTE pv, bool grey,
                  Pack pack) {
-    RunWords(s, true,
-             [&](WORD i) {
-                 y.Row(i);
-                 u.Row(i);
-                 v.Row(i);
-             },
-             [&](WORD j) {
-                 const BYTE Y = y.Ptr(j)[py];
-                 if (grey) {
-                     const BYTE g = UColorSpace::GreytoColor(Y);
-                     return pack(g, g, g);
-                 }
-                 const BYTE U = u.Ptr(j)[pu], V = v.Ptr(j)[pv];
-                 return pack(UColorSpace::YCbCrtoR(Y, U, V), UColorSpace::YCbCrtoG(Y, U, V),
-                             UColorSpace::YCbCrtoB(Y, U, V));
-             });
+    RunWords(
+        s, true,
+        [&](WORD i) {
+            y.Row(i);
+            u.Row(i);
+            v.Row(i);
+        },
+        [&](WORD j) {
+            const BYTE Y = y.Ptr(j)[py];
+            if (grey) {
+                const BYTE g = UColorSpace::GreytoColor(Y);
+                return pack(g, g, g);
+            }
+            const BYTE U = u.Ptr(j)[pu], V = v.Ptr(j)[pv];
+            return pack(UColorSpace::YCbCrtoR(Y, U, V), UColorSpace::YCbCrtoG(Y, U, V),
+                        UColorSpace::YCbCrtoB(Y, U, V));
+        });
 }
 
 } // namespace
@@ -272,8 +285,9 @@ void CRgb8toRgb16VideoScaler::Run(bool grey) {
         RunTable(grey ? mGrey565 : m565);
 }
 
-void CRgb8toRgb16VideoScaler::RunTable(const WORD* table) {
+void CRgb8toRgb16VideoScaler::RunTable(const WORD *table) {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
-    RunWords(*this, false, [&](WORD i) { p.Row(i); }, [&](WORD j) { return table[p.At(j)]; });
+    RunWords(
+        *this, false, [&](WORD i) { p.Row(i); }, [&](WORD j) { return table[p.At(j)]; });
 }

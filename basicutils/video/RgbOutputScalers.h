@@ -4,20 +4,20 @@
 
 // The channel operations of the scalers to 24- and 32-bit RGB: all three
 // colour bytes, or the subsets that compose a stereo pair in one picture.
-#define QV_RGB_CHANNEL_OPERATIONS(Prefix)                                                                \
-    virtual void ColorScaleSelf##Prefix##Rgb() { RunChannel(0, false); }                                 \
-    virtual void ColorScaleSelf##Prefix##R() { RunChannel(1, false); }                                   \
-    virtual void ColorScaleSelf##Prefix##GB() { RunChannel(2, false); }                                  \
-    virtual void ColorScaleSelf##Prefix##Rg() { RunChannel(3, false); }                                  \
-    virtual void ColorScaleSelf##Prefix##Bg() { RunChannel(4, false); }                                  \
-    virtual void ColorScaleSelf##Prefix##Rb() { RunChannel(5, false); }                                  \
-    virtual void ColorScaleSelf##Prefix##Gb() { RunChannel(6, false); }                                  \
-    virtual void GreyScaleSelf##Prefix##Rgb() { RunChannel(0, true); }                                   \
-    virtual void GreyScaleSelf##Prefix##R() { RunChannel(1, true); }                                     \
-    virtual void GreyScaleSelf##Prefix##GB() { RunChannel(2, true); }                                    \
-    virtual void GreyScaleSelf##Prefix##Rg() { RunChannel(3, true); }                                    \
-    virtual void GreyScaleSelf##Prefix##Bg() { RunChannel(4, true); }                                    \
-    virtual void GreyScaleSelf##Prefix##Rb() { RunChannel(5, true); }                                    \
+#define QV_RGB_CHANNEL_OPERATIONS(Prefix)                                                                    \
+    virtual void ColorScaleSelf##Prefix##Rgb() { RunChannel(0, false); }                                     \
+    virtual void ColorScaleSelf##Prefix##R() { RunChannel(1, false); }                                       \
+    virtual void ColorScaleSelf##Prefix##GB() { RunChannel(2, false); }                                      \
+    virtual void ColorScaleSelf##Prefix##Rg() { RunChannel(3, false); }                                      \
+    virtual void ColorScaleSelf##Prefix##Bg() { RunChannel(4, false); }                                      \
+    virtual void ColorScaleSelf##Prefix##Rb() { RunChannel(5, false); }                                      \
+    virtual void ColorScaleSelf##Prefix##Gb() { RunChannel(6, false); }                                      \
+    virtual void GreyScaleSelf##Prefix##Rgb() { RunChannel(0, true); }                                       \
+    virtual void GreyScaleSelf##Prefix##R() { RunChannel(1, true); }                                         \
+    virtual void GreyScaleSelf##Prefix##GB() { RunChannel(2, true); }                                        \
+    virtual void GreyScaleSelf##Prefix##Rg() { RunChannel(3, true); }                                        \
+    virtual void GreyScaleSelf##Prefix##Bg() { RunChannel(4, true); }                                        \
+    virtual void GreyScaleSelf##Prefix##Rb() { RunChannel(5, true); }                                        \
     virtual void GreyScaleSelf##Prefix##Gb() { RunChannel(6, true); }
 
 // Base of the four scalers to RGB: the output byte positions and the

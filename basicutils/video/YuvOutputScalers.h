@@ -38,14 +38,14 @@ protected:
     SHORT mOutputYLineSize = 0, mOutputULineSize = 0, mOutputVLineSize = 0;
 };
 
-#define QV_YUV_LAYOUT_OPERATIONS(Infix)                                                                  \
-    void ColorScaleSelf##Infix##Yuv444() { Run(kLayoutYuv444, false); }                                 \
-    void ColorScaleSelf##Infix##Yuv422() { Run(kLayoutYuv422, false); }                                 \
-    void ColorScaleSelf##Infix##Yuv420Planar() { Run(kLayoutYuv420Planar, false); }                     \
-    void ColorScaleSelf##Infix##Yuv9Planar() { Run(kLayoutYuv9Planar, false); }                         \
-    void GreyScaleScaleSelf##Infix##Yuv444() { Run(kLayoutYuv444, true); }                              \
-    void GreyScaleScaleSelf##Infix##Yuv422() { Run(kLayoutYuv422, true); }                              \
-    void GreyScaleScaleSelf##Infix##Yuv420Planar() { Run(kLayoutYuv420Planar, true); }                  \
+#define QV_YUV_LAYOUT_OPERATIONS(Infix)                                                                      \
+    void ColorScaleSelf##Infix##Yuv444() { Run(kLayoutYuv444, false); }                                      \
+    void ColorScaleSelf##Infix##Yuv422() { Run(kLayoutYuv422, false); }                                      \
+    void ColorScaleSelf##Infix##Yuv420Planar() { Run(kLayoutYuv420Planar, false); }                          \
+    void ColorScaleSelf##Infix##Yuv9Planar() { Run(kLayoutYuv9Planar, false); }                              \
+    void GreyScaleScaleSelf##Infix##Yuv444() { Run(kLayoutYuv444, true); }                                   \
+    void GreyScaleScaleSelf##Infix##Yuv422() { Run(kLayoutYuv422, true); }                                   \
+    void GreyScaleScaleSelf##Infix##Yuv420Planar() { Run(kLayoutYuv420Planar, true); }                       \
     void GreyScaleScaleSelf##Infix##Yuv9Planar() { Run(kLayoutYuv9Planar, true); }
 
 // YUV and luma in: copies the mapped sample of the same plane.

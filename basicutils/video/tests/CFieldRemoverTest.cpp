@@ -19,9 +19,10 @@ TEST(CFieldRemover, CopiesOneRowOfEachPair) {
         {kColorRgb24, 5, 5, false, 16, false},      {kColorRgb32, 4, -6, false, 16, true},
         {kColorI420, 8, 6, false, 8, false},        {kColorRgb555, 3, 4, true, 6, false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         const int rows = c.h < 0 ? -c.h : c.h;
-        const std::vector<BYTE> before = Pattern(UColorSpace::GetBufferSize(c.c, c.w, static_cast<WORD>(rows)));
+        const std::vector<BYTE> before =
+            Pattern(UColorSpace::GetBufferSize(c.c, c.w, static_cast<WORD>(rows)));
         std::vector<BYTE> f = before;
         CFieldRemover fr;
         fr.SetVideoFrame(f.data(), c.c, c.w, c.h, c.keepSecond);
@@ -31,9 +32,11 @@ TEST(CFieldRemover, CopiesOneRowOfEachPair) {
             const int even = c.bottomFirst ? rows - 1 - 2 * k : 2 * k;
             const int odd = c.bottomFirst ? even - 1 : even + 1;
             const int src = c.keepSecond ? odd : even, dst = c.keepSecond ? even : odd;
-            ASSERT_TRUE(std::equal(&before[src * c.rowBytes], &before[(src + 1) * c.rowBytes], &f[dst * c.rowBytes]))
+            ASSERT_TRUE(
+                std::equal(&before[src * c.rowBytes], &before[(src + 1) * c.rowBytes], &f[dst * c.rowBytes]))
                 << c.c << " pair " << k;
-            ASSERT_TRUE(std::equal(&before[src * c.rowBytes], &before[(src + 1) * c.rowBytes], &f[src * c.rowBytes]));
+            ASSERT_TRUE(
+                std::equal(&before[src * c.rowBytes], &before[(src + 1) * c.rowBytes], &f[src * c.rowBytes]));
         }
         if (rows % 2) { // an unpaired last row stays
             EXPECT_TRUE(std::equal(&before[(rows - 1) * c.rowBytes], &before[rows * c.rowBytes],

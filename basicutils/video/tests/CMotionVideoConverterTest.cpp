@@ -11,7 +11,7 @@ namespace {
 // every second luma sample and examines grid positions 4 to 15.
 std::vector<BYTE> Frame() { return std::vector<BYTE>(UColorSpace::GetBufferSize(kColorI420, 40, 40), 100); }
 
-void SetGrid(std::vector<BYTE>& f, int c, int r, BYTE v) { f[(2 * r) * 40 + 2 * c] = v; }
+void SetGrid(std::vector<BYTE> &f, int c, int r, BYTE v) { f[(2 * r) * 40 + 2 * c] = v; }
 
 struct TDetector {
     CMotionDetector d;
@@ -20,7 +20,7 @@ struct TDetector {
         d.SetOriginalWidth(40);
         d.SetOriginalHeight(40);
     }
-    bool Feed(std::vector<BYTE>& f) {
+    bool Feed(std::vector<BYTE> &f) {
         d.SetInputData(f.data());
         return d.Scale();
     }
@@ -55,10 +55,10 @@ TEST(CMotionDetector, SensitivityIsInclusiveAndTheBorderIsNotExamined) {
         int c, r, change;
         bool motion;
     } cases[] = {
-        {8, 8, 60, true}, {8, 8, 59, false}, {8, 8, -60, true}, {4, 4, 100, true},  {15, 15, 100, true},
+        {8, 8, 60, true},   {8, 8, 59, false},  {8, 8, -60, true},   {4, 4, 100, true},   {15, 15, 100, true},
         {3, 8, 100, false}, {8, 3, 100, false}, {16, 8, 100, false}, {8, 16, 100, false},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         TDetector t;
         std::vector<BYTE> f = Frame();
         ASSERT_TRUE(t.Feed(f));
@@ -98,17 +98,17 @@ TEST(CMotionDetector, UnsupportedInputsAreRefused) {
 
 TEST(CCameraVelocity, StepsAreDampedAndKeptInsideThePicture) {
     const struct {
-        LONG left, right, top, bottom;       // targets
+        LONG left, right, top, bottom;     // targets
         LONG eLeft, eRight, eTop, eBottom; // first step from rest, view (0, 0, 640, 480)
     } cases[] = {
-        {320, 639, 0, 479, 10, 639, 0, 479},   // (320 - 0) / 32
-        {-33, 639, 0, 479, 0, 639, 0, 479},     // floored towards minus infinity, then kept at 0
-        {0, 600, 0, 479, 0, 637, 0, 479},       // 639 + floor(-39 / 32)
+        {320, 639, 0, 479, 10, 639, 0, 479}, // (320 - 0) / 32
+        {-33, 639, 0, 479, 0, 639, 0, 479},  // floored towards minus infinity, then kept at 0
+        {0, 600, 0, 479, 0, 637, 0, 479},    // 639 + floor(-39 / 32)
         {0, 639, 200, 300, 0, 639, 6, 473},
         {20000, 639, 20000, 479, 319, 639, 239, 479}, // at most half the picture
         {0, 0, 0, 0, 0, 619, 0, 464},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         CCameraVelocity cam;
         cam.SetOriginalWidth(640);
         cam.SetOriginalHeight(480);

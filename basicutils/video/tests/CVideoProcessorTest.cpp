@@ -16,7 +16,7 @@ CVideoProcessor Processor(EColorFormat c, WORD w, WORD h) {
     return p;
 }
 
-LONGLONG At(const BYTE* p) { return p - gFrame; }
+LONGLONG At(const BYTE *p) { return p - gFrame; }
 
 } // namespace
 
@@ -38,7 +38,7 @@ TEST(CVideoProcessor, PlaneStartsOfUnflippedAreas) {
         // YVU9: V after the luma, U after V at 17/16 of the luma size.
         {kColorYvu9, 4, 4, 4 * 4 + 64 * 4, 4 + 16 * 4, 136 + 1 + 4, 128 + 1 + 4, 16, 4},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         CVideoProcessor p = Processor(c.c, 16, 8);
         p.SetInputX(c.x);
         p.SetInputY(c.y);
@@ -94,7 +94,7 @@ TEST(CVideoProcessor, OriginalSizeResetsTheAreaAndTheMask) {
     const BYTE mask[8] = {1, 0, 1, 0, 1, 0, 1, 0};
     p.SetMask(mask);
     ASSERT_TRUE(p.HasMask());
-    const BYTE* base = p.GetMaskDataStart();
+    const BYTE *base = p.GetMaskDataStart();
     p.SetInputX(1);
     p.SetInputY(1);
     EXPECT_EQ(base + 5, p.GetMaskDataStart());
@@ -115,22 +115,22 @@ TEST(CVideoProcessor, GeometryOutsideThePictureIsInvalid) {
         SHORT image;
         bool valid;
     } cases[] = {
-        {kColorRgb32, 16, 8, 0, 0, 16, 8, 0, true},    {kColorRgb32, 16, 8, 1, 0, 16, 8, 0, false},
-        {kColorRgb32, 16, 8, 0, 1, 16, 8, 0, false},   {kColorRgb32, 16, 8, 0, 0, 16, 8, 8, false},
-        {kColorRgb32, 16, 8, 0, 0, 16, 8, 32, true},   {kColorRgb32, 8192, 1, 0, 0, 8192, 1, 0, false},
+        {kColorRgb32, 16, 8, 0, 0, 16, 8, 0, true},     {kColorRgb32, 16, 8, 1, 0, 16, 8, 0, false},
+        {kColorRgb32, 16, 8, 0, 1, 16, 8, 0, false},    {kColorRgb32, 16, 8, 0, 0, 16, 8, 8, false},
+        {kColorRgb32, 16, 8, 0, 0, 16, 8, 32, true},    {kColorRgb32, 8192, 1, 0, 0, 8192, 1, 0, false},
         {kColorRgb32, 8191, 1, 0, 0, 8191, 1, 0, true}, {kColorYuy2, 16383, 1, 0, 0, 16383, 1, 0, true},
-        {kColorY411, 16, 8, 0, 0, 16, 8, 0, false},    {kColorIf09, 16, 8, 0, 0, 16, 8, 0, false},
-        {kColorI420, 5, 5, 0, 0, 5, 5, 0, true},       {kColorI420, 7, 3, 1, 1, 6, 2, 0, true},
+        {kColorY411, 16, 8, 0, 0, 16, 8, 0, false},     {kColorIf09, 16, 8, 0, 0, 16, 8, 0, false},
+        {kColorI420, 5, 5, 0, 0, 5, 5, 0, true},        {kColorI420, 7, 3, 1, 1, 6, 2, 0, true},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         CVideoProcessor p = Processor(c.c, c.w, c.h);
         p.SetInputX(c.x);
         p.SetInputY(c.y);
         p.SetInputWidth(c.iw);
         p.SetInputHeight(c.ih);
         p.SetInputImageWidth(c.image);
-        EXPECT_EQ(c.valid, p.IsInputGeometryValid()) << c.c << " " << c.w << "x" << c.h << " at " << c.x << ","
-                                                     << c.y;
+        EXPECT_EQ(c.valid, p.IsInputGeometryValid())
+            << c.c << " " << c.w << "x" << c.h << " at " << c.x << "," << c.y;
         p.SetFlip(true);
         EXPECT_EQ(c.valid, p.IsInputGeometryValid()) << "flipped " << c.c << " " << c.w;
     }

@@ -20,8 +20,8 @@ std::vector<EColorFormat> AllFormats() {
         f.push_back(static_cast<EColorFormat>(c));
     for (int c = 200; c <= 210; ++c)
         f.push_back(static_cast<EColorFormat>(c));
-    for (int c : {0, 99, 1000, 2000, 2003, 2012, 2020, 2023, 2030, 2031, 2033, 2004, 3000, 3005, 3013, 3024, 3030,
-                  3034, 3035, 3006})
+    for (int c : {0,    99,   1000, 2000, 2003, 2012, 2020, 2023, 2030, 2031,
+                  2033, 2004, 3000, 3005, 3013, 3024, 3030, 3034, 3035, 3006})
         f.push_back(static_cast<EColorFormat>(c));
     return f;
 }
@@ -33,11 +33,11 @@ struct TGeometry {
 };
 
 const TGeometry kGeometries[] = {
-    {1, 1, 1, 1, 0, 0, 0, 0, false},   {3, 5, 7, 3, 0, 0, 0, 0, false},    {7, 3, 2, 9, 0, 0, 0, 0, false},
+    {1, 1, 1, 1, 0, 0, 0, 0, false},     {3, 5, 7, 3, 0, 0, 0, 0, false},   {7, 3, 2, 9, 0, 0, 0, 0, false},
     {33, 17, 9, 5, 3, 1, 29, 15, false}, {16, 9, 31, 17, 0, 0, 0, 0, true}, {5, 7, 64, 36, 1, 1, 3, 5, true},
 };
 
-void RunOne(EColorFormat in, EColorFormat out, const TGeometry& g, bool flip, CGuardedBuffer::TAlign align) {
+void RunOne(EColorFormat in, EColorFormat out, const TGeometry &g, bool flip, CGuardedBuffer::TAlign align) {
     CAutoVideoConverter conv;
     conv.SetInputFormat(in, g.w, g.h);
     conv.SetOutputFormat(out, g.tw, g.th);
@@ -74,7 +74,7 @@ void RunOne(EColorFormat in, EColorFormat out, const TGeometry& g, bool flip, CG
 
 TEST(MemorySafety, EveryFormatPairStaysInsideItsBuffers) {
     const std::vector<EColorFormat> formats = AllFormats();
-    for (const TGeometry& g : kGeometries)
+    for (const TGeometry &g : kGeometries)
         for (EColorFormat in : formats)
             for (EColorFormat out : formats)
                 for (int flip = 0; flip < 2; ++flip)
@@ -87,7 +87,8 @@ TEST(MemorySafety, FieldRemovalStaysInsideItsBuffer) {
     for (EColorFormat c : AllFormats())
         for (SHORT h : {1, 2, 5, -5})
             for (auto align : {CGuardedBuffer::kAlignEnd, CGuardedBuffer::kAlignStart}) {
-                CGuardedBuffer f(UColorSpace::GetBufferSize(c, 7, static_cast<WORD>(h < 0 ? -h : h)), align, 1);
+                CGuardedBuffer f(UColorSpace::GetBufferSize(c, 7, static_cast<WORD>(h < 0 ? -h : h)), align,
+                                 1);
                 CFieldRemover fr;
                 fr.SetVideoFrame(f.Data(), c, 7, h, h < 0);
                 fr.Process();

@@ -16,14 +16,16 @@ TEST(UColorSpace, ForwardEdgeValues) {
     const struct {
         BYTE r, g, b, y, cb, cr;
     } cases[] = {
-        {0, 0, 0, 16, 128, 128},     {255, 255, 255, 235, 128, 128}, {255, 0, 0, 81, 90, 239},
-        {0, 255, 0, 144, 54, 34},    {0, 0, 255, 40, 239, 110},      {0, 0, 248, 40, 236, 110},
+        {0, 0, 0, 16, 128, 128},        {255, 255, 255, 235, 128, 128}, {255, 0, 0, 81, 90, 239},
+        {0, 255, 0, 144, 54, 34},       {0, 0, 255, 40, 239, 110},      {0, 0, 248, 40, 236, 110},
         {128, 128, 128, 126, 128, 128},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(c.y, UColorSpace::RGBtoY(c.r, c.g, c.b)) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-        EXPECT_EQ(c.cb, UColorSpace::RGBtoCb(c.r, c.g, c.b)) << int(c.r) << "," << int(c.g) << "," << int(c.b);
-        EXPECT_EQ(c.cr, UColorSpace::RGBtoCr(c.r, c.g, c.b)) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_EQ(c.cb, UColorSpace::RGBtoCb(c.r, c.g, c.b))
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
+        EXPECT_EQ(c.cr, UColorSpace::RGBtoCr(c.r, c.g, c.b))
+            << int(c.r) << "," << int(c.g) << "," << int(c.b);
     }
 }
 
@@ -31,9 +33,12 @@ TEST(UColorSpace, ForwardAndInverseMatchTheFlooredFormulasEverywhere) {
     for (int r = 0; r < 256; r += 5)
         for (int g = 0; g < 256; g += 3)
             for (int b = 0; b < 256; b += 7) {
-                ASSERT_EQ(Clip(FloorDiv(66 * r + 129 * g + 25 * b + 4096, 256)), UColorSpace::RGBtoY(r, g, b));
-                ASSERT_EQ(Clip(FloorDiv(-38 * r - 74 * g + 112 * b + 32768, 256)), UColorSpace::RGBtoCb(r, g, b));
-                ASSERT_EQ(Clip(FloorDiv(112 * r - 94 * g - 18 * b + 32768, 256)), UColorSpace::RGBtoCr(r, g, b));
+                ASSERT_EQ(Clip(FloorDiv(66 * r + 129 * g + 25 * b + 4096, 256)),
+                          UColorSpace::RGBtoY(r, g, b));
+                ASSERT_EQ(Clip(FloorDiv(-38 * r - 74 * g + 112 * b + 32768, 256)),
+                          UColorSpace::RGBtoCb(r, g, b));
+                ASSERT_EQ(Clip(FloorDiv(112 * r - 94 * g - 18 * b + 32768, 256)),
+                          UColorSpace::RGBtoCr(r, g, b));
             }
     for (int y = 0; y < 256; y += 3)
         for (int cb = 0; cb < 256; cb += 5)
@@ -47,18 +52,14 @@ TEST(UColorSpace, ForwardAndInverseMatchTheFlooredFormulasEverywhere) {
 }
 
 TEST(UColorSpace, InverseAndGreyEdgeValues) {
-    const struct {
-        BYTE y, rgb;
-    } inverse[] = {{16, 0}, {235, 254}, {236, 255}, {0, 0}, {255, 255}};
-    for (const auto& c : inverse) {
+    const struct { BYTE y, rgb; } inverse[] = {{16, 0}, {235, 254}, {236, 255}, {0, 0}, {255, 255}};
+    for (const auto &c : inverse) {
         EXPECT_EQ(c.rgb, UColorSpace::YCbCrtoR(c.y, 128, 128)) << int(c.y);
         EXPECT_EQ(c.rgb, UColorSpace::YCbCrtoG(c.y, 128, 128)) << int(c.y);
         EXPECT_EQ(c.rgb, UColorSpace::YCbCrtoB(c.y, 128, 128)) << int(c.y);
     }
-    const struct {
-        BYTE y, grey;
-    } grey[] = {{0, 0}, {16, 0}, {17, 1}, {235, 254}, {236, 255}, {255, 255}};
-    for (const auto& c : grey)
+    const struct { BYTE y, grey; } grey[] = {{0, 0}, {16, 0}, {17, 1}, {235, 254}, {236, 255}, {255, 255}};
+    for (const auto &c : grey)
         EXPECT_EQ(c.grey, UColorSpace::GreytoColor(c.y)) << int(c.y);
 }
 
@@ -121,10 +122,10 @@ TEST(UColorSpace, FamiliesAndRowOrder) {
     const struct {
         LONG format;
         bool rgb, yuv;
-    } cases[] = {{0, false, false},    {99, false, false},  {100, true, false},  {107, true, false},
-                 {108, false, false},  {200, false, true},  {210, false, true},  {211, false, false},
+    } cases[] = {{0, false, false},    {99, false, false},   {100, true, false},  {107, true, false},
+                 {108, false, false},  {200, false, true},   {210, false, true},  {211, false, false},
                  {1000, false, false}, {2000, false, false}, {3035, false, false}};
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(c.rgb, UColorSpace::IsRgb(c.format)) << c.format;
         EXPECT_EQ(c.yuv, UColorSpace::IsYuv(c.format)) << c.format;
     }
@@ -141,13 +142,15 @@ TEST(UColorSpace, PixelLineAndBufferSizes) {
         SHORT line;
         DWORD buffer;
     } cases[] = {
-        {kColorRgb24, 1, 1, 3, 4, 4},      {kColorRgb24, 2, 10, 3, 8, 80},    {kColorRgb24, 3, 1, 3, 12, 12},
-        {kColorRgb24, 4, 1, 3, 12, 12},    {kColorUyvy, 7, 2, 4, 14, 28},     {kColorLuma, 7, 2, 4, 28, 56},
-        {kColorYvu9, 16, 16, 4, 64, 288},  {kColorIyuv, 16, 16, 4, 64, 384},  {kColorRgb8, 5, 2, 1, 5, 40},
-        {kColorRgb555, 3, 3, 2, 6, 18},    {kColorRgb32, 3, 2, 4, 12, 24},    {kColorUnknown, 3, 2, 4, 12, 24},
-        {kColorI420, 5, 5, 4, 20, 37},     {kColorYuy2, 720, 480, 4, 1440, 691200},
+        {kColorRgb24, 1, 1, 3, 4, 4},     {kColorRgb24, 2, 10, 3, 8, 80},
+        {kColorRgb24, 3, 1, 3, 12, 12},   {kColorRgb24, 4, 1, 3, 12, 12},
+        {kColorUyvy, 7, 2, 4, 14, 28},    {kColorLuma, 7, 2, 4, 28, 56},
+        {kColorYvu9, 16, 16, 4, 64, 288}, {kColorIyuv, 16, 16, 4, 64, 384},
+        {kColorRgb8, 5, 2, 1, 5, 40},     {kColorRgb555, 3, 3, 2, 6, 18},
+        {kColorRgb32, 3, 2, 4, 12, 24},   {kColorUnknown, 3, 2, 4, 12, 24},
+        {kColorI420, 5, 5, 4, 20, 37},    {kColorYuy2, 720, 480, 4, 1440, 691200},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(c.pixel, UColorSpace::GetPixelSize(c.format)) << c.format;
         EXPECT_EQ(c.line, UColorSpace::GetLineSize(c.format, c.w)) << c.format << " " << c.w;
         EXPECT_EQ(c.buffer, UColorSpace::GetBufferSize(c.format, c.w, c.h)) << c.format << " " << c.w;
@@ -163,6 +166,6 @@ TEST(UColorSpace, ImageSizePadsOnlyTwentyFourBitRows) {
         WORD bits, w, h;
         DWORD size;
     } cases[] = {{24, 3, 2, 24}, {8, 3, 2, 6}, {32, 3, 2, 24}, {24, 4, 1, 12}, {16, 3, 1, 6}, {1, 9, 1, 1}};
-    for (const auto& c : cases)
+    for (const auto &c : cases)
         EXPECT_EQ(c.size, UColorSpace::GetImageSize(c.bits, c.w, c.h)) << c.bits << " " << c.w;
 }
