@@ -1,5 +1,7 @@
 #include "basicutils/video/CNoiceReducer.h"
 
+#include "basicutils/video/ScalerLoops.h"
+
 void CNoiceReducer::Process() {
     ProcessY();
     ProcessU();
@@ -15,20 +17,8 @@ void CNoiceReducer::ProcessData(BYTE *sample, BYTE left, BYTE right, BYTE up, BY
 }
 
 void CNoiceReducer::ProcessY() {
-    switch (GetInputColor()) {
-    case kColorAyuv:
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorYvu9:
-    case kColorI420:
-    case kColorLuma:
-        break;
-    default:
+    if (!ScalerLoops::IsYuvInput(GetInputColor()))
         return; // no luma plane
-    }
     if (!GetInputData() || !IsInputGeometryValid())
         return;
     const LONG step = GetInputYBytePerPixel(), line = GetInputYLineSize();

@@ -1,6 +1,7 @@
 #include "basicutils/video/CVideoEffect.h"
 
 #include "basicutils/video/CVideoScaler.h"
+#include "basicutils/video/ScalerLoops.h"
 #include "basicutils/video/UColorSpace.h"
 
 #include <cstring>
@@ -40,20 +41,8 @@ void CGreyScaleVideoEffect::InitializeSelf() {
 }
 
 bool CGreyScaleVideoEffect::IsLumaWalkable() const {
-    switch (GetInputColor()) {
-    case kColorAyuv:
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorYvu9:
-    case kColorI420:
-    case kColorLuma:
-        break;
-    default:
+    if (!ScalerLoops::IsYuvInput(GetInputColor()))
         return false; // no luma plane to walk
-    }
     if (!GetInputData() || mLumaLineSize <= 0 || !IsInputGeometryValid())
         return false;
     const WORD pitch = GetInputImageWidth() ? static_cast<WORD>(GetInputImageWidth()) : GetOriginalWidth();

@@ -24,21 +24,6 @@ template <class Row, class Pixel> void RunWords(CVideoScaler &s, bool useMask, R
     }
 }
 
-struct TMasks {
-    WORD rm, gm, bm;
-    BYTE rs, gs, bs;
-    explicit TMasks(LONG format) {
-        const bool is555 = (format == kColorRgb555);
-        rm = is555 ? UColorSpace::sRGB555RMask : UColorSpace::sRGB565RMask;
-        gm = is555 ? UColorSpace::sRGB555GMask : UColorSpace::sRGB565GMask;
-        bm = is555 ? UColorSpace::sRGB555BMask : UColorSpace::sRGB565BMask;
-        rs = is555 ? UColorSpace::sRGB555RShift : UColorSpace::sRGB565RShift;
-        gs = is555 ? UColorSpace::sRGB555GShift : UColorSpace::sRGB565GShift;
-        bs = is555 ? UColorSpace::sRGB555BShift : UColorSpace::sRGB565BShift;
-    }
-    BYTE Luma(WORD w) const { return UColorSpace::RGB16toY(w, rm, rs, gm, gs, bm, bs); }
-};
-
 } // namespace
 
 bool CRgb16OutputScaler::CanScale() const {
@@ -110,7 +95,7 @@ void CRgb16VideoScaler::ColorScaleSelfRgb565toRgb555() {
 void CRgb16VideoScaler::GreyScaleSelfRgb555toRgb565() {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
-    const TMasks m(GetInputColor());
+    const TRgb16Masks m(GetInputColor());
     RunWords(
         *this, true, [&](WORD i) { p.Row(i); },
         [&](WORD j) {
@@ -122,7 +107,7 @@ void CRgb16VideoScaler::GreyScaleSelfRgb555toRgb565() {
 void CRgb16VideoScaler::GreyScaleSelfRgb565toRgb555() {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
-    const TMasks m(GetInputColor());
+    const TRgb16Masks m(GetInputColor());
     RunWords(
         *this, true, [&](WORD i) { p.Row(i); },
         [&](WORD j) {

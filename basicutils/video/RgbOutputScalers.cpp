@@ -26,25 +26,16 @@ struct TRgbReader {
 
 struct TRgb16Reader {
     TPlane p;
-    WORD rm, gm, bm;
-    BYTE rs, gs, bs;
-    explicit TRgb16Reader(LONG in) {
-        const bool is555 = (in == kColorRgb555);
-        rm = is555 ? UColorSpace::sRGB555RMask : UColorSpace::sRGB565RMask;
-        gm = is555 ? UColorSpace::sRGB555GMask : UColorSpace::sRGB565GMask;
-        bm = is555 ? UColorSpace::sRGB555BMask : UColorSpace::sRGB565BMask;
-        rs = is555 ? UColorSpace::sRGB555RShift : UColorSpace::sRGB565RShift;
-        gs = is555 ? UColorSpace::sRGB555GShift : UColorSpace::sRGB565GShift;
-        bs = is555 ? UColorSpace::sRGB555BShift : UColorSpace::sRGB565BShift;
-    }
+    TRgb16Masks m;
+    explicit TRgb16Reader(LONG in) : m(in) {}
     void Row(WORD i) { p.Row(i); }
     void Get(WORD j, BYTE &r, BYTE &g, BYTE &b) const {
         const WORD w = ReadWord(p.Ptr(j));
-        r = UColorSpace::RGB16toR(w, rm, rs);
-        g = UColorSpace::RGB16toG(w, gm, gs);
-        b = UColorSpace::RGB16toB(w, bm, bs);
+        r = m.R(w);
+        g = m.G(w);
+        b = m.B(w);
     }
-    BYTE Luma(WORD j) const { return UColorSpace::RGB16toY(ReadWord(p.Ptr(j)), rm, rs, gm, gs, bm, bs); }
+    BYTE Luma(WORD j) const { return m.Luma(ReadWord(p.Ptr(j))); }
 };
 
 struct TPaletteReader {

@@ -33,6 +33,28 @@ struct TPlane {
     const BYTE *Ptr(WORD j) const { return row + columns[j]; }
 };
 
+// Masks and shifts of a 16-bit RGB layout (555 for 101, 565 otherwise),
+// read from the shared tables at each conversion.
+struct TRgb16Masks {
+    WORD rm, gm, bm;
+    BYTE rs, gs, bs;
+    explicit TRgb16Masks(LONG format) {
+        const bool is555 = (format == kColorRgb555);
+        rm = is555 ? UColorSpace::sRGB555RMask : UColorSpace::sRGB565RMask;
+        gm = is555 ? UColorSpace::sRGB555GMask : UColorSpace::sRGB565GMask;
+        bm = is555 ? UColorSpace::sRGB555BMask : UColorSpace::sRGB565BMask;
+        rs = is555 ? UColorSpace::sRGB555RShift : UColorSpace::sRGB565RShift;
+        gs = is555 ? UColorSpace::sRGB555GShift : UColorSpace::sRGB565GShift;
+        bs = is555 ? UColorSpace::sRGB555BShift : UColorSpace::sRGB565BShift;
+    }
+    BYTE R(WORD w) const { return UColorSpace::RGB16toR(w, rm, rs); }
+    BYTE G(WORD w) const { return UColorSpace::RGB16toG(w, gm, gs); }
+    BYTE B(WORD w) const { return UColorSpace::RGB16toB(w, bm, bs); }
+    BYTE Luma(WORD w) const { return UColorSpace::RGB16toY(w, rm, rs, gm, gs, bm, bs); }
+    BYTE Cb(WORD w) const { return UColorSpace::RGB16toCb(w, rm, rs, gm, gs, bm, bs); }
+    BYTE Cr(WORD w) const { return UColorSpace::RGB16toCr(w, rm, rs, gm, gs, bm, bs); }
+};
+
 // The YUV layouts the scalers read: the numbered-only 202, 203 and 206 and
 // values that are no format have no layout and are refused.
 inline bool IsYuvInput(LONG in) {

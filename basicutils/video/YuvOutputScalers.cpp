@@ -208,22 +208,13 @@ struct TRgbInReader {
 
 struct TRgb16InReader {
     TPlane y, c;
-    WORD rm, gm, bm;
-    BYTE rs, gs, bs;
-    explicit TRgb16InReader(LONG in) {
-        const bool is555 = (in == kColorRgb555);
-        rm = is555 ? UColorSpace::sRGB555RMask : UColorSpace::sRGB565RMask;
-        gm = is555 ? UColorSpace::sRGB555GMask : UColorSpace::sRGB565GMask;
-        bm = is555 ? UColorSpace::sRGB555BMask : UColorSpace::sRGB565BMask;
-        rs = is555 ? UColorSpace::sRGB555RShift : UColorSpace::sRGB565RShift;
-        gs = is555 ? UColorSpace::sRGB555GShift : UColorSpace::sRGB565GShift;
-        bs = is555 ? UColorSpace::sRGB555BShift : UColorSpace::sRGB565BShift;
-    }
+    TRgb16Masks m;
+    explicit TRgb16InReader(LONG in) : m(in) {}
     void RowY(WORD i) { y.Row(i); }
     void RowC(WORD i) { c.Row(i); }
-    BYTE Y(WORD j) const { return UColorSpace::RGB16toY(ReadWord(y.Ptr(j)), rm, rs, gm, gs, bm, bs); }
-    BYTE U(WORD j) const { return UColorSpace::RGB16toCb(ReadWord(c.Ptr(j)), rm, rs, gm, gs, bm, bs); }
-    BYTE V(WORD j) const { return UColorSpace::RGB16toCr(ReadWord(c.Ptr(j)), rm, rs, gm, gs, bm, bs); }
+    BYTE Y(WORD j) const { return m.Luma(ReadWord(y.Ptr(j))); }
+    BYTE U(WORD j) const { return m.Cb(ReadWord(c.Ptr(j))); }
+    BYTE V(WORD j) const { return m.Cr(ReadWord(c.Ptr(j))); }
 };
 
 struct TPaletteInReader {
