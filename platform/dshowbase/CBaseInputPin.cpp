@@ -73,9 +73,10 @@ HRESULT CBaseInputPin::BreakConnect() {
 HRESULT CBaseInputPin::Inactive() {
     m_bRunTimeError = false;
     m_bFlushing = FALSE;
+    // Decommitting wakes an upstream thread waiting for one of our buffers;
+    // a pin that pulls its data may have no allocator of its own.
     if (m_pAllocator == NULL)
-        return VFW_E_NO_ALLOCATOR;
-    // Decommitting wakes an upstream thread waiting for one of our buffers.
+        return S_OK;
     return m_pAllocator->Decommit();
 }
 

@@ -72,7 +72,7 @@ HRESULT CRendererInputPin::Active() { return m_pRenderer->Active(); }
 HRESULT CRendererInputPin::Inactive() {
     HRESULT hr = CBaseInputPin::Inactive();
     m_pRenderer->Inactive();
-    return hr == VFW_E_NO_ALLOCATOR ? S_OK : hr;
+    return hr;
 }
 
 CBaseRenderer::CBaseRenderer(REFCLSID RenderClass, LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr)
@@ -325,6 +325,14 @@ HRESULT CBaseRenderer::Receive(IMediaSample *pSample) {
         m_pPosition->RegisterMediaTime(start + segment, end + segment);
     }
     pRender->Release();
+    // An end of stream that came in while this sample waited completes now.
+    bool complete;
+    {
+        CAutoLock rendererLock(&m_RendererLock);
+        complete = m_bEOS && m_State == State_Running;
+    }
+    if (complete)
+        SendEndOfStream();
     return hr;
 }
 

@@ -310,6 +310,29 @@ TEST_F(FilterGraph, PauseHoldsTheFirstSampleAndRunsAgainAfterStop) {
     EXPECT_EQ(2, events.Count(EC_COMPLETE));
 }
 
+TEST_F(FilterGraph, EndOfStreamWhilePausedCompletesAfterTheHeldSample) {
+    video->SetAccept(&MEDIATYPE_Video, &MEDIASUBTYPE_TestRaw);
+    ASSERT_EQ(S_OK, ConnectDirect(source, L"Video", videoSink, L"In"));
+    RunUnclocked();
+    CGraphEvents events(graph);
+    ASSERT_TRUE(SUCCEEDED(control->Pause()));
+    OAFilterState state;
+    ASSERT_EQ(S_OK, control->GetState(5000, &state));
+    // The end arrives from another thread while the first sample waits.
+    IPin *in = FindPinByName(videoSink, L"In");
+    EXPECT_EQ(S_OK, in->EndOfStream());
+    in->Release();
+    events.Drain(100);
+    EXPECT_EQ(0, events.Count(EC_COMPLETE));
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 5000));
+    events.Drain(300);
+    EXPECT_EQ(1, events.Count(EC_COMPLETE));
+    LONG n = 0;
+    video->GetSampleCount(&n);
+    EXPECT_EQ(1, n) << "the held sample is rendered, nothing after the end";
+}
+
 TEST_F(FilterGraph, StopMidStreamLeavesNoThreadAndNoBufferBehind) {
     BuildPipeline(FALSE);
     // With the graph's clock the stream takes ten seconds.
