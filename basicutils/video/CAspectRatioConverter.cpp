@@ -8,8 +8,8 @@ WORD Round16(double v) { return static_cast<WORD>(UMathUtils::Round64(v)); }
 
 // One axis of the inclusive rectangle: f is the interest's share of the
 // original along the axis, widened to the target's shape.
-void FitAxis(double f, WORD original, WORD target, WORD centre, WORD &inStart, WORD &inLength, WORD &outStart,
-             WORD &outLength) {
+void FitAxis(double f, WORD original, WORD target, WORD centre, WORD& inStart, WORD& inLength, WORD& outStart,
+             WORD& outLength) {
     if (f > 1.0) {
         inStart = 0;
         inLength = original;
@@ -43,7 +43,7 @@ void CAspectRatioConverter::SetTargetRect(double aspectRatio, WORD width, WORD h
     mTargetHeight = height;
 }
 
-bool CAspectRatioConverter::GetPanScanInputRect(CArea &area) const {
+bool CAspectRatioConverter::GetPanScanInputRect(CArea& area) const {
     if (mOriginalWidth == 0 || mTargetWidth == 0)
         return false;
     const double a = mOriginalAspectRatio, b = mTargetAspectRatio;
@@ -60,7 +60,7 @@ bool CAspectRatioConverter::GetPanScanInputRect(CArea &area) const {
     return true;
 }
 
-bool CAspectRatioConverter::GetLetterBoxOutputRect(CArea &area) const {
+bool CAspectRatioConverter::GetLetterBoxOutputRect(CArea& area) const {
     if (mOriginalWidth == 0 || mTargetWidth == 0)
         return false;
     const double a = mOriginalAspectRatio, b = mTargetAspectRatio;
@@ -77,7 +77,7 @@ bool CAspectRatioConverter::GetLetterBoxOutputRect(CArea &area) const {
     return true;
 }
 
-bool CAspectRatioConverter::GetInclusiveIoRect(const CArea &interest, CArea &input, CArea &output) const {
+bool CAspectRatioConverter::GetInclusiveIoRect(const CArea& interest, CArea& input, CArea& output) const {
     if (mOriginalWidth == 0 || mTargetWidth == 0)
         return false;
     const double a = mOriginalAspectRatio, b = mTargetAspectRatio;

@@ -13,12 +13,12 @@ public:
     void SetTargetRect(double aspectRatio, WORD width, WORD height);
 
     // The part of the original that fills the target's shape.
-    bool GetPanScanInputRect(CArea &area) const;
+    bool GetPanScanInputRect(CArea& area) const;
     // The part of the target that shows the whole original.
-    bool GetLetterBoxOutputRect(CArea &area) const;
+    bool GetLetterBoxOutputRect(CArea& area) const;
     // The input and output areas that show an area of interest of the
     // original in the target's shape.
-    bool GetInclusiveIoRect(const CArea &interest, CArea &input, CArea &output) const;
+    bool GetInclusiveIoRect(const CArea& interest, CArea& input, CArea& output) const;
 
 private:
     double mOriginalAspectRatio = 4.0 / 3.0;

@@ -9,7 +9,7 @@ void CAudioIndicator::SetBitsPerSample(BYTE bits) {
     mBytesPerSample = static_cast<BYTE>(bits / 8 + ((bits % 8) ? 1 : 0));
 }
 
-DWORD CAudioIndicator::GetSampleValue(const BYTE *sample) const {
+DWORD CAudioIndicator::GetSampleValue(const BYTE* sample) const {
     const int shift = 16 - mBitsPerSample;
     if (shift < 0)
         return 0;
@@ -22,7 +22,7 @@ DWORD CAudioIndicator::GetSampleValue(const BYTE *sample) const {
     return 0;
 }
 
-WORD CAudioIndicator::Process(const BYTE *data, DWORD length) const {
+WORD CAudioIndicator::Process(const BYTE* data, DWORD length) const {
     const DWORD frame = static_cast<DWORD>(mBytesPerSample) * mChannelCount;
     if (!data || frame == 0)
         return 0;
@@ -37,11 +37,11 @@ WORD CAudioIndicator::Process(const BYTE *data, DWORD length) const {
     return static_cast<WORD>(mean > 0xFFFF ? 0xFFFF : mean);
 }
 
-CAudioLevelRenderer::CAudioLevelRenderer(const CAudioLevelRenderer &other) : CAudioIndicator(other) {
+CAudioLevelRenderer::CAudioLevelRenderer(const CAudioLevelRenderer& other) : CAudioIndicator(other) {
     *this = other;
 }
 
-CAudioLevelRenderer &CAudioLevelRenderer::operator=(const CAudioLevelRenderer &other) {
+CAudioLevelRenderer& CAudioLevelRenderer::operator=(const CAudioLevelRenderer& other) {
     if (this == &other)
         return *this;
     CAudioIndicator::operator=(other);
@@ -94,7 +94,7 @@ void CAudioLevelRenderer::BuildBar() {
     for (int i = 0; i < 256; ++i) {
         const BYTE red = static_cast<BYTE>(mTopDown ? 255 - i : i);
         const BYTE green = static_cast<BYTE>(mTopDown ? i : 255 - i);
-        BYTE *p = mBar + static_cast<size_t>(i) * pixel * mWidth;
+        BYTE* p = mBar + static_cast<size_t>(i) * pixel * mWidth;
         for (WORD x = 0; x < mWidth; ++x, p += pixel) {
             switch (mColor) {
             case kColorRgb555: {
@@ -121,7 +121,7 @@ void CAudioLevelRenderer::BuildBar() {
     }
 }
 
-void CAudioLevelRenderer::AddAudio(const BYTE *data, DWORD length, double start, double end) {
+void CAudioLevelRenderer::AddAudio(const BYTE* data, DWORD length, double start, double end) {
     // Full scale (a mean of 32768 and more) shows a full bar, not an empty one.
     const WORD shifted = static_cast<WORD>(Process(data, length) >> 7);
     const BYTE level = static_cast<BYTE>(shifted > 255 ? 255 : shifted);
@@ -132,10 +132,10 @@ void CAudioLevelRenderer::AddAudio(const BYTE *data, DWORD length, double start,
     mRecords.Add(new TLevel{start - mTimeBase, end - mTimeBase, level});
 }
 
-bool CAudioLevelRenderer::GetPicture(BYTE *destination, double &start, double &end) {
+bool CAudioLevelRenderer::GetPicture(BYTE* destination, double& start, double& end) {
     if (mRecords.GetItemCount() == 0 || !destination)
         return false;
-    TLevel *r = Record(0);
+    TLevel* r = Record(0);
     mRecords.RemoveAt(0);
     start = r->start;
     end = r->end;

@@ -18,8 +18,8 @@ public:
     BYTE GetBitsPerSample() const { return mBitsPerSample; }
     BYTE GetBytesPerSample() const { return mBytesPerSample; }
 
-    WORD Process(const BYTE *data, DWORD length) const;
-    DWORD GetSampleValue(const BYTE *sample) const;
+    WORD Process(const BYTE* data, DWORD length) const;
+    DWORD GetSampleValue(const BYTE* sample) const;
 
 private:
     DWORD mSampleRate = 22050;
@@ -33,8 +33,8 @@ private:
 class CAudioLevelRenderer : public CAudioIndicator {
 public:
     CAudioLevelRenderer() = default;
-    CAudioLevelRenderer(const CAudioLevelRenderer &other);
-    CAudioLevelRenderer &operator=(const CAudioLevelRenderer &other);
+    CAudioLevelRenderer(const CAudioLevelRenderer& other);
+    CAudioLevelRenderer& operator=(const CAudioLevelRenderer& other);
     ~CAudioLevelRenderer() override;
 
     void SetColor(EColorFormat c);
@@ -46,9 +46,9 @@ public:
     DWORD GetImageSize() const;
     int GetRecordCount() const { return mRecords.GetItemCount(); }
 
-    void AddAudio(const BYTE *data, DWORD length, double start, double end);
+    void AddAudio(const BYTE* data, DWORD length, double start, double end);
     // Draws the oldest waiting block into GetImageSize bytes at destination.
-    bool GetPicture(BYTE *destination, double &start, double &end);
+    bool GetPicture(BYTE* destination, double& start, double& end);
     void Clear();
 
 private:
@@ -58,13 +58,13 @@ private:
     };
     void BuildBar();
     void DeleteRecords();
-    TLevel *Record(int i) const { return static_cast<TLevel *>(mRecords.GetAt(i)); }
+    TLevel* Record(int i) const { return static_cast<TLevel*>(mRecords.GetAt(i)); }
 
     CPointerList mRecords;
     EColorFormat mColor = kColorRgb32;
     WORD mWidth = 4;
     bool mTopDown = true;
-    BYTE *mBar = nullptr;
+    BYTE* mBar = nullptr;
     DWORD mBarSize = 0;
     bool mTimeBaseSet = false;
     double mTimeBase = 0;

@@ -53,7 +53,7 @@ void CAutoVideoConverter::ScaleToOutput() {
         ScaleToOutputLetterBox();
 }
 
-void CAutoVideoConverter::SetAreas(const CArea &in, const CArea &out) {
+void CAutoVideoConverter::SetAreas(const CArea& in, const CArea& out) {
     mInputX = in.GetLeft();
     mInputY = in.GetTop();
     mInputWidth = in.GetWidth();

@@ -15,8 +15,8 @@ enum TVideoScaling : LONG {
 class CAutoVideoConverter : public CVideoConverter {
 public:
     CAutoVideoConverter() = default;
-    CAutoVideoConverter(const CAutoVideoConverter &other) = default;
-    CAutoVideoConverter &operator=(const CAutoVideoConverter &other) = default;
+    CAutoVideoConverter(const CAutoVideoConverter& other) = default;
+    CAutoVideoConverter& operator=(const CAutoVideoConverter& other) = default;
     ~CAutoVideoConverter() override = default;
 
     void SetVideoScaling(TVideoScaling mode);
@@ -33,7 +33,7 @@ public:
     void ScaleToOutputLetterBox();
 
 protected:
-    void SetAreas(const CArea &input, const CArea &output);
+    void SetAreas(const CArea& input, const CArea& output);
 
     TVideoScaling mVideoScaling = kVideoScalingLetterBox;
     double mInputAspectRatio = 4.0 / 3.0;

@@ -10,14 +10,14 @@ CBitmapImage::CBitmapImage(EColorFormat color, SHORT width, SHORT height, SHORT 
     Allocate();
 }
 
-CBitmapImage::CBitmapImage(const CBitmapImage &other)
+CBitmapImage::CBitmapImage(const CBitmapImage& other)
     : mColor(other.mColor), mWidth(other.mWidth), mHeight(other.mHeight), mBitmapWidth(other.mBitmapWidth) {
     Allocate();
     if (mBuffer && other.mBuffer)
         std::memcpy(mBuffer, other.mBuffer, mSize);
 }
 
-CBitmapImage &CBitmapImage::operator=(const CBitmapImage &other) {
+CBitmapImage& CBitmapImage::operator=(const CBitmapImage& other) {
     if (this != &other) {
         delete[] mBuffer;
         mBuffer = nullptr;

@@ -7,8 +7,8 @@
 class CBitmapImage {
 public:
     CBitmapImage(EColorFormat color, SHORT width, SHORT height, SHORT bitmapWidth = 0);
-    CBitmapImage(const CBitmapImage &other);
-    CBitmapImage &operator=(const CBitmapImage &other);
+    CBitmapImage(const CBitmapImage& other);
+    CBitmapImage& operator=(const CBitmapImage& other);
     virtual ~CBitmapImage();
 
     SHORT GetInputLineSize() const;
@@ -17,7 +17,7 @@ public:
     SHORT GetHeight() const { return mHeight; }
     SHORT GetBitmapWidth() const { return mBitmapWidth; }
     // Rows of GetInputLineSize bytes; none when the row size does not fit 16 bits.
-    BYTE *GetBuffer() const { return mBuffer; }
+    BYTE* GetBuffer() const { return mBuffer; }
     DWORD GetBufferSize() const { return mSize; }
 
 private:
@@ -27,6 +27,6 @@ private:
     SHORT mWidth;
     SHORT mHeight;
     SHORT mBitmapWidth;
-    BYTE *mBuffer = nullptr;
+    BYTE* mBuffer = nullptr;
     DWORD mSize = 0;
 };

@@ -20,14 +20,14 @@ CColorFormatList::CColorFormatList() {
     Add(kColorAyuv, true, false);
 }
 
-CColorFormatList::CColorFormatList(const CColorFormatList &other) { *this = other; }
+CColorFormatList::CColorFormatList(const CColorFormatList& other) { *this = other; }
 
-CColorFormatList &CColorFormatList::operator=(const CColorFormatList &other) {
+CColorFormatList& CColorFormatList::operator=(const CColorFormatList& other) {
     if (this == &other)
         return *this;
     DeleteAll();
     for (int i = 0; i < other.mAll.GetItemCount(); ++i) {
-        const CColorFormatEntry *e = other.Entry(i);
+        const CColorFormatEntry* e = other.Entry(i);
         Add(e->GetColor(), e->GetTopDown(), e->GetVideoInfo2());
     }
     mOutputColor = other.mOutputColor;
@@ -84,14 +84,14 @@ void CColorFormatList::SetAllowVideoInfo2(bool v) {
 }
 
 void CColorFormatList::Add(EColorFormat color, bool topDown, bool videoInfo2) {
-    CColorFormatEntry *e = new CColorFormatEntry;
+    CColorFormatEntry* e = new CColorFormatEntry;
     e->SetColor(color);
     e->SetTopDown(topDown);
     e->SetVideoInfo2(videoInfo2);
     mAll.Add(e);
 }
 
-bool CColorFormatList::Accept(const CColorFormatEntry *e, bool preferred) const {
+bool CColorFormatList::Accept(const CColorFormatEntry* e, bool preferred) const {
     if (mOutputColor != kColorUnknown && !preferred && e->GetColor() != mOutputColor &&
         e->GetColor() != mInputColor)
         return false;
@@ -118,7 +118,7 @@ void CColorFormatList::AddPreferred() {
 
 void CColorFormatList::AddFamily(bool rgb) {
     for (int i = 0; i < mAll.GetItemCount(); ++i) {
-        CColorFormatEntry *e = Entry(i);
+        CColorFormatEntry* e = Entry(i);
         const EColorFormat c = e->GetColor();
         const bool inFamily = rgb ? UColorSpace::IsRgb(c) : UColorSpace::IsYuv(c);
         if (inFamily && c != mInputColor && c != mOutputColor && Accept(e, false))
@@ -138,22 +138,22 @@ void CColorFormatList::Update() {
     mDirty = false;
 }
 
-void CColorFormatList::Update(const CValueList &formats) {
+void CColorFormatList::Update(const CValueList& formats) {
     if (!mDirty)
         return;
     AddPreferred();
     for (int i = 0; i < mAll.GetItemCount(); ++i) {
-        CColorFormatEntry *e = Entry(i);
+        CColorFormatEntry* e = Entry(i);
         if (formats.GetIndex(e->GetColor()) >= 0 && Accept(e, false))
             mOffered.Add(e);
     }
     mDirty = false;
 }
 
-bool CColorFormatList::GetAt(int index, EColorFormat &color, bool &topDown, bool &videoInfo2) const {
+bool CColorFormatList::GetAt(int index, EColorFormat& color, bool& topDown, bool& videoInfo2) const {
     if (index < 0 || index >= mOffered.GetItemCount())
         return false;
-    const CColorFormatEntry *e = static_cast<const CColorFormatEntry *>(mOffered.GetAt(index));
+    const CColorFormatEntry* e = static_cast<const CColorFormatEntry*>(mOffered.GetAt(index));
     color = e->GetColor();
     topDown = e->GetTopDown();
     videoInfo2 = e->GetVideoInfo2();

@@ -28,8 +28,8 @@ private:
 class CColorFormatList {
 public:
     CColorFormatList();
-    CColorFormatList(const CColorFormatList &other);
-    CColorFormatList &operator=(const CColorFormatList &other);
+    CColorFormatList(const CColorFormatList& other);
+    CColorFormatList& operator=(const CColorFormatList& other);
     virtual ~CColorFormatList();
 
     void SetOutputColor(EColorFormat c);
@@ -42,16 +42,16 @@ public:
     bool GetAllowVideoInfo2() const { return mAllowVideoInfo2; }
 
     void Update();
-    void Update(const CValueList &formats);
+    void Update(const CValueList& formats);
     int GetCount() const { return mOffered.GetItemCount(); }
-    bool GetAt(int index, EColorFormat &color, bool &topDown, bool &videoInfo2) const;
+    bool GetAt(int index, EColorFormat& color, bool& topDown, bool& videoInfo2) const;
     void Add(EColorFormat color, bool topDown, bool videoInfo2);
 
 private:
-    CColorFormatEntry *Entry(int i) const { return static_cast<CColorFormatEntry *>(mAll.GetAt(i)); }
+    CColorFormatEntry* Entry(int i) const { return static_cast<CColorFormatEntry*>(mAll.GetAt(i)); }
     void AddPreferred();
     void AddFamily(bool rgb);
-    bool Accept(const CColorFormatEntry *e, bool preferred) const;
+    bool Accept(const CColorFormatEntry* e, bool preferred) const;
     void DeleteAll();
 
     CPointerList mAll;

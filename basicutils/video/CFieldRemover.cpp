@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-void CFieldRemover::SetVideoFrame(BYTE *data, EColorFormat color, WORD width, SHORT height, bool keep) {
+void CFieldRemover::SetVideoFrame(BYTE* data, EColorFormat color, WORD width, SHORT height, bool keep) {
     const WORD rows = static_cast<WORD>(std::abs(static_cast<LONG>(height)));
     SetInputImageWidth(static_cast<SHORT>(width));
     SetOriginalWidth(width);
@@ -20,7 +20,7 @@ void CFieldRemover::SetVideoFrame(BYTE *data, EColorFormat color, WORD width, SH
 }
 
 bool CFieldRemover::Process() {
-    BYTE *first;
+    BYTE* first;
     LONG line;
     switch (GetInputColor()) {
     case kColorRgb555:
@@ -50,8 +50,8 @@ bool CFieldRemover::Process() {
         return false;
     const size_t bytes = static_cast<size_t>(std::abs(line));
     for (LONG k = 0; 2 * k + 1 < GetOriginalHeight(); ++k) {
-        BYTE *even = first + static_cast<LONGLONG>(2 * k) * line;
-        BYTE *odd = even + line;
+        BYTE* even = first + static_cast<LONGLONG>(2 * k) * line;
+        BYTE* odd = even + line;
         if (mKeepSecondField)
             std::memcpy(even, odd, bytes);
         else

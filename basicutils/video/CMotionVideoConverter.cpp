@@ -8,9 +8,9 @@
 
 // CMotionDetector
 
-CMotionDetector::CMotionDetector(const CMotionDetector &other) : CVideoScaler(other) { *this = other; }
+CMotionDetector::CMotionDetector(const CMotionDetector& other) : CVideoScaler(other) { *this = other; }
 
-CMotionDetector &CMotionDetector::operator=(const CMotionDetector &other) {
+CMotionDetector& CMotionDetector::operator=(const CMotionDetector& other) {
     if (this == &other)
         return *this;
     CVideoScaler::operator=(other);
@@ -147,8 +147,8 @@ void CMotionDetector::DetectMotion(WORD c, WORD r, BYTE now, BYTE before) {
 void CMotionDetector::FirstScale() {
     const WORD w = mOutputWidth, h = mOutputHeight;
     for (WORD r = 0; r < h; ++r) {
-        const BYTE *row = mRowMap.GetDataPtr(r);
-        const LONG *cols = mColumnMap.GetTable();
+        const BYTE* row = mRowMap.GetDataPtr(r);
+        const LONG* cols = mColumnMap.GetTable();
         for (WORD c = 0; c < w; ++c)
             mReference[static_cast<size_t>(r) * w + c] = row[cols[c]];
     }
@@ -159,9 +159,9 @@ void CMotionDetector::FirstScale() {
 void CMotionDetector::ScaleAndDetect() {
     const WORD w = mOutputWidth, h = mOutputHeight;
     for (LONG r = 4; r <= static_cast<LONG>(h) - 5; ++r) {
-        const BYTE *row = mRowMap.GetDataPtr(static_cast<WORD>(r));
-        const LONG *cols = mColumnMap.GetTable();
-        BYTE *ref = mReference + static_cast<size_t>(r) * w;
+        const BYTE* row = mRowMap.GetDataPtr(static_cast<WORD>(r));
+        const LONG* cols = mColumnMap.GetTable();
+        BYTE* ref = mReference + static_cast<size_t>(r) * w;
         for (LONG c = 4; c <= static_cast<LONG>(w) - 5; ++c) {
             const BYTE now = row[cols[c]];
             DetectMotion(static_cast<WORD>(c), static_cast<WORD>(r), now, ref[c]);
@@ -184,7 +184,7 @@ void CMotionDetector::ColorScaleSelf() {
         ScaleAndDetect();
 }
 
-void CMotionDetector::GetMotionRect(WORD &x, WORD &y, WORD &width, WORD &height) const {
+void CMotionDetector::GetMotionRect(WORD& x, WORD& y, WORD& width, WORD& height) const {
     x = static_cast<WORD>(2 * mLeft);
     y = static_cast<WORD>(2 * mTop);
     width = static_cast<WORD>(2 * (mRight - mLeft) + 2);
@@ -203,7 +203,7 @@ void CCameraVelocity::SetOriginalHeight(WORD h) {
     SetHeight(h);
 }
 
-LONG CCameraVelocity::Step(SHORT &v, LONG e, LONG t) {
+LONG CCameraVelocity::Step(SHORT& v, LONG e, LONG t) {
     v = static_cast<SHORT>(v + (static_cast<SHORT>(t - e - 8 * v) >> 5));
     return static_cast<SHORT>(e + v);
 }
@@ -213,7 +213,7 @@ LONG CCameraVelocity::MoveX2(LONG t) { return Step(mRightVelocity, GetRight(), t
 LONG CCameraVelocity::MoveY1(LONG t) { return Step(mTopVelocity, GetTop(), t); }
 LONG CCameraVelocity::MoveY2(LONG t) { return Step(mBottomVelocity, GetBottom(), t); }
 
-void CCameraVelocity::ZoomTo(LONG &left, LONG &right, LONG &top, LONG &bottom) {
+void CCameraVelocity::ZoomTo(LONG& left, LONG& right, LONG& top, LONG& bottom) {
     const LONG W = mOriginalWidth, H = mOriginalHeight;
     LONG l = MoveX1(left), r = MoveX2(right), t = MoveY1(top), b = MoveY2(bottom);
     if (l < 0)
@@ -241,14 +241,14 @@ void CCameraVelocity::ZoomTo(LONG &left, LONG &right, LONG &top, LONG &bottom) {
 
 // CMotionVideoConverter
 
-CMotionVideoConverter::CMotionVideoConverter(const CMotionVideoConverter &other)
+CMotionVideoConverter::CMotionVideoConverter(const CMotionVideoConverter& other)
     : CAutoVideoConverter(other), mDetector(other.mDetector), mCamera(other.mCamera),
       mSensitivity(other.mSensitivity), mMotionDuration(other.mMotionDuration),
       mCurrentTime(other.mCurrentTime) {
     CopyRecords(other);
 }
 
-CMotionVideoConverter &CMotionVideoConverter::operator=(const CMotionVideoConverter &other) {
+CMotionVideoConverter& CMotionVideoConverter::operator=(const CMotionVideoConverter& other) {
     if (this == &other)
         return *this;
     CAutoVideoConverter::operator=(other);
@@ -264,7 +264,7 @@ CMotionVideoConverter &CMotionVideoConverter::operator=(const CMotionVideoConver
 
 CMotionVideoConverter::~CMotionVideoConverter() { DeleteRecords(); }
 
-void CMotionVideoConverter::CopyRecords(const CMotionVideoConverter &other) {
+void CMotionVideoConverter::CopyRecords(const CMotionVideoConverter& other) {
     for (int i = 0; i < other.mRecords.GetItemCount(); ++i)
         mRecords.Add(new CMotionRecord(*other.Record(i)));
 }
@@ -288,7 +288,7 @@ void CMotionVideoConverter::Reset() {
     CAutoVideoConverter::Reset();
 }
 
-bool CMotionVideoConverter::Convert(BYTE *input, BYTE *output, double time) {
+bool CMotionVideoConverter::Convert(BYTE* input, BYTE* output, double time) {
     mCurrentTime = time;
     return CAutoVideoConverter::Convert(input, output, time);
 }
@@ -305,25 +305,25 @@ void CMotionVideoConverter::Initialize() {
     CAutoVideoConverter::Initialize();
 }
 
-bool CMotionVideoConverter::ScaleWithoutBridge(BYTE *input, BYTE *output) {
+bool CMotionVideoConverter::ScaleWithoutBridge(BYTE* input, BYTE* output) {
     MotionInput(input);
     return CAutoVideoConverter::ScaleWithoutBridge(input, output);
 }
 
-void CMotionVideoConverter::MotionInput(BYTE *input) {
+void CMotionVideoConverter::MotionInput(BYTE* input) {
     DetectMotionArea(input);
     RemoveOldMotionRecords();
     if (AdjustLensPosition())
         AdjustScalingInfo();
 }
 
-void CMotionVideoConverter::DetectMotionArea(BYTE *input) {
+void CMotionVideoConverter::DetectMotionArea(BYTE* input) {
     mDetector.SetInputData(input);
     if (!mDetector.Scale() || mDetector.GetLastMotion() != 1)
         return;
     WORD x, y, w, h;
     mDetector.GetMotionRect(x, y, w, h);
-    CMotionRecord *r = new CMotionRecord;
+    CMotionRecord* r = new CMotionRecord;
     r->SetLeft(x);
     r->SetTop(y);
     r->SetWidth(w);
@@ -334,7 +334,7 @@ void CMotionVideoConverter::DetectMotionArea(BYTE *input) {
 
 void CMotionVideoConverter::RemoveOldMotionRecords() {
     for (int i = mRecords.GetItemCount() - 1; i >= 0; --i) {
-        CMotionRecord *r = Record(i);
+        CMotionRecord* r = Record(i);
         if (r->GetTime() < mCurrentTime - mMotionDuration) {
             mRecords.RemoveAt(i);
             delete r;
@@ -342,9 +342,9 @@ void CMotionVideoConverter::RemoveOldMotionRecords() {
     }
 }
 
-void CMotionVideoConverter::GetMotionArea(LONG &left, LONG &right, LONG &top, LONG &bottom) const {
+void CMotionVideoConverter::GetMotionArea(LONG& left, LONG& right, LONG& top, LONG& bottom) const {
     for (int i = 0; i < mRecords.GetItemCount(); ++i) {
-        const CMotionRecord *r = Record(i);
+        const CMotionRecord* r = Record(i);
         const LONG l = r->GetLeft(), t = r->GetTop();
         const LONG rr = l + r->GetWidth() - 1, b = t + r->GetHeight() - 1;
         if (i == 0 || l < left)
@@ -358,7 +358,7 @@ void CMotionVideoConverter::GetMotionArea(LONG &left, LONG &right, LONG &top, LO
     }
 }
 
-void CMotionVideoConverter::DetermineVisibleArea(LONG &left, LONG &right, LONG &top, LONG &bottom) const {
+void CMotionVideoConverter::DetermineVisibleArea(LONG& left, LONG& right, LONG& top, LONG& bottom) const {
     const LONG mx = (right - left) / 8, my = (bottom - top) / 8;
     left = left - mx < 0 ? 0 : left - mx;
     right = right + mx > mOriginalWidth - 1 ? mOriginalWidth - 1 : right + mx;
@@ -366,7 +366,7 @@ void CMotionVideoConverter::DetermineVisibleArea(LONG &left, LONG &right, LONG &
     bottom = bottom + my > mOriginalHeight - 1 ? mOriginalHeight - 1 : bottom + my;
 }
 
-void CMotionVideoConverter::AdjustForSlowMotion(LONG &left, LONG &right, LONG &top, LONG &bottom) {
+void CMotionVideoConverter::AdjustForSlowMotion(LONG& left, LONG& right, LONG& top, LONG& bottom) {
     mCamera.ZoomTo(left, right, top, bottom);
 }
 

@@ -10,15 +10,15 @@
 class CMotionDetector : public CVideoScaler {
 public:
     CMotionDetector() = default;
-    CMotionDetector(const CMotionDetector &other);
-    CMotionDetector &operator=(const CMotionDetector &other);
+    CMotionDetector(const CMotionDetector& other);
+    CMotionDetector& operator=(const CMotionDetector& other);
     ~CMotionDetector() override;
 
     void SetSensitivity(BYTE v) { mSensitivity = v; }
     BYTE GetSensitivity() const { return mSensitivity; }
     // 0: none since the last reset; 1: in the last frame; n: n - 1 frames before it.
     WORD GetLastMotion() const { return mFramesSinceMotion; }
-    void GetMotionRect(WORD &x, WORD &y, WORD &width, WORD &height) const;
+    void GetMotionRect(WORD& x, WORD& y, WORD& width, WORD& height) const;
     void Reset();
     bool CompareForMotion(BYTE now, BYTE before) const;
     void DetectMotion(WORD column, WORD row, BYTE now, BYTE before);
@@ -49,7 +49,7 @@ private:
     BYTE mSensitivity = 60;
     WORD mFramesSinceMotion = 0;
     WORD mLeft = 0, mRight = 0, mTop = 0, mBottom = 0;
-    BYTE *mReference = nullptr;
+    BYTE* mReference = nullptr;
     size_t mReferenceSize = 0;
 };
 
@@ -64,14 +64,14 @@ public:
     WORD GetBottom() const { return static_cast<WORD>(GetTop() + GetHeight() - 1); }
     // Moves every edge one step toward its target and keeps the view inside
     // the picture; the new edges are written back.
-    void ZoomTo(LONG &left, LONG &right, LONG &top, LONG &bottom);
+    void ZoomTo(LONG& left, LONG& right, LONG& top, LONG& bottom);
     LONG MoveX1(LONG target);
     LONG MoveX2(LONG target);
     LONG MoveY1(LONG target);
     LONG MoveY2(LONG target);
 
 private:
-    static LONG Step(SHORT &velocity, LONG edge, LONG target);
+    static LONG Step(SHORT& velocity, LONG edge, LONG target);
 
     WORD mOriginalWidth = 0;
     WORD mOriginalHeight = 0;
@@ -92,8 +92,8 @@ private:
 class CMotionVideoConverter : public CAutoVideoConverter {
 public:
     CMotionVideoConverter() = default;
-    CMotionVideoConverter(const CMotionVideoConverter &other);
-    CMotionVideoConverter &operator=(const CMotionVideoConverter &other);
+    CMotionVideoConverter(const CMotionVideoConverter& other);
+    CMotionVideoConverter& operator=(const CMotionVideoConverter& other);
     ~CMotionVideoConverter() override;
 
     void SetSensitivity(BYTE v) { mSensitivity = v; }
@@ -101,13 +101,13 @@ public:
     void SetMotionDuration(double seconds);
     double GetMotionDuration() const { return mMotionDuration; }
     int GetMotionRecordCount() const { return mRecords.GetItemCount(); }
-    const CMotionDetector &GetDetector() const { return mDetector; }
-    const CCameraVelocity &GetCamera() const { return mCamera; }
+    const CMotionDetector& GetDetector() const { return mDetector; }
+    const CCameraVelocity& GetCamera() const { return mCamera; }
 
     void Reset() override;
-    bool Convert(BYTE *input, BYTE *output, double time) override;
+    bool Convert(BYTE* input, BYTE* output, double time) override;
     void Initialize() override;
-    bool ScaleWithoutBridge(BYTE *input, BYTE *output) override;
+    bool ScaleWithoutBridge(BYTE* input, BYTE* output) override;
     virtual bool NeedBridge(WORD width, WORD height) {
         (void)width, (void)height;
         return false;
@@ -115,18 +115,18 @@ public:
     using CVideoConverter::NeedBridge;
 
 protected:
-    void MotionInput(BYTE *input);
-    void DetectMotionArea(BYTE *input);
+    void MotionInput(BYTE* input);
+    void DetectMotionArea(BYTE* input);
     void RemoveOldMotionRecords();
     bool AdjustLensPosition();
-    void GetMotionArea(LONG &left, LONG &right, LONG &top, LONG &bottom) const;
-    void DetermineVisibleArea(LONG &left, LONG &right, LONG &top, LONG &bottom) const;
-    void AdjustForSlowMotion(LONG &left, LONG &right, LONG &top, LONG &bottom);
+    void GetMotionArea(LONG& left, LONG& right, LONG& top, LONG& bottom) const;
+    void DetermineVisibleArea(LONG& left, LONG& right, LONG& top, LONG& bottom) const;
+    void AdjustForSlowMotion(LONG& left, LONG& right, LONG& top, LONG& bottom);
     void CalculateResizingInfo(WORD left, WORD top, WORD width, WORD height);
     void AdjustScalingInfo();
     void DeleteRecords();
-    void CopyRecords(const CMotionVideoConverter &other);
-    CMotionRecord *Record(int i) const { return static_cast<CMotionRecord *>(mRecords.GetAt(i)); }
+    void CopyRecords(const CMotionVideoConverter& other);
+    CMotionRecord* Record(int i) const { return static_cast<CMotionRecord*>(mRecords.GetAt(i)); }
 
     CMotionDetector mDetector;
     CCameraVelocity mCamera;

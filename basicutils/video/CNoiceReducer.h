@@ -10,5 +10,5 @@ public:
     void ProcessY();
     void ProcessU() {}
     void ProcessV() {}
-    static void ProcessData(BYTE *sample, BYTE left, BYTE right, BYTE up, BYTE down);
+    static void ProcessData(BYTE* sample, BYTE left, BYTE right, BYTE up, BYTE down);
 };

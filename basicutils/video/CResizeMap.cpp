@@ -1,11 +1,11 @@
 #include "basicutils/video/CResizeMap.h"
 
-CResizeMap::CResizeMap(const CResizeMap &other)
+CResizeMap::CResizeMap(const CResizeMap& other)
     : mInputLength(other.mInputLength), mOutputLength(other.mOutputLength), mGap(other.mGap) {
     Initialize();
 }
 
-CResizeMap &CResizeMap::operator=(const CResizeMap &other) {
+CResizeMap& CResizeMap::operator=(const CResizeMap& other) {
     if (this == &other)
         return *this;
     Reset();

@@ -7,8 +7,8 @@
 class CResizeMap {
 public:
     CResizeMap() = default;
-    CResizeMap(const CResizeMap &other);
-    CResizeMap &operator=(const CResizeMap &other);
+    CResizeMap(const CResizeMap& other);
+    CResizeMap& operator=(const CResizeMap& other);
     virtual ~CResizeMap();
 
     void SetInputLength(WORD v);
@@ -22,26 +22,26 @@ public:
     void Reset();
     LONG Map(WORD index) const { return mTable[index]; }
     // The whole table, one entry per output index (none before Initialize).
-    const LONG *GetTable() const { return mTable; }
+    const LONG* GetTable() const { return mTable; }
 
 private:
     WORD mInputLength = 0;
     WORD mOutputLength = 0;
     SHORT mGap = 0;
-    LONG *mTable = nullptr;
+    LONG* mTable = nullptr;
 };
 
 // A resize map with the address of input sample 0.
 class CMemoryMap : public CResizeMap {
 public:
     CMemoryMap() = default;
-    CMemoryMap(const CMemoryMap &other) = default;
-    CMemoryMap &operator=(const CMemoryMap &other) = default;
+    CMemoryMap(const CMemoryMap& other) = default;
+    CMemoryMap& operator=(const CMemoryMap& other) = default;
     ~CMemoryMap() override = default;
 
-    void SetStart(BYTE *start) { mStart = start; }
-    BYTE *GetStart() const { return mStart; }
-    BYTE *GetDataPtr(WORD index) const { return mStart + Map(index); }
+    void SetStart(BYTE* start) { mStart = start; }
+    BYTE* GetStart() const { return mStart; }
+    BYTE* GetDataPtr(WORD index) const { return mStart + Map(index); }
     BYTE GetData(WORD index) const { return *GetDataPtr(index); }
 
     // Sets the length pair and gap in one call.
@@ -53,5 +53,5 @@ public:
     }
 
 private:
-    BYTE *mStart = nullptr;
+    BYTE* mStart = nullptr;
 };

@@ -23,9 +23,9 @@ CVideoConverter::CVideoConverter() {
         UColorSpace::sInitialized = UColorSpace::Initialize();
 }
 
-CVideoConverter::CVideoConverter(const CVideoConverter &other) { CopySettings(other); }
+CVideoConverter::CVideoConverter(const CVideoConverter& other) { CopySettings(other); }
 
-CVideoConverter &CVideoConverter::operator=(const CVideoConverter &other) {
+CVideoConverter& CVideoConverter::operator=(const CVideoConverter& other) {
     if (this != &other) {
         DiscardScalers();
         CopySettings(other);
@@ -35,7 +35,7 @@ CVideoConverter &CVideoConverter::operator=(const CVideoConverter &other) {
 
 CVideoConverter::~CVideoConverter() { DiscardScalers(); }
 
-void CVideoConverter::CopySettings(const CVideoConverter &o) {
+void CVideoConverter::CopySettings(const CVideoConverter& o) {
     std::copy(o.mRed, o.mRed + 256, mRed);
     std::copy(o.mGreen, o.mGreen + 256, mGreen);
     std::copy(o.mBlue, o.mBlue + 256, mBlue);
@@ -153,7 +153,7 @@ bool CVideoConverter::IsAreaInside() const {
            static_cast<LONG>(mOutputY) + mOutputHeight <= mTargetHeight;
 }
 
-bool CVideoConverter::Convert(BYTE *input, BYTE *output, double /*time*/) {
+bool CVideoConverter::Convert(BYTE* input, BYTE* output, double /*time*/) {
     SetFlip(mInputTopDown != mOutputTopDown);
     Initialize();
     if (!mFirst || !input || !output)
@@ -184,7 +184,7 @@ void CVideoConverter::Initialize() {
         InitializeWithoutBridge();
 }
 
-bool CVideoConverter::NeedBridge(EColorFormat &format, WORD &width, WORD &height) {
+bool CVideoConverter::NeedBridge(EColorFormat& format, WORD& width, WORD& height) {
     if (mOutputColor == kColorRgb8) {
         format = kColorAyuv;
         width = mTargetWidth;
@@ -221,7 +221,7 @@ void CVideoConverter::BuildScalers(bool bridge, EColorFormat format) {
             mFirst->SetPalette(mRed[i], mGreen[i], mBlue[i], static_cast<BYTE>(i));
 }
 
-CVideoScaler *CVideoConverter::BuildScaler(EColorFormat in, EColorFormat out) {
+CVideoScaler* CVideoConverter::BuildScaler(EColorFormat in, EColorFormat out) {
     const bool palette = in == kColorRgb8;
     const bool rgb16 = in == kColorRgb555 || in == kColorRgb565;
     const bool rgb = in >= kColorRgb24 && in <= kColorRgb32;
@@ -291,7 +291,7 @@ void CVideoConverter::InitializeWithoutBridge() {
     CopyOutputInfo(mFirst);
 }
 
-void CVideoConverter::CopyInputInfo(CVideoScaler *s) {
+void CVideoConverter::CopyInputInfo(CVideoScaler* s) {
     s->SetOriginalWidth(mOriginalWidth);
     s->SetOriginalHeight(mOriginalHeight);
     s->SetInputX(mInputX);
@@ -303,7 +303,7 @@ void CVideoConverter::CopyInputInfo(CVideoScaler *s) {
     s->SetInputImageHeight(static_cast<SHORT>(mInputImageHeight));
 }
 
-void CVideoConverter::CopyOutputInfo(CVideoScaler *s) {
+void CVideoConverter::CopyOutputInfo(CVideoScaler* s) {
     s->SetTargetWidth(mTargetWidth);
     s->SetTargetHeight(mTargetHeight);
     s->SetOutputX(mOutputX);
@@ -315,7 +315,7 @@ void CVideoConverter::CopyOutputInfo(CVideoScaler *s) {
     s->SetOutputImageHeight(mOutputImageHeight);
 }
 
-bool CVideoConverter::ScaleWithBridge(BYTE *input, BYTE *output) {
+bool CVideoConverter::ScaleWithBridge(BYTE* input, BYTE* output) {
     mFirst->SetInputData(input);
     mSecond->SetOutputData(output);
     // The second pass is checked first, so that a refused output leaves
@@ -325,7 +325,7 @@ bool CVideoConverter::ScaleWithBridge(BYTE *input, BYTE *output) {
     return mFirst->Scale() && mSecond->Scale();
 }
 
-bool CVideoConverter::ScaleWithoutBridge(BYTE *input, BYTE *output) {
+bool CVideoConverter::ScaleWithoutBridge(BYTE* input, BYTE* output) {
     mFirst->SetInputData(input);
     mFirst->SetOutputData(output);
     mFirst->SetMask(mMask);
@@ -341,10 +341,10 @@ void CVideoConverter::Black() {
         mFirst->Black();
 }
 
-void CVideoConverter::BlackAll(BYTE *output) {
+void CVideoConverter::BlackAll(BYTE* output) {
     SetFlip(mInputTopDown != mOutputTopDown);
     Initialize();
-    CVideoScaler *last = mSecond ? mSecond : mFirst;
+    CVideoScaler* last = mSecond ? mSecond : mFirst;
     if (!last)
         return;
     last->SetOutputData(output);

@@ -12,8 +12,8 @@
 class CVideoConverter {
 public:
     CVideoConverter();
-    CVideoConverter(const CVideoConverter &other);
-    CVideoConverter &operator=(const CVideoConverter &other);
+    CVideoConverter(const CVideoConverter& other);
+    CVideoConverter& operator=(const CVideoConverter& other);
     virtual ~CVideoConverter();
 
     void SetOriginalWidth(WORD w);
@@ -41,7 +41,7 @@ public:
     void SetInputFormat(EColorFormat c, WORD w, WORD h);
     void SetOutputFormat(EColorFormat c, WORD w, WORD h);
     // The caller keeps the mask (original width x original height bytes).
-    void SetMask(const BYTE *mask) { mMask = mask; }
+    void SetMask(const BYTE* mask) { mMask = mask; }
     void SetPalette(BYTE r, BYTE g, BYTE b, BYTE index);
 
     WORD GetOriginalWidth() const { return mOriginalWidth; }
@@ -65,39 +65,39 @@ public:
     static DWORD GetBufferSize(EColorFormat c, WORD w, WORD h);
     DWORD GetOutputBufferSize() const;
     // The scalers of the last build (none while unbuilt).
-    const CVideoScaler *GetFirstScaler() const { return mFirst; }
-    const CVideoScaler *GetSecondScaler() const { return mSecond; }
+    const CVideoScaler* GetFirstScaler() const { return mFirst; }
+    const CVideoScaler* GetSecondScaler() const { return mSecond; }
 
     virtual void Reset();
     // Converts one picture. The input must hold the input picture, the
     // output GetOutputBufferSize bytes. False when nothing was converted:
     // no scaler for the formats, or an area outside its picture (then
     // neither buffer is written).
-    virtual bool Convert(BYTE *input, BYTE *output, double time);
+    virtual bool Convert(BYTE* input, BYTE* output, double time);
     virtual void Initialize();
-    virtual bool NeedBridge(EColorFormat &format, WORD &width, WORD &height);
+    virtual bool NeedBridge(EColorFormat& format, WORD& width, WORD& height);
     virtual void InitializeScalers();
     virtual void InitializeWithBridge(EColorFormat format, WORD width, WORD height);
     virtual void InitializeWithoutBridge();
-    virtual void CopyInputInfo(CVideoScaler *s);
-    virtual void CopyOutputInfo(CVideoScaler *s);
-    virtual bool ScaleWithBridge(BYTE *input, BYTE *output);
-    virtual bool ScaleWithoutBridge(BYTE *input, BYTE *output);
+    virtual void CopyInputInfo(CVideoScaler* s);
+    virtual void CopyOutputInfo(CVideoScaler* s);
+    virtual bool ScaleWithBridge(BYTE* input, BYTE* output);
+    virtual bool ScaleWithoutBridge(BYTE* input, BYTE* output);
     virtual void Black();
-    virtual void BlackAll(BYTE *output);
+    virtual void BlackAll(BYTE* output);
 
     void BuildScalers(bool bridge, EColorFormat format);
-    static CVideoScaler *BuildScaler(EColorFormat in, EColorFormat out);
+    static CVideoScaler* BuildScaler(EColorFormat in, EColorFormat out);
 
 protected:
-    template <typename T> void Set(T &member, T v) {
+    template <typename T> void Set(T& member, T v) {
         if (member != v) {
             member = v;
             Reset();
         }
     }
     void DiscardScalers();
-    void CopySettings(const CVideoConverter &other);
+    void CopySettings(const CVideoConverter& other);
     bool IsAreaInside() const;
 
     BYTE mRed[256] = {};
@@ -125,8 +125,8 @@ protected:
     bool mInputTopDown = true;
     bool mOutputTopDown = true;
     bool mFlip = false;
-    CVideoScaler *mFirst = nullptr;
-    CVideoScaler *mSecond = nullptr;
-    BYTE *mBridge = nullptr;
-    const BYTE *mMask = nullptr;
+    CVideoScaler* mFirst = nullptr;
+    CVideoScaler* mSecond = nullptr;
+    BYTE* mBridge = nullptr;
+    const BYTE* mMask = nullptr;
 };

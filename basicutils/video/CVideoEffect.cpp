@@ -55,13 +55,13 @@ CSculptureVideoEffect::CSculptureVideoEffect() : mTable(new BYTE[256 * 256]) {
     std::memset(mTable, 0, 256 * 256);
 }
 
-CSculptureVideoEffect::CSculptureVideoEffect(const CSculptureVideoEffect &other)
+CSculptureVideoEffect::CSculptureVideoEffect(const CSculptureVideoEffect& other)
     : CGreyScaleVideoEffect(other), mLow(other.mLow), mHigh(other.mHigh), mMiddle(other.mMiddle),
       mSensitivity(other.mSensitivity), mTable(new BYTE[256 * 256]) {
     std::memcpy(mTable, other.mTable, 256 * 256);
 }
 
-CSculptureVideoEffect &CSculptureVideoEffect::operator=(const CSculptureVideoEffect &other) {
+CSculptureVideoEffect& CSculptureVideoEffect::operator=(const CSculptureVideoEffect& other) {
     if (this != &other) {
         CGreyScaleVideoEffect::operator=(other);
         mLow = other.mLow;
@@ -88,13 +88,13 @@ void CSculptureVideoEffect::ApplySelf() {
         return;
     const WORD w = GetOriginalWidth(), h = GetOriginalHeight();
     for (WORD r = 0; r < h; ++r) {
-        BYTE *p = GetInputData() + mLumaOffset + static_cast<LONGLONG>(r) * mLumaLineSize;
+        BYTE* p = GetInputData() + mLumaOffset + static_cast<LONGLONG>(r) * mLumaLineSize;
         for (LONG c = 0; c + 1 < w; ++c, p += mLumaStep)
             *p = mTable[*p * 256 + p[mLumaStep]];
     }
 }
 
-void CSepiaVideoEffect::SetupVideoScaler(CVideoScaler *scaler) {
+void CSepiaVideoEffect::SetupVideoScaler(CVideoScaler* scaler) {
     if (!scaler)
         return;
     scaler->SetGreyU(115);

@@ -9,8 +9,8 @@ class CVideoScaler;
 class CVideoEffect : public CVideoProcessor {
 public:
     CVideoEffect() = default;
-    CVideoEffect(const CVideoEffect &other) = default;
-    CVideoEffect &operator=(const CVideoEffect &other) = default;
+    CVideoEffect(const CVideoEffect& other) = default;
+    CVideoEffect& operator=(const CVideoEffect& other) = default;
     ~CVideoEffect() override = default;
 
     void Apply();
@@ -19,7 +19,7 @@ public:
 
     virtual void ResetFlags() { mInitialized = false; }
     // Prepares a scaler that is to draw the effect.
-    virtual void SetupVideoScaler(CVideoScaler * /*scaler*/) {}
+    virtual void SetupVideoScaler(CVideoScaler* /*scaler*/) {}
     virtual void InitializeSelf() {}
     virtual void ApplySelf() {}
 
@@ -47,8 +47,8 @@ protected:
 class CSculptureVideoEffect : public CGreyScaleVideoEffect {
 public:
     CSculptureVideoEffect();
-    CSculptureVideoEffect(const CSculptureVideoEffect &other);
-    CSculptureVideoEffect &operator=(const CSculptureVideoEffect &other);
+    CSculptureVideoEffect(const CSculptureVideoEffect& other);
+    CSculptureVideoEffect& operator=(const CSculptureVideoEffect& other);
     ~CSculptureVideoEffect() override;
 
     void SetSensitivity(SHORT v) { mSensitivity = v; }
@@ -61,11 +61,11 @@ private:
     BYTE mHigh = 239;
     BYTE mMiddle = 192;
     SHORT mSensitivity = 16;
-    BYTE *mTable; // 256 x 256, indexed by (sample, right neighbour)
+    BYTE* mTable; // 256 x 256, indexed by (sample, right neighbour)
 };
 
 // Sepia: the scaler's grey-scale conversion writes the sepia chroma.
 class CSepiaVideoEffect : public CVideoEffect {
 public:
-    void SetupVideoScaler(CVideoScaler *scaler) override;
+    void SetupVideoScaler(CVideoScaler* scaler) override;
 };

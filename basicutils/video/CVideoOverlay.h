@@ -7,8 +7,8 @@
 class CVideoOverlay : public CVideoProcessor {
 public:
     CVideoOverlay() = default;
-    CVideoOverlay(const CVideoOverlay &other) = default;
-    CVideoOverlay &operator=(const CVideoOverlay &other) = default;
+    CVideoOverlay(const CVideoOverlay& other) = default;
+    CVideoOverlay& operator=(const CVideoOverlay& other) = default;
     ~CVideoOverlay() override = default;
 
     virtual void ResetFlags() { mInitialized = false; }
@@ -21,7 +21,7 @@ public:
     void SetTransperantR(BYTE v) { mTransparentR = v; }
     void SetTransperantG(BYTE v) { mTransparentG = v; }
     void SetTransperantB(BYTE v) { mTransparentB = v; }
-    void SetOverlayData(BYTE *data) { mOverlayData = data; }
+    void SetOverlayData(BYTE* data) { mOverlayData = data; }
 
     EColorFormat GetOverlayColor() const { return mOverlayColor; }
     WORD GetOverlayWidth() const { return mOverlayWidth; }
@@ -31,11 +31,11 @@ public:
     WORD GetTransperantR() const { return mTransparentR; }
     WORD GetTransperantG() const { return mTransparentG; }
     WORD GetTransperantB() const { return mTransparentB; }
-    BYTE *GetOverlayData() const { return mOverlayData; }
+    BYTE* GetOverlayData() const { return mOverlayData; }
     bool IsInitialized() const { return mInitialized; }
 
 protected:
-    template <typename T> void Change(T &member, T v) {
+    template <typename T> void Change(T& member, T v) {
         if (member != v) {
             member = v;
             ResetFlags();
@@ -50,6 +50,6 @@ protected:
     BYTE mTransparentR = 0;
     BYTE mTransparentG = 0;
     BYTE mTransparentB = 0;
-    BYTE *mOverlayData = nullptr;
+    BYTE* mOverlayData = nullptr;
     bool mInitialized = false;
 };

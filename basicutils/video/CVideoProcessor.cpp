@@ -1,12 +1,13 @@
 #include "basicutils/video/CVideoProcessor.h"
 
+#include "basicutils/video/PlaneLayout.h"
 #include "basicutils/video/UColorSpace.h"
 
 #include <cstring>
 
-CVideoProcessor::CVideoProcessor(const CVideoProcessor &other) { *this = other; }
+CVideoProcessor::CVideoProcessor(const CVideoProcessor& other) { *this = other; }
 
-CVideoProcessor &CVideoProcessor::operator=(const CVideoProcessor &other) {
+CVideoProcessor& CVideoProcessor::operator=(const CVideoProcessor& other) {
     if (this == &other)
         return *this;
     ResetMask();
@@ -52,7 +53,7 @@ void CVideoProcessor::SetOriginalHeight(WORD h) {
     mInputChanged = true;
 }
 
-void CVideoProcessor::SetMask(const BYTE *mask) {
+void CVideoProcessor::SetMask(const BYTE* mask) {
     ResetMask();
     if (!mask)
         return;
@@ -80,105 +81,39 @@ SHORT CVideoProcessor::GetInputProcessingAreaLineSize() const {
     return AddSign(static_cast<WORD>(UColorSpace::GetLineBytes(mInputColor, mInputWidth)));
 }
 
-BYTE *CVideoProcessor::GetMaskDataStart() const {
+BYTE* CVideoProcessor::GetMaskDataStart() const {
     if (!mMask)
         return nullptr;
     return mMask + static_cast<size_t>(mOriginalWidth) * mInputY + mInputX;
 }
 
+namespace {
+
+// Inputs without a layout of their own read as 4-byte samples on rows of 2 W.
+TPlaneLayout InputLayout(LONG format) {
+    TPlaneLayout l;
+    if (!GetPlaneLayout(format, l))
+        l = {1, 1, 4, 4, 2, 2, 1};
+    return l;
+}
+
+} // namespace
+
 WORD CVideoProcessor::ChromaSize(WORD w) const {
-    switch (mInputColor) {
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-        return static_cast<WORD>(w / 2);
-    case kColorYvu9:
-        return static_cast<WORD>(w / 4);
-    default:
-        return w;
-    }
+    return static_cast<WORD>(w / InputLayout(mInputColor).divX);
 }
 
 WORD CVideoProcessor::ChromaRows(WORD h) const {
-    switch (mInputColor) {
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-        return static_cast<WORD>(h / 2);
-    case kColorYvu9:
-        return static_cast<WORD>(h / 4);
-    default:
-        return h;
-    }
+    return static_cast<WORD>(h / InputLayout(mInputColor).divY);
 }
 
-BYTE CVideoProcessor::GetInputYBytePerPixel() const {
-    switch (mInputColor) {
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-        return 2;
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-    case kColorYvu9:
-    case kColorLuma:
-        return 1;
-    default:
-        return 4;
-    }
-}
+BYTE CVideoProcessor::GetInputYBytePerPixel() const { return InputLayout(mInputColor).yBytes; }
 
-BYTE CVideoProcessor::GetInputUBytePerPixel() const {
-    switch (mInputColor) {
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-    case kColorYvu9:
-        return 1;
-    case kColorLuma:
-        return 0;
-    default:
-        return 4;
-    }
-}
+BYTE CVideoProcessor::GetInputUBytePerPixel() const { return InputLayout(mInputColor).cBytes; }
 
-LONG CVideoProcessor::YLineBytes() const {
-    const LONG wi = GetImageWidth();
-    switch (mInputColor) {
-    case kColorAyuv:
-        return 4 * wi;
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-    case kColorYvu9:
-    case kColorLuma:
-        return wi;
-    default:
-        return 2 * wi;
-    }
-}
+LONG CVideoProcessor::YLineBytes() const { return InputLayout(mInputColor).YLine(GetImageWidth()); }
 
-LONG CVideoProcessor::ULineBytes() const {
-    const LONG wi = GetImageWidth();
-    switch (mInputColor) {
-    case kColorAyuv:
-        return 4 * wi;
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-        return wi / 2;
-    case kColorYvu9:
-        return wi / 4;
-    case kColorLuma:
-        return 0;
-    default:
-        return 2 * wi;
-    }
-}
+LONG CVideoProcessor::ULineBytes() const { return InputLayout(mInputColor).CLine(GetImageWidth()); }
 
 LONGLONG CVideoProcessor::GetInputDataOffset() const {
     const LONGLONG b = GetInputBytePerPixel(), l = GetInputLineSize();
@@ -225,15 +160,15 @@ LONGLONG CVideoProcessor::ChromaOffset(bool u) const {
     }
 }
 
-BYTE *CVideoProcessor::GetInputUDataStart() const {
+BYTE* CVideoProcessor::GetInputUDataStart() const {
     if (mInputColor == kColorLuma)
-        return const_cast<BYTE *>(&mGreyU);
+        return const_cast<BYTE*>(&mGreyU);
     return mInputData + ChromaOffset(true);
 }
 
-BYTE *CVideoProcessor::GetInputVDataStart() const {
+BYTE* CVideoProcessor::GetInputVDataStart() const {
     if (mInputColor == kColorLuma)
-        return const_cast<BYTE *>(&mGreyV);
+        return const_cast<BYTE*>(&mGreyV);
     return mInputData + ChromaOffset(false);
 }
 

@@ -7,11 +7,11 @@
 class CVideoProcessor {
 public:
     CVideoProcessor() = default;
-    CVideoProcessor(const CVideoProcessor &other);
-    CVideoProcessor &operator=(const CVideoProcessor &other);
+    CVideoProcessor(const CVideoProcessor& other);
+    CVideoProcessor& operator=(const CVideoProcessor& other);
     virtual ~CVideoProcessor();
 
-    virtual void SetInputData(BYTE *data) { mInputData = data; }
+    virtual void SetInputData(BYTE* data) { mInputData = data; }
 
     void SetOriginalWidth(WORD w);
     void SetOriginalHeight(WORD h);
@@ -27,7 +27,7 @@ public:
     void SetColor(bool v) { mColor = v; }
 
     // Copies original width x original height bytes; none frees the copy.
-    void SetMask(const BYTE *mask);
+    void SetMask(const BYTE* mask);
     void ResetMask();
     bool HasMask() const { return mMask != nullptr; }
 
@@ -40,7 +40,7 @@ public:
     SHORT GetInputImageWidth() const { return mInputImageWidth; }
     SHORT GetInputImageHeight() const { return mInputImageHeight; }
     EColorFormat GetInputColor() const { return mInputColor; }
-    BYTE *GetInputData() const { return mInputData; }
+    BYTE* GetInputData() const { return mInputData; }
     bool GetFlip() const { return mFlip; }
     bool GetInputTopDown() const { return mInputTopDown; }
     bool GetColor() const { return mColor; }
@@ -51,8 +51,8 @@ public:
     BYTE GetInputBytePerPixel() const;
     SHORT GetInputLineSize() const;
     SHORT GetInputProcessingAreaLineSize() const;
-    BYTE *GetInputDataStart() const { return mInputData + GetInputDataOffset(); }
-    BYTE *GetMaskDataStart() const;
+    BYTE* GetInputDataStart() const { return mInputData + GetInputDataOffset(); }
+    BYTE* GetMaskDataStart() const;
 
     WORD GetInputYWidth() const { return mInputWidth; }
     WORD GetInputYHeight() const { return mInputHeight; }
@@ -66,9 +66,9 @@ public:
     SHORT GetInputYLineSize() const { return AddSign(static_cast<WORD>(YLineBytes())); }
     SHORT GetInputULineSize() const { return AddSign(static_cast<WORD>(ULineBytes())); }
     SHORT GetInputVLineSize() const { return GetInputULineSize(); }
-    BYTE *GetInputYDataStart() const { return mInputData + GetInputYDataOffset(); }
-    BYTE *GetInputUDataStart() const;
-    BYTE *GetInputVDataStart() const;
+    BYTE* GetInputYDataStart() const { return mInputData + GetInputYDataOffset(); }
+    BYTE* GetInputUDataStart() const;
+    BYTE* GetInputVDataStart() const;
 
     // Byte offsets of the starts above from the input data address.
     LONGLONG GetInputDataOffset() const;
@@ -94,9 +94,9 @@ protected:
     // Set by every effective input-side change; scalers rebuild their maps
     // from it so that a new input area is never read through old tables.
     bool mInputChanged = true;
-    BYTE *mMask = nullptr;
+    BYTE* mMask = nullptr;
 
-    template <typename T> void SetInput(T &member, T v) {
+    template <typename T> void SetInput(T& member, T v) {
         if (member != v) {
             member = v;
             mInputChanged = true;
@@ -114,7 +114,7 @@ protected:
     SHORT mInputImageWidth = 0;
     SHORT mInputImageHeight = 0;
     EColorFormat mInputColor = kColorUnknown;
-    BYTE *mInputData = nullptr;
+    BYTE* mInputData = nullptr;
     bool mFlip = false;
     bool mInputTopDown = true;
     bool mColor = true;

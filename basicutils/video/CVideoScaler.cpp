@@ -1,5 +1,6 @@
 #include "basicutils/video/CVideoScaler.h"
 
+#include "basicutils/video/PlaneLayout.h"
 #include "basicutils/video/ScalerLoops.h"
 #include "basicutils/video/UColorSpace.h"
 
@@ -18,14 +19,14 @@ CVideoScaler::CVideoScaler() {
         UColorSpace::sInitialized = UColorSpace::Initialize();
 }
 
-void CVideoScaler::SetInputData(BYTE *data) {
+void CVideoScaler::SetInputData(BYTE* data) {
     if (data != GetInputData()) {
         CVideoProcessor::SetInputData(data);
         mBlacked = false;
     }
 }
 
-void CVideoScaler::SetOutputData(BYTE *data) {
+void CVideoScaler::SetOutputData(BYTE* data) {
     if (data != mOutputData) {
         mOutputData = data;
         mBlacked = false;
@@ -104,7 +105,7 @@ void CVideoScaler::ScaleSelf() {
         GreyScaleScaleSelf();
 }
 
-const BYTE *CVideoScaler::GetMaskRow(WORD i) {
+const BYTE* CVideoScaler::GetMaskRow(WORD i) {
     if (!mMask)
         return nullptr;
     mRowMaskMap.SetStart(GetMaskDataStart());
@@ -112,10 +113,10 @@ const BYTE *CVideoScaler::GetMaskRow(WORD i) {
 }
 
 bool CVideoScaler::GetMask(WORD x, WORD y) {
-    const BYTE *row = GetMaskRow(y);
+    const BYTE* row = GetMaskRow(y);
     if (!row)
         return true;
-    mColumnMaskMap.SetStart(const_cast<BYTE *>(row));
+    mColumnMaskMap.SetStart(const_cast<BYTE*>(row));
     return mColumnMaskMap.GetData(x) != 0;
 }
 
@@ -146,7 +147,7 @@ LONG CVideoScaler::OutputLineBytes() const {
     return UColorSpace::GetLineBytes(mOutputColor, OutputPitch());
 }
 
-BYTE *CVideoScaler::GetOutputDataStart() const {
+BYTE* CVideoScaler::GetOutputDataStart() const {
     const LONGLONG row =
         GetFlip() ? static_cast<LONGLONG>(mTargetHeight) - mOutputY - mOutputHeight : mOutputY;
     return mOutputData + row * GetOutputLineSize() +
@@ -154,120 +155,46 @@ BYTE *CVideoScaler::GetOutputDataStart() const {
 }
 
 bool CVideoScaler::IsPlaneOutput() const {
-    switch (mOutputColor) {
-    case kColorAyuv:
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-    case kColorYvu9:
-    case kColorLuma:
-        return true;
-    default:
-        return IsLumaChannel(mOutputColor);
-    }
+    TPlaneLayout l;
+    return GetPlaneLayout(mOutputColor, l) || IsLumaChannel(mOutputColor);
 }
 
 WORD CVideoScaler::OutChromaWidth(WORD w) const {
-    switch (mOutputColor) {
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-        return static_cast<WORD>(w / 2);
-    case kColorYvu9:
-        return static_cast<WORD>(w / 4);
-    case kColorLuma:
-        return 0;
-    default:
-        return w;
-    }
+    TPlaneLayout l;
+    if (mOutputColor == kColorLuma || !GetPlaneLayout(mOutputColor, l))
+        return mOutputColor == kColorLuma ? 0 : w;
+    return static_cast<WORD>(w / l.divX);
 }
 
 WORD CVideoScaler::OutChromaHeight(WORD h) const {
-    switch (mOutputColor) {
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-        return static_cast<WORD>(h / 2);
-    case kColorYvu9:
-        return static_cast<WORD>(h / 4);
-    case kColorLuma:
-        return 0;
-    default:
-        return h;
-    }
+    TPlaneLayout l;
+    if (mOutputColor == kColorLuma || !GetPlaneLayout(mOutputColor, l))
+        return mOutputColor == kColorLuma ? 0 : h;
+    return static_cast<WORD>(h / l.divY);
 }
 
 BYTE CVideoScaler::GetOutputYBytePerPixel() const {
-    switch (mOutputColor) {
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-        return 2;
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-    case kColorYvu9:
-    case kColorLuma:
-        return 1;
-    default:
-        return IsPlaneOutput() ? (IsLumaChannel24(mOutputColor) ? 3 : 4) : GetOutputBytePerPixel();
-    }
+    TPlaneLayout l;
+    if (GetPlaneLayout(mOutputColor, l))
+        return l.yBytes;
+    return IsPlaneOutput() ? (IsLumaChannel24(mOutputColor) ? 3 : 4) : GetOutputBytePerPixel();
 }
 
 BYTE CVideoScaler::GetOutputUBytePerPixel() const {
-    switch (mOutputColor) {
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-    case kColorYvu9:
-        return 1;
-    case kColorLuma:
-        return 0;
-    default:
-        return GetOutputYBytePerPixel() == 2 ? 4 : GetOutputYBytePerPixel();
-    }
+    TPlaneLayout l;
+    if (GetPlaneLayout(mOutputColor, l))
+        return l.cBytes;
+    return GetOutputYBytePerPixel();
 }
 
 LONG CVideoScaler::OutYLineBytes() const {
-    const LONG w = OutputPitch();
-    switch (mOutputColor) {
-    case kColorAyuv:
-        return 4 * w;
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-        return 2 * w;
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-    case kColorYvu9:
-    case kColorLuma:
-        return w;
-    default:
-        return OutputLineBytes();
-    }
+    TPlaneLayout l;
+    return GetPlaneLayout(mOutputColor, l) ? l.YLine(OutputPitch()) : OutputLineBytes();
 }
 
 LONG CVideoScaler::OutULineBytes() const {
-    const LONG w = OutputPitch();
-    switch (mOutputColor) {
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-        return w / 2;
-    case kColorYvu9:
-        return w / 4;
-    case kColorLuma:
-        return 0;
-    default:
-        return OutYLineBytes();
-    }
+    TPlaneLayout l;
+    return GetPlaneLayout(mOutputColor, l) ? l.CLine(OutputPitch()) : OutYLineBytes();
 }
 
 LONGLONG CVideoScaler::UPlaneBase() const {
@@ -302,64 +229,45 @@ LONGLONG CVideoScaler::VPlaneBase() const {
 namespace {
 
 LONGLONG ChromaX(LONG format, WORD x) {
-    switch (format) {
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-        return x / 2;
-    case kColorYvu9:
-        return x / 4;
-    default:
-        return x;
-    }
+    TPlaneLayout l;
+    return GetPlaneLayout(format, l) ? x / l.divX : x;
 }
 
 LONGLONG ChromaY(LONG format, WORD y) {
-    switch (format) {
-    case kColorIyuv:
-    case kColorYv12:
-    case kColorI420:
-        return y / 2;
-    case kColorYvu9:
-        return y / 4;
-    default:
-        return y;
-    }
+    TPlaneLayout l;
+    return GetPlaneLayout(format, l) ? y / l.divY : y;
 }
 
 } // namespace
 
-BYTE *CVideoScaler::GetOutputYDataStart() const {
+BYTE* CVideoScaler::GetOutputYDataStart() const {
     return mOutputData + static_cast<LONGLONG>(GetOutputYLineSize()) * mOutputY +
            static_cast<LONGLONG>(GetOutputYBytePerPixel()) * mOutputX;
 }
 
-BYTE *CVideoScaler::GetOutputUDataStart() const {
+BYTE* CVideoScaler::GetOutputUDataStart() const {
     if (mOutputColor == kColorLuma)
         return nullptr;
     return mOutputData + UPlaneBase() + GetOutputULineSize() * ChromaY(mOutputColor, mOutputY) +
            GetOutputUBytePerPixel() * ChromaX(mOutputColor, mOutputX);
 }
 
-BYTE *CVideoScaler::GetOutputVDataStart() const {
+BYTE* CVideoScaler::GetOutputVDataStart() const {
     if (mOutputColor == kColorLuma)
         return nullptr;
     return mOutputData + VPlaneBase() + GetOutputVLineSize() * ChromaY(mOutputColor, mOutputY) +
            GetOutputVBytePerPixel() * ChromaX(mOutputColor, mOutputX);
 }
 
-BYTE *CVideoScaler::GetOutputYLine(WORD r) const {
+BYTE* CVideoScaler::GetOutputYLine(WORD r) const {
     return mOutputData + static_cast<LONGLONG>(r) * GetOutputYLineSize();
 }
 
-BYTE *CVideoScaler::GetOutputULine(WORD r) const {
+BYTE* CVideoScaler::GetOutputULine(WORD r) const {
     return mOutputData + UPlaneBase() + static_cast<LONGLONG>(r) * GetOutputULineSize();
 }
 
-BYTE *CVideoScaler::GetOutputVLine(WORD r) const {
+BYTE* CVideoScaler::GetOutputVLine(WORD r) const {
     return mOutputData + VPlaneBase() + static_cast<LONGLONG>(r) * GetOutputVLineSize();
 }
 
@@ -416,7 +324,7 @@ void CVideoScaler::BlackAll() { BlackRect(0, 0, mTargetWidth, mTargetHeight); }
 
 namespace {
 
-void FillRows(BYTE *first, LONG line, LONG rows, size_t offset, size_t bytes, BYTE value) {
+void FillRows(BYTE* first, LONG line, LONG rows, size_t offset, size_t bytes, BYTE value) {
     for (LONG r = 0; r < rows; ++r)
         std::memset(first + static_cast<LONGLONG>(r) * line + offset, value, bytes);
 }
@@ -446,7 +354,7 @@ void CVideoScaler::BlackRect(WORD x, WORD y, WORD w, WORD h) {
     switch (c) {
     case kColorAyuv:
         for (LONG r = y; r < y + h; ++r) {
-            BYTE *p = GetOutputYLine(static_cast<WORD>(r)) + 4 * static_cast<size_t>(x);
+            BYTE* p = GetOutputYLine(static_cast<WORD>(r)) + 4 * static_cast<size_t>(x);
             for (WORD i = 0; i < w; ++i, p += 4) {
                 p[0] = 0;
                 p[py] = 16;
@@ -466,7 +374,7 @@ void CVideoScaler::BlackRect(WORD x, WORD y, WORD w, WORD h) {
         if (pairs > room)
             pairs = room;
         for (LONG r = y; r < y + h; ++r) {
-            BYTE *p = GetOutputYLine(static_cast<WORD>(r)) + 2 * static_cast<size_t>(x);
+            BYTE* p = GetOutputYLine(static_cast<WORD>(r)) + 2 * static_cast<size_t>(x);
             for (LONG i = 0; i < pairs; ++i, p += 4) {
                 p[py] = 16;
                 p[py + 2] = 16;

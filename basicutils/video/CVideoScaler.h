@@ -14,11 +14,11 @@
 class CVideoScaler : public CVideoProcessor {
 public:
     CVideoScaler();
-    CVideoScaler(const CVideoScaler &other) = default;
-    CVideoScaler &operator=(const CVideoScaler &other) = default;
+    CVideoScaler(const CVideoScaler& other) = default;
+    CVideoScaler& operator=(const CVideoScaler& other) = default;
     ~CVideoScaler() override = default;
 
-    void SetInputData(BYTE *data) override;
+    void SetInputData(BYTE* data) override;
     virtual void ResetFlags();
     // Converts one picture; false when nothing was written (refused geometry,
     // no picture addresses, or no conversion for the pair of formats).
@@ -47,7 +47,7 @@ public:
     void SetOutputImageHeight(WORD v) { SetOutput(mOutputImageHeight, static_cast<SHORT>(v)); }
     void SetOutputColor(EColorFormat c);
     static WORD AdjustOutputX(WORD x) { return static_cast<WORD>(x & ~1u); }
-    void SetOutputData(BYTE *data);
+    void SetOutputData(BYTE* data);
     void SetGreyU(BYTE v) { mGreyU = v; }
     void SetGreyV(BYTE v) { mGreyV = v; }
     BYTE GetGreyU() const { return mGreyU; }
@@ -62,7 +62,7 @@ public:
     SHORT GetOutputImageWidth() const { return mOutputImageWidth; }
     SHORT GetOutputImageHeight() const { return mOutputImageHeight; }
     EColorFormat GetOutputColor() const { return mOutputColor; }
-    BYTE *GetOutputData() const { return mOutputData; }
+    BYTE* GetOutputData() const { return mOutputData; }
     bool IsInitialized() const { return mInitialized; }
 
     // True when the pixel of output column x and row y is to be written.
@@ -70,8 +70,8 @@ public:
 
     BYTE GetOutputBytePerPixel() const;
     SHORT GetOutputLineSize() const { return static_cast<SHORT>(OutputLineBytes()); }
-    BYTE *GetOutputDataStart() const;
-    BYTE *GetOutputLine(WORD r) const { return mOutputData + static_cast<LONGLONG>(r) * GetOutputLineSize(); }
+    BYTE* GetOutputDataStart() const;
+    BYTE* GetOutputLine(WORD r) const { return mOutputData + static_cast<LONGLONG>(r) * GetOutputLineSize(); }
 
     WORD GetOutputYWidth() const { return mOutputWidth; }
     WORD GetOutputYHeight() const { return mOutputHeight; }
@@ -85,12 +85,12 @@ public:
     SHORT GetOutputYLineSize() const { return static_cast<SHORT>(OutYLineBytes()); }
     SHORT GetOutputULineSize() const { return static_cast<SHORT>(OutULineBytes()); }
     SHORT GetOutputVLineSize() const { return GetOutputULineSize(); }
-    BYTE *GetOutputYDataStart() const;
-    BYTE *GetOutputUDataStart() const;
-    BYTE *GetOutputVDataStart() const;
-    BYTE *GetOutputYLine(WORD r) const;
-    BYTE *GetOutputULine(WORD r) const;
-    BYTE *GetOutputVLine(WORD r) const;
+    BYTE* GetOutputYDataStart() const;
+    BYTE* GetOutputUDataStart() const;
+    BYTE* GetOutputVDataStart() const;
+    BYTE* GetOutputYLine(WORD r) const;
+    BYTE* GetOutputULine(WORD r) const;
+    BYTE* GetOutputVLine(WORD r) const;
 
     // The bytes the output frame needs: the output image size when both of
     // its values are set, else the target size.
@@ -99,8 +99,8 @@ public:
 
     // Row of the mask for output row i, or none without a mask; the mask
     // byte of output column j is then GetMaskRow(i)[GetMaskColumns()[j]].
-    const BYTE *GetMaskRow(WORD i);
-    const LONG *GetMaskColumns() const { return mColumnMaskMap.GetTable(); }
+    const BYTE* GetMaskRow(WORD i);
+    const LONG* GetMaskColumns() const { return mColumnMaskMap.GetTable(); }
 
 protected:
     // Whether this scaler has an operation for its input and output formats.
@@ -116,7 +116,7 @@ protected:
     LONGLONG VPlaneBase() const;
     bool IsPlaneOutput() const;
 
-    template <typename T> void SetOutput(T &member, T v) {
+    template <typename T> void SetOutput(T& member, T v) {
         if (member != v) {
             member = v;
             ResetFlags();
@@ -135,7 +135,7 @@ protected:
     BYTE mUOffset = 0;
     BYTE mVOffset = 0;
     EColorFormat mOutputColor = kColorUnknown;
-    BYTE *mOutputData = nullptr;
+    BYTE* mOutputData = nullptr;
     bool mInitialized = false;
     bool mBlacked = false;
     bool mValid = false;

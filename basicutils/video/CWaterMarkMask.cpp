@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
-CWaterMarkMask::CWaterMarkMask(const CWaterMarkMask &other) { *this = other; }
+CWaterMarkMask::CWaterMarkMask(const CWaterMarkMask& other) { *this = other; }
 
-CWaterMarkMask &CWaterMarkMask::operator=(const CWaterMarkMask &other) {
+CWaterMarkMask& CWaterMarkMask::operator=(const CWaterMarkMask& other) {
     if (this == &other)
         return *this;
     ResetMask();
@@ -37,20 +37,20 @@ void CWaterMarkMask::ResetMask() {
     mMask = nullptr;
 }
 
-BYTE CWaterMarkMask::GetMask(const BYTE *pixel, int red, int green, int blue) const {
+BYTE CWaterMarkMask::GetMask(const BYTE* pixel, int red, int green, int blue) const {
     return (std::abs(pixel[red] - mRed) > 15 || std::abs(pixel[green] - mGreen) > 15 ||
             std::abs(pixel[blue] - mBlue) > 15)
                ? 1
                : 0;
 }
 
-BYTE CWaterMarkMask::GetMask(const BYTE *pixel, WORD key) const {
+BYTE CWaterMarkMask::GetMask(const BYTE* pixel, WORD key) const {
     WORD w;
     std::memcpy(&w, pixel, 2);
     return w != key ? 1 : 0;
 }
 
-bool CWaterMarkMask::ProcessMask(const BYTE *bits, EColorFormat format, WORD width, WORD height,
+bool CWaterMarkMask::ProcessMask(const BYTE* bits, EColorFormat format, WORD width, WORD height,
                                  bool topDown) {
     // Every pixel is read as three bytes: only the 16-, 24- and 32-bit
     // layouts hold them.
@@ -64,9 +64,9 @@ bool CWaterMarkMask::ProcessMask(const BYTE *bits, EColorFormat format, WORD wid
     mMask = new BYTE[n ? n : 1];
     const LONG line = UColorSpace::GetLineBytes(format, width);
     const int step = UColorSpace::GetPixelSize(format);
-    BYTE *m = mMask;
+    BYTE* m = mMask;
     for (LONG r = 0; r < height; ++r) {
-        const BYTE *p = bits + static_cast<LONGLONG>(topDown ? r : height - 1 - r) * line;
+        const BYTE* p = bits + static_cast<LONGLONG>(topDown ? r : height - 1 - r) * line;
         for (WORD c = 0; c < width; ++c, p += step) {
             switch (format) {
             case kColorRgb555:

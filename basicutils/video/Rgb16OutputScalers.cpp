@@ -10,14 +10,14 @@ namespace {
 
 // Writes one word per output pixel of the area; pixel(j) gives the word of
 // output column j of the current row.
-template <class Row, class Pixel> void RunWords(CVideoScaler &s, bool useMask, Row row, Pixel pixel) {
-    BYTE *out = s.GetOutputDataStart();
+template <class Row, class Pixel> void RunWords(CVideoScaler& s, bool useMask, Row row, Pixel pixel) {
+    BYTE* out = s.GetOutputDataStart();
     const LONG line = s.GetOutputLineSize();
-    const LONG *mc = s.GetMaskColumns();
+    const LONG* mc = s.GetMaskColumns();
     for (WORD i = 0; i < s.GetOutputHeight(); ++i, out += line) {
         row(i);
-        const BYTE *m = useMask ? s.GetMaskRow(i) : nullptr;
-        BYTE *p = out;
+        const BYTE* m = useMask ? s.GetMaskRow(i) : nullptr;
+        BYTE* p = out;
         for (WORD j = 0; j < s.GetOutputWidth(); ++j, p += 2)
             if (!m || m[mc[j]])
                 WriteWord(p, pixel(j));
@@ -149,7 +149,7 @@ void CRgbtoRgb16VideoScaler::Run555(bool grey) {
     RunWords(
         *this, true, [&](WORD i) { p.Row(i); },
         [&](WORD j) {
-            const BYTE *s = p.Ptr(j);
+            const BYTE* s = p.Ptr(j);
             if (grey) {
                 const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
                 return UColorSpace::MakeRgb555(l, l, l);
@@ -165,7 +165,7 @@ void CRgbtoRgb16VideoScaler::Run565(bool grey) {
     RunWords(
         *this, true, [&](WORD i) { p.Row(i); },
         [&](WORD j) {
-            const BYTE *s = p.Ptr(j);
+            const BYTE* s = p.Ptr(j);
             if (grey) {
                 const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
                 return UColorSpace::MakeRgb565(l, l, l);
@@ -204,7 +204,7 @@ void CYuvtoRgb16VideoScaler::Run(bool grey) {
 namespace {
 
 template <class Pack>
-void RunYuvWords(CVideoScaler &s, TPlane &y, TPlane &u, TPlane &v, BYTE py, BYTE pu, BYTE pv, bool grey,
+void RunYuvWords(CVideoScaler& s, TPlane& y, TPlane& u, TPlane& v, BYTE py, BYTE pu, BYTE pv, bool grey,
                  Pack pack) {
     RunWords(
         s, true,
@@ -270,7 +270,7 @@ void CRgb8toRgb16VideoScaler::Run(bool grey) {
         RunTable(grey ? mGrey565 : m565);
 }
 
-void CRgb8toRgb16VideoScaler::RunTable(const WORD *table) {
+void CRgb8toRgb16VideoScaler::RunTable(const WORD* table) {
     TPlane p;
     p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     RunWords(

@@ -90,7 +90,7 @@ public:
 protected:
     bool AcceptsInput(LONG in) const override { return in == kColorRgb8; }
     void Run(bool grey) override;
-    void RunTable(const WORD *table);
+    void RunTable(const WORD* table);
 
     WORD m565[256] = {};
     WORD m555[256] = {};

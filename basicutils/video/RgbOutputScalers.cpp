@@ -12,14 +12,14 @@ struct TRgbReader {
     TPlane p;
     TRgbPositions in;
     void Row(WORD i) { p.Row(i); }
-    void Get(WORD j, BYTE &r, BYTE &g, BYTE &b) const {
-        const BYTE *s = p.Ptr(j);
+    void Get(WORD j, BYTE& r, BYTE& g, BYTE& b) const {
+        const BYTE* s = p.Ptr(j);
         r = s[in.r];
         g = s[in.g];
         b = s[in.b];
     }
     BYTE Luma(WORD j) const {
-        const BYTE *s = p.Ptr(j);
+        const BYTE* s = p.Ptr(j);
         return UColorSpace::RGBtoY(s[in.r], s[in.g], s[in.b]);
     }
 };
@@ -29,7 +29,7 @@ struct TRgb16Reader {
     TRgb16Masks m;
     explicit TRgb16Reader(LONG in) : m(in) {}
     void Row(WORD i) { p.Row(i); }
-    void Get(WORD j, BYTE &r, BYTE &g, BYTE &b) const {
+    void Get(WORD j, BYTE& r, BYTE& g, BYTE& b) const {
         const WORD w = ReadWord(p.Ptr(j));
         r = m.R(w);
         g = m.G(w);
@@ -42,7 +42,7 @@ struct TPaletteReader {
     TPlane p;
     const BYTE *red, *green, *blue, *grey;
     void Row(WORD i) { p.Row(i); }
-    void Get(WORD j, BYTE &r, BYTE &g, BYTE &b) const {
+    void Get(WORD j, BYTE& r, BYTE& g, BYTE& b) const {
         const BYTE index = p.At(j);
         r = red[index];
         g = green[index];
@@ -59,7 +59,7 @@ struct TYuvReader {
         u.Row(i);
         v.Row(i);
     }
-    void Get(WORD j, BYTE &r, BYTE &g, BYTE &b) const {
+    void Get(WORD j, BYTE& r, BYTE& g, BYTE& b) const {
         const BYTE Y = y.Ptr(j)[py], U = u.Ptr(j)[pu], V = v.Ptr(j)[pv];
         r = UColorSpace::YCbCrtoR(Y, U, V);
         g = UColorSpace::YCbCrtoG(Y, U, V);
@@ -72,7 +72,7 @@ struct TYuvReader {
 struct TGreyReader {
     TPlane y;
     void Row(WORD i) { y.Row(i); }
-    void Get(WORD j, BYTE &r, BYTE &g, BYTE &b) const { r = g = b = UColorSpace::GreytoColor(y.At(j)); }
+    void Get(WORD j, BYTE& r, BYTE& g, BYTE& b) const { r = g = b = UColorSpace::GreytoColor(y.At(j)); }
     BYTE Luma(WORD j) const { return UColorSpace::GreytoColor(y.At(j)); }
 };
 

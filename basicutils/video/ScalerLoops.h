@@ -9,28 +9,28 @@
 
 namespace ScalerLoops {
 
-inline WORD ReadWord(const BYTE *p) {
+inline WORD ReadWord(const BYTE* p) {
     WORD w;
     std::memcpy(&w, p, 2);
     return w;
 }
 
-inline void WriteWord(BYTE *p, WORD w) { std::memcpy(p, &w, 2); }
+inline void WriteWord(BYTE* p, WORD w) { std::memcpy(p, &w, 2); }
 
 // One plane of the input as walked through its row and column tables.
 struct TPlane {
-    const BYTE *start = nullptr;
-    const LONG *rows = nullptr;
-    const LONG *columns = nullptr;
-    const BYTE *row = nullptr;
-    void Set(const BYTE *s, const CResizeMap &rowMap, const CResizeMap &columnMap) {
+    const BYTE* start = nullptr;
+    const LONG* rows = nullptr;
+    const LONG* columns = nullptr;
+    const BYTE* row = nullptr;
+    void Set(const BYTE* s, const CResizeMap& rowMap, const CResizeMap& columnMap) {
         start = s;
         rows = rowMap.GetTable();
         columns = columnMap.GetTable();
     }
     void Row(WORD i) { row = start + rows[i]; }
     BYTE At(WORD j) const { return row[columns[j]]; }
-    const BYTE *Ptr(WORD j) const { return row + columns[j]; }
+    const BYTE* Ptr(WORD j) const { return row + columns[j]; }
 };
 
 // Masks and shifts of a 16-bit RGB layout (555 for 101, 565 otherwise),
@@ -75,7 +75,7 @@ inline bool IsYuvInput(LONG in) {
 }
 
 // Byte positions of Y, U and V inside a pixel group of a YUV layout.
-inline void YuvPositions(LONG format, BYTE &y, BYTE &u, BYTE &v) {
+inline void YuvPositions(LONG format, BYTE& y, BYTE& u, BYTE& v) {
     switch (format) {
     case kColorAyuv:
         y = 1, u = 2, v = 3;
@@ -127,7 +127,7 @@ inline TRgbPositions InputRgbPositions(LONG in) {
     return {2, 1, 0};
 }
 
-template <int Op> inline void Put(BYTE *p, const TRgbPositions &o, BYTE r, BYTE g, BYTE b) {
+template <int Op> inline void Put(BYTE* p, const TRgbPositions& o, BYTE r, BYTE g, BYTE b) {
     switch (Op) {
     case kOpRgb:
         p[o.r] = r;
@@ -163,17 +163,17 @@ template <int Op> inline void Put(BYTE *p, const TRgbPositions &o, BYTE r, BYTE 
 // Walks the output area of an RGB-writing scaler. The reader positions
 // itself on output row i with Row(i) and gives red, green and blue (colour)
 // or the luma (grey) of output column j.
-template <int Op, bool Grey, class Reader> void RunRgbOutput(CVideoScaler &s, Reader &rd, bool useMask) {
+template <int Op, bool Grey, class Reader> void RunRgbOutput(CVideoScaler& s, Reader& rd, bool useMask) {
     const TRgbPositions o = OutputRgbPositions(s.GetOutputColor());
-    BYTE *out = s.GetOutputDataStart();
+    BYTE* out = s.GetOutputDataStart();
     const LONG line = s.GetOutputLineSize();
     const int step = s.GetOutputBytePerPixel();
     const WORD w = s.GetOutputWidth(), h = s.GetOutputHeight();
-    const LONG *maskColumns = s.GetMaskColumns();
+    const LONG* maskColumns = s.GetMaskColumns();
     for (WORD i = 0; i < h; ++i, out += line) {
         rd.Row(i);
-        const BYTE *mask = useMask ? s.GetMaskRow(i) : nullptr;
-        BYTE *p = out;
+        const BYTE* mask = useMask ? s.GetMaskRow(i) : nullptr;
+        BYTE* p = out;
         for (WORD j = 0; j < w; ++j, p += step) {
             if (mask && !mask[maskColumns[j]])
                 continue;
@@ -189,7 +189,7 @@ template <int Op, bool Grey, class Reader> void RunRgbOutput(CVideoScaler &s, Re
     }
 }
 
-template <bool Grey, class Reader> void RunRgbOp(int op, CVideoScaler &s, Reader &rd, bool useMask) {
+template <bool Grey, class Reader> void RunRgbOp(int op, CVideoScaler& s, Reader& rd, bool useMask) {
     switch (op) {
     case kOpRgb:
         RunRgbOutput<kOpRgb, Grey>(s, rd, useMask);
@@ -219,8 +219,8 @@ template <bool Grey, class Reader> void RunRgbOp(int op, CVideoScaler &s, Reader
 
 // Copies whole rows: the length of the area's row, shortened to the bytes
 // of the area when the padded length would run past either row's end.
-inline void CopyRows(CVideoScaler &s, const BYTE *inStart, const LONG *rows, LONG inRowStartOffset,
-                     LONG inRowBytes, BYTE *out, LONG outLine, LONG outRowStartOffset, LONG outRowBytes,
+inline void CopyRows(CVideoScaler& s, const BYTE* inStart, const LONG* rows, LONG inRowStartOffset,
+                     LONG inRowBytes, BYTE* out, LONG outLine, LONG outRowStartOffset, LONG outRowBytes,
                      LONG areaBytes, LONG paddedBytes) {
     LONG n = paddedBytes;
     if (inRowStartOffset + n > inRowBytes || outRowStartOffset + n > outRowBytes)

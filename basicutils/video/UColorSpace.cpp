@@ -7,7 +7,7 @@ LONG UColorSpace::sY[256], UColorSpace::sCrRed[256], UColorSpace::sCrGreen[256];
 LONG UColorSpace::sCbGreen[256], UColorSpace::sCbBlue[256];
 BYTE UColorSpace::sGrey[256];
 BYTE UColorSpace::sClipingTable[1024];
-BYTE *UColorSpace::sCliping = UColorSpace::sClipingTable + 384;
+BYTE* UColorSpace::sCliping = UColorSpace::sClipingTable + 384;
 bool UColorSpace::sInitialized = UColorSpace::Initialize();
 
 WORD UColorSpace::sRGB555RMask = 0x7C00, UColorSpace::sRGB555GMask = 0x03E0,
@@ -42,19 +42,19 @@ bool UColorSpace::Initialize() {
     return true;
 }
 
-void UColorSpace::RGBtoYCbCr(const BYTE *rgb, BYTE *y, BYTE *cb, BYTE *cr) {
+void UColorSpace::RGBtoYCbCr(const BYTE* rgb, BYTE* y, BYTE* cb, BYTE* cr) {
     *y = RGBtoY(rgb[0], rgb[1], rgb[2]);
     *cb = RGBtoCb(rgb[0], rgb[1], rgb[2]);
     *cr = RGBtoCr(rgb[0], rgb[1], rgb[2]);
 }
 
-void UColorSpace::RGBtoYCbCr(const BYTE *rgb, WORD *y, WORD *cb, WORD *cr) {
+void UColorSpace::RGBtoYCbCr(const BYTE* rgb, WORD* y, WORD* cb, WORD* cr) {
     *y = RGBtoY(rgb[0], rgb[1], rgb[2]);
     *cb = RGBtoCb(rgb[0], rgb[1], rgb[2]);
     *cr = RGBtoCr(rgb[0], rgb[1], rgb[2]);
 }
 
-void UColorSpace::RGBtoYCbCr(BYTE *pixels, DWORD length, DWORD count) {
+void UColorSpace::RGBtoYCbCr(BYTE* pixels, DWORD length, DWORD count) {
     const unsigned long long n = static_cast<unsigned long long>(length) * count;
     for (unsigned long long i = 0; i < n; ++i, pixels += 4) {
         const BYTE r = pixels[0], g = pixels[1], b = pixels[2];
@@ -64,18 +64,18 @@ void UColorSpace::RGBtoYCbCr(BYTE *pixels, DWORD length, DWORD count) {
     }
 }
 
-void UColorSpace::YCbCrtoRGB(const BYTE *y, const BYTE *cb, const BYTE *cr, BYTE *rgb) {
+void UColorSpace::YCbCrtoRGB(const BYTE* y, const BYTE* cb, const BYTE* cr, BYTE* rgb) {
     rgb[0] = YCbCrtoR(*y, *cb, *cr);
     rgb[1] = YCbCrtoG(*y, *cb, *cr);
     rgb[2] = YCbCrtoB(*y, *cb, *cr);
 }
 
-void UColorSpace::YCbCrtoRGB2(const BYTE *y, const BYTE *cb, const BYTE *cr, BYTE *rgb) {
+void UColorSpace::YCbCrtoRGB2(const BYTE* y, const BYTE* cb, const BYTE* cr, BYTE* rgb) {
     YCbCrtoRGB(y, cb, cr, rgb);
     YCbCrtoRGB(y + 1, cb, cr, rgb + 4);
 }
 
-void UColorSpace::YCbCrtoRGB(BYTE *pixels, DWORD length, DWORD count) {
+void UColorSpace::YCbCrtoRGB(BYTE* pixels, DWORD length, DWORD count) {
     const unsigned long long n = static_cast<unsigned long long>(length) * count;
     for (unsigned long long i = 0; i < n; ++i, pixels += 4) {
         const BYTE y = pixels[0], cb = pixels[1], cr = pixels[2];

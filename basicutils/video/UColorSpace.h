@@ -20,18 +20,18 @@ public:
     static BYTE RGBtoCr(BYTE r, BYTE g, BYTE b) {
         return Limit((sRedCr[r] + sGreenCr[g] + sBlueCr[b] + 32768) >> 8);
     }
-    static void RGBtoYCbCr(const BYTE *rgb, BYTE *y, BYTE *cb, BYTE *cr);
-    static void RGBtoYCbCr(const BYTE *rgb, WORD *y, WORD *cb, WORD *cr);
-    static void RGBtoYCbCr(BYTE *pixels, DWORD length, DWORD count);
+    static void RGBtoYCbCr(const BYTE* rgb, BYTE* y, BYTE* cb, BYTE* cr);
+    static void RGBtoYCbCr(const BYTE* rgb, WORD* y, WORD* cb, WORD* cr);
+    static void RGBtoYCbCr(BYTE* pixels, DWORD length, DWORD count);
 
     static BYTE YCbCrtoR(BYTE y, BYTE /*cb*/, BYTE cr) { return Limit((sY[y] + sCrRed[cr]) >> 7); }
     static BYTE YCbCrtoG(BYTE y, BYTE cb, BYTE cr) {
         return Limit((sY[y] + sCrGreen[cr] + sCbGreen[cb]) >> 7);
     }
     static BYTE YCbCrtoB(BYTE y, BYTE cb, BYTE /*cr*/) { return Limit((sY[y] + sCbBlue[cb]) >> 7); }
-    static void YCbCrtoRGB(const BYTE *y, const BYTE *cb, const BYTE *cr, BYTE *rgb);
-    static void YCbCrtoRGB2(const BYTE *y, const BYTE *cb, const BYTE *cr, BYTE *rgb);
-    static void YCbCrtoRGB(BYTE *pixels, DWORD length, DWORD count);
+    static void YCbCrtoRGB(const BYTE* y, const BYTE* cb, const BYTE* cr, BYTE* rgb);
+    static void YCbCrtoRGB2(const BYTE* y, const BYTE* cb, const BYTE* cr, BYTE* rgb);
+    static void YCbCrtoRGB(BYTE* pixels, DWORD length, DWORD count);
     static BYTE GreytoColor(BYTE y) { return sGrey[y]; }
 
     static WORD MakeRgb555(BYTE r, BYTE g, BYTE b) {
@@ -84,7 +84,7 @@ public:
     static LONG sY[256], sCrRed[256], sCrGreen[256], sCbGreen[256], sCbBlue[256];
     static BYTE sGrey[256];
     static BYTE sClipingTable[1024];
-    static BYTE *sCliping;
+    static BYTE* sCliping;
     static bool sInitialized;
 
     static WORD sRGB555RMask, sRGB555GMask, sRGB555BMask;

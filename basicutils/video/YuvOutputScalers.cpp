@@ -17,17 +17,17 @@ struct TYuvTarget {
     WORD w, h;
 };
 
-inline bool Pass(const BYTE *mask, const LONG *columns, int j) { return !mask || mask[columns[j]]; }
+inline bool Pass(const BYTE* mask, const LONG* columns, int j) { return !mask || mask[columns[j]]; }
 
-template <bool Grey, bool Masked, class R> void RunYuv444(CVideoScaler &s, R &rd, const TYuvTarget &t) {
-    const LONG *mc = s.GetMaskColumns();
+template <bool Grey, bool Masked, class R> void RunYuv444(CVideoScaler& s, R& rd, const TYuvTarget& t) {
+    const LONG* mc = s.GetMaskColumns();
     for (WORD i = 0; i < t.h; ++i) {
         rd.RowY(i);
         rd.RowC(i);
-        const BYTE *m = Masked ? s.GetMaskRow(i) : nullptr;
-        BYTE *y = t.y + static_cast<LONGLONG>(i) * t.ly;
-        BYTE *u = t.u + static_cast<LONGLONG>(i) * t.lu;
-        BYTE *v = t.v + static_cast<LONGLONG>(i) * t.lv;
+        const BYTE* m = Masked ? s.GetMaskRow(i) : nullptr;
+        BYTE* y = t.y + static_cast<LONGLONG>(i) * t.ly;
+        BYTE* u = t.u + static_cast<LONGLONG>(i) * t.lu;
+        BYTE* v = t.v + static_cast<LONGLONG>(i) * t.lv;
         for (WORD j = 0; j < t.w; ++j, y += t.by, u += t.bu, v += t.bu) {
             const bool pass = Pass(m, mc, j);
             if (pass)
@@ -43,16 +43,16 @@ template <bool Grey, bool Masked, class R> void RunYuv444(CVideoScaler &s, R &rd
     }
 }
 
-template <bool Grey, bool Masked, class R> void RunYuv422(CVideoScaler &s, R &rd, const TYuvTarget &t) {
-    const LONG *mc = s.GetMaskColumns();
+template <bool Grey, bool Masked, class R> void RunYuv422(CVideoScaler& s, R& rd, const TYuvTarget& t) {
+    const LONG* mc = s.GetMaskColumns();
     const WORD pairs = static_cast<WORD>(t.w / 2);
     for (WORD i = 0; i < t.h; ++i) {
         rd.RowY(i);
         rd.RowC(i);
-        const BYTE *m = Masked ? s.GetMaskRow(i) : nullptr;
-        BYTE *y = t.y + static_cast<LONGLONG>(i) * t.ly;
-        BYTE *u = t.u + static_cast<LONGLONG>(i) * t.lu;
-        BYTE *v = t.v + static_cast<LONGLONG>(i) * t.lv;
+        const BYTE* m = Masked ? s.GetMaskRow(i) : nullptr;
+        BYTE* y = t.y + static_cast<LONGLONG>(i) * t.ly;
+        BYTE* u = t.u + static_cast<LONGLONG>(i) * t.lu;
+        BYTE* v = t.v + static_cast<LONGLONG>(i) * t.lv;
         for (WORD k = 0; k < pairs; ++k, y += 2 * t.by, u += t.bu, v += t.bu) {
             const WORD j = static_cast<WORD>(2 * k);
             const bool pass = Pass(m, mc, j);
@@ -72,10 +72,10 @@ template <bool Grey, bool Masked, class R> void RunYuv422(CVideoScaler &s, R &rd
 }
 
 template <bool Masked, class R>
-void RunLumaRow(CVideoScaler &s, R &rd, BYTE *y, WORD i, WORD count, int step) {
+void RunLumaRow(CVideoScaler& s, R& rd, BYTE* y, WORD i, WORD count, int step) {
     rd.RowY(i);
-    const BYTE *m = Masked ? s.GetMaskRow(i) : nullptr;
-    const LONG *mc = s.GetMaskColumns();
+    const BYTE* m = Masked ? s.GetMaskRow(i) : nullptr;
+    const LONG* mc = s.GetMaskColumns();
     for (WORD j = 0; j < count; ++j, y += step)
         if (Pass(m, mc, j))
             *y = rd.Y(j);
@@ -85,8 +85,8 @@ void RunLumaRow(CVideoScaler &s, R &rd, BYTE *y, WORD i, WORD count, int step) {
 // from the chroma maps; the mask of a chroma sample is read at column
 // d x j + chromaColumn of the block's first row.
 template <bool Grey, bool Masked, class R>
-void RunPlanar(CVideoScaler &s, R &rd, const TYuvTarget &t, int d, int chromaColumn) {
-    const LONG *mc = s.GetMaskColumns();
+void RunPlanar(CVideoScaler& s, R& rd, const TYuvTarget& t, int d, int chromaColumn) {
+    const LONG* mc = s.GetMaskColumns();
     const WORD blocksY = static_cast<WORD>(t.h / d), blocksX = static_cast<WORD>(t.w / d);
     // 4:2:0 writes row pairs and column pairs only; 4:1:0 writes every luma sample.
     const WORD lumaRows = d == 2 ? static_cast<WORD>(2 * blocksY) : t.h;
@@ -94,15 +94,15 @@ void RunPlanar(CVideoScaler &s, R &rd, const TYuvTarget &t, int d, int chromaCol
     for (WORD i = 0; i < lumaRows; ++i)
         RunLumaRow<Masked>(s, rd, t.y + static_cast<LONGLONG>(i) * t.ly, i, lumaColumns, 1);
     for (WORD i = 0; i < blocksY; ++i) {
-        BYTE *u = t.u + static_cast<LONGLONG>(i) * t.lu;
-        BYTE *v = t.v + static_cast<LONGLONG>(i) * t.lv;
+        BYTE* u = t.u + static_cast<LONGLONG>(i) * t.lu;
+        BYTE* v = t.v + static_cast<LONGLONG>(i) * t.lv;
         if (Grey) {
             std::memset(u, t.greyU, blocksX);
             std::memset(v, t.greyV, blocksX);
             continue;
         }
         rd.RowC(i);
-        const BYTE *m = Masked ? s.GetMaskRow(static_cast<WORD>(d * i)) : nullptr;
+        const BYTE* m = Masked ? s.GetMaskRow(static_cast<WORD>(d * i)) : nullptr;
         for (WORD j = 0; j < blocksX; ++j) {
             if (Masked && !Pass(m, mc, d * j + chromaColumn))
                 continue;
@@ -113,12 +113,12 @@ void RunPlanar(CVideoScaler &s, R &rd, const TYuvTarget &t, int d, int chromaCol
 }
 
 template <bool Masked, class R>
-void RunLumaOutput(CVideoScaler &s, R &rd, const TYuvTarget &t, bool twoBytes) {
-    const LONG *mc = s.GetMaskColumns();
+void RunLumaOutput(CVideoScaler& s, R& rd, const TYuvTarget& t, bool twoBytes) {
+    const LONG* mc = s.GetMaskColumns();
     for (WORD i = 0; i < t.h; ++i) {
         rd.RowY(i);
-        const BYTE *m = Masked ? s.GetMaskRow(i) : nullptr;
-        BYTE *y = t.y + static_cast<LONGLONG>(i) * t.ly;
+        const BYTE* m = Masked ? s.GetMaskRow(i) : nullptr;
+        BYTE* y = t.y + static_cast<LONGLONG>(i) * t.ly;
         for (WORD j = 0; j < t.w; ++j, y += t.by) {
             if (!Pass(m, mc, j))
                 continue;
@@ -131,7 +131,7 @@ void RunLumaOutput(CVideoScaler &s, R &rd, const TYuvTarget &t, bool twoBytes) {
 }
 
 template <bool Grey, bool Masked, class R>
-void RunLayoutMasked(CVideoScaler &s, R &rd, const TYuvTarget &t, TYuvLayout layout, int chromaColumn) {
+void RunLayoutMasked(CVideoScaler& s, R& rd, const TYuvTarget& t, TYuvLayout layout, int chromaColumn) {
     switch (layout) {
     case kLayoutYuv444:
         RunYuv444<Grey, Masked>(s, rd, t);
@@ -158,7 +158,7 @@ void RunLayoutMasked(CVideoScaler &s, R &rd, const TYuvTarget &t, TYuvLayout lay
 }
 
 template <class R>
-void RunLayout(CVideoScaler &s, R &rd, const TYuvTarget &t, TYuvLayout layout, bool grey, bool useMask,
+void RunLayout(CVideoScaler& s, R& rd, const TYuvTarget& t, TYuvLayout layout, bool grey, bool useMask,
                int chromaColumn) {
     const bool masked = useMask && s.HasMask();
     if (grey) {
@@ -193,15 +193,15 @@ struct TRgbInReader {
     void RowY(WORD i) { y.Row(i); }
     void RowC(WORD i) { c.Row(i); }
     BYTE Y(WORD j) const {
-        const BYTE *p = y.Ptr(j);
+        const BYTE* p = y.Ptr(j);
         return UColorSpace::RGBtoY(p[in.r], p[in.g], p[in.b]);
     }
     BYTE U(WORD j) const {
-        const BYTE *p = c.Ptr(j);
+        const BYTE* p = c.Ptr(j);
         return UColorSpace::RGBtoCb(p[in.r], p[in.g], p[in.b]);
     }
     BYTE V(WORD j) const {
-        const BYTE *p = c.Ptr(j);
+        const BYTE* p = c.Ptr(j);
         return UColorSpace::RGBtoCr(p[in.r], p[in.g], p[in.b]);
     }
 };
@@ -281,11 +281,11 @@ void CYuvOutputScaler::InitializeOutputOffset() {
 
 namespace {
 
-TYuvTarget MakeTarget(const CVideoScaler &s, BYTE yOff, BYTE uOff, BYTE vOff) {
+TYuvTarget MakeTarget(const CVideoScaler& s, BYTE yOff, BYTE uOff, BYTE vOff) {
     TYuvTarget t;
     t.y = s.GetOutputYDataStart() + yOff;
-    BYTE *u = s.GetOutputUDataStart();
-    BYTE *v = s.GetOutputVDataStart();
+    BYTE* u = s.GetOutputUDataStart();
+    BYTE* v = s.GetOutputVDataStart();
     t.u = u ? u + uOff : nullptr;
     t.v = v ? v + vOff : nullptr;
     t.ly = s.GetOutputYLineSize();

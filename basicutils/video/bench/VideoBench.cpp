@@ -20,7 +20,7 @@ const int kW = 720, kH = 480, kTW = 480, kTH = 272;
 const int kFrames = 300;
 
 struct TInput {
-    const char *name;
+    const char* name;
     EColorFormat color;
     AVPixelFormat sws;
 };
@@ -35,7 +35,7 @@ template <class F> double FramesPerSecond(F convert) {
 }
 
 // Plane pointers and strides of a source frame as libswscale takes them.
-void SourcePlanes(const TInput &in, BYTE *data, const uint8_t *planes[4], int strides[4]) {
+void SourcePlanes(const TInput& in, BYTE* data, const uint8_t* planes[4], int strides[4]) {
     std::memset(planes, 0, 4 * sizeof(planes[0]));
     std::memset(strides, 0, 4 * sizeof(strides[0]));
     switch (in.color) {
@@ -59,19 +59,19 @@ void SourcePlanes(const TInput &in, BYTE *data, const uint8_t *planes[4], int st
     }
 }
 
-double SwsFramesPerSecond(const TInput &in, std::vector<BYTE> &src, std::vector<BYTE> &dst, int top,
+double SwsFramesPerSecond(const TInput& in, std::vector<BYTE>& src, std::vector<BYTE>& dst, int top,
                           int height) {
-    SwsContext *ctx =
+    SwsContext* ctx =
         sws_getContext(kW, kH, in.sws, kTW, height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
     if (!ctx)
         return 0;
-    const uint8_t *planes[4];
+    const uint8_t* planes[4];
     int strides[4];
     SourcePlanes(in, src.data(), planes, strides);
-    BYTE *y = dst.data();
-    BYTE *u = y + kTW * kTH;
-    BYTE *v = u + (kTW / 2) * (kTH / 2);
-    uint8_t *out[4] = {y + top * kTW, u + (top / 2) * (kTW / 2), v + (top / 2) * (kTW / 2), nullptr};
+    BYTE* y = dst.data();
+    BYTE* u = y + kTW * kTH;
+    BYTE* v = u + (kTW / 2) * (kTH / 2);
+    uint8_t* out[4] = {y + top * kTW, u + (top / 2) * (kTW / 2), v + (top / 2) * (kTW / 2), nullptr};
     const int outStrides[4] = {kTW, kTW / 2, kTW / 2, 0};
     const double fps = FramesPerSecond([&] {
         if (height != kTH) { // the bars of a letterboxed frame
@@ -95,7 +95,7 @@ int main() {
     };
     std::printf("720x480 -> 480x272 I420, %d frames each, frames per second\n", kFrames);
     std::printf("%-6s %12s %12s %14s %14s\n", "input", "scaler", "swscale", "letterbox", "swscale+pad");
-    for (const TInput &in : inputs) {
+    for (const TInput& in : inputs) {
         std::vector<BYTE> src(UColorSpace::GetBufferSize(in.color, kW, kH));
         for (size_t i = 0; i < src.size(); ++i)
             src[i] = static_cast<BYTE>(i * 7 + (i >> 9));

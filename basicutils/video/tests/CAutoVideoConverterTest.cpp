@@ -21,7 +21,7 @@ TEST(CAspectRatioConverter, PanScanAndLetterBoxRectangles) {
         {4.0 / 3, 640, 480, 16.0 / 9, 640, 360, 0, 60, 640, 360, 80, 0, 480, 360},
         {4.0 / 3, 640, 480, 4.0 / 3, 320, 240, 0, 0, 640, 480, 0, 0, 320, 240},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CAspectRatioConverter arc;
         arc.SetOriginalRect(c.a, c.w, c.h);
         arc.SetTargetRect(c.b, c.tw, c.th);
@@ -56,7 +56,7 @@ TEST(CAspectRatioConverter, InclusiveRectanglesFollowTheInterest) {
         WORD left;
         WORD inLeft;
     } cases[] = {{240, 240}, {0, 0}, {480, 480}, {470, 470}, {500, 480}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CAspectRatioConverter arc;
         arc.SetOriginalRect(4.0 / 3, 640, 480);
         arc.SetTargetRect(4.0 / 3, 320, 240);
@@ -94,7 +94,7 @@ TEST(CAutoVideoConverter, ModesAndRatiosChooseTheAreas) {
         {1, 4.0 / 3, 4.0 / 3, 0, 720, 0, 480},   {2, NAN, 4.0 / 3, 0, 720, 0, 480},
     };
     const std::vector<BYTE> src(UColorSpace::GetBufferSize(kColorI420, 720, 480), 100);
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CAutoVideoConverter conv;
         conv.SetInputFormat(kColorI420, 720, 480);
         conv.SetOutputFormat(kColorI420, 640, 480);
@@ -102,7 +102,7 @@ TEST(CAutoVideoConverter, ModesAndRatiosChooseTheAreas) {
         conv.SetInputAspectRatio(c.in);
         conv.SetOutputAspectRatio(c.out);
         std::vector<BYTE> out(conv.GetOutputBufferSize());
-        ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(src.data()), out.data(), 0)) << c.mode;
+        ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(src.data()), out.data(), 0)) << c.mode;
         EXPECT_EQ(c.inX, conv.GetInputX()) << c.mode;
         EXPECT_EQ(c.inW, conv.GetInputWidth()) << c.mode;
         EXPECT_EQ(c.outY, conv.GetOutputY()) << c.mode;
@@ -117,8 +117,8 @@ TEST(CAutoVideoConverter, RatioSettersResetOnlyOnARealChange) {
     conv.SetInputFormat(kColorRgb32, 16, 9);
     conv.SetOutputFormat(kColorRgb32, 16, 12);
     std::vector<BYTE> out(conv.GetOutputBufferSize());
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(src.data()), out.data(), 0));
-    const CVideoScaler *built = conv.GetFirstScaler();
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(src.data()), out.data(), 0));
+    const CVideoScaler* built = conv.GetFirstScaler();
     conv.SetInputAspectRatio(4.0 / 3);
     conv.SetVideoScaling(kVideoScalingLetterBox);
     EXPECT_EQ(built, conv.GetFirstScaler());
@@ -130,7 +130,7 @@ TEST(CAutoVideoConverter, RatioSettersResetOnlyOnARealChange) {
     EXPECT_EQ(nullptr, conv.GetFirstScaler());
     // Areas set by hand are overwritten by the derived ones.
     conv.SetOutputY(0);
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(src.data()), out.data(), 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(src.data()), out.data(), 0));
     EXPECT_EQ(1, conv.GetOutputY());
     EXPECT_EQ(9, conv.GetOutputHeight());
 }

@@ -12,7 +12,7 @@ struct TOffered {
     bool topDown, second;
 };
 
-std::vector<TOffered> Offered(CColorFormatList &list) {
+std::vector<TOffered> Offered(CColorFormatList& list) {
     std::vector<TOffered> out;
     for (int i = 0; i < list.GetCount(); ++i) {
         TOffered o;
@@ -68,19 +68,19 @@ TEST(CColorFormatList, SwitchesFilterEveryEntry) {
     list.SetInputColor(kColorYuy2);
     list.SetAllowVideoInfo2(false);
     list.Update();
-    for (const TOffered &o : Offered(list))
+    for (const TOffered& o : Offered(list))
         EXPECT_FALSE(o.second);
     EXPECT_EQ(21, list.GetCount());
 
     list.SetRgbOnly(true);
     list.Update();
-    for (const TOffered &o : Offered(list))
+    for (const TOffered& o : Offered(list))
         EXPECT_TRUE(UColorSpace::IsRgb(o.color)) << o.color;
     EXPECT_EQ(10, list.GetCount());
 
     list.SetTopDownOnly(true);
     list.Update();
-    for (const TOffered &o : Offered(list))
+    for (const TOffered& o : Offered(list))
         EXPECT_TRUE(o.topDown);
     EXPECT_EQ(5, list.GetCount());
 }
@@ -108,7 +108,7 @@ TEST(CColorFormatList, UpdateRunsOnlyWhenDirtyAndGetAtChecksTheIndex) {
 }
 
 TEST(CColorFormatList, CopyHasEntriesOfItsOwn) {
-    CColorFormatList *a = new CColorFormatList;
+    CColorFormatList* a = new CColorFormatList;
     a->SetInputColor(kColorYuy2);
     CColorFormatList b(*a);
     delete a;

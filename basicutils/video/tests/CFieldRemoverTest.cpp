@@ -19,7 +19,7 @@ TEST(CFieldRemover, CopiesOneRowOfEachPair) {
         {kColorRgb24, 5, 5, false, 16, false},      {kColorRgb32, 4, -6, false, 16, true},
         {kColorI420, 8, 6, false, 8, false},        {kColorRgb555, 3, 4, true, 6, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const int rows = c.h < 0 ? -c.h : c.h;
         const std::vector<BYTE> before =
             Pattern(UColorSpace::GetBufferSize(c.c, c.w, static_cast<WORD>(rows)));

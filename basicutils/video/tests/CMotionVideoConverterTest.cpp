@@ -11,7 +11,7 @@ namespace {
 // every second luma sample and examines grid positions 4 to 15.
 std::vector<BYTE> Frame() { return std::vector<BYTE>(UColorSpace::GetBufferSize(kColorI420, 40, 40), 100); }
 
-void SetGrid(std::vector<BYTE> &f, int c, int r, BYTE v) { f[(2 * r) * 40 + 2 * c] = v; }
+void SetGrid(std::vector<BYTE>& f, int c, int r, BYTE v) { f[(2 * r) * 40 + 2 * c] = v; }
 
 struct TDetector {
     CMotionDetector d;
@@ -20,7 +20,7 @@ struct TDetector {
         d.SetOriginalWidth(40);
         d.SetOriginalHeight(40);
     }
-    bool Feed(std::vector<BYTE> &f) {
+    bool Feed(std::vector<BYTE>& f) {
         d.SetInputData(f.data());
         return d.Scale();
     }
@@ -58,7 +58,7 @@ TEST(CMotionDetector, SensitivityIsInclusiveAndTheBorderIsNotExamined) {
         {8, 8, 60, true},   {8, 8, 59, false},  {8, 8, -60, true},   {4, 4, 100, true},   {15, 15, 100, true},
         {3, 8, 100, false}, {8, 3, 100, false}, {16, 8, 100, false}, {8, 16, 100, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         TDetector t;
         std::vector<BYTE> f = Frame();
         ASSERT_TRUE(t.Feed(f));
@@ -108,7 +108,7 @@ TEST(CCameraVelocity, StepsAreDampedAndKeptInsideThePicture) {
         {20000, 639, 20000, 479, 319, 639, 239, 479}, // at most half the picture
         {0, 0, 0, 0, 0, 619, 0, 464},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CCameraVelocity cam;
         cam.SetOriginalWidth(640);
         cam.SetOriginalHeight(480);

@@ -22,7 +22,7 @@ TEST(CResizeMap, GapScalesTheOffsetsAndMayBeNegative) {
         SHORT gap;
         LONG last;
     } cases[] = {{4, 4, 3, 9}, {2, 6, 4, 4}, {480, 272, -1440, -(478 * 1440)}, {1, 5, 7, 0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CMemoryMap m;
         m.Set(c.in, c.out, c.gap);
         EXPECT_EQ(c.last, m.Map(c.out - 1)) << c.in << "->" << c.out;
@@ -56,7 +56,7 @@ TEST(CResizeMap, ChangingALengthOrGapDiscardsTheTable) {
 }
 
 TEST(CResizeMap, CopiesOwnTheirTables) {
-    CMemoryMap *a = new CMemoryMap;
+    CMemoryMap* a = new CMemoryMap;
     BYTE row[8] = {10, 11, 12, 13, 14, 15, 16, 17};
     a->Set(8, 4, 1);
     a->SetStart(row);

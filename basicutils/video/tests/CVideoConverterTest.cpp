@@ -30,8 +30,8 @@ TSource MakeSource(EColorFormat c) {
 
 // Y, U and V that the letterboxed I420 output takes for picture pixel (x, y)
 // of the source: luma from that pixel, chroma by the format's own rule.
-void SourceYuv(const TSource &s, int x, int y, int cx, int cy, BYTE &Y, BYTE &U, BYTE &V) {
-    const BYTE *d = s.data.data();
+void SourceYuv(const TSource& s, int x, int y, int cx, int cy, BYTE& Y, BYTE& U, BYTE& V) {
+    const BYTE* d = s.data.data();
     const int W = 720, H = 480;
     switch (s.color) {
     case kColorYv12:
@@ -46,8 +46,8 @@ void SourceYuv(const TSource &s, int x, int y, int cx, int cy, BYTE &Y, BYTE &U,
         break;
     default: { // bottom-up RGB: picture row y is memory row H - 1 - y
         const int b = s.color == kColorRgb24 ? 3 : 4, line = UColorSpace::GetLineSize(s.color, W);
-        const BYTE *p = d + (H - 1 - y) * line + b * x;
-        const BYTE *c = d + (H - 1 - cy) * line + b * cx;
+        const BYTE* p = d + (H - 1 - y) * line + b * x;
+        const BYTE* c = d + (H - 1 - cy) * line + b * cx;
         Y = RefY(p[2], p[1], p[0]);
         U = RefCb(c[2], c[1], c[0]);
         V = RefCr(c[2], c[1], c[0]);
@@ -69,14 +69,14 @@ TEST(CVideoConverter, PspRoadLetterboxesEverySourceFormatIntoI420) {
         conv.SetOutputAspectRatio(kPsp);
         std::vector<BYTE> out(conv.GetOutputBufferSize(), 0xAA);
         ASSERT_EQ(480u * 272 * 3 / 2, out.size());
-        ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(src.data.data()), out.data(), 0.0)) << c;
+        ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(src.data.data()), out.data(), 0.0)) << c;
         EXPECT_EQ(1, conv.GetOutputY());
         EXPECT_EQ(270, conv.GetOutputHeight());
         EXPECT_EQ(nullptr, conv.GetSecondScaler());
 
-        const BYTE *Y = out.data();
-        const BYTE *U = Y + 480 * 272;
-        const BYTE *V = U + 240 * 136;
+        const BYTE* Y = out.data();
+        const BYTE* U = Y + 480 * 272;
+        const BYTE* V = U + 240 * 136;
         for (int x = 0; x < 480; ++x) {
             ASSERT_EQ(22, Y[x]) << c;
             ASSERT_EQ(22, Y[271 * 480 + x]) << c;
@@ -123,17 +123,17 @@ TEST(CVideoConverter, PspThumbnailIsBottomUpRgb32) {
     conv.SetOutputAspectRatio(4.0 / 3.0);
     std::vector<BYTE> out(conv.GetOutputBufferSize(), 0xAA);
     ASSERT_EQ(120u * 90 * 4, out.size());
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(src.data.data()), out.data(), 0.0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(src.data.data()), out.data(), 0.0));
     EXPECT_TRUE(conv.GetFlip());
-    EXPECT_NE(nullptr, dynamic_cast<const CYuvtoRgbVideoScaler *>(conv.GetFirstScaler()));
+    EXPECT_NE(nullptr, dynamic_cast<const CYuvtoRgbVideoScaler*>(conv.GetFirstScaler()));
     const int top = conv.GetOutputY(), h = conv.GetOutputHeight();
     EXPECT_EQ(120, conv.GetOutputWidth());
     EXPECT_NEAR(67.5, h, 0.5);
-    const BYTE *d = src.data.data();
+    const BYTE* d = src.data.data();
     for (int r = 0; r < 90; ++r) {
-        const BYTE *row = out.data() + (89 - r) * 480; // picture row r
+        const BYTE* row = out.data() + (89 - r) * 480; // picture row r
         for (int j = 0; j < 120; ++j) {
-            const BYTE *p = row + 4 * j;
+            const BYTE* p = row + 4 * j;
             if (r < top || r >= top + h) {
                 ASSERT_EQ(0, p[0] | p[1] | p[2] | p[3]) << "bar row " << r;
                 continue;
@@ -159,7 +159,7 @@ TEST(CVideoConverter, PanScanAndStretchOfTheRoadInput) {
         TVideoScaling mode;
         WORD inX, inW, outY, outH;
     } cases[] = {{kVideoScalingPanScan, 3, 714, 0, 272}, {kVideoScalingStretch, 0, 720, 0, 272}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CAutoVideoConverter conv;
         conv.SetInputFormat(kColorYv12, 720, 480);
         conv.SetOutputFormat(kColorI420, 480, 272);
@@ -167,7 +167,7 @@ TEST(CVideoConverter, PanScanAndStretchOfTheRoadInput) {
         conv.SetOutputAspectRatio(kPsp);
         conv.SetVideoScaling(c.mode);
         std::vector<BYTE> out(conv.GetOutputBufferSize(), 0xAA);
-        ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(src.data.data()), out.data(), 0.0));
+        ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(src.data.data()), out.data(), 0.0));
         EXPECT_EQ(c.inX, conv.GetInputX()) << c.mode;
         EXPECT_EQ(c.inW, conv.GetInputWidth()) << c.mode;
         EXPECT_EQ(c.outH, conv.GetOutputHeight()) << c.mode;
@@ -181,7 +181,7 @@ TEST(CVideoConverter, PanScanAndStretchOfTheRoadInput) {
 TEST(CVideoConverter, ScalerChoiceByFormatPair) {
     const struct {
         EColorFormat in, out;
-        const std::type_info &type;
+        const std::type_info& type;
     } cases[] = {
         {kColorRgb8, kColorRgb555, typeid(CRgb8toRgb16VideoScaler)},
         {kColorRgb565, kColorRgb555, typeid(CRgb16VideoScaler)},
@@ -199,8 +199,8 @@ TEST(CVideoConverter, ScalerChoiceByFormatPair) {
         {kColorUnknown, kColorRgb8, typeid(CYuvVideoScaler)},
         {kColorI420, kColorUnknown, typeid(CYuvVideoScaler)},
     };
-    for (const auto &c : cases) {
-        CVideoScaler *s = CVideoConverter::BuildScaler(c.in, c.out);
+    for (const auto& c : cases) {
+        CVideoScaler* s = CVideoConverter::BuildScaler(c.in, c.out);
         ASSERT_NE(nullptr, s);
         EXPECT_EQ(c.type, typeid(*s)) << c.in << " -> " << c.out;
         delete s;
@@ -226,7 +226,7 @@ TEST(CVideoConverter, BridgeWhenTheFamilyChangesAndThePictureGrows) {
         {kColorI420, static_cast<EColorFormat>(3004), 10, 10, 20, 20, true, static_cast<EColorFormat>(3004),
          10, 10},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CVideoConverter conv;
         conv.SetInputFormat(c.in, c.w, c.h);
         conv.SetOutputFormat(c.out, c.tw, c.th);
@@ -245,7 +245,7 @@ TEST(CVideoConverter, BridgedEnlargementMatchesTwoSeparatePasses) {
     conv.SetInputFormat(kColorI420, 32, 24);
     conv.SetOutputFormat(kColorRgb24, 64, 48);
     std::vector<BYTE> out(conv.GetOutputBufferSize(), 0);
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
     ASSERT_NE(nullptr, conv.GetSecondScaler());
     EXPECT_EQ(typeid(CYuvtoRgbVideoScaler), typeid(*conv.GetFirstScaler()));
     EXPECT_EQ(typeid(CRgbVideoScaler), typeid(*conv.GetSecondScaler()));
@@ -254,7 +254,7 @@ TEST(CVideoConverter, BridgedEnlargementMatchesTwoSeparatePasses) {
     first.SetInputFormat(kColorI420, 32, 24);
     first.SetOutputFormat(kColorRgb24, 32, 24);
     std::vector<BYTE> mid(first.GetOutputBufferSize()), expected(out.size(), 0);
-    ASSERT_TRUE(first.Convert(const_cast<BYTE *>(in.data()), mid.data(), 0));
+    ASSERT_TRUE(first.Convert(const_cast<BYTE*>(in.data()), mid.data(), 0));
     second.SetInputFormat(kColorRgb24, 32, 24);
     second.SetOutputFormat(kColorRgb24, 64, 48);
     ASSERT_TRUE(second.Convert(mid.data(), expected.data(), 0));
@@ -267,7 +267,7 @@ TEST(CVideoConverter, PaletteOutputIsLeftAsItWas) {
     conv.SetInputFormat(kColorI420, 16, 16);
     conv.SetOutputFormat(kColorRgb8, 8, 8);
     std::vector<BYTE> out(conv.GetOutputBufferSize(), 0xAA);
-    EXPECT_FALSE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
+    EXPECT_FALSE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
     EXPECT_EQ(std::vector<BYTE>(out.size(), 0xAA), out);
     ASSERT_NE(nullptr, conv.GetSecondScaler());
     EXPECT_EQ(typeid(CYuvVideoScaler), typeid(*conv.GetSecondScaler()));
@@ -296,9 +296,9 @@ TEST(CVideoConverter, ScalersAreBuiltOnceAndRebuiltOnChange) {
     CVideoConverter conv;
     conv.SetInputFormat(kColorRgb32, 8, 8);
     conv.SetOutputFormat(kColorRgb32, 8, 8);
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
-    const CVideoScaler *built = conv.GetFirstScaler();
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
+    const CVideoScaler* built = conv.GetFirstScaler();
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
     EXPECT_EQ(built, conv.GetFirstScaler());
     conv.SetOutputWidth(8); // unchanged value
     EXPECT_EQ(built, conv.GetFirstScaler());
@@ -307,16 +307,16 @@ TEST(CVideoConverter, ScalersAreBuiltOnceAndRebuiltOnChange) {
     EXPECT_EQ(built, conv.GetFirstScaler());
     conv.SetGreyScale(true);
     EXPECT_EQ(nullptr, conv.GetFirstScaler());
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
     EXPECT_NE(nullptr, conv.GetFirstScaler());
     // Top-down flags reset only through the flip they derive.
     conv.SetInputTopDown(false);
     conv.SetOutputTopDown(false);
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
     EXPECT_FALSE(conv.GetFlip());
     conv.SetInputTopDown(true);
     EXPECT_NE(nullptr, conv.GetFirstScaler());
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
     EXPECT_TRUE(conv.GetFlip());
 }
 
@@ -345,18 +345,18 @@ TEST(CVideoConverter, OriginalAndTargetSizeRules) {
 
 TEST(CVideoConverter, CopiesBuildScalersOfTheirOwn) {
     const std::vector<BYTE> in = Pattern(UColorSpace::GetBufferSize(kColorYuy2, 16, 8));
-    CVideoConverter *a = new CVideoConverter;
+    CVideoConverter* a = new CVideoConverter;
     a->SetInputFormat(kColorYuy2, 16, 8);
     a->SetOutputFormat(kColorRgb32, 8, 4);
     std::vector<BYTE> outA(a->GetOutputBufferSize()), outB(outA.size()), outC(outA.size());
-    ASSERT_TRUE(a->Convert(const_cast<BYTE *>(in.data()), outA.data(), 0));
+    ASSERT_TRUE(a->Convert(const_cast<BYTE*>(in.data()), outA.data(), 0));
     CVideoConverter b(*a);
     EXPECT_EQ(nullptr, b.GetFirstScaler());
     CVideoConverter c;
     c = *a;
     delete a;
-    ASSERT_TRUE(b.Convert(const_cast<BYTE *>(in.data()), outB.data(), 0));
-    ASSERT_TRUE(c.Convert(const_cast<BYTE *>(in.data()), outC.data(), 0));
+    ASSERT_TRUE(b.Convert(const_cast<BYTE*>(in.data()), outB.data(), 0));
+    ASSERT_TRUE(c.Convert(const_cast<BYTE*>(in.data()), outC.data(), 0));
     EXPECT_EQ(outA, outB);
     EXPECT_EQ(outA, outC);
 }
@@ -370,7 +370,7 @@ TEST(CVideoConverter, MaskKeepsMaskedPixelsAndHasNoEffectOnABridge) {
     conv.SetOutputFormat(kColorRgb32, 4, 4);
     conv.SetMask(mask);
     std::vector<BYTE> out(64, 0xAA);
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
     for (int p = 0; p < 16; ++p)
         for (int b = 0; b < 3; ++b)
             ASSERT_EQ(mask[p] ? in[4 * p + b] : 0xAA, out[4 * p + b]) << p;
@@ -380,9 +380,9 @@ TEST(CVideoConverter, MaskKeepsMaskedPixelsAndHasNoEffectOnABridge) {
     bridged.SetOutputFormat(kColorI420, 8, 8);
     bridged.SetMask(mask);
     std::vector<BYTE> masked(bridged.GetOutputBufferSize(), 0xAA), plain(masked);
-    ASSERT_TRUE(bridged.Convert(const_cast<BYTE *>(in.data()), masked.data(), 0));
+    ASSERT_TRUE(bridged.Convert(const_cast<BYTE*>(in.data()), masked.data(), 0));
     bridged.SetMask(nullptr);
-    ASSERT_TRUE(bridged.Convert(const_cast<BYTE *>(in.data()), plain.data(), 0));
+    ASSERT_TRUE(bridged.Convert(const_cast<BYTE*>(in.data()), plain.data(), 0));
     EXPECT_EQ(plain, masked);
 }
 
@@ -433,7 +433,7 @@ TEST(CVideoConverter, BlackPaintsTheBordersOfTheLastPicture) {
     conv.SetOutputY(1);
     conv.SetOutputHeight(2);
     std::vector<BYTE> out(64, 0xAA);
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(in.data()), out.data(), 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(in.data()), out.data(), 0));
     EXPECT_EQ(0, out[0]);
     out[0] = 9;
     conv.Black();

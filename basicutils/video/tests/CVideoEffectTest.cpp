@@ -12,7 +12,7 @@ using namespace VideoTest;
 
 namespace {
 
-template <class P> void Picture(P &p, EColorFormat c, WORD w, WORD h, std::vector<BYTE> &data) {
+template <class P> void Picture(P& p, EColorFormat c, WORD w, WORD h, std::vector<BYTE>& data) {
     p.SetInputColor(c);
     p.SetOriginalWidth(w);
     p.SetOriginalHeight(h);
@@ -33,7 +33,7 @@ TEST(CSculptureVideoEffect, EmbossesAgainstTheRightNeighbour) {
         // UYVY: luma at the odd bytes
         {kColorUyvy, {1, 10, 2, 30, 3, 30, 4, 10}, {1, 239, 2, 192, 3, 16, 4, 10}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<BYTE> data = c.row;
         data.resize(UColorSpace::GetBufferSize(c.c, 4, 2), 0);
         CSculptureVideoEffect e;
@@ -143,7 +143,7 @@ TEST(CBitmapImage, BufferHoldsEveryRow) {
         DWORD size;
     } cases[] = {
         {kColorRgb24, 3, -2, 0, 12, 24}, {kColorRgb32, 3, 2, 8, 32, 64}, {kColorRgb32, 9000, 1, 0, 0, 0}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CBitmapImage b(c.c, c.w, c.h, c.bw);
         if (c.size == 0) {
             EXPECT_EQ(nullptr, b.GetBuffer());

@@ -16,7 +16,7 @@ CVideoProcessor Processor(EColorFormat c, WORD w, WORD h) {
     return p;
 }
 
-LONGLONG At(const BYTE *p) { return p - gFrame; }
+LONGLONG At(const BYTE* p) { return p - gFrame; }
 
 } // namespace
 
@@ -38,7 +38,7 @@ TEST(CVideoProcessor, PlaneStartsOfUnflippedAreas) {
         // YVU9: V after the luma, U after V at 17/16 of the luma size.
         {kColorYvu9, 4, 4, 4 * 4 + 64 * 4, 4 + 16 * 4, 136 + 1 + 4, 128 + 1 + 4, 16, 4},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CVideoProcessor p = Processor(c.c, 16, 8);
         p.SetInputX(c.x);
         p.SetInputY(c.y);
@@ -94,7 +94,7 @@ TEST(CVideoProcessor, OriginalSizeResetsTheAreaAndTheMask) {
     const BYTE mask[8] = {1, 0, 1, 0, 1, 0, 1, 0};
     p.SetMask(mask);
     ASSERT_TRUE(p.HasMask());
-    const BYTE *base = p.GetMaskDataStart();
+    const BYTE* base = p.GetMaskDataStart();
     p.SetInputX(1);
     p.SetInputY(1);
     EXPECT_EQ(base + 5, p.GetMaskDataStart());
@@ -122,7 +122,7 @@ TEST(CVideoProcessor, GeometryOutsideThePictureIsInvalid) {
         {kColorY411, 16, 8, 0, 0, 16, 8, 0, false},     {kColorIf09, 16, 8, 0, 0, 16, 8, 0, false},
         {kColorI420, 5, 5, 0, 0, 5, 5, 0, true},        {kColorI420, 7, 3, 1, 1, 6, 2, 0, true},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CVideoProcessor p = Processor(c.c, c.w, c.h);
         p.SetInputX(c.x);
         p.SetInputY(c.y);

@@ -9,7 +9,7 @@
 namespace {
 
 // Sets up a scaler for a whole-frame conversion.
-void Configure(CVideoScaler &s, EColorFormat in, WORD w, WORD h, EColorFormat out, WORD tw, WORD th) {
+void Configure(CVideoScaler& s, EColorFormat in, WORD w, WORD h, EColorFormat out, WORD tw, WORD th) {
     s.SetOriginalWidth(w);
     s.SetOriginalHeight(h);
     s.SetInputColor(in);
@@ -18,7 +18,7 @@ void Configure(CVideoScaler &s, EColorFormat in, WORD w, WORD h, EColorFormat ou
     s.SetOutputColor(out);
 }
 
-void Area(CVideoScaler &s, WORD x, WORD y, WORD w, WORD h) {
+void Area(CVideoScaler& s, WORD x, WORD y, WORD w, WORD h) {
     s.SetOutputX(x);
     s.SetOutputY(y);
     s.SetOutputWidth(w);
@@ -62,7 +62,7 @@ TEST(CVideoScaler, PlaneGeometryOfTheOutputFormats) {
         {static_cast<EColorFormat>(kColorLumaChannel + 32), 48 * 4 + 12, 48 * 4 + 12, 48 * 4 + 12, 48, 48},
     };
     BYTE frame[16];
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CYuvVideoScaler s;
         Configure(s, kColorI420, 16, 8, c.c, 16, 8);
         Area(s, 4, 4, 8, 4);
@@ -115,7 +115,7 @@ TEST(CVideoScaler, BlackFillPerOutputFormat) {
         {kColorY411, {untouched, untouched}},
         {static_cast<EColorFormat>(kColorChannelMix + 4), {untouched, untouched}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CYuvVideoScaler s;
         Configure(s, kColorI420, 8, 8, c.c, 8, 8);
         Area(s, 0, 4, 8, 4);

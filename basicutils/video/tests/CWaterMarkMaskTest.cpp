@@ -36,7 +36,7 @@ TEST(CWaterMarkMask, SixteenBitKeysAndRefusedFormats) {
     ASSERT_TRUE(m.ProcessMask(bits, kColorRgb565, 2, 1, true));
     EXPECT_EQ(1, m.GetMask()[0]);
     EXPECT_EQ(0, m.GetMask()[1]);
-    const BYTE *kept = m.GetMask();
+    const BYTE* kept = m.GetMask();
     EXPECT_FALSE(m.ProcessMask(bits, kColorRgb8, 2, 1, true));
     EXPECT_FALSE(m.ProcessMask(bits, kColorI420, 2, 1, true));
     EXPECT_EQ(kept, m.GetMask());
@@ -55,7 +55,7 @@ TEST(CWaterMarkMask, ConverterWritesOnlyTheVisiblePixels) {
     conv.SetOutputFormat(kColorXbgr32, 2, 1);
     conv.SetMask(m.GetMask());
     BYTE video[8] = {9, 9, 9, 9, 8, 8, 8, 8};
-    ASSERT_TRUE(conv.Convert(const_cast<BYTE *>(mark), video, 0));
+    ASSERT_TRUE(conv.Convert(const_cast<BYTE*>(mark), video, 0));
     const BYTE expected[8] = {9, 9, 9, 9, 8, 10, 200, 30};
     EXPECT_EQ(0, std::memcmp(expected, video, 8));
 }
@@ -95,7 +95,7 @@ TEST(CAudioLevelRenderer, BarsLightRowsUpToTheLevel) {
         {true, 0, 255, 255},         {false, 0, 0, 0},           {true, 32767, 0, 255},
         {true, 128 * 100, 155, 255}, {false, 128 * 100, 0, 100}, {true, -32768, 0, 255},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CAudioLevelRenderer r;
         r.SetTopDown(c.topDown);
         EXPECT_EQ(4096u, r.GetImageSize());
@@ -110,7 +110,7 @@ TEST(CAudioLevelRenderer, BarsLightRowsUpToTheLevel) {
         EXPECT_EQ(0.0, start);
         EXPECT_EQ(0.5, end);
         for (int row = 0; row < 256; ++row) {
-            const BYTE *p = &picture[row * 16];
+            const BYTE* p = &picture[row * 16];
             const bool lit = row >= c.litFirst && row <= c.litLast;
             const BYTE red = static_cast<BYTE>(c.topDown ? 255 - row : row);
             const BYTE green = static_cast<BYTE>(c.topDown ? row : 255 - row);

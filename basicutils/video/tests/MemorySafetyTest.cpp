@@ -37,7 +37,7 @@ const TGeometry kGeometries[] = {
     {33, 17, 9, 5, 3, 1, 29, 15, false}, {16, 9, 31, 17, 0, 0, 0, 0, true}, {5, 7, 64, 36, 1, 1, 3, 5, true},
 };
 
-void RunOne(EColorFormat in, EColorFormat out, const TGeometry &g, bool flip, CGuardedBuffer::TAlign align) {
+void RunOne(EColorFormat in, EColorFormat out, const TGeometry& g, bool flip, CGuardedBuffer::TAlign align) {
     CAutoVideoConverter conv;
     conv.SetInputFormat(in, g.w, g.h);
     conv.SetOutputFormat(out, g.tw, g.th);
@@ -74,7 +74,7 @@ void RunOne(EColorFormat in, EColorFormat out, const TGeometry &g, bool flip, CG
 
 TEST(MemorySafety, EveryFormatPairStaysInsideItsBuffers) {
     const std::vector<EColorFormat> formats = AllFormats();
-    for (const TGeometry &g : kGeometries)
+    for (const TGeometry& g : kGeometries)
         for (EColorFormat in : formats)
             for (EColorFormat out : formats)
                 for (int flip = 0; flip < 2; ++flip)

@@ -14,7 +14,7 @@ std::vector<BYTE> Words(std::initializer_list<WORD> w) {
     return v;
 }
 
-WORD WordAt(const std::vector<BYTE> &v, int i) {
+WORD WordAt(const std::vector<BYTE>& v, int i) {
     WORD w;
     std::memcpy(&w, &v[2 * i], 2);
     return w;
@@ -31,7 +31,7 @@ TEST(CRgb16VideoScaler, RepacksBetween555And565) {
         {kColorRgb565, kColorRgb555, 0x0020, 0x0000}, {kColorRgb555, kColorRgb565, 0x801F, 0x001F},
         {kColorRgb565, kColorRgb565, 0x1234, 0x1234},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<BYTE> in = Words({c.from, c.from}), out(8, 0);
         CRgb16VideoScaler s;
         Configure(s, c.in, 2, 1, c.out, 4, 1);
@@ -69,7 +69,7 @@ TEST(CRgb16VideoScaler, GreyReadsTheInputMasksAndPacksTheOutput) {
         {kColorRgb565, kColorRgb555, 0x07E0, 0, 252, 0},
         {kColorRgb555, kColorRgb565, 0x001F, 0, 0, 248},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<BYTE> in = Words({c.from}), out(2, 0);
         CRgb16VideoScaler s;
         Configure(s, c.in, 1, 1, c.out, 1, 1);

@@ -25,8 +25,8 @@ TEST(CRgbVideoScaler, EqualWidthCopiesWholeRowsOtherwiseTheFourthByteStays) {
     ASSERT_TRUE(ScaleInto(narrow, in, half));
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j) {
-            const BYTE *o = &half[(i * 4 + j) * 4];
-            const BYTE *s = &in[(i * 8 + 2 * j) * 4];
+            const BYTE* o = &half[(i * 4 + j) * 4];
+            const BYTE* s = &in[(i * 8 + 2 * j) * 4];
             ASSERT_EQ(s[0], o[0]);
             ASSERT_EQ(s[1], o[1]);
             ASSERT_EQ(s[2], o[2]);
@@ -45,7 +45,7 @@ TEST(CRgbVideoScaler, ByteLayoutsAndHalvedWidth) {
         {kColorXbgr32, kColorRgbx32, 3, 2, 1, 0, 1, 2, 4},
         {kColorArgb32, kColorXbgr32, 2, 1, 0, 3, 2, 1, 4},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         const int ib = UColorSpace::GetPixelSize(c.in), il = UColorSpace::GetLineSize(c.in, 16);
         std::vector<BYTE> in = Pattern(il * 2, c.in);
         CRgbVideoScaler s;
@@ -55,8 +55,8 @@ TEST(CRgbVideoScaler, ByteLayoutsAndHalvedWidth) {
         const int ol = UColorSpace::GetLineSize(c.out, 8);
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 8; ++j) {
-                const BYTE *p = &in[i * il + 2 * j * ib];
-                const BYTE *o = &out[i * ol + j * c.ob_size];
+                const BYTE* p = &in[i * il + 2 * j * ib];
+                const BYTE* o = &out[i * ol + j * c.ob_size];
                 ASSERT_EQ(p[c.ir], o[c.or_]) << c.in << "->" << c.out;
                 ASSERT_EQ(p[c.ig], o[c.og]) << c.in << "->" << c.out;
                 ASSERT_EQ(p[c.ib], o[c.ob]) << c.in << "->" << c.out;
@@ -71,7 +71,7 @@ TEST(CRgbVideoScaler, GreyTakesTheLumaOfThePixel) {
     s.SetColor(false);
     ASSERT_TRUE(ScaleInto(s, in, out));
     for (int p = 0; p < 8; ++p) {
-        const BYTE *px = &in[(p / 4) * 12 + (p % 4) * 3];
+        const BYTE* px = &in[(p / 4) * 12 + (p % 4) * 3];
         const BYTE l = RefY(px[2], px[1], px[0]);
         EXPECT_EQ(l, out[4 * p]);
         EXPECT_EQ(l, out[4 * p + 1]);
@@ -91,7 +91,7 @@ TEST(CRgbVideoScaler, StereoPairsComposeInOneBuffer) {
         {3000, 3001, 44, 100 + 50, 33},         // green halves added
         {3002, 3003, 11 / 2 + 44 / 2, 100, 33}, // blue halves added
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<BYTE> out(16, 0);
         CRgbVideoScaler a, b;
         Configure(a, kColorRgb32, 1, 1, F(c.first), 1, 1);
@@ -116,7 +116,7 @@ TEST(CRgbVideoScaler, TwentyFourBitChannelLayoutSharesTheRgb24Pitch) {
     ASSERT_TRUE(ScaleInto(b, right, out));
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j) {
-            const BYTE *o = &out[i * 12 + 3 * j];
+            const BYTE* o = &out[i * 12 + 3 * j];
             EXPECT_EQ(right[4 * j], o[0]);
             EXPECT_EQ(right[4 * j + 1], o[1]);
             EXPECT_EQ(left[4 * j + 2], o[2]);
@@ -175,7 +175,7 @@ TEST(CYuvtoRgbVideoScaler, PackedAndPlanarInputsFollowTheFormulas) {
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 4; ++j) {
                 int Y, U, V;
-                const BYTE *d = src.data();
+                const BYTE* d = src.data();
                 switch (in) {
                 case kColorYuy2:
                     Y = d[i * 8 + 2 * j], U = d[i * 8 + 4 * (j / 2) + 1], V = d[i * 8 + 4 * (j / 2) + 3];
@@ -196,7 +196,7 @@ TEST(CYuvtoRgbVideoScaler, PackedAndPlanarInputsFollowTheFormulas) {
                     Y = d[i * 4 + j], V = d[8 + j / 2], U = d[10 + j / 2];
                     break;
                 }
-                const BYTE *o = &out[i * 12 + 3 * j];
+                const BYTE* o = &out[i * 12 + 3 * j];
                 ASSERT_EQ(RefB(Y, U, V), o[0]) << in << " " << j << "," << i;
                 ASSERT_EQ(RefG(Y, U, V), o[1]) << in << " " << j << "," << i;
                 ASSERT_EQ(RefR(Y, U, V), o[2]) << in << " " << j << "," << i;
@@ -229,7 +229,7 @@ TEST(CYuvtoRgbVideoScaler, MaskIsConsultedExceptByTheSingleChannelOperations) {
         int out;
         bool consulted;
     } cases[] = {{kColorRgb32, true}, {3000, true}, {3001, true}, {3004, false}, {3005, false}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<BYTE> in = {100, 90, 100, 200}, out(8, 0xAA);
         CYuvtoRgbVideoScaler s;
         Configure(s, kColorYuy2, 2, 1, F(c.out), 2, 1);
@@ -249,7 +249,7 @@ TEST(CYuvtoRgbVideoScaler, MaskIsConsultedExceptByTheSingleChannelOperations) {
 
 TEST(CRgbOutputScalers, InputsWithoutALayoutAreRefused) {
     const struct { EColorFormat in; } cases[] = {{kColorY411}, {kColorY211}, {kColorIf09}, {kColorUnknown}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<BYTE> in(64, 1), out(64, 0xAA);
         CYuvtoRgbVideoScaler s;
         Configure(s, c.in, 2, 2, kColorRgb32, 2, 2);

@@ -20,7 +20,7 @@ TEST(UColorSpace, ForwardEdgeValues) {
         {0, 255, 0, 144, 54, 34},       {0, 0, 255, 40, 239, 110},      {0, 0, 248, 40, 236, 110},
         {128, 128, 128, 126, 128, 128},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.y, UColorSpace::RGBtoY(c.r, c.g, c.b)) << int(c.r) << "," << int(c.g) << "," << int(c.b);
         EXPECT_EQ(c.cb, UColorSpace::RGBtoCb(c.r, c.g, c.b))
             << int(c.r) << "," << int(c.g) << "," << int(c.b);
@@ -53,13 +53,13 @@ TEST(UColorSpace, ForwardAndInverseMatchTheFlooredFormulasEverywhere) {
 
 TEST(UColorSpace, InverseAndGreyEdgeValues) {
     const struct { BYTE y, rgb; } inverse[] = {{16, 0}, {235, 254}, {236, 255}, {0, 0}, {255, 255}};
-    for (const auto &c : inverse) {
+    for (const auto& c : inverse) {
         EXPECT_EQ(c.rgb, UColorSpace::YCbCrtoR(c.y, 128, 128)) << int(c.y);
         EXPECT_EQ(c.rgb, UColorSpace::YCbCrtoG(c.y, 128, 128)) << int(c.y);
         EXPECT_EQ(c.rgb, UColorSpace::YCbCrtoB(c.y, 128, 128)) << int(c.y);
     }
     const struct { BYTE y, grey; } grey[] = {{0, 0}, {16, 0}, {17, 1}, {235, 254}, {236, 255}, {255, 255}};
-    for (const auto &c : grey)
+    for (const auto& c : grey)
         EXPECT_EQ(c.grey, UColorSpace::GreytoColor(c.y)) << int(c.y);
 }
 
@@ -125,7 +125,7 @@ TEST(UColorSpace, FamiliesAndRowOrder) {
     } cases[] = {{0, false, false},    {99, false, false},   {100, true, false},  {107, true, false},
                  {108, false, false},  {200, false, true},   {210, false, true},  {211, false, false},
                  {1000, false, false}, {2000, false, false}, {3035, false, false}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.rgb, UColorSpace::IsRgb(c.format)) << c.format;
         EXPECT_EQ(c.yuv, UColorSpace::IsYuv(c.format)) << c.format;
     }
@@ -150,7 +150,7 @@ TEST(UColorSpace, PixelLineAndBufferSizes) {
         {kColorRgb32, 3, 2, 4, 12, 24},   {kColorUnknown, 3, 2, 4, 12, 24},
         {kColorI420, 5, 5, 4, 20, 37},    {kColorYuy2, 720, 480, 4, 1440, 691200},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.pixel, UColorSpace::GetPixelSize(c.format)) << c.format;
         EXPECT_EQ(c.line, UColorSpace::GetLineSize(c.format, c.w)) << c.format << " " << c.w;
         EXPECT_EQ(c.buffer, UColorSpace::GetBufferSize(c.format, c.w, c.h)) << c.format << " " << c.w;
@@ -166,6 +166,6 @@ TEST(UColorSpace, ImageSizePadsOnlyTwentyFourBitRows) {
         WORD bits, w, h;
         DWORD size;
     } cases[] = {{24, 3, 2, 24}, {8, 3, 2, 6}, {32, 3, 2, 24}, {24, 4, 1, 12}, {16, 3, 1, 6}, {1, 9, 1, 1}};
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_EQ(c.size, UColorSpace::GetImageSize(c.bits, c.w, c.h)) << c.bits << " " << c.w;
 }

@@ -47,7 +47,7 @@ inline BYTE RefB(int y, int cb, int) {
 inline int Src(int i, int in, int out) { return static_cast<int>((static_cast<unsigned>(i) * in) / out); }
 
 // A scaler for the whole input picture into the whole target.
-inline void Configure(CVideoScaler &s, EColorFormat in, WORD w, WORD h, EColorFormat out, WORD tw, WORD th) {
+inline void Configure(CVideoScaler& s, EColorFormat in, WORD w, WORD h, EColorFormat out, WORD tw, WORD th) {
     s.SetOriginalWidth(w);
     s.SetOriginalHeight(h);
     s.SetInputColor(in);
@@ -57,7 +57,7 @@ inline void Configure(CVideoScaler &s, EColorFormat in, WORD w, WORD h, EColorFo
 }
 
 // Runs a scaler from one buffer into another; false when it refused.
-inline bool ScaleInto(CVideoScaler &s, std::vector<BYTE> &in, std::vector<BYTE> &out) {
+inline bool ScaleInto(CVideoScaler& s, std::vector<BYTE>& in, std::vector<BYTE>& out) {
     s.SetInputData(in.data());
     s.SetOutputData(out.data());
     return s.Scale();

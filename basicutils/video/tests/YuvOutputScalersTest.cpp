@@ -36,7 +36,7 @@ TEST(CYuvVideoScaler, PlanarToPackedRepeatsChromaRows) {
     ASSERT_TRUE(ScaleInto(s, in, out));
     for (int i = 0; i < H; ++i)
         for (int k = 0; k < W / 2; ++k) {
-            const BYTE *o = &out[i * 2 * W + 4 * k];
+            const BYTE* o = &out[i * 2 * W + 4 * k];
             ASSERT_EQ(in[W * H * 5 / 4 + (i / 2) * (W / 2) + k], o[0]); // U after V in YV12
             ASSERT_EQ(in[i * W + 2 * k], o[1]);
             ASSERT_EQ(in[W * H + (i / 2) * (W / 2) + k], o[2]);
@@ -111,7 +111,7 @@ TEST(CYuvVideoScaler, LumaOnlyAndLumaChannelOutputs) {
         {2023, 4, 1, {0xAA, 10, 10, 0xAA}},
         {2031, 3, 1, {0xAA, 10, 0xAA}},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<BYTE> out(64, 0xAA);
         CYuvVideoScaler s;
         Configure(s, kColorYuy2, 4, 1, F(c.out), 4, 1);
@@ -146,12 +146,12 @@ TEST(CRgbtoYuvVideoScaler, ChromaFromTheTopLeftPixelOfEachBlock) {
     ASSERT_TRUE(ScaleInto(s, in, out));
     for (int i = 0; i < H; ++i)
         for (int j = 0; j < W; ++j) {
-            const BYTE *p = &in[(i * W + j) * 4];
+            const BYTE* p = &in[(i * W + j) * 4];
             ASSERT_EQ(RefY(p[2], p[1], p[0]), out[i * W + j]);
         }
     for (int i = 0; i < H / 2; ++i)
         for (int j = 0; j < W / 2; ++j) {
-            const BYTE *p = &in[(2 * i * W + 2 * j) * 4];
+            const BYTE* p = &in[(2 * i * W + 2 * j) * 4];
             ASSERT_EQ(RefCr(p[2], p[1], p[0]), out[W * H + i * W / 2 + j]) << "V first";
             ASSERT_EQ(RefCb(p[2], p[1], p[0]), out[W * H * 5 / 4 + i * W / 2 + j]);
         }
@@ -164,9 +164,9 @@ TEST(CRgbtoYuvVideoScaler, PackedOutputsTakeTheEvenPixel) {
     ASSERT_TRUE(ScaleInto(s, in, out));
     for (int i = 0; i < 2; ++i)
         for (int k = 0; k < 2; ++k) {
-            const BYTE *p0 = &in[i * 12 + 6 * k];
-            const BYTE *p1 = p0 + 3;
-            const BYTE *o = &out[i * 8 + 4 * k];
+            const BYTE* p0 = &in[i * 12 + 6 * k];
+            const BYTE* p1 = p0 + 3;
+            const BYTE* o = &out[i * 8 + 4 * k];
             EXPECT_EQ(RefY(p0[2], p0[1], p0[0]), o[0]);
             EXPECT_EQ(RefCr(p0[2], p0[1], p0[0]), o[1]);
             EXPECT_EQ(RefY(p1[2], p1[1], p1[0]), o[2]);
@@ -180,16 +180,16 @@ TEST(CYuvOutputScalers, PlanarChromaMaskPositionDiffersByClass) {
     BYTE mask[4] = {0, 1, 0, 0};
     std::vector<BYTE> yuv(6, 200), rgb(16, 200), rgb16(8, 0xFF);
     const struct {
-        CVideoScaler *scaler;
+        CVideoScaler* scaler;
         EColorFormat in;
-        std::vector<BYTE> *src;
+        std::vector<BYTE>* src;
         bool chromaWritten;
     } cases[] = {
         {new CYuvVideoScaler, kColorI420, &yuv, true},
         {new CRgb16toYuvVideoScaler, kColorRgb565, &rgb16, true},
         {new CRgbtoYuvVideoScaler, kColorRgb32, &rgb, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         std::vector<BYTE> out(6, 0xAA);
         Configure(*c.scaler, c.in, 2, 2, kColorI420, 2, 2);
         c.scaler->SetMask(mask);
