@@ -24,6 +24,17 @@ template <class Row, class Pixel> void RunWords(CVideoScaler& s, bool useMask, R
     }
 }
 
+// Words from the input sample mapped to each output pixel; convert takes
+// the address of the sample.
+template <class Convert>
+void RunMapped(CVideoScaler& s, const CMemoryMap& rows, const CMemoryMap& columns, bool useMask,
+               Convert convert) {
+    TPlane p;
+    p.Set(s.GetInputDataStart(), rows, columns);
+    RunWords(
+        s, useMask, [&](WORD i) { p.Row(i); }, [&](WORD j) { return convert(p.Ptr(j)); });
+}
+
 } // namespace
 
 bool CRgb16OutputScaler::CanScale() const {
@@ -58,62 +69,45 @@ void CRgb16VideoScaler::Run(bool grey) {
 }
 
 void CRgb16VideoScaler::ColorScaleSelfRgb16Copy() {
-    TPlane p;
-    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     if (mInputWidth == mOutputWidth) {
         const LONG n = std::abs(static_cast<LONG>(GetInputProcessingAreaLineSize()));
-        CopyRows(*this, p.start, p.rows, 0, n, GetOutputDataStart(), GetOutputLineSize(), 0, n, n, n);
+        mRowMap.SetStart(GetInputDataStart());
+        CopyRows(*this, mRowMap.GetStart(), mRowMap.GetTable(), 0, n, GetOutputDataStart(),
+                 GetOutputLineSize(), 0, n, n, n);
         return;
     }
-    RunWords(
-        *this, true, [&](WORD i) { p.Row(i); }, [&](WORD j) { return ReadWord(p.Ptr(j)); });
+    RunMapped(*this, mRowMap, mColumnMap, true, [](const BYTE* p) { return ReadWord(p); });
 }
 
 void CRgb16VideoScaler::ColorScaleSelfRgb555toRgb565() {
-    TPlane p;
-    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
-    RunWords(
-        *this, true, [&](WORD i) { p.Row(i); },
-        [&](WORD j) {
-            const WORD w = ReadWord(p.Ptr(j));
-            return static_cast<WORD>(((w << 1) & 0xFFC0) | (w & 0x001F));
-        });
+    RunMapped(*this, mRowMap, mColumnMap, true, [](const BYTE* p) {
+        const WORD w = ReadWord(p);
+        return static_cast<WORD>(((w << 1) & 0xFFC0) | (w & 0x001F));
+    });
 }
 
 void CRgb16VideoScaler::ColorScaleSelfRgb565toRgb555() {
-    TPlane p;
-    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     const WORD keep = static_cast<WORD>(UColorSpace::sRGB555RMask | UColorSpace::sRGB555GMask);
-    RunWords(
-        *this, true, [&](WORD i) { p.Row(i); },
-        [&](WORD j) {
-            const WORD w = ReadWord(p.Ptr(j));
-            return static_cast<WORD>(((w >> 1) & keep) | (w & 0x001F));
-        });
+    RunMapped(*this, mRowMap, mColumnMap, true, [keep](const BYTE* p) {
+        const WORD w = ReadWord(p);
+        return static_cast<WORD>(((w >> 1) & keep) | (w & 0x001F));
+    });
 }
 
 void CRgb16VideoScaler::GreyScaleSelfRgb555toRgb565() {
-    TPlane p;
-    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     const TRgb16Masks m(GetInputColor());
-    RunWords(
-        *this, true, [&](WORD i) { p.Row(i); },
-        [&](WORD j) {
-            const BYTE l = m.Luma(ReadWord(p.Ptr(j)));
-            return UColorSpace::MakeRgb565(l, l, l);
-        });
+    RunMapped(*this, mRowMap, mColumnMap, true, [&m](const BYTE* p) {
+        const BYTE l = m.Luma(ReadWord(p));
+        return UColorSpace::MakeRgb565(l, l, l);
+    });
 }
 
 void CRgb16VideoScaler::GreyScaleSelfRgb565toRgb555() {
-    TPlane p;
-    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
     const TRgb16Masks m(GetInputColor());
-    RunWords(
-        *this, true, [&](WORD i) { p.Row(i); },
-        [&](WORD j) {
-            const BYTE l = m.Luma(ReadWord(p.Ptr(j)));
-            return UColorSpace::MakeRgb555(l, l, l);
-        });
+    RunMapped(*this, mRowMap, mColumnMap, true, [&m](const BYTE* p) {
+        const BYTE l = m.Luma(ReadWord(p));
+        return UColorSpace::MakeRgb555(l, l, l);
+    });
 }
 
 // CRgbtoRgb16VideoScaler
@@ -142,36 +136,29 @@ void CRgbtoRgb16VideoScaler::Run(bool grey) {
         Run565(grey);
 }
 
+namespace {
+
+// Packs the mapped RGB pixel, or its luma as grey.
+template <class Pack>
+void RunRgbWords(CVideoScaler& s, const CMemoryMap& rows, const CMemoryMap& columns, BYTE r, BYTE g, BYTE b,
+                 bool grey, Pack pack) {
+    RunMapped(s, rows, columns, true, [=](const BYTE* p) {
+        if (grey) {
+            const BYTE l = UColorSpace::RGBtoY(p[r], p[g], p[b]);
+            return pack(l, l, l);
+        }
+        return pack(p[r], p[g], p[b]);
+    });
+}
+
+} // namespace
+
 void CRgbtoRgb16VideoScaler::Run555(bool grey) {
-    TPlane p;
-    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
-    const BYTE r = mInR, g = mInG, b = mInB;
-    RunWords(
-        *this, true, [&](WORD i) { p.Row(i); },
-        [&](WORD j) {
-            const BYTE* s = p.Ptr(j);
-            if (grey) {
-                const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
-                return UColorSpace::MakeRgb555(l, l, l);
-            }
-            return UColorSpace::MakeRgb555(s[r], s[g], s[b]);
-        });
+    RunRgbWords(*this, mRowMap, mColumnMap, mInR, mInG, mInB, grey, UColorSpace::MakeRgb555);
 }
 
 void CRgbtoRgb16VideoScaler::Run565(bool grey) {
-    TPlane p;
-    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
-    const BYTE r = mInR, g = mInG, b = mInB;
-    RunWords(
-        *this, true, [&](WORD i) { p.Row(i); },
-        [&](WORD j) {
-            const BYTE* s = p.Ptr(j);
-            if (grey) {
-                const BYTE l = UColorSpace::RGBtoY(s[r], s[g], s[b]);
-                return UColorSpace::MakeRgb565(l, l, l);
-            }
-            return UColorSpace::MakeRgb565(s[r], s[g], s[b]);
-        });
+    RunRgbWords(*this, mRowMap, mColumnMap, mInR, mInG, mInB, grey, UColorSpace::MakeRgb565);
 }
 
 // CYuvtoRgb16VideoScaler
@@ -271,8 +258,5 @@ void CRgb8toRgb16VideoScaler::Run(bool grey) {
 }
 
 void CRgb8toRgb16VideoScaler::RunTable(const WORD* table) {
-    TPlane p;
-    p.Set(GetInputDataStart(), mRowMap, mColumnMap);
-    RunWords(
-        *this, false, [&](WORD i) { p.Row(i); }, [&](WORD j) { return table[p.At(j)]; });
+    RunMapped(*this, mRowMap, mColumnMap, false, [table](const BYTE* p) { return table[*p]; });
 }
