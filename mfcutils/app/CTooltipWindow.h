@@ -1,0 +1,23 @@
+#pragma once
+
+#include <afxwin.h>
+
+// A window with a tooltip of its own over its whole client area.
+class CTooltipWindow : public CWnd {
+public:
+    enum : UINT { kToolId = 1, kMaxTipWidth = 400 };
+
+    CTooltipWindow();
+    ~CTooltipWindow() override;
+
+    // Creates the inactive tooltip control once this window exists.
+    void InitToolTip();
+    void SetTooltipText(const char *text);
+    BOOL PreTranslateMessage(MSG *pMsg) override;
+
+    HWND GetToolTipWindow() const { return mToolTip.GetSafeHwnd(); }
+
+protected:
+    CWnd mToolTip;
+    int mFlag;
+};

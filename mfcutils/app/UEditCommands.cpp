@@ -1,0 +1,120 @@
+#include "mfcutils/app/UEditCommands.h"
+
+#include <richedit.h>
+
+#include <cstring>
+
+namespace {
+
+// IsKindOf by class name, so any edit, combo box or rich edit class of the
+// framework (or derived from one) counts.
+bool IsKindOfName(const CObject *object, const char *name) {
+    for (const CRuntimeClass *c = object->GetRuntimeClass(); c; c = c->m_pBaseClass)
+        if (std::strcmp(c->m_lpszClassName, name) == 0)
+            return true;
+    return false;
+}
+
+UEditCommands::EKind KindOf(HWND window) {
+    CWnd *object = CWnd::FromHandlePermanent(window);
+    if (!object)
+        return UEditCommands::kNone;
+    if (IsKindOfName(object, "CEdit"))
+        return UEditCommands::kEdit;
+    if (IsKindOfName(object, "CComboBox"))
+        return UEditCommands::kComboBox;
+    if (IsKindOfName(object, "CRichEditCtrl"))
+        return UEditCommands::kRichEdit;
+    return UEditCommands::kNone;
+}
+
+// CB_GETEDITSEL, or -1 (CB_ERR) for a combo box without an edit part.
+LRESULT ComboSelection(CWnd *combo) { return combo->SendMessage(CB_GETEDITSEL, 0, 0); }
+
+} // namespace
+
+CWnd *UEditCommands::GetFocusControl(EKind &kind) {
+    HWND focus = ::GetFocus();
+    kind = focus ? KindOf(focus) : kNone;
+    if (kind != kNone)
+        return CWnd::FromHandlePermanent(focus);
+    HWND parent = focus ? ::GetParent(focus) : nullptr;
+    if (parent && KindOf(parent) == kComboBox) {
+        kind = kComboBox;
+        return CWnd::FromHandlePermanent(parent);
+    }
+    kind = kNone;
+    return nullptr;
+}
+
+bool UEditCommands::HasSelection() {
+    EKind kind;
+    CWnd *control = GetFocusControl(kind);
+    switch (kind) {
+    case kEdit: {
+        DWORD start = 0, end = 0;
+        control->SendMessage(EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+        return start != end;
+    }
+    case kComboBox: {
+        LRESULT selection = ComboSelection(control);
+        return selection != CB_ERR && LOWORD(selection) != HIWORD(selection);
+    }
+    case kRichEdit: {
+        CHARRANGE range = {0, 0};
+        control->SendMessage(EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        return range.cpMin != range.cpMax;
+    }
+    default:
+        return false;
+    }
+}
+
+bool UEditCommands::AcceptsText() {
+    EKind kind;
+    CWnd *control = GetFocusControl(kind);
+    if (kind == kComboBox)
+        return ComboSelection(control) != CB_ERR;
+    return kind == kEdit || kind == kRichEdit;
+}
+
+bool UEditCommands::CanClear() {
+    EKind kind;
+    GetFocusControl(kind);
+    return (kind == kEdit || kind == kRichEdit) && HasSelection();
+}
+
+void UEditCommands::SendToFocus(UINT message) {
+    EKind kind;
+    CWnd *control = GetFocusControl(kind);
+    if (control)
+        control->SendMessage(message, 0, 0);
+}
+
+void UEditCommands::Clear() {
+    EKind kind;
+    CWnd *control = GetFocusControl(kind);
+    if (kind == kEdit || kind == kRichEdit)
+        control->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
+}
+
+void UEditCommands::SelectAll() {
+    EKind kind;
+    CWnd *control = GetFocusControl(kind);
+    switch (kind) {
+    case kEdit:
+        control->SendMessage(EM_SETSEL, 0, -1);
+        control->SendMessage(EM_SCROLLCARET, 0, 0);
+        break;
+    case kComboBox:
+        control->SendMessage(CB_SETEDITSEL, 0, MAKELPARAM(0, 0xFFFF));
+        break;
+    case kRichEdit: {
+        CHARRANGE range = {0, -1};
+        control->SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
+        break;
+    }
+    default:
+        break;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <afxwin.h>
+
+// The standard Edit commands on the control that has the keyboard focus. The
+// focus window counts only when it is bound to a framework edit, combo box
+// or rich edit object (the edit part of a bound combo box counts as the combo).
+class UEditCommands {
+public:
+    enum EKind { kNone, kEdit, kComboBox, kRichEdit };
+
+    static CWnd *GetFocusControl(EKind &kind);
+    static bool HasSelection();
+    static bool AcceptsText();
+    static bool CanClear();
+
+    static void SendToFocus(UINT message);
+    static void Clear();
+    static void SelectAll();
+};

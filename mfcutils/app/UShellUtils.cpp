@@ -1,0 +1,26 @@
+#include "mfcutils/app/UShellUtils.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+namespace {
+
+UShellUtils::TOpener gOpener = nullptr;
+
+} // namespace
+
+void UShellUtils::Open(const char *text) {
+    if (!text || !*text)
+        return;
+    if (gOpener) {
+        gOpener(text);
+        return;
+    }
+    ::ShellExecuteA(nullptr, "open", text, nullptr, nullptr, SW_SHOW);
+}
+
+UShellUtils::TOpener UShellUtils::SetOpener(TOpener opener) {
+    TOpener previous = gOpener;
+    gOpener = opener;
+    return previous;
+}
