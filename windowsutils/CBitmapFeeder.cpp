@@ -27,7 +27,7 @@ DWORD CBitmapFeeder::GetBufferSize() {
 
 BYTE* CBitmapFeeder::GetBuffer() {
     if (!mBuffer)
-        mBuffer = new BYTE[GetBufferSize() + 1]();
+        mBuffer = new BYTE[GetBufferSize()]();
     return mBuffer;
 }
 

@@ -53,7 +53,7 @@ bool CThreadBufferController::OpenSelf() {
     if (IsOpen())
         return false;
     mThread.Execute();
-    return true;
+    return IsOpen(); // false when no thread could be made
 }
 
 void CThreadBufferController::CloseSelf() {
