@@ -1,7 +1,8 @@
 #include "mfcutils/app/UShellUtils.h"
 
-#include <shellapi.h>
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace {
 
