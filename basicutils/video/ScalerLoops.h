@@ -163,7 +163,9 @@ template <int Op> inline void Put(BYTE* p, const TRgbPositions& o, BYTE r, BYTE 
 // Walks the output area of an RGB-writing scaler. The reader positions
 // itself on output row i with Row(i) and gives red, green and blue (colour)
 // or the luma (grey) of output column j.
-template <int Op, bool Grey, class Reader> void RunRgbOutput(CVideoScaler& s, Reader& rd, bool useMask) {
+template <int Op, bool Grey, class Reader>
+void RunRgbOutput(CVideoScaler& s, const Reader& reader, bool useMask) {
+    Reader rd = reader; // kept in registers: the stores cannot alias a local
     const TRgbPositions o = OutputRgbPositions(s.GetOutputColor());
     BYTE* out = s.GetOutputDataStart();
     const LONG line = s.GetOutputLineSize();
@@ -189,7 +191,7 @@ template <int Op, bool Grey, class Reader> void RunRgbOutput(CVideoScaler& s, Re
     }
 }
 
-template <bool Grey, class Reader> void RunRgbOp(int op, CVideoScaler& s, Reader& rd, bool useMask) {
+template <bool Grey, class Reader> void RunRgbOp(int op, CVideoScaler& s, const Reader& rd, bool useMask) {
     switch (op) {
     case kOpRgb:
         RunRgbOutput<kOpRgb, Grey>(s, rd, useMask);

@@ -19,7 +19,9 @@ struct TYuvTarget {
 
 inline bool Pass(const BYTE* mask, const LONG* columns, int j) { return !mask || mask[columns[j]]; }
 
-template <bool Grey, bool Masked, class R> void RunYuv444(CVideoScaler& s, R& rd, const TYuvTarget& t) {
+template <bool Grey, bool Masked, class R>
+void RunYuv444(CVideoScaler& s, const R& reader, const TYuvTarget& t) {
+    R rd = reader; // kept in registers: the stores cannot alias a local
     const LONG* mc = s.GetMaskColumns();
     for (WORD i = 0; i < t.h; ++i) {
         rd.RowY(i);
@@ -43,7 +45,9 @@ template <bool Grey, bool Masked, class R> void RunYuv444(CVideoScaler& s, R& rd
     }
 }
 
-template <bool Grey, bool Masked, class R> void RunYuv422(CVideoScaler& s, R& rd, const TYuvTarget& t) {
+template <bool Grey, bool Masked, class R>
+void RunYuv422(CVideoScaler& s, const R& reader, const TYuvTarget& t) {
+    R rd = reader; // kept in registers: the stores cannot alias a local
     const LONG* mc = s.GetMaskColumns();
     const WORD pairs = static_cast<WORD>(t.w / 2);
     for (WORD i = 0; i < t.h; ++i) {
@@ -72,7 +76,9 @@ template <bool Grey, bool Masked, class R> void RunYuv422(CVideoScaler& s, R& rd
 }
 
 template <bool Masked, class R>
-void RunLumaRow(CVideoScaler& s, R& rd, BYTE* y, WORD i, WORD count, int step) {
+void RunLumaRow(CVideoScaler& s, const R& reader, BYTE* y, WORD i, WORD count, int step) {
+    // A local copy: the byte stores below cannot alias it, so its pointers stay in registers.
+    R rd = reader;
     rd.RowY(i);
     const BYTE* m = Masked ? s.GetMaskRow(i) : nullptr;
     const LONG* mc = s.GetMaskColumns();
@@ -101,19 +107,21 @@ void RunPlanar(CVideoScaler& s, R& rd, const TYuvTarget& t, int d, int chromaCol
             std::memset(v, t.greyV, blocksX);
             continue;
         }
-        rd.RowC(i);
+        R local = rd;
+        local.RowC(i);
         const BYTE* m = Masked ? s.GetMaskRow(static_cast<WORD>(d * i)) : nullptr;
         for (WORD j = 0; j < blocksX; ++j) {
             if (Masked && !Pass(m, mc, d * j + chromaColumn))
                 continue;
-            u[j] = rd.U(j);
-            v[j] = rd.V(j);
+            u[j] = local.U(j);
+            v[j] = local.V(j);
         }
     }
 }
 
 template <bool Masked, class R>
-void RunLumaOutput(CVideoScaler& s, R& rd, const TYuvTarget& t, bool twoBytes) {
+void RunLumaOutput(CVideoScaler& s, const R& reader, const TYuvTarget& t, bool twoBytes) {
+    R rd = reader;
     const LONG* mc = s.GetMaskColumns();
     for (WORD i = 0; i < t.h; ++i) {
         rd.RowY(i);

@@ -5,6 +5,7 @@
 #include "basicutils/video/CAutoVideoConverter.h"
 #include "basicutils/video/UColorSpace.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,7 @@ extern "C" {
 namespace {
 
 const int kW = 720, kH = 480, kTW = 480, kTH = 272;
-const int kFrames = 300;
+const int kFrames = 200;
 
 struct TInput {
     const char* name;
@@ -25,13 +26,18 @@ struct TInput {
     AVPixelFormat sws;
 };
 
+// The best of three rounds: the machine may be busy with other work.
 template <class F> double FramesPerSecond(F convert) {
     convert(); // warm-up: builds tables and contexts
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < kFrames; ++i)
-        convert();
-    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return kFrames / s;
+    double best = 0;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < kFrames; ++i)
+            convert();
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::max(best, kFrames / s);
+    }
+    return best;
 }
 
 // Plane pointers and strides of a source frame as libswscale takes them.
@@ -93,7 +99,7 @@ int main() {
         {"RGB24", kColorRgb24, AV_PIX_FMT_BGR24},
         {"RGB32", kColorRgb32, AV_PIX_FMT_BGRA},
     };
-    std::printf("720x480 -> 480x272 I420, %d frames each, frames per second\n", kFrames);
+    std::printf("720x480 -> 480x272 I420, best of 3 x %d frames, frames per second\n", kFrames);
     std::printf("%-6s %12s %12s %14s %14s\n", "input", "scaler", "swscale", "letterbox", "swscale+pad");
     for (const TInput& in : inputs) {
         std::vector<BYTE> src(UColorSpace::GetBufferSize(in.color, kW, kH));
