@@ -71,32 +71,21 @@ HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin *pPin, IMemAllocator **ppAl
     if (prop.cbAlign == 0)
         prop.cbAlign = 1;
 
-    HRESULT hr = pPin->GetAllocator(ppAlloc);
-    if (SUCCEEDED(hr)) {
-        hr = DecideBufferSize(*ppAlloc, &prop);
+    // The downstream pin's allocator first, else one of our own.
+    HRESULT hr = S_OK;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        hr = attempt == 0 ? pPin->GetAllocator(ppAlloc) : InitAllocator(ppAlloc);
         if (SUCCEEDED(hr)) {
-            hr = pPin->NotifyAllocator(*ppAlloc, FALSE);
+            hr = DecideBufferSize(*ppAlloc, &prop);
+            if (SUCCEEDED(hr))
+                hr = pPin->NotifyAllocator(*ppAlloc, FALSE);
             if (SUCCEEDED(hr))
                 return S_OK;
         }
-    }
-    if (*ppAlloc != NULL) {
-        (*ppAlloc)->Release();
-        *ppAlloc = NULL;
-    }
-
-    hr = InitAllocator(ppAlloc);
-    if (SUCCEEDED(hr)) {
-        hr = DecideBufferSize(*ppAlloc, &prop);
-        if (SUCCEEDED(hr)) {
-            hr = pPin->NotifyAllocator(*ppAlloc, FALSE);
-            if (SUCCEEDED(hr))
-                return S_OK;
+        if (*ppAlloc != NULL) {
+            (*ppAlloc)->Release();
+            *ppAlloc = NULL;
         }
-    }
-    if (*ppAlloc != NULL) {
-        (*ppAlloc)->Release();
-        *ppAlloc = NULL;
     }
     return hr;
 }

@@ -128,23 +128,11 @@ void CMediaType::ResetFormatBuffer() {
     cbFormat = 0;
 }
 
-BYTE *CMediaType::AllocFormatBuffer(ULONG length) {
-    if (length == 0) {
-        ResetFormatBuffer();
-        return NULL;
-    }
-    if (cbFormat == length)
-        return pbFormat;
-    BYTE *p = (BYTE *)CoTaskMemAlloc(length);
-    if (p == NULL)
-        return NULL;
-    CoTaskMemFree(pbFormat);
-    pbFormat = p;
-    cbFormat = length;
-    return pbFormat;
-}
+BYTE *CMediaType::AllocFormatBuffer(ULONG length) { return ResizeFormatBuffer(length, false); }
 
-BYTE *CMediaType::ReallocFormatBuffer(ULONG length) {
+BYTE *CMediaType::ReallocFormatBuffer(ULONG length) { return ResizeFormatBuffer(length, true); }
+
+BYTE *CMediaType::ResizeFormatBuffer(ULONG length, bool keep) {
     if (length == 0) {
         ResetFormatBuffer();
         return NULL;
@@ -154,7 +142,7 @@ BYTE *CMediaType::ReallocFormatBuffer(ULONG length) {
     BYTE *p = (BYTE *)CoTaskMemAlloc(length);
     if (p == NULL)
         return NULL;
-    if (pbFormat != NULL)
+    if (keep && pbFormat != NULL)
         memcpy(p, pbFormat, cbFormat < length ? cbFormat : length);
     CoTaskMemFree(pbFormat);
     pbFormat = p;

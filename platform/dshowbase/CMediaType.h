@@ -57,6 +57,9 @@ public:
     // with ptype, and the format blocks agree when this one has a format type.
     BOOL MatchesPartial(const CMediaType *ptype) const;
     BOOL IsPartiallySpecified() const;
+
+private:
+    BYTE *ResizeFormatBuffer(ULONG length, bool keep);
 };
 
 // Helpers on plain AM_MEDIA_TYPE structures; format blocks live in task memory.

@@ -150,15 +150,24 @@ REFERENCE_TIME ToUnits(REFTIME seconds) {
     return (REFERENCE_TIME)(seconds * UNITS + (seconds < 0 ? -0.5 : 0.5));
 }
 REFTIME ToSeconds(REFERENCE_TIME units) { return (REFTIME)units / UNITS; }
+
+// OLE automation's booleans.
+const LONG kOaTrue = -1;
+const LONG kOaFalse = 0;
+
+// IMediaPosition in seconds over IMediaSeeking in units.
+template <class Get> HRESULT AsSeconds(Get get, REFTIME *pSeconds) {
+    CheckPointer(pSeconds, E_POINTER);
+    LONGLONG units;
+    HRESULT hr = get(&units);
+    if (SUCCEEDED(hr))
+        *pSeconds = ToSeconds(units);
+    return hr;
+}
 } // namespace
 
 STDMETHODIMP CPosPassThru::get_Duration(REFTIME *plength) {
-    CheckPointer(plength, E_POINTER);
-    LONGLONG duration;
-    HRESULT hr = GetDuration(&duration);
-    if (SUCCEEDED(hr))
-        *plength = ToSeconds(duration);
-    return hr;
+    return AsSeconds([this](LONGLONG *t) { return GetDuration(t); }, plength);
 }
 
 STDMETHODIMP CPosPassThru::put_CurrentPosition(REFTIME llTime) {
@@ -167,21 +176,11 @@ STDMETHODIMP CPosPassThru::put_CurrentPosition(REFTIME llTime) {
 }
 
 STDMETHODIMP CPosPassThru::get_CurrentPosition(REFTIME *pllTime) {
-    CheckPointer(pllTime, E_POINTER);
-    LONGLONG current;
-    HRESULT hr = GetCurrentPosition(&current);
-    if (SUCCEEDED(hr))
-        *pllTime = ToSeconds(current);
-    return hr;
+    return AsSeconds([this](LONGLONG *t) { return GetCurrentPosition(t); }, pllTime);
 }
 
 STDMETHODIMP CPosPassThru::get_StopTime(REFTIME *pllTime) {
-    CheckPointer(pllTime, E_POINTER);
-    LONGLONG stop;
-    HRESULT hr = GetStopPosition(&stop);
-    if (SUCCEEDED(hr))
-        *pllTime = ToSeconds(stop);
-    return hr;
+    return AsSeconds([this](LONGLONG *t) { return GetStopPosition(t); }, pllTime);
 }
 
 STDMETHODIMP CPosPassThru::put_StopTime(REFTIME llTime) {
@@ -190,12 +189,7 @@ STDMETHODIMP CPosPassThru::put_StopTime(REFTIME llTime) {
 }
 
 STDMETHODIMP CPosPassThru::get_PrerollTime(REFTIME *pllTime) {
-    CheckPointer(pllTime, E_POINTER);
-    LONGLONG preroll;
-    HRESULT hr = GetPreroll(&preroll);
-    if (SUCCEEDED(hr))
-        *pllTime = ToSeconds(preroll);
-    return hr;
+    return AsSeconds([this](LONGLONG *t) { return GetPreroll(t); }, pllTime);
 }
 
 STDMETHODIMP CPosPassThru::put_PrerollTime(REFTIME) { return E_NOTIMPL; }
@@ -204,20 +198,19 @@ STDMETHODIMP CPosPassThru::put_Rate(double dRate) { return SetRate(dRate); }
 
 STDMETHODIMP CPosPassThru::get_Rate(double *pdRate) { return GetRate(pdRate); }
 
-STDMETHODIMP CPosPassThru::CanSeekForward(LONG *pCanSeekForward) {
-    CheckPointer(pCanSeekForward, E_POINTER);
-    DWORD caps = AM_SEEKING_CanSeekForwards;
-    HRESULT hr = CheckCapabilities(&caps);
-    *pCanSeekForward = hr == S_OK ? -1 : 0;
+HRESULT CPosPassThru::CanSeek(DWORD capability, LONG *pCanSeek) {
+    CheckPointer(pCanSeek, E_POINTER);
+    HRESULT hr = CheckCapabilities(&capability);
+    *pCanSeek = hr == S_OK ? kOaTrue : kOaFalse;
     return SUCCEEDED(hr) ? S_OK : hr;
 }
 
+STDMETHODIMP CPosPassThru::CanSeekForward(LONG *pCanSeekForward) {
+    return CanSeek(AM_SEEKING_CanSeekForwards, pCanSeekForward);
+}
+
 STDMETHODIMP CPosPassThru::CanSeekBackward(LONG *pCanSeekBackward) {
-    CheckPointer(pCanSeekBackward, E_POINTER);
-    DWORD caps = AM_SEEKING_CanSeekBackwards;
-    HRESULT hr = CheckCapabilities(&caps);
-    *pCanSeekBackward = hr == S_OK ? -1 : 0;
-    return SUCCEEDED(hr) ? S_OK : hr;
+    return CanSeek(AM_SEEKING_CanSeekBackwards, pCanSeekBackward);
 }
 
 CRendererPosPassThru::CRendererPosPassThru(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr, IPin *pPin)

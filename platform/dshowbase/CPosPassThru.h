@@ -77,6 +77,7 @@ protected:
     // plain pass-through knows none.
     virtual HRESULT GetMediaTime(LONGLONG *pStartTime, LONGLONG *pEndTime);
     HRESULT GetPeerSeeking(IMediaSeeking **ppMS);
+    HRESULT CanSeek(DWORD capability, LONG *pCanSeek);
 
 private:
     IPin *m_pPin;

@@ -168,23 +168,11 @@ CTransInPlaceFilter::CTransInPlaceFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID
 CBasePin *CTransInPlaceFilter::GetPin(int n) {
     if (m_pInput == NULL) {
         HRESULT hr = S_OK;
-        m_pInput =
-            new (std::nothrow) CTransInPlaceInputPin(NAME("TransInPlace input pin"), this, &hr, L"Input");
-        if (m_pInput == NULL)
-            return NULL;
-        m_pOutput =
-            new (std::nothrow) CTransInPlaceOutputPin(NAME("TransInPlace output pin"), this, &hr, L"Output");
-        if (m_pOutput == NULL) {
-            delete m_pInput;
-            m_pInput = NULL;
-            return NULL;
-        }
+        SetPins(new (std::nothrow) CTransInPlaceInputPin(NAME("TransInPlace input pin"), this, &hr, L"Input"),
+                new (std::nothrow)
+                    CTransInPlaceOutputPin(NAME("TransInPlace output pin"), this, &hr, L"Output"));
     }
-    if (n == 0)
-        return m_pInput;
-    if (n == 1)
-        return m_pOutput;
-    return NULL;
+    return PinAt(n);
 }
 
 HRESULT CTransInPlaceFilter::CheckTransform(const CMediaType *, const CMediaType *) { return S_OK; }
@@ -244,56 +232,22 @@ BOOL CTransInPlaceFilter::UsingDifferentAllocators() const {
 }
 
 IMediaSample *CTransInPlaceFilter::Copy(IMediaSample *pSource) {
-    AM_SAMPLE2_PROPERTIES *const pProps = m_pInput->SampleProps();
     IMediaSample *pDest = NULL;
-    DWORD dwFlags = m_bSampleSkipped ? AM_GBF_PREVFRAMESKIPPED : 0;
-    if (!(pProps->dwSampleFlags & AM_SAMPLE_SPLICEPOINT))
-        dwFlags |= AM_GBF_NOTASYNCPOINT;
-    HRESULT hr = m_pOutput->GetDeliveryBuffer(
-        &pDest, (pProps->dwSampleFlags & AM_SAMPLE_TIMEVALID) ? &pProps->tStart : NULL,
-        (pProps->dwSampleFlags & AM_SAMPLE_STOPVALID) ? &pProps->tStop : NULL, dwFlags);
-    if (FAILED(hr))
+    if (FAILED(InitializeOutputSample(pSource, &pDest)))
         return NULL;
-
     LONG length = pSource->GetActualDataLength();
-    if (length > pDest->GetSize()) {
-        pDest->Release();
-        return NULL;
-    }
     BYTE *pSrcBuffer = NULL, *pDestBuffer = NULL;
     pSource->GetPointer(&pSrcBuffer);
     pDest->GetPointer(&pDestBuffer);
+    if (length > pDest->GetSize() || pSrcBuffer == NULL || pDestBuffer == NULL) {
+        pDest->Release();
+        return NULL;
+    }
     memcpy(pDestBuffer, pSrcBuffer, length);
     pDest->SetActualDataLength(length);
-
-    IMediaSample2 *pDest2 = NULL;
-    if (SUCCEEDED(pDest->QueryInterface(IID_IMediaSample2, (void **)&pDest2))) {
-        // Everything but the buffer itself travels with the copy.
-        AM_SAMPLE2_PROPERTIES props = *pProps;
-        props.cbData = sizeof(props) - sizeof(props.pbBuffer) - sizeof(props.cbBuffer);
-        props.lActual = length;
-        if (m_bSampleSkipped)
-            props.dwSampleFlags |= AM_SAMPLE_DATADISCONTINUITY;
-        hr = pDest2->SetProperties(props.cbData, (const BYTE *)&props);
-        pDest2->Release();
-        if (FAILED(hr)) {
-            pDest->Release();
-            return NULL;
-        }
-    } else {
-        if (pProps->dwSampleFlags & AM_SAMPLE_TIMEVALID)
-            pDest->SetTime(&pProps->tStart,
-                           (pProps->dwSampleFlags & AM_SAMPLE_STOPVALID) ? &pProps->tStop : NULL);
-        pDest->SetSyncPoint((pProps->dwSampleFlags & AM_SAMPLE_SPLICEPOINT) != 0);
-        pDest->SetDiscontinuity((pProps->dwSampleFlags & AM_SAMPLE_DATADISCONTINUITY) != 0 ||
-                                m_bSampleSkipped);
-        pDest->SetPreroll((pProps->dwSampleFlags & AM_SAMPLE_PREROLL) != 0);
-        if (pProps->dwSampleFlags & AM_SAMPLE_TYPECHANGED)
-            pDest->SetMediaType(pProps->pMediaType);
-    }
-    LONGLONG mediaStart, mediaEnd;
-    if (pSource->GetMediaTime(&mediaStart, &mediaEnd) == S_OK)
-        pDest->SetMediaTime(&mediaStart, &mediaEnd);
+    AM_SAMPLE2_PROPERTIES *const pProps = m_pInput->SampleProps();
+    if ((pProps->dwSampleFlags & AM_SAMPLE_TYPECHANGED) && pProps->pMediaType != NULL)
+        pDest->SetMediaType(pProps->pMediaType);
     return pDest;
 }
 

@@ -214,17 +214,25 @@ int CTransformFilter::GetPinCount() { return 2; }
 CBasePin *CTransformFilter::GetPin(int n) {
     if (m_pInput == NULL) {
         HRESULT hr = S_OK;
-        m_pInput = new (std::nothrow) CTransformInputPin(NAME("Transform input pin"), this, &hr, L"XForm In");
-        if (m_pInput == NULL)
-            return NULL;
-        m_pOutput =
-            new (std::nothrow) CTransformOutputPin(NAME("Transform output pin"), this, &hr, L"XForm Out");
-        if (m_pOutput == NULL) {
-            delete m_pInput;
-            m_pInput = NULL;
-            return NULL;
-        }
+        SetPins(new (std::nothrow) CTransformInputPin(NAME("Transform input pin"), this, &hr, L"XForm In"),
+                new (std::nothrow)
+                    CTransformOutputPin(NAME("Transform output pin"), this, &hr, L"XForm Out"));
     }
+    return PinAt(n);
+}
+
+bool CTransformFilter::SetPins(CTransformInputPin *pInput, CTransformOutputPin *pOutput) {
+    if (pInput == NULL || pOutput == NULL) {
+        delete pInput;
+        delete pOutput;
+        return false;
+    }
+    m_pInput = pInput;
+    m_pOutput = pOutput;
+    return true;
+}
+
+CBasePin *CTransformFilter::PinAt(int n) const {
     if (n == 0)
         return m_pInput;
     if (n == 1)
@@ -318,7 +326,6 @@ HRESULT CTransformFilter::InitializeOutputSample(IMediaSample *pSample, IMediaSa
     DWORD dwFlags = m_bSampleSkipped ? AM_GBF_PREVFRAMESKIPPED : 0;
     if (!(pProps->dwSampleFlags & AM_SAMPLE_SPLICEPOINT))
         dwFlags |= AM_GBF_NOTASYNCPOINT;
-
     IMediaSample *pOutSample = NULL;
     HRESULT hr = m_pOutput->GetDeliveryBuffer(
         &pOutSample, (pProps->dwSampleFlags & AM_SAMPLE_TIMEVALID) ? &pProps->tStart : NULL,

@@ -106,6 +106,9 @@ public:
 protected:
     // A delivery buffer carrying the input sample's times and flags.
     virtual HRESULT InitializeOutputSample(IMediaSample *pSample, IMediaSample **ppOutSample);
+    // Takes a newly made pair of pins; when either is missing both go.
+    bool SetPins(CTransformInputPin *pInput, CTransformOutputPin *pOutput);
+    CBasePin *PinAt(int n) const;
 
     friend class CTransformInputPin;
     friend class CTransformOutputPin;

@@ -83,35 +83,33 @@ TEST_F(AllocatorFixture, BuffersOnlyWhileCommitted) {
     EXPECT_EQ(S_OK, Configure(4, 64));
 }
 
-TEST_F(AllocatorFixture, DecommitWakesAWaitingThread) {
-    ASSERT_EQ(S_OK, Configure(1, 16));
-    ASSERT_EQ(S_OK, alloc->Commit());
-    IMediaSample *held = NULL;
-    ASSERT_EQ(S_OK, alloc->GetBuffer(&held, NULL, NULL, 0));
-    HANDLE thread = CreateThread(NULL, 0, WaitForBuffer, static_cast<IMemAllocator *>(alloc), 0, NULL);
-    EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(thread, 100));
-    alloc->Decommit();
-    ASSERT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
-    DWORD code = 0;
-    GetExitCodeThread(thread, &code);
-    EXPECT_EQ((DWORD)VFW_E_NOT_COMMITTED, code);
-    CloseHandle(thread);
-    held->Release();
-}
-
-TEST_F(AllocatorFixture, ReleasedBufferWakesAWaitingThread) {
-    ASSERT_EQ(S_OK, Configure(1, 16));
-    ASSERT_EQ(S_OK, alloc->Commit());
-    IMediaSample *held = NULL;
-    ASSERT_EQ(S_OK, alloc->GetBuffer(&held, NULL, NULL, 0));
-    HANDLE thread = CreateThread(NULL, 0, WaitForBuffer, static_cast<IMemAllocator *>(alloc), 0, NULL);
-    EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(thread, 100));
-    held->Release();
-    ASSERT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
-    DWORD code = 1;
-    GetExitCodeThread(thread, &code);
-    EXPECT_EQ((DWORD)S_OK, code);
-    CloseHandle(thread);
+TEST_F(AllocatorFixture, AWaitingThreadWakesWhenABufferComesHomeOrOnDecommit) {
+    const struct {
+        bool decommit;
+        HRESULT result;
+    } cases[] = {{false, S_OK}, {true, VFW_E_NOT_COMMITTED}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.decommit ? "decommit" : "release");
+        ASSERT_EQ(S_OK, Configure(1, 16));
+        ASSERT_EQ(S_OK, alloc->Commit());
+        IMediaSample *held = NULL;
+        ASSERT_EQ(S_OK, alloc->GetBuffer(&held, NULL, NULL, 0));
+        HANDLE thread = CreateThread(NULL, 0, WaitForBuffer, static_cast<IMemAllocator *>(alloc), 0, NULL);
+        EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(thread, 100));
+        if (c.decommit)
+            alloc->Decommit();
+        else
+            held->Release();
+        ASSERT_EQ((DWORD)WAIT_OBJECT_0, WaitForSingleObject(thread, 5000));
+        DWORD code = 1;
+        GetExitCodeThread(thread, &code);
+        EXPECT_EQ((DWORD)c.result, code);
+        CloseHandle(thread);
+        if (c.decommit)
+            held->Release();
+        alloc->Decommit();
+        EXPECT_EQ(0, alloc->GetOutstanding());
+    }
 }
 
 TEST_F(AllocatorFixture, SampleForgetsItsUseOnRelease) {

@@ -9,17 +9,7 @@
 
 namespace {
 
-class ComRules : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        CoInitializeEx(NULL, COINIT_MULTITHREADED);
-        ASSERT_EQ(0u, RunRegsvr32(TestModulePath(), false));
-    }
-    static void TearDownTestSuite() {
-        RunRegsvr32(TestModulePath(), true);
-        CoUninitialize();
-    }
-};
+class ComRules : public RegisteredModuleTest {};
 
 IUnknown *Identity(IUnknown *p) {
     IUnknown *unk = NULL;

@@ -19,17 +19,8 @@ template <class T> void SafeRelease(T *&p) {
 }
 
 // The test module's filters in Wine's filter graph manager.
-class FilterGraph : public ::testing::Test {
+class FilterGraph : public RegisteredModuleTest {
 protected:
-    static void SetUpTestSuite() {
-        CoInitializeEx(NULL, COINIT_MULTITHREADED);
-        ASSERT_EQ(0u, RunRegsvr32(TestModulePath(), false));
-    }
-    static void TearDownTestSuite() {
-        RunRegsvr32(TestModulePath(), true);
-        CoUninitialize();
-    }
-
     void SetUp() override {
         ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                                          (void **)&graph));
@@ -459,6 +450,16 @@ TEST_F(FilterGraph, RendererPositionIsItsLatestSampleInTheSegment) {
     LONGLONG current = 0;
     EXPECT_EQ(S_OK, sinkSeeking->GetCurrentPosition(&current));
     sinkSeeking->Release();
+    // The same through IMediaPosition, in seconds.
+    IMediaPosition *sinkPosition = NULL;
+    ASSERT_EQ(S_OK, videoSink->QueryInterface(IID_IMediaPosition, (void **)&sinkPosition));
+    REFTIME duration = 0;
+    EXPECT_EQ(S_OK, sinkPosition->get_Duration(&duration));
+    EXPECT_DOUBLE_EQ(TestStream::kVideoFrames * TestStream::kVideoPeriod / 1e7, duration);
+    LONG canSeek = 0;
+    EXPECT_EQ(S_OK, sinkPosition->CanSeekBackward(&canSeek));
+    EXPECT_EQ(-1, canSeek);
+    sinkPosition->Release();
     control->Stop();
     video->GetSampleCount(&n);
     EXPECT_GE(current, position);

@@ -30,6 +30,16 @@ DWORD RunRegsvr32(const std::string &module, bool unregister) {
     return code;
 }
 
+void RegisteredModuleTest::SetUpTestSuite() {
+    CoInitializeEx(NULL, COINIT_MULTITHREADED);
+    ASSERT_EQ(0u, RunRegsvr32(TestModulePath(), false));
+}
+
+void RegisteredModuleTest::TearDownTestSuite() {
+    RunRegsvr32(TestModulePath(), true);
+    CoUninitialize();
+}
+
 IBaseFilter *CreateFilter(REFCLSID clsid) {
     IBaseFilter *filter = NULL;
     if (FAILED(CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, (void **)&filter)))

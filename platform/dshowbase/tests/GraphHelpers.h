@@ -6,8 +6,18 @@
 #include <strmif.h>
 #include <windows.h>
 
+#include "platform/gtest/WineGTest.h"
+
 #include <string>
 #include <vector>
+
+// Tests that create the test module's filters through COM: the module is
+// registered for the suite and removed again after it.
+class RegisteredModuleTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+};
 
 // The test module's path beside the test program.
 std::string TestModulePath();
