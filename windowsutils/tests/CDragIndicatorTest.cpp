@@ -1,6 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "windowsutils/CDragIndicator.h"
+#include "windowsutils/tests/ScreenFixtures.h"
 
 #include <vector>
 
@@ -46,7 +47,8 @@ TEST(CDragIndicator, TheRectangleSpansAnchorAndCornerSmallerFirst) {
 }
 
 TEST(CDragIndicator, DrawingTwiceRestoresTheScreen) {
-    const LONG x = GetSystemMetrics(SM_CXSCREEN) - 200, y = GetSystemMetrics(SM_CYSCREEN) - 160;
+    const LONG x = Left(), y = Top();
+    ColouredWindow backdrop(x, y, 70, 50);
     RECT area = {x, y, x + 70, y + 50};
     std::vector<COLORREF> before = Snapshot(area);
     {
