@@ -108,10 +108,8 @@ public:
     bool Convert(BYTE* input, BYTE* output, double time) override;
     void Initialize() override;
     bool ScaleWithoutBridge(BYTE* input, BYTE* output) override;
-    virtual bool NeedBridge(WORD width, WORD height) {
-        (void)width, (void)height;
-        return false;
-    }
+    // Never called by the converters: tracking runs only without a bridge.
+    virtual bool NeedBridge(WORD /*width*/, WORD /*height*/) { return false; }
     using CVideoConverter::NeedBridge;
 
 protected:

@@ -20,7 +20,8 @@ public:
 
     void Initialize();
     void Reset();
-    LONG Map(WORD index) const { return mTable[index]; }
+    // Offset of an output index; 0 (the first sample) without a table or past the end.
+    LONG Map(WORD index) const { return (mTable && index < mOutputLength) ? mTable[index] : 0; }
     // The whole table, one entry per output index (none before Initialize).
     const LONG* GetTable() const { return mTable; }
 

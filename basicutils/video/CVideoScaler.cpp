@@ -113,9 +113,12 @@ const BYTE* CVideoScaler::GetMaskRow(WORD i) {
 }
 
 bool CVideoScaler::GetMask(WORD x, WORD y) {
-    const BYTE* row = GetMaskRow(y);
-    if (!row)
+    if (!mMask)
         return true;
+    // Outside the output area, or before the maps exist, nothing is written.
+    if (x >= mOutputWidth || y >= mOutputHeight || !mRowMaskMap.GetTable() || !mColumnMaskMap.GetTable())
+        return false;
+    const BYTE* row = GetMaskRow(y);
     mColumnMaskMap.SetStart(const_cast<BYTE*>(row));
     return mColumnMaskMap.GetData(x) != 0;
 }

@@ -252,3 +252,25 @@ TEST(CVideoScaler, NewInputAreaTakesEffectAtTheNextScale) {
     EXPECT_EQ(3, out[0]);
     EXPECT_EQ(4, out[1]);
 }
+
+TEST(CVideoScaler, MaskLookupFollowsTheResizeAndTheFlip) {
+    CRgbVideoScaler s;
+    Configure(s, kColorRgb32, 4, 2, kColorRgb32, 2, 2);
+    const BYTE mask[8] = {1, 0, 0, 0, //
+                          0, 0, 1, 0};
+    s.SetMask(mask);
+    EXPECT_FALSE(s.GetMask(0, 0)); // no maps before the first Scale
+    std::vector<BYTE> in(32, 1), out(16, 0);
+    s.SetInputData(in.data());
+    s.SetOutputData(out.data());
+    ASSERT_TRUE(s.Scale());
+    EXPECT_TRUE(s.GetMask(0, 0));
+    EXPECT_FALSE(s.GetMask(1, 0));
+    EXPECT_TRUE(s.GetMask(1, 1)); // output column 1 takes input column 2
+    EXPECT_FALSE(s.GetMask(2, 0));
+    EXPECT_FALSE(s.GetMask(0, 2));
+    s.SetFlip(true);
+    ASSERT_TRUE(s.Scale());
+    EXPECT_TRUE(s.GetMask(1, 0)); // row 0 of a flipped output reads mask row 1
+    EXPECT_TRUE(s.GetMask(0, 1));
+}
