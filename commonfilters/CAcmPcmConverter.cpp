@@ -1,0 +1,119 @@
+#include "commonfilters/CAcmPcmConverter.h"
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+void FillPcm(WAVEFORMATEX *wave, DWORD rate, WORD channels, WORD bits) {
+    wave->wFormatTag = WAVE_FORMAT_PCM;
+    wave->nChannels = channels;
+    wave->nSamplesPerSec = rate;
+    wave->wBitsPerSample = bits;
+    wave->nBlockAlign = WORD(channels * bits / 8);
+    wave->nAvgBytesPerSec = wave->nBlockAlign * rate;
+    wave->cbSize = 0;
+}
+
+} // namespace
+
+CAcmPcmConverter::CAcmPcmConverter()
+    : mStream(nullptr), mInputRate(0), mInputChannels(0), mInputBits(0), mOutputRate(0), mOutputChannels(0),
+      mOutputBits(0) {}
+
+CAcmPcmConverter::~CAcmPcmConverter() { Close(); }
+
+void CAcmPcmConverter::SetInputFormat(DWORD rate, WORD channels, WORD bits) {
+    Close();
+    mInputRate = rate;
+    mInputChannels = channels;
+    mInputBits = bits;
+}
+
+void CAcmPcmConverter::SetOutputFormat(DWORD rate, WORD channels, WORD bits) {
+    Close();
+    mOutputRate = rate;
+    mOutputChannels = channels;
+    mOutputBits = bits;
+}
+
+void CAcmPcmConverter::Close() {
+    if (mStream) {
+        acmStreamClose(mStream, 0);
+        mStream = nullptr;
+    }
+    mCarry.SetSize(0);
+}
+
+bool CAcmPcmConverter::Open() {
+    Close();
+    DWORD size = 0;
+    if (acmMetrics(nullptr, ACM_METRIC_MAX_SIZE_FORMAT, &size) != 0 || size < sizeof(WAVEFORMATEX))
+        size = sizeof(WAVEFORMATEX);
+    std::vector<BYTE> input(size, 0), output(size, 0);
+    WAVEFORMATEX *in = reinterpret_cast<WAVEFORMATEX *>(input.data());
+    WAVEFORMATEX *out = reinterpret_cast<WAVEFORMATEX *>(output.data());
+    FillPcm(in, mInputRate, mInputChannels, mInputBits);
+    FillPcm(out, mOutputRate, mOutputChannels, mOutputBits);
+    HACMSTREAM stream = nullptr;
+    if (acmStreamOpen(&stream, nullptr, in, out, nullptr, 0, 0, 0) != 0)
+        return false;
+    mStream = stream;
+    return true;
+}
+
+double CAcmPcmConverter::InputSeconds(DWORD bytes) const {
+    const double bitsPerSecond = double(mInputChannels) * mInputBits * mInputRate;
+    return bitsPerSecond > 0 ? bytes * 8.0 / bitsPerSecond : 0.0;
+}
+
+bool CAcmPcmConverter::Convert(const BYTE *source, DWORD sourceBytes, BYTE *destination,
+                               DWORD &destinationBytes, double &start, double &duration) {
+    if (!mStream && !Open())
+        return false;
+    const DWORD carried = mCarry.GetSize();
+    DWORD length = carried + sourceBytes;
+    DWORD needed = 0;
+    if (acmStreamSize(mStream, length, &needed, ACM_STREAMSIZEF_SOURCE) != 0)
+        return false;
+    const DWORD capacity = destinationBytes;
+    if (needed > capacity) {
+        // Only what fits is converted; the rest of the source is dropped.
+        DWORD fits = 0;
+        if (acmStreamSize(mStream, capacity, &fits, ACM_STREAMSIZEF_DESTINATION) != 0)
+            return false;
+        if (fits < length)
+            length = fits;
+    }
+    const BYTE *block = source;
+    if (carried) {
+        mSource.Allocate(0, false);
+        mSource.Append(mCarry.GetBuffer(), carried);
+        mSource.Append(source, sourceBytes);
+        block = mSource.GetBuffer();
+        start -= InputSeconds(carried);
+    }
+
+    ACMSTREAMHEADER header;
+    std::memset(&header, 0, sizeof(header));
+    header.cbStruct = sizeof(header);
+    header.pbSrc = const_cast<BYTE *>(block);
+    header.cbSrcLength = length;
+    header.pbDst = destination;
+    header.cbDstLength = needed < capacity ? needed : capacity;
+    bool converted = acmStreamPrepareHeader(mStream, &header, 0) == 0;
+    if (converted) {
+        converted = acmStreamConvert(mStream, &header, ACM_STREAMCONVERTF_BLOCKALIGN) == 0;
+        acmStreamUnprepareHeader(mStream, &header, 0);
+    }
+    if (!converted)
+        return false;
+    destinationBytes = header.cbDstLengthUsed;
+    const DWORD used = header.cbSrcLengthUsed < length ? header.cbSrcLengthUsed : length;
+    // The carried bytes may point into mCarry itself: copy them out first.
+    CHandle rest;
+    rest.Append(block + used, length - used);
+    mCarry = rest;
+    duration = InputSeconds(used);
+    return true;
+}
