@@ -39,7 +39,9 @@ CString LocaleTime(const SYSTEMTIME& st) {
     return text;
 }
 
-CString FormatTm(const struct tm& t, LPCSTR pFormat) {
+} // namespace
+
+CString AfxFormatTime(const struct tm& t, LPCSTR pFormat) {
     if (!pFormat || !*pFormat)
         return CString();
     SYSTEMTIME st = ToSystemTime(t);
@@ -68,8 +70,6 @@ CString FormatTm(const struct tm& t, LPCSTR pFormat) {
     size_t n = strftime(text, sizeof(text), format, &t);
     return CString(text, static_cast<int>(n));
 }
-
-} // namespace
 
 CString CTimeSpan::Format(LPCSTR pFormat) const {
     CString result;
@@ -179,10 +179,10 @@ BOOL CTime::GetAsSystemTime(SYSTEMTIME& st) const {
 
 CString CTime::Format(LPCSTR pFormat) const {
     struct tm t;
-    return GetLocalTm(&t) ? FormatTm(t, pFormat) : CString();
+    return GetLocalTm(&t) ? AfxFormatTime(t, pFormat) : CString();
 }
 
 CString CTime::FormatGmt(LPCSTR pFormat) const {
     struct tm t;
-    return GetGmtTm(&t) ? FormatTm(t, pFormat) : CString();
+    return GetGmtTm(&t) ? AfxFormatTime(t, pFormat) : CString();
 }

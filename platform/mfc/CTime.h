@@ -95,3 +95,6 @@ public:
 private:
     LONGLONG m_time;
 };
+
+// strftime in the calendar fields given, with %c, %x and %X in the user's locale.
+CString AfxFormatTime(const struct tm& t, LPCSTR pFormat);

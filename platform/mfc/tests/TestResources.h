@@ -24,3 +24,7 @@
 #define IDC_LIST 308
 #define IDC_FINISH 309
 #define IDC_EDITCOMBO 310
+
+#define IDR_TESTTOOLBAR 210
+#define IDS_PANE_NAME 401
+#define IDS_PANE_TYPE 402

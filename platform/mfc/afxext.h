@@ -1,0 +1,7 @@
+// Control bars and the bitmap button.
+#pragma once
+
+#include "platform/mfc/CReBar.h"
+#include "platform/mfc/CStatusBar.h"
+#include "platform/mfc/CToolBar.h"
+#include "platform/mfc/afxwin.h"
