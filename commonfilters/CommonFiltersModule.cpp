@@ -1,5 +1,8 @@
+#include "commonfilters/CAudioChannelFilter.h"
+#include "commonfilters/CAudioResamplerFilter.h"
 #include "commonfilters/CColorConverterFilter.h"
 #include "commonfilters/CFileWriterFilter.h"
+#include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CUntimedRendererFilter.h"
 #include "commonfilters/CVideoScalerFilter.h"
 #include "commonfilters/FilterIdentifiers.h"
@@ -132,9 +135,9 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kFileWriter, CFileWriterFilter::CreateInstance),
     QV_ROW(kWavMux, NotYetAvailable),
     QV_ROW(kMp3Mux, NotYetAvailable),
-    QV_ROW(kLpcmDecoder, NotYetAvailable),
-    QV_ROW(kAudioResampler, NotYetAvailable),
-    QV_ROW(kDownSampler, NotYetAvailable),
+    QV_ROW(kLpcmDecoder, CLpcmDecoderFilter::CreateInstance),
+    QV_ROW(kAudioResampler, CAudioResamplerFilter::CreateInstance),
+    QV_ROW(kDownSampler, CAudioChannelFilter::CreateInstance),
     QV_ROW(kPulseRegulator, NotYetAvailable),
     QV_ROW(kTimeShifter, NotYetAvailable),
     QV_ROW(kTimeCleaner, NotYetAvailable),
