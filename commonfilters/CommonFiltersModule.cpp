@@ -20,102 +20,71 @@ const AMOVIESETUP_MEDIATYPE kAudioType = {&MEDIATYPE_Audio, &GUID_NULL};
 const AMOVIESETUP_MEDIATYPE kStreamType = {&MEDIATYPE_Stream, &GUID_NULL};
 const AMOVIESETUP_MEDIATYPE kAnyType = {&GUID_NULL, &GUID_NULL};
 
-AMOVIESETUP_PIN Pin(const WCHAR *name, bool output,
-                    const AMOVIESETUP_MEDIATYPE *type, bool rendered = false,
+AMOVIESETUP_PIN Pin(const WCHAR *name, bool output, const AMOVIESETUP_MEDIATYPE *type, bool rendered = false,
                     const WCHAR *connectsTo = nullptr) {
-  return {name,       rendered,   output, FALSE, FALSE,
-          &GUID_NULL, connectsTo, 1,      type};
+    return {name, rendered, output, FALSE, FALSE, &GUID_NULL, connectsTo, 1, type};
 }
 
-const AMOVIESETUP_PIN kVideoTransformPins[] = {
-    Pin(L"Input", false, &kVideoType), Pin(L"Output", true, &kVideoType)};
+const AMOVIESETUP_PIN kVideoTransformPins[] = {Pin(L"Input", false, &kVideoType),
+                                               Pin(L"Output", true, &kVideoType)};
 const AMOVIESETUP_PIN kVideoSourcePins[] = {Pin(L"Output", true, &kVideoType)};
 const AMOVIESETUP_PIN kAudioSourcePins[] = {Pin(L"Output", true, &kAudioType)};
 const AMOVIESETUP_PIN kSinkPins[] = {Pin(L"Output", false, &kAnyType)};
-const AMOVIESETUP_PIN kAudioTransformPins[] = {
-    Pin(L"Input", false, &kAudioType), Pin(L"Output", true, &kAudioType)};
-const AMOVIESETUP_PIN kExportPins[] = {
-    Pin(L"Video Input", false, &kVideoType, true),
-    Pin(L"Audio Input", false, &kAudioType, true)};
-const AMOVIESETUP_PIN kAudioMuxPins[] = {Pin(L"Input", false, &kAudioType),
-                                         Pin(L"Output", true, &kAnyType)};
+const AMOVIESETUP_PIN kAudioTransformPins[] = {Pin(L"Input", false, &kAudioType),
+                                               Pin(L"Output", true, &kAudioType)};
+const AMOVIESETUP_PIN kExportPins[] = {Pin(L"Video Input", false, &kVideoType, true),
+                                       Pin(L"Audio Input", false, &kAudioType, true)};
+const AMOVIESETUP_PIN kAudioMuxPins[] = {Pin(L"Input", false, &kAudioType), Pin(L"Output", true, &kAnyType)};
 const AMOVIESETUP_PIN kAnyTransformPins[] = {Pin(L"Input", false, &kAnyType),
                                              Pin(L"Output", true, &kAnyType)};
-const AMOVIESETUP_PIN kMixerPins[] = {Pin(L"1", false, &kVideoType),
-                                      Pin(L"2", false, &kVideoType),
+const AMOVIESETUP_PIN kMixerPins[] = {Pin(L"1", false, &kVideoType), Pin(L"2", false, &kVideoType),
                                       Pin(L"Output", true, &kVideoType)};
-const AMOVIESETUP_PIN kReaderPins[] = {
-    Pin(L"Output", true, &kStreamType, false, L"Input")};
+const AMOVIESETUP_PIN kReaderPins[] = {Pin(L"Output", true, &kStreamType, false, L"Input")};
 
 #define QV_PINS(table) sizeof(table) / sizeof(table[0]), table
-#define QV_SETUP(var, clsid, name, pins)                                       \
-  const AMOVIESETUP_FILTER var = {&clsid, name, MERIT_DO_NOT_USE, QV_PINS(pins)}
+#define QV_SETUP(var, clsid, name, pins)                                                                     \
+    const AMOVIESETUP_FILTER var = {&clsid, name, MERIT_DO_NOT_USE, QV_PINS(pins)}
 
-QV_SETUP(kVideoScaler, CLSID_SelvaneVideoScaler, L"Selvane Video Scaler",
-         kVideoTransformPins);
-QV_SETUP(kColorConverter, CLSID_SelvaneColorConverter,
-         L"Selvane Color Converter", kVideoTransformPins);
-QV_SETUP(kRgb24Converter, CLSID_SelvaneRgb24Converter,
-         L"Selvane RGB24 Converter", kVideoTransformPins);
-QV_SETUP(kUyvyConverter, CLSID_SelvaneUyvyConverter, L"Selvane UYVY Converter",
-         kVideoTransformPins);
-QV_SETUP(kSnapShoot, CLSID_SelvaneSnapShoot, L"Selvane Snap Shoot",
-         kVideoTransformPins);
-QV_SETUP(kQuickTimeDecoder, CLSID_SelvaneQuickTimeDecoder,
-         L"Selvane QuickTime Decoder", kVideoSourcePins);
-QV_SETUP(kVideoTest, CLSID_SelvaneVideoTestFilter, L"Selvane Video Test Filter",
-         kVideoSourcePins);
-QV_SETUP(kAudioTest, CLSID_SelvaneAudioTestFilter, L"Selvane Audio Test Filter",
-         kAudioSourcePins);
-QV_SETUP(kUntimedRenderer, CLSID_SelvaneUntimedRenderer,
-         L"Selvane Untimed Renderer", kSinkPins);
-QV_SETUP(kLameDll, CLSID_SelvaneLameDllInterface, L"Selvane Lame DLL Interface",
-         kAudioTransformPins);
-QV_SETUP(kQtDvExport, CLSID_SelvaneQtDvExport, L"Selvane QT DV Export",
-         kExportPins);
-QV_SETUP(kQtAifExport, CLSID_SelvaneQtAifExport, L"Selvane QT AIF Export",
-         kExportPins);
-QV_SETUP(kFileWriter, CLSID_SelvaneFileWriter, L"Selvane File Writer",
-         kSinkPins);
+QV_SETUP(kVideoScaler, CLSID_SelvaneVideoScaler, L"Selvane Video Scaler", kVideoTransformPins);
+QV_SETUP(kColorConverter, CLSID_SelvaneColorConverter, L"Selvane Color Converter", kVideoTransformPins);
+QV_SETUP(kRgb24Converter, CLSID_SelvaneRgb24Converter, L"Selvane RGB24 Converter", kVideoTransformPins);
+QV_SETUP(kUyvyConverter, CLSID_SelvaneUyvyConverter, L"Selvane UYVY Converter", kVideoTransformPins);
+QV_SETUP(kSnapShoot, CLSID_SelvaneSnapShoot, L"Selvane Snap Shoot", kVideoTransformPins);
+QV_SETUP(kQuickTimeDecoder, CLSID_SelvaneQuickTimeDecoder, L"Selvane QuickTime Decoder", kVideoSourcePins);
+QV_SETUP(kVideoTest, CLSID_SelvaneVideoTestFilter, L"Selvane Video Test Filter", kVideoSourcePins);
+QV_SETUP(kAudioTest, CLSID_SelvaneAudioTestFilter, L"Selvane Audio Test Filter", kAudioSourcePins);
+QV_SETUP(kUntimedRenderer, CLSID_SelvaneUntimedRenderer, L"Selvane Untimed Renderer", kSinkPins);
+QV_SETUP(kLameDll, CLSID_SelvaneLameDllInterface, L"Selvane Lame DLL Interface", kAudioTransformPins);
+QV_SETUP(kQtDvExport, CLSID_SelvaneQtDvExport, L"Selvane QT DV Export", kExportPins);
+QV_SETUP(kQtAifExport, CLSID_SelvaneQtAifExport, L"Selvane QT AIF Export", kExportPins);
+QV_SETUP(kFileWriter, CLSID_SelvaneFileWriter, L"Selvane File Writer", kSinkPins);
 QV_SETUP(kWavMux, CLSID_SelvaneWavMux, L"Selvane Wav Mux", kAudioMuxPins);
 QV_SETUP(kMp3Mux, CLSID_SelvaneMp3Mux, L"Selvane Mp3 Mux", kAudioMuxPins);
-QV_SETUP(kLpcmDecoder, CLSID_SelvaneLpcmDecoder, L"Selvane LPCM Decoder",
+QV_SETUP(kLpcmDecoder, CLSID_SelvaneLpcmDecoder, L"Selvane LPCM Decoder", kAudioMuxPins);
+QV_SETUP(kAudioResampler, CLSID_SelvaneAudioResampler, L"Selvane Audio Resampler", kAudioMuxPins);
+QV_SETUP(kDownSampler, CLSID_SelvaneAudioChannelDownSampler, L"Selvane Audio Channel Down Sampler",
          kAudioMuxPins);
-QV_SETUP(kAudioResampler, CLSID_SelvaneAudioResampler,
-         L"Selvane Audio Resampler", kAudioMuxPins);
-QV_SETUP(kDownSampler, CLSID_SelvaneAudioChannelDownSampler,
-         L"Selvane Audio Channel Down Sampler", kAudioMuxPins);
-QV_SETUP(kPulseRegulator, CLSID_SelvanePulseRegulator,
-         L"Selvane Pulse Regulator", kVideoTransformPins);
-QV_SETUP(kTimeShifter, CLSID_SelvaneTimeShifter, L"Selvane Time Shifter",
-         kAnyTransformPins);
-QV_SETUP(kTimeCleaner, CLSID_SelvaneTimeCleaner, L"Selvane Time Cleaner",
-         kAnyTransformPins);
-QV_SETUP(kTimeDropper, CLSID_SelvaneTimeDropper, L"Selvane Time Dropper",
-         kAnyTransformPins);
-QV_SETUP(kTimeSpy, CLSID_SelvaneTimeSpy, L"Selvane Time Spy",
-         kAnyTransformPins);
-QV_SETUP(kDoubleBuffer, CLSID_SelvaneDoubleBuffer, L"Selvane Double Buffer",
-         kAnyTransformPins);
+QV_SETUP(kPulseRegulator, CLSID_SelvanePulseRegulator, L"Selvane Pulse Regulator", kVideoTransformPins);
+QV_SETUP(kTimeShifter, CLSID_SelvaneTimeShifter, L"Selvane Time Shifter", kAnyTransformPins);
+QV_SETUP(kTimeCleaner, CLSID_SelvaneTimeCleaner, L"Selvane Time Cleaner", kAnyTransformPins);
+QV_SETUP(kTimeDropper, CLSID_SelvaneTimeDropper, L"Selvane Time Dropper", kAnyTransformPins);
+QV_SETUP(kTimeSpy, CLSID_SelvaneTimeSpy, L"Selvane Time Spy", kAnyTransformPins);
+QV_SETUP(kDoubleBuffer, CLSID_SelvaneDoubleBuffer, L"Selvane Double Buffer", kAnyTransformPins);
 QV_SETUP(k3dMixer, CLSID_Selvane3dMixer, L"Selvane 3D Mixer", kMixerPins);
-QV_SETUP(kAsyncFileReader, CLSID_SelvaneAsyncFileReader,
-         L"Selvane Async File Reader", kReaderPins);
-QV_SETUP(kBmpEncoder, CLSID_SelvaneBmpEncoder, L"Selvane BMP Encoder",
-         kVideoTransformPins);
-QV_SETUP(kGifEncoder, CLSID_SelvaneGifEncoder, L"Selvane GIF Encoder",
-         kVideoTransformPins);
-QV_SETUP(kJpgEncoder, CLSID_SelvaneJpgEncoder, L"Selvane JPG Encoder",
-         kVideoTransformPins);
+QV_SETUP(kAsyncFileReader, CLSID_SelvaneAsyncFileReader, L"Selvane Async File Reader", kReaderPins);
+QV_SETUP(kBmpEncoder, CLSID_SelvaneBmpEncoder, L"Selvane BMP Encoder", kVideoTransformPins);
+QV_SETUP(kGifEncoder, CLSID_SelvaneGifEncoder, L"Selvane GIF Encoder", kVideoTransformPins);
+QV_SETUP(kJpgEncoder, CLSID_SelvaneJpgEncoder, L"Selvane JPG Encoder", kVideoTransformPins);
 
 // Filters that are registered but not built into this module yet.
 CUnknown *CALLBACK NotYetAvailable(LPUNKNOWN, HRESULT *phr) {
-  if (phr)
-    *phr = E_NOTIMPL;
-  return nullptr;
+    if (phr)
+        *phr = E_NOTIMPL;
+    return nullptr;
 }
 
-#define QV_ROW(setup, create)                                                  \
-  { setup.strName, setup.clsID, create, nullptr, &setup }
+#define QV_ROW(setup, create)                                                                                \
+    { setup.strName, setup.clsID, create, nullptr, &setup }
 
 } // namespace
 
@@ -153,7 +122,7 @@ CFactoryTemplate g_Templates[] = {
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
-  return DllEntryPoint(instance, reason, reserved);
+    return DllEntryPoint(instance, reason, reserved);
 }
 
 STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
