@@ -95,3 +95,21 @@ TEST(MemorySafety, FieldRemovalStaysInsideItsBuffer) {
             }
     SUCCEED();
 }
+
+TEST(MemorySafety, CroppedRowCopiesStopAtTheRowEnd) {
+    // Equal widths copy whole rows: the padded RGB24 row of a crop that
+    // starts at x = 1 would run 3 bytes past the last input row.
+    for (EColorFormat c : {kColorRgb24, kColorRgb32, kColorYuy2, kColorRgb555}) {
+        CGuardedBuffer src(UColorSpace::GetBufferSize(c, 4, 2), CGuardedBuffer::kAlignEnd, 7);
+        CVideoConverter conv;
+        conv.SetInputFormat(c, 4, 2);
+        conv.SetOutputFormat(c, 4, 2);
+        conv.SetInputX(1);
+        conv.SetInputWidth(3);
+        conv.SetOutputX(0);
+        conv.SetOutputWidth(3);
+        CGuardedBuffer dst(conv.GetOutputBufferSize(), CGuardedBuffer::kAlignEnd, 0);
+        EXPECT_TRUE(conv.Convert(src.Data(), dst.Data(), 0)) << c;
+        EXPECT_EQ(7, dst.Data()[0]) << c;
+    }
+}
