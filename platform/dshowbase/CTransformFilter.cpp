@@ -3,6 +3,7 @@
 #include "platform/dshowbase/CPosPassThru.h"
 #include "platform/dshowbase/DbgLog.h"
 
+#include <evcode.h>
 #include <new>
 #include <vfwmsgs.h>
 
@@ -361,8 +362,13 @@ HRESULT CTransformFilter::Receive(IMediaSample *pSample) {
         hr = m_pOutput->Deliver(pOutSample);
         m_bSampleSkipped = FALSE;
     } else if (hr == S_FALSE) {
-        // A dropped sample is no failure; the next one is a discontinuity.
+        // A dropped sample is no failure; the next one is a discontinuity,
+        // and the graph hears once per pause that quality went down.
         m_bSampleSkipped = TRUE;
+        if (!m_bQualityChanged) {
+            m_bQualityChanged = TRUE;
+            NotifyEvent(EC_QUALITY_CHANGE, 0, 0);
+        }
         hr = S_OK;
     }
     pOutSample->Release();

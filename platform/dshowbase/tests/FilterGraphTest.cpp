@@ -214,6 +214,31 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
     }
 }
 
+TEST_F(FilterGraph, DroppedSamplesMarkTheNextOneAndReportQualityOnce) {
+    BuildPipeline(FALSE);
+    ITestInvert *dropper = NULL;
+    ASSERT_EQ(S_OK, invert->QueryInterface(IID_ITestInvert, (void **)&dropper));
+    dropper->SetDropEvery(10);
+    dropper->Release();
+    RunUnclocked();
+    CGraphEvents events(graph);
+    ASSERT_TRUE(SUCCEEDED(control->Run()));
+    ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 20000));
+    events.Drain(200);
+    EXPECT_EQ(1, events.Count(EC_QUALITY_CHANGE));
+
+    LONG n = 0;
+    video->GetSampleCount(&n);
+    ASSERT_EQ(TestStream::kVideoFrames - TestStream::kVideoFrames / 10, n);
+    for (LONG i = 0; i < n; ++i) {
+        TestSampleRecord r;
+        video->GetSample(i, &r);
+        LONG index = VideoIndex(r);
+        EXPECT_NE(0, index % 10);
+        EXPECT_EQ(index % 10 == 1, r.discontinuity != FALSE) << "frame " << index;
+    }
+}
+
 TEST_F(FilterGraph, MediaTypesAreNegotiatedThroughThePins) {
     invert = Add(CLSID_TestInvert, L"invert");
     IPin *out = FindPinByName(invert, L"XForm Out");

@@ -78,6 +78,14 @@ struct ITestSource : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetThreadCount(LONG *count) = 0;
 };
 
+// {3D63356A-F2BA-4EBA-ABBF-C02EB4D759E0}
+DEFINE_GUID(IID_ITestInvert, 0x3d63356a, 0xf2ba, 0x4eba, 0xab, 0xbf, 0xc0, 0x2e, 0xb4, 0xd7, 0x59, 0xe0);
+
+struct ITestInvert : public IUnknown {
+    // Drops every frame whose index is a multiple of n (0: none).
+    virtual HRESULT STDMETHODCALLTYPE SetDropEvery(LONG n) = 0;
+};
+
 struct ITestInPlace : public IUnknown {
     // Samples copied because input and output had different allocators.
     virtual HRESULT STDMETHODCALLTYPE GetCopyCount(LONG *count) = 0;

@@ -11,9 +11,20 @@
 
 namespace {
 
-class CTestInvert : public CTransformFilter {
+class CTestInvert : public CTransformFilter, public ITestInvert {
 public:
     explicit CTestInvert(LPUNKNOWN pUnk) : CTransformFilter(NAME("Test Invert"), pUnk, CLSID_TestInvert) {}
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override {
+        if (IsEqualIID(riid, IID_ITestInvert))
+            return GetInterface(static_cast<ITestInvert *>(this), ppv);
+        return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
+    }
+    STDMETHODIMP SetDropEvery(LONG n) override {
+        m_dropEvery = n;
+        return S_OK;
+    }
 
     HRESULT CheckInputType(const CMediaType *mtIn) override {
         if (!IsEqualGUID(*mtIn->Type(), MEDIATYPE_Video) ||
@@ -62,12 +73,18 @@ public:
         LONG length = pIn->GetActualDataLength();
         if (length > pOut->GetSize())
             return E_FAIL;
+        LONG index;
+        CopyMemory(&index, src, sizeof(index));
+        if (m_dropEvery > 0 && index % m_dropEvery == 0)
+            return S_FALSE;
         for (LONG i = 0; i < length; ++i)
             dst[i] = (BYTE)~src[i];
         return pOut->SetActualDataLength(length);
     }
 
 private:
+    LONG m_dropEvery = 0;
+
     static void OutputTypeOf(const CMediaType &in, CMediaType *out) {
         *out = in;
         out->SetSubtype(&MEDIASUBTYPE_TestInverted);
