@@ -18,12 +18,42 @@ bool DialogDriver::Answered() {
     return mAnswered != 0;
 }
 
+namespace {
+
+struct SDialogSearch {
+    const char *title;
+    HWND found;
+};
+
+// Test programs run side by side on one desktop: only a dialog of this
+// process is ours to answer.
+BOOL CALLBACK FindOwnDialog(HWND window, LPARAM param) {
+    SDialogSearch *search = reinterpret_cast<SDialogSearch *>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != GetCurrentProcessId() || !IsWindowVisible(window))
+        return TRUE;
+    char className[16] = "", title[256] = "";
+    GetClassNameA(window, className, sizeof className);
+    GetWindowTextA(window, title, sizeof title);
+    if (lstrcmpA(className, "#32770") != 0 || lstrcmpA(title, search->title) != 0)
+        return TRUE;
+    search->found = window;
+    return FALSE;
+}
+
+} // namespace
+
 DWORD WINAPI DialogDriver::Run(void *param) {
     DialogDriver *self = static_cast<DialogDriver *>(param);
-    for (int i = 0; i < 200; ++i) {
-        HWND dialog = FindWindowA("#32770", self->mTitle.c_str());
-        if (dialog && IsWindowVisible(dialog)) {
-            Sleep(200); // let the dialog finish its initialisation
+    for (int i = 0; i < 600; ++i) {
+        SDialogSearch search = {self->mTitle.c_str(), nullptr};
+        EnumWindows(FindOwnDialog, reinterpret_cast<LPARAM>(&search));
+        HWND dialog = search.found;
+        if (dialog) {
+            // Let the dialog finish its initialisation; the folder browser
+            // fills and selects in its tree after it shows, slowly the first time.
+            Sleep(self->mTitle == "Browse for Folder" ? 1500 : 200);
             self->Answer(dialog);
             InterlockedExchange(&self->mAnswered, 1);
             return 0;
