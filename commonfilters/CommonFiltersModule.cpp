@@ -3,6 +3,7 @@
 #include "commonfilters/CColorConverterFilter.h"
 #include "commonfilters/CFileWriterFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
+#include "commonfilters/CSnapShootFilter.h"
 #include "commonfilters/CUntimedRendererFilter.h"
 #include "commonfilters/CVideoScalerFilter.h"
 #include "commonfilters/FilterIdentifiers.h"
@@ -93,7 +94,7 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kColorConverter, CColorConverterFilter::CreateInstance),
     QV_ROW(kRgb24Converter, CRgb24ConverterFilter::CreateInstance),
     QV_ROW(kUyvyConverter, CUyvyConverterFilter::CreateInstance),
-    QV_ROW(kSnapShoot, NotYetAvailable),
+    QV_ROW(kSnapShoot, CSnapShootFilter::CreateInstance),
     QV_ROW(kQuickTimeDecoder, NotYetAvailable),
     QV_ROW(kVideoTest, NotYetAvailable),
     QV_ROW(kAudioTest, NotYetAvailable),

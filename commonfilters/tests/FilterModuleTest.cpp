@@ -22,7 +22,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneColorConverter, "Selvane Color Converter", true},
     {&CLSID_SelvaneRgb24Converter, "Selvane RGB24 Converter", true},
     {&CLSID_SelvaneUyvyConverter, "Selvane UYVY Converter", true},
-    {&CLSID_SelvaneSnapShoot, "Selvane Snap Shoot", false},
+    {&CLSID_SelvaneSnapShoot, "Selvane Snap Shoot", true},
     {&CLSID_SelvaneQuickTimeDecoder, "Selvane QuickTime Decoder", false},
     {&CLSID_SelvaneVideoTestFilter, "Selvane Video Test Filter", false},
     {&CLSID_SelvaneAudioTestFilter, "Selvane Audio Test Filter", false},
