@@ -44,6 +44,11 @@ void CHandleMap::RemoveHandle(HANDLE h) {
     // A temporary object of the handle stays until idle time; callers may still hold it.
 }
 
+void CHandleMap::RemovePermanent(HANDLE h, CObject* owner) {
+    if (h && LookupPermanent(h) == owner)
+        RemoveHandle(h);
+}
+
 void CHandleMap::DeleteTemp() {
     std::unordered_map<HANDLE, CObject*> temporary;
     temporary.swap(m_maps->temporary);
@@ -68,6 +73,14 @@ AFX_THREAD_STATE* AfxGetThreadState() {
         TlsSetValue(slot, state);
     }
     return state;
+}
+
+CHandleMap* AfxThreadHandleMap(CHandleMap* AFX_THREAD_STATE::*slot, CHandleMap::Factory factory,
+                               CHandleMap::Disposer disposer) {
+    AFX_THREAD_STATE* state = AfxGetThreadState();
+    if (!(state->*slot))
+        state->*slot = new CHandleMap(factory, disposer);
+    return state->*slot;
 }
 
 void AfxDeleteTempMaps() {

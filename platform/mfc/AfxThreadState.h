@@ -22,6 +22,8 @@ public:
     CObject* LookupTemporary(HANDLE h) const;
     void SetPermanent(HANDLE h, CObject* p);
     void RemoveHandle(HANDLE h);
+    // Forgets the handle when it is bound to that object.
+    void RemovePermanent(HANDLE h, CObject* owner);
     void DeleteTemp();
 
 private:
@@ -48,5 +50,25 @@ struct AFX_THREAD_STATE {
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
+// The thread's map in that slot, made on first use.
+CHandleMap* AfxThreadHandleMap(CHandleMap* AFX_THREAD_STATE::*slot, CHandleMap::Factory factory,
+                               CHandleMap::Disposer disposer);
+
+// Temporary objects of a class whose handle is one member: they never own it.
+template <class Object, class Handle, Handle Object::*Member> struct AfxTemporaryObjects {
+    static CObject* Make(HANDLE h) {
+        Object* object = new Object;
+        object->*Member = static_cast<Handle>(h);
+        return object;
+    }
+    static void Dispose(CObject* p) {
+        Object* object = static_cast<Object*>(p);
+        object->*Member = nullptr;
+        delete object;
+    }
+    static CHandleMap* Map(CHandleMap* AFX_THREAD_STATE::*slot) {
+        return AfxThreadHandleMap(slot, Make, Dispose);
+    }
+};
 // Deletes the temporary objects of every handle map of this thread.
 void AfxDeleteTempMaps();

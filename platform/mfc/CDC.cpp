@@ -23,10 +23,7 @@ void DeleteTemporaryDC(CObject* p) {
 }
 
 CHandleMap* DCMap() {
-    AFX_THREAD_STATE* state = AfxGetThreadState();
-    if (!state->m_pmapHDC)
-        state->m_pmapHDC = new CHandleMap(NewTemporaryDC, DeleteTemporaryDC);
-    return state->m_pmapHDC;
+    return AfxThreadHandleMap(&AFX_THREAD_STATE::m_pmapHDC, NewTemporaryDC, DeleteTemporaryDC);
 }
 
 } // namespace
@@ -52,8 +49,7 @@ BOOL CDC::Attach(HDC hDC) {
 
 HDC CDC::Detach() {
     HDC hDC = m_hDC;
-    if (hDC && DCMap()->LookupPermanent(hDC) == this)
-        DCMap()->RemoveHandle(hDC);
+    DCMap()->RemovePermanent(hDC, this);
     m_hDC = m_hAttribDC = nullptr;
     return hDC;
 }

@@ -13,23 +13,9 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 
 namespace {
 
-CObject* NewTemporaryObject(HANDLE h) {
-    CGdiObject* object = new CGdiObject;
-    object->m_hObject = static_cast<HGDIOBJ>(h);
-    return object;
-}
-
-void DeleteTemporaryObject(CObject* p) {
-    CGdiObject* object = static_cast<CGdiObject*>(p);
-    object->m_hObject = nullptr;
-    delete object;
-}
-
 CHandleMap* GdiObjectMap() {
-    AFX_THREAD_STATE* state = AfxGetThreadState();
-    if (!state->m_pmapHGDIOBJ)
-        state->m_pmapHGDIOBJ = new CHandleMap(NewTemporaryObject, DeleteTemporaryObject);
-    return state->m_pmapHGDIOBJ;
+    return AfxTemporaryObjects<CGdiObject, HGDIOBJ, &CGdiObject::m_hObject>::Map(
+        &AFX_THREAD_STATE::m_pmapHGDIOBJ);
 }
 
 } // namespace
@@ -53,8 +39,7 @@ BOOL CGdiObject::Attach(HGDIOBJ hObject) {
 
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ h = m_hObject;
-    if (h && GdiObjectMap()->LookupPermanent(h) == this)
-        GdiObjectMap()->RemoveHandle(h);
+    GdiObjectMap()->RemovePermanent(h, this);
     m_hObject = nullptr;
     return h;
 }

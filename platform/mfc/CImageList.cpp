@@ -7,23 +7,9 @@ IMPLEMENT_DYNCREATE(CImageList, CObject)
 
 namespace {
 
-CObject* NewTemporaryImageList(HANDLE h) {
-    CImageList* list = new CImageList;
-    list->m_hImageList = static_cast<HIMAGELIST>(h);
-    return list;
-}
-
-void DeleteTemporaryImageList(CObject* p) {
-    CImageList* list = static_cast<CImageList*>(p);
-    list->m_hImageList = nullptr;
-    delete list;
-}
-
 CHandleMap* ImageListMap() {
-    AFX_THREAD_STATE* state = AfxGetThreadState();
-    if (!state->m_pmapHIMAGELIST)
-        state->m_pmapHIMAGELIST = new CHandleMap(NewTemporaryImageList, DeleteTemporaryImageList);
-    return state->m_pmapHIMAGELIST;
+    return AfxTemporaryObjects<CImageList, HIMAGELIST, &CImageList::m_hImageList>::Map(
+        &AFX_THREAD_STATE::m_pmapHIMAGELIST);
 }
 
 } // namespace
@@ -46,8 +32,7 @@ BOOL CImageList::Attach(HIMAGELIST hImageList) {
 
 HIMAGELIST CImageList::Detach() {
     HIMAGELIST h = m_hImageList;
-    if (h && ImageListMap()->LookupPermanent(h) == this)
-        ImageListMap()->RemoveHandle(h);
+    ImageListMap()->RemovePermanent(h, this);
     m_hImageList = nullptr;
     return h;
 }

@@ -7,23 +7,8 @@ IMPLEMENT_DYNCREATE(CMenu, CObject)
 
 namespace {
 
-CObject* NewTemporaryMenu(HANDLE h) {
-    CMenu* menu = new CMenu;
-    menu->m_hMenu = static_cast<HMENU>(h);
-    return menu;
-}
-
-void DeleteTemporaryMenu(CObject* p) {
-    CMenu* menu = static_cast<CMenu*>(p);
-    menu->m_hMenu = nullptr;
-    delete menu;
-}
-
 CHandleMap* MenuMap() {
-    AFX_THREAD_STATE* state = AfxGetThreadState();
-    if (!state->m_pmapHMENU)
-        state->m_pmapHMENU = new CHandleMap(NewTemporaryMenu, DeleteTemporaryMenu);
-    return state->m_pmapHMENU;
+    return AfxTemporaryObjects<CMenu, HMENU, &CMenu::m_hMenu>::Map(&AFX_THREAD_STATE::m_pmapHMENU);
 }
 
 } // namespace
@@ -44,8 +29,7 @@ BOOL CMenu::Attach(HMENU hMenu) {
 
 HMENU CMenu::Detach() {
     HMENU hMenu = m_hMenu;
-    if (hMenu && MenuMap()->LookupPermanent(hMenu) == this)
-        MenuMap()->RemoveHandle(hMenu);
+    MenuMap()->RemovePermanent(hMenu, this);
     m_hMenu = nullptr;
     return hMenu;
 }

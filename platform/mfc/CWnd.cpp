@@ -21,23 +21,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
-CObject* NewTemporaryWnd(HANDLE h) {
-    CWnd* wnd = new CWnd;
-    wnd->m_hWnd = static_cast<HWND>(h);
-    return wnd;
-}
-
-void DeleteTemporaryWnd(CObject* p) {
-    CWnd* wnd = static_cast<CWnd*>(p);
-    wnd->m_hWnd = nullptr;
-    delete wnd;
-}
-
 CHandleMap* WindowMap() {
-    AFX_THREAD_STATE* state = AfxGetThreadState();
-    if (!state->m_pmapHWND)
-        state->m_pmapHWND = new CHandleMap(NewTemporaryWnd, DeleteTemporaryWnd);
-    return state->m_pmapHWND;
+    return AfxTemporaryObjects<CWnd, HWND, &CWnd::m_hWnd>::Map(&AFX_THREAD_STATE::m_pmapHWND);
 }
 
 // Records what an update handler decides, without a user interface to change.
@@ -171,8 +156,7 @@ BOOL CWnd::Attach(HWND hWndNew) {
 
 HWND CWnd::Detach() {
     HWND hWnd = m_hWnd;
-    if (hWnd && WindowMap()->LookupPermanent(hWnd) == this)
-        WindowMap()->RemoveHandle(hWnd);
+    WindowMap()->RemovePermanent(hWnd, this);
     m_hWnd = nullptr;
     return hWnd;
 }
