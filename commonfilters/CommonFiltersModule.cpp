@@ -3,7 +3,9 @@
 #include "commonfilters/CColorConverterFilter.h"
 #include "commonfilters/CFileWriterFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
+#include "commonfilters/CPulseRegulatorFilter.h"
 #include "commonfilters/CSnapShootFilter.h"
+#include "commonfilters/CTimeStampFilters.h"
 #include "commonfilters/CUntimedRendererFilter.h"
 #include "commonfilters/CVideoScalerFilter.h"
 #include "commonfilters/FilterIdentifiers.h"
@@ -108,11 +110,11 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kLpcmDecoder, CLpcmDecoderFilter::CreateInstance),
     QV_ROW(kAudioResampler, CAudioResamplerFilter::CreateInstance),
     QV_ROW(kDownSampler, CAudioChannelFilter::CreateInstance),
-    QV_ROW(kPulseRegulator, NotYetAvailable),
-    QV_ROW(kTimeShifter, NotYetAvailable),
-    QV_ROW(kTimeCleaner, NotYetAvailable),
-    QV_ROW(kTimeDropper, NotYetAvailable),
-    QV_ROW(kTimeSpy, NotYetAvailable),
+    QV_ROW(kPulseRegulator, CPulseRegulatorFilter::CreateInstance),
+    QV_ROW(kTimeShifter, CTimeShifterFilter::CreateInstance),
+    QV_ROW(kTimeCleaner, CTimeCleanerFilter::CreateInstance),
+    QV_ROW(kTimeDropper, CTimeDropperFilter::CreateInstance),
+    QV_ROW(kTimeSpy, CTimeSpyFilter::CreateInstance),
     QV_ROW(kDoubleBuffer, NotYetAvailable),
     QV_ROW(k3dMixer, NotYetAvailable),
     QV_ROW(kAsyncFileReader, NotYetAvailable),

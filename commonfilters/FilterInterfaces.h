@@ -108,3 +108,20 @@ struct IImageGrabber : public IUnknown {
                                                      unsigned short height, int *size) = 0;
     virtual HRESULT STDMETHODCALLTYPE FreeFrame(void *pixels) = 0;
 };
+
+struct IPulseRegulator : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetFrameRate(double fps) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFrameRate(double *fps) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetRegulation(BOOL regulate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetPassThrough(BOOL passThrough) = 0;
+};
+
+struct ITimeShifter : public IUnknown {
+    // The shift in 100-ns units.
+    virtual HRESULT STDMETHODCALLTYPE SetShift(double shift) = 0;
+};
+
+struct ITimeDropper : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Resync() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetContinuous(BOOL continuous) = 0;
+};

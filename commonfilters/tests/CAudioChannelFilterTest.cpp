@@ -2,7 +2,7 @@
 
 #include "commonfilters/CStereoDownMixer.h"
 #include "commonfilters/tests/AudioTypes.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/tests/FilterChain.h"
 
 #include <uuids.h>
 
@@ -23,33 +23,6 @@ Weights TableOf(WORD channels, DWORD mask) {
 }
 
 bool AcceptPcm(const AM_MEDIA_TYPE &type) { return type.subtype == MEDIASUBTYPE_PCM; }
-
-// Source → down sampler → recording sink in Wine's graph.
-struct MixerGraph {
-    CTestGraph graph;
-    CTestPushSource *source;
-    IBaseFilter *mixer;
-    CTestSink *sink;
-
-    explicit MixerGraph(const AM_MEDIA_TYPE &type, LONG bufferSize = 1 << 20)
-        : source(new CTestPushSource(type, bufferSize)),
-          mixer(CreateFilter(CLSID_SelvaneAudioChannelDownSampler)), sink(new CTestSink(AcceptPcm)) {
-        source->AddRef();
-        sink->AddRef();
-    }
-    ~MixerGraph() {
-        graph.Stop();
-        if (mixer)
-            mixer->Release();
-        source->Release();
-        sink->Release();
-    }
-    bool Build() {
-        return mixer && SUCCEEDED(graph.Add(source, L"Source")) && SUCCEEDED(graph.Add(mixer, L"Mixer")) &&
-               SUCCEEDED(graph.Add(sink, L"Sink")) && SUCCEEDED(graph.Connect(source, mixer)) &&
-               SUCCEEDED(graph.Connect(mixer, sink));
-    }
-};
 
 } // namespace
 
@@ -135,7 +108,7 @@ TEST(CAudioChannelFilter, OffersStereoBeforeAnInputAndMixesTheConnectedLayout) {
         {ExtensibleType(48000, 6, 0x3F, 21), {100, 200, 40, 20, 1000, 2000}, {1220, 2140}},
     };
     for (Case &c : cases) {
-        MixerGraph g(c.type);
+        FilterChain g(CLSID_SelvaneAudioChannelDownSampler, c.type, AcceptPcm);
         ASSERT_TRUE(g.Build());
         const CMediaType connected = g.sink->ConnectionType();
         const WAVEFORMATEX *out = WaveOf(connected);
@@ -157,7 +130,8 @@ TEST(CAudioChannelFilter, OffersStereoBeforeAnInputAndMixesTheConnectedLayout) {
 TEST(CAudioChannelFilter, ASampleLongerThanTheOutputBufferIsSplitNotCut) {
     // 1.5 s of mono becomes 3 s worth of stereo bytes: two buffers of one second's room.
     const DWORD rate = 8000;
-    MixerGraph g(WaveType(rate, 1, 16, MEDIASUBTYPE_PCM), LONG(rate * 2 * 2));
+    FilterChain g(CLSID_SelvaneAudioChannelDownSampler, WaveType(rate, 1, 16, MEDIASUBTYPE_PCM), AcceptPcm,
+                  LONG(rate * 2 * 2));
     ASSERT_TRUE(g.Build());
     ASSERT_EQ(S_OK, g.graph.Run());
     std::vector<short> input(rate * 3 / 2);

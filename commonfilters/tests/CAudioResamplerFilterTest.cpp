@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/tests/AudioTypes.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/tests/FilterChain.h"
 
 #include <uuids.h>
 #include <vfwmsgs.h>
@@ -16,38 +16,12 @@ bool Accept24kStereo(const AM_MEDIA_TYPE &type) {
     return wave && wave->nSamplesPerSec == 24000 && wave->nChannels == 2 && wave->wBitsPerSample == 16;
 }
 
-struct ResamplerGraph {
-    CTestGraph graph;
-    CTestPushSource *source;
-    IBaseFilter *resampler;
-    CTestSink *sink;
-
-    explicit ResamplerGraph(const AM_MEDIA_TYPE &type)
-        : source(new CTestPushSource(type, 1 << 20)), resampler(CreateFilter(CLSID_SelvaneAudioResampler)),
-          sink(new CTestSink(Accept24kStereo)) {
-        source->AddRef();
-        sink->AddRef();
-    }
-    ~ResamplerGraph() {
-        graph.Stop();
-        if (resampler)
-            resampler->Release();
-        source->Release();
-        sink->Release();
-    }
-    bool Build() {
-        return resampler && SUCCEEDED(graph.Add(source, L"Source")) &&
-               SUCCEEDED(graph.Add(resampler, L"Resampler")) && SUCCEEDED(graph.Add(sink, L"Sink")) &&
-               SUCCEEDED(graph.Connect(source, resampler)) && SUCCEEDED(graph.Connect(resampler, sink));
-    }
-};
-
 } // namespace
 
 TEST(CAudioResamplerFilter, OffersSixtyPcmTypesAndRefusesOtherTags) {
-    ResamplerGraph g(WaveType(44100, 2, 16, MEDIASUBTYPE_PCM));
+    FilterChain g(CLSID_SelvaneAudioResampler, WaveType(44100, 2, 16, MEDIASUBTYPE_PCM), Accept24kStereo);
     ASSERT_TRUE(g.Build());
-    IPin *out = FindPin(g.resampler, PINDIR_OUTPUT);
+    IPin *out = FindPin(g.filter, PINDIR_OUTPUT);
     ASSERT_NE(nullptr, out);
     IEnumMediaTypes *types = nullptr;
     ASSERT_EQ(S_OK, out->EnumMediaTypes(&types));
@@ -83,7 +57,7 @@ TEST(CAudioResamplerFilter, OffersSixtyPcmTypesAndRefusesOtherTags) {
 // A minute of 44.1 kHz stereo in 100 ms samples comes out as 24 kHz stereo
 // whose times follow each other with no gap, overlap or drift.
 TEST(CAudioResamplerFilter, AMinuteOfSamplesKeepsItsTimes) {
-    ResamplerGraph g(WaveType(44100, 2, 16, MEDIASUBTYPE_PCM));
+    FilterChain g(CLSID_SelvaneAudioResampler, WaveType(44100, 2, 16, MEDIASUBTYPE_PCM), Accept24kStereo);
     ASSERT_TRUE(g.Build());
     ASSERT_EQ(S_OK, g.graph.Run());
     const int frames = 4410;

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/tests/AudioTypes.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/tests/FilterChain.h"
 
 #include <uuids.h>
 
@@ -17,13 +17,8 @@ bool AcceptPcm(const AM_MEDIA_TYPE &type) { return type.subtype == MEDIASUBTYPE_
 } // namespace
 
 TEST(CLpcmDecoderFilter, SwapsSampleBytesInPlaceAndOffersPcm) {
-    CTestGraph graph;
-    CMediaType lpcm = WaveType(48000, 6, 16, kDvdLpcm);
-    CTestPushSource *source = new CTestPushSource(lpcm, 4096);
-    CTestSink *sink = new CTestSink(AcceptPcm);
-    source->AddRef();
-    sink->AddRef();
-    IBaseFilter *decoder = CreateFilter(CLSID_SelvaneLpcmDecoder);
+    FilterChain g(CLSID_SelvaneLpcmDecoder, WaveType(48000, 6, 16, kDvdLpcm), AcceptPcm, 4096);
+    IBaseFilter *decoder = g.filter;
     ASSERT_NE(nullptr, decoder);
     IPin *in = FindPin(decoder, PINDIR_INPUT);
     EXPECT_EQ("Input", PinName(in));
@@ -31,12 +26,8 @@ TEST(CLpcmDecoderFilter, SwapsSampleBytesInPlaceAndOffersPcm) {
     EXPECT_NE(S_OK, QueryAccept(in, WaveType(48000, 2, 16, MEDIASUBTYPE_PCM)));
     in->Release();
 
-    ASSERT_EQ(S_OK, graph.Add(source, L"Source"));
-    ASSERT_EQ(S_OK, graph.Add(decoder, L"Decoder"));
-    ASSERT_EQ(S_OK, graph.Add(sink, L"Sink"));
-    ASSERT_EQ(S_OK, graph.Connect(source, decoder));
-    ASSERT_EQ(S_OK, graph.Connect(decoder, sink));
-    CMediaType out = sink->ConnectionType();
+    ASSERT_TRUE(g.Build());
+    CMediaType out = g.sink->ConnectionType();
     const WAVEFORMATEX *wave = WaveOf(out);
     ASSERT_NE(nullptr, wave);
     EXPECT_EQ(WAVE_FORMAT_PCM, wave->wFormatTag);
@@ -46,7 +37,7 @@ TEST(CLpcmDecoderFilter, SwapsSampleBytesInPlaceAndOffersPcm) {
     EXPECT_EQ(12, wave->nBlockAlign); // whole frames of six channels
     EXPECT_EQ(12u * 48000, wave->nAvgBytesPerSec);
 
-    ASSERT_EQ(S_OK, graph.Run());
+    ASSERT_EQ(S_OK, g.graph.Run());
     struct Case {
         std::vector<BYTE> in, out;
     } cases[] = {
@@ -55,13 +46,9 @@ TEST(CLpcmDecoderFilter, SwapsSampleBytesInPlaceAndOffersPcm) {
         {{1, 2, 3}, {2, 1, 3}},
     };
     for (const Case &c : cases)
-        ASSERT_EQ(S_OK, source->Deliver(c.in.data(), LONG(c.in.size()), 0, 10));
-    std::vector<CTestSink::Sample> samples = sink->Samples();
+        ASSERT_EQ(S_OK, g.source->Deliver(c.in.data(), LONG(c.in.size()), 0, 10));
+    std::vector<CTestSink::Sample> samples = g.sink->Samples();
     ASSERT_EQ(3u, samples.size());
     for (size_t i = 0; i < samples.size(); ++i)
         EXPECT_EQ(cases[i].out, samples[i].data) << i;
-    graph.Stop();
-    decoder->Release();
-    source->Release();
-    sink->Release();
 }
