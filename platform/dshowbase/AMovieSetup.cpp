@@ -15,30 +15,30 @@ static_assert(offsetof(AMOVIESETUP_PIN, strConnectsToPin) == offsetof(REGFILTERP
 
 namespace {
 // "CLSID\{...}" for a class id.
-void ClassKeyName(REFCLSID clsid, WCHAR *name, int size) {
+void ClassKeyName(REFCLSID clsid, WCHAR* name, int size) {
     lstrcpynW(name, L"CLSID\\", size);
     StringFromGUID2(clsid, name + 6, size - 6);
 }
 
 HRESULT SetDefaultValue(HKEY hKey, LPCWSTR name, LPCWSTR value) {
     LONG rc =
-        RegSetValueExW(hKey, name, 0, REG_SZ, (const BYTE *)value, (lstrlenW(value) + 1) * sizeof(WCHAR));
+        RegSetValueExW(hKey, name, 0, REG_SZ, (const BYTE*)value, (lstrlenW(value) + 1) * sizeof(WCHAR));
     return HRESULT_FROM_WIN32(rc);
 }
 
 HRESULT RegisterFilters(BOOL bRegister) {
-    IFilterMapper2 *pMapper2 = NULL;
-    IFilterMapper *pMapper = NULL;
+    IFilterMapper2* pMapper2 = NULL;
+    IFilterMapper* pMapper = NULL;
     HRESULT hr = CoCreateInstance(CLSID_FilterMapper2, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                  (void **)&pMapper2);
+                                  (void**)&pMapper2);
     if (FAILED(hr)) {
         hr = CoCreateInstance(CLSID_FilterMapper, NULL, CLSCTX_INPROC_SERVER, IID_IFilterMapper,
-                              (void **)&pMapper);
+                              (void**)&pMapper);
         if (FAILED(hr))
             return hr;
     }
     for (int i = 0; i < g_cTemplates && SUCCEEDED(hr); ++i) {
-        const AMOVIESETUP_FILTER *pSetup = g_Templates[i].m_pAMovieSetup_Filter;
+        const AMOVIESETUP_FILTER* pSetup = g_Templates[i].m_pAMovieSetup_Filter;
         if (pSetup == NULL)
             continue;
         if (pMapper2 != NULL) {
@@ -47,7 +47,7 @@ HRESULT RegisterFilters(BOOL bRegister) {
                 rf2.dwVersion = 1;
                 rf2.dwMerit = pSetup->dwMerit;
                 rf2.cPins = pSetup->nPins;
-                rf2.rgPins = reinterpret_cast<const REGFILTERPINS *>(pSetup->lpPin);
+                rf2.rgPins = reinterpret_cast<const REGFILTERPINS*>(pSetup->lpPin);
                 hr = pMapper2->RegisterFilter(*pSetup->clsID, pSetup->strName, NULL,
                                               &CLSID_LegacyAmFilterCategory, NULL, &rf2);
             } else {
@@ -57,7 +57,7 @@ HRESULT RegisterFilters(BOOL bRegister) {
             if (bRegister) {
                 hr = pMapper->RegisterFilter(*pSetup->clsID, pSetup->strName, pSetup->dwMerit);
                 for (UINT p = 0; p < pSetup->nPins && SUCCEEDED(hr); ++p) {
-                    const AMOVIESETUP_PIN &pin = pSetup->lpPin[p];
+                    const AMOVIESETUP_PIN& pin = pSetup->lpPin[p];
                     hr = pMapper->RegisterPin(
                         *pSetup->clsID, pin.strName, pin.bRendered, pin.bOutput, pin.bZero, pin.bMany,
                         pin.clsConnectsToFilter ? *pin.clsConnectsToFilter : GUID_NULL, pin.strConnectsToPin);

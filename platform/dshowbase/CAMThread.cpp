@@ -1,12 +1,12 @@
 #include "platform/dshowbase/CAMThread.h"
 
-CAMThread::CAMThread(HRESULT *phr)
+CAMThread::CAMThread(HRESULT* phr)
     : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr), m_dwParam(0), m_dwReturnVal(0), m_hThread(NULL) {}
 
 CAMThread::~CAMThread() { Close(); }
 
 DWORD WINAPI CAMThread::InitialThreadProc(LPVOID pv) {
-    CAMThread *pThread = static_cast<CAMThread *>(pv);
+    CAMThread* pThread = static_cast<CAMThread*>(pv);
     return pThread->ThreadProc();
 }
 
@@ -33,7 +33,7 @@ DWORD CAMThread::CallWorker(DWORD dwParam) {
 }
 
 void CAMThread::Close() {
-    HANDLE hThread = (HANDLE)InterlockedExchangePointer((PVOID *)&m_hThread, NULL);
+    HANDLE hThread = (HANDLE)InterlockedExchangePointer((PVOID*)&m_hThread, NULL);
     if (hThread != NULL) {
         WaitForSingleObject(hThread, INFINITE);
         CloseHandle(hThread);
@@ -45,7 +45,7 @@ DWORD CAMThread::GetRequest() {
     return m_dwParam;
 }
 
-BOOL CAMThread::CheckRequest(DWORD *pParam) {
+BOOL CAMThread::CheckRequest(DWORD* pParam) {
     if (!m_EventSend.Check())
         return FALSE;
     if (pParam != NULL)

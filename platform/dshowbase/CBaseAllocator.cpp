@@ -5,14 +5,14 @@
 #include <new>
 #include <vfwmsgs.h>
 
-void CBaseAllocator::CSampleList::Add(CMediaSample *pSample) {
+void CBaseAllocator::CSampleList::Add(CMediaSample* pSample) {
     pSample->m_pNext = m_List;
     m_List = pSample;
     ++m_nOnList;
 }
 
-CMediaSample *CBaseAllocator::CSampleList::RemoveHead() {
-    CMediaSample *pSample = m_List;
+CMediaSample* CBaseAllocator::CSampleList::RemoveHead() {
+    CMediaSample* pSample = m_List;
     if (pSample != NULL) {
         m_List = pSample->m_pNext;
         pSample->m_pNext = NULL;
@@ -21,7 +21,7 @@ CMediaSample *CBaseAllocator::CSampleList::RemoveHead() {
     return pSample;
 }
 
-CBaseAllocator::CBaseAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr, BOOL)
+CBaseAllocator::CBaseAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr, BOOL)
     : CUnknown(pName, pUnk), m_hSem(CreateSemaphoreA(NULL, 0, 0x7FFFFFFF, NULL)), m_lWaiting(0), m_lCount(0),
       m_lAllocated(0), m_lSize(0), m_lAlignment(0), m_lPrefix(0), m_bChanged(FALSE), m_bCommitted(FALSE),
       m_bDecommitInProgress(FALSE) {
@@ -34,9 +34,9 @@ CBaseAllocator::~CBaseAllocator() {
         CloseHandle(m_hSem);
 }
 
-STDMETHODIMP CBaseAllocator::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CBaseAllocator::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (IsEqualIID(riid, IID_IMemAllocator))
-        return GetInterface(static_cast<IMemAllocator *>(this), ppv);
+        return GetInterface(static_cast<IMemAllocator*>(this), ppv);
     return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -45,7 +45,7 @@ LONG CBaseAllocator::GetOutstanding() {
     return m_lAllocated - m_lFree.GetCount();
 }
 
-STDMETHODIMP CBaseAllocator::SetProperties(ALLOCATOR_PROPERTIES *pRequest, ALLOCATOR_PROPERTIES *pActual) {
+STDMETHODIMP CBaseAllocator::SetProperties(ALLOCATOR_PROPERTIES* pRequest, ALLOCATOR_PROPERTIES* pActual) {
     CheckPointer(pRequest, E_POINTER);
     CheckPointer(pActual, E_POINTER);
     CAutoLock lock(&m_cs);
@@ -66,7 +66,7 @@ STDMETHODIMP CBaseAllocator::SetProperties(ALLOCATOR_PROPERTIES *pRequest, ALLOC
     return S_OK;
 }
 
-STDMETHODIMP CBaseAllocator::GetProperties(ALLOCATOR_PROPERTIES *pProps) {
+STDMETHODIMP CBaseAllocator::GetProperties(ALLOCATOR_PROPERTIES* pProps) {
     CheckPointer(pProps, E_POINTER);
     CAutoLock lock(&m_cs);
     pProps->cBuffers = m_lCount;
@@ -118,11 +118,11 @@ void CBaseAllocator::WakeWaiters() {
     }
 }
 
-STDMETHODIMP CBaseAllocator::GetBuffer(IMediaSample **ppBuffer, REFERENCE_TIME *, REFERENCE_TIME *,
+STDMETHODIMP CBaseAllocator::GetBuffer(IMediaSample** ppBuffer, REFERENCE_TIME*, REFERENCE_TIME*,
                                        DWORD dwFlags) {
     CheckPointer(ppBuffer, E_POINTER);
     *ppBuffer = NULL;
-    CMediaSample *pSample = NULL;
+    CMediaSample* pSample = NULL;
     for (;;) {
         {
             CAutoLock lock(&m_cs);
@@ -144,11 +144,11 @@ STDMETHODIMP CBaseAllocator::GetBuffer(IMediaSample **ppBuffer, REFERENCE_TIME *
     return S_OK;
 }
 
-STDMETHODIMP CBaseAllocator::ReleaseBuffer(IMediaSample *pBuffer) {
+STDMETHODIMP CBaseAllocator::ReleaseBuffer(IMediaSample* pBuffer) {
     CheckPointer(pBuffer, E_POINTER);
     {
         CAutoLock lock(&m_cs);
-        CMediaSample *pSample = static_cast<CMediaSample *>(pBuffer);
+        CMediaSample* pSample = static_cast<CMediaSample*>(pBuffer);
         pSample->SetMediaType(NULL);
         m_lFree.Add(pSample);
         if (m_lWaiting != 0) {
@@ -171,7 +171,7 @@ HRESULT CBaseAllocator::Alloc() {
     return S_OK;
 }
 
-CMemAllocator::CMemAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr)
+CMemAllocator::CMemAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr)
     : CBaseAllocator(pName, pUnk, phr), m_pBuffer(NULL) {}
 
 CMemAllocator::~CMemAllocator() {
@@ -179,14 +179,14 @@ CMemAllocator::~CMemAllocator() {
     ReallyFree();
 }
 
-CUnknown *WINAPI CMemAllocator::CreateInstance(LPUNKNOWN pUnk, HRESULT *phr) {
-    CUnknown *p = new (std::nothrow) CMemAllocator(NAME("CMemAllocator"), pUnk, phr);
+CUnknown* WINAPI CMemAllocator::CreateInstance(LPUNKNOWN pUnk, HRESULT* phr) {
+    CUnknown* p = new (std::nothrow) CMemAllocator(NAME("CMemAllocator"), pUnk, phr);
     if (p == NULL && phr != NULL)
         *phr = E_OUTOFMEMORY;
     return p;
 }
 
-STDMETHODIMP CMemAllocator::SetProperties(ALLOCATOR_PROPERTIES *pRequest, ALLOCATOR_PROPERTIES *pActual) {
+STDMETHODIMP CMemAllocator::SetProperties(ALLOCATOR_PROPERTIES* pRequest, ALLOCATOR_PROPERTIES* pActual) {
     CheckPointer(pRequest, E_POINTER);
     CheckPointer(pActual, E_POINTER);
     ALLOCATOR_PROPERTIES request = *pRequest;
@@ -215,7 +215,7 @@ HRESULT CMemAllocator::Alloc() {
     DWORD_PTR base = ((DWORD_PTR)m_pBuffer + m_lAlignment - 1) & ~(DWORD_PTR)(m_lAlignment - 1);
     for (LONG i = 0; i < m_lCount; ++i) {
         LPBYTE p = (LPBYTE)base + i * stride + m_lPrefix;
-        CMediaSample *pSample =
+        CMediaSample* pSample =
             new (std::nothrow) CMediaSample(NAME("Default memory media sample"), this, &hr, p, m_lSize);
         if (pSample == NULL) {
             ReallyFree();
@@ -231,7 +231,7 @@ void CMemAllocator::Free() { ReallyFree(); }
 
 void CMemAllocator::ReallyFree() {
     ASSERT(m_lAllocated == m_lFree.GetCount());
-    while (CMediaSample *pSample = m_lFree.RemoveHead())
+    while (CMediaSample* pSample = m_lFree.RemoveHead())
         delete pSample;
     m_lAllocated = 0;
     delete[] m_pBuffer;

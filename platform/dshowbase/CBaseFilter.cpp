@@ -8,11 +8,11 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CBaseFilter::CBaseFilter(LPCTSTR pName, LPUNKNOWN pUnk, CCritSec *pLock, REFCLSID clsid)
+CBaseFilter::CBaseFilter(LPCTSTR pName, LPUNKNOWN pUnk, CCritSec* pLock, REFCLSID clsid)
     : CUnknown(pName, pUnk), m_State(State_Stopped), m_pClock(NULL), m_clsid(clsid), m_pLock(pLock),
       m_pName(NULL), m_pGraph(NULL), m_pSink(NULL), m_PinVersion(1) {}
 
-CBaseFilter::CBaseFilter(LPCTSTR pName, LPUNKNOWN pUnk, CCritSec *pLock, REFCLSID clsid, HRESULT *)
+CBaseFilter::CBaseFilter(LPCTSTR pName, LPUNKNOWN pUnk, CCritSec* pLock, REFCLSID clsid, HRESULT*)
     : CBaseFilter(pName, pUnk, pLock, clsid) {}
 
 CBaseFilter::~CBaseFilter() {
@@ -21,29 +21,29 @@ CBaseFilter::~CBaseFilter() {
         m_pClock->Release();
 }
 
-STDMETHODIMP CBaseFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CBaseFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (IsEqualIID(riid, IID_IBaseFilter))
-        return GetInterface(static_cast<IBaseFilter *>(this), ppv);
+        return GetInterface(static_cast<IBaseFilter*>(this), ppv);
     if (IsEqualIID(riid, IID_IMediaFilter))
-        return GetInterface(static_cast<IMediaFilter *>(this), ppv);
+        return GetInterface(static_cast<IMediaFilter*>(this), ppv);
     if (IsEqualIID(riid, IID_IPersist))
-        return GetInterface(static_cast<IPersist *>(this), ppv);
+        return GetInterface(static_cast<IPersist*>(this), ppv);
     return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
-STDMETHODIMP CBaseFilter::GetClassID(CLSID *pClsID) {
+STDMETHODIMP CBaseFilter::GetClassID(CLSID* pClsID) {
     CheckPointer(pClsID, E_POINTER);
     *pClsID = m_clsid;
     return S_OK;
 }
 
-STDMETHODIMP CBaseFilter::GetState(DWORD, FILTER_STATE *State) {
+STDMETHODIMP CBaseFilter::GetState(DWORD, FILTER_STATE* State) {
     CheckPointer(State, E_POINTER);
     *State = m_State;
     return S_OK;
 }
 
-STDMETHODIMP CBaseFilter::SetSyncSource(IReferenceClock *pClock) {
+STDMETHODIMP CBaseFilter::SetSyncSource(IReferenceClock* pClock) {
     CAutoLock lock(m_pLock);
     if (pClock != NULL)
         pClock->AddRef();
@@ -53,7 +53,7 @@ STDMETHODIMP CBaseFilter::SetSyncSource(IReferenceClock *pClock) {
     return S_OK;
 }
 
-STDMETHODIMP CBaseFilter::GetSyncSource(IReferenceClock **pClock) {
+STDMETHODIMP CBaseFilter::GetSyncSource(IReferenceClock** pClock) {
     CheckPointer(pClock, E_POINTER);
     CAutoLock lock(m_pLock);
     *pClock = m_pClock;
@@ -67,7 +67,7 @@ STDMETHODIMP CBaseFilter::Stop() {
     HRESULT hrResult = S_OK;
     if (m_State != State_Stopped) {
         for (int i = 0, n = GetPinCount(); i < n; ++i) {
-            CBasePin *pPin = GetPin(i);
+            CBasePin* pPin = GetPin(i);
             if (pPin != NULL && pPin->IsConnected()) {
                 HRESULT hr = pPin->Inactive();
                 if (FAILED(hr) && SUCCEEDED(hrResult))
@@ -83,7 +83,7 @@ STDMETHODIMP CBaseFilter::Pause() {
     CAutoLock lock(m_pLock);
     if (m_State == State_Stopped) {
         for (int i = 0, n = GetPinCount(); i < n; ++i) {
-            CBasePin *pPin = GetPin(i);
+            CBasePin* pPin = GetPin(i);
             if (pPin != NULL && pPin->IsConnected()) {
                 HRESULT hr = pPin->Active();
                 if (FAILED(hr))
@@ -105,7 +105,7 @@ STDMETHODIMP CBaseFilter::Run(REFERENCE_TIME tStart) {
     }
     if (m_State != State_Running) {
         for (int i = 0, n = GetPinCount(); i < n; ++i) {
-            CBasePin *pPin = GetPin(i);
+            CBasePin* pPin = GetPin(i);
             if (pPin != NULL && pPin->IsConnected()) {
                 HRESULT hr = pPin->Run(tStart);
                 if (FAILED(hr))
@@ -117,7 +117,7 @@ STDMETHODIMP CBaseFilter::Run(REFERENCE_TIME tStart) {
     return S_OK;
 }
 
-HRESULT CBaseFilter::StreamTime(CRefTime &rtStream) {
+HRESULT CBaseFilter::StreamTime(CRefTime& rtStream) {
     if (m_pClock == NULL)
         return VFW_E_NO_CLOCK;
     REFERENCE_TIME now;
@@ -133,7 +133,7 @@ BOOL CBaseFilter::IsActive() {
     return m_State == State_Paused || m_State == State_Running;
 }
 
-STDMETHODIMP CBaseFilter::EnumPins(IEnumPins **ppEnum) {
+STDMETHODIMP CBaseFilter::EnumPins(IEnumPins** ppEnum) {
     CheckPointer(ppEnum, E_POINTER);
     *ppEnum = new (std::nothrow) CEnumPins(this, NULL);
     if (*ppEnum == NULL)
@@ -142,12 +142,12 @@ STDMETHODIMP CBaseFilter::EnumPins(IEnumPins **ppEnum) {
     return S_OK;
 }
 
-STDMETHODIMP CBaseFilter::FindPin(LPCWSTR Id, IPin **ppPin) {
+STDMETHODIMP CBaseFilter::FindPin(LPCWSTR Id, IPin** ppPin) {
     CheckPointer(Id, E_POINTER);
     CheckPointer(ppPin, E_POINTER);
     CAutoLock lock(m_pLock);
     for (int i = 0, n = GetPinCount(); i < n; ++i) {
-        CBasePin *pPin = GetPin(i);
+        CBasePin* pPin = GetPin(i);
         if (pPin == NULL)
             continue;
         LPWSTR pinId = NULL;
@@ -165,7 +165,7 @@ STDMETHODIMP CBaseFilter::FindPin(LPCWSTR Id, IPin **ppPin) {
     return VFW_E_NOT_FOUND;
 }
 
-STDMETHODIMP CBaseFilter::QueryFilterInfo(FILTER_INFO *pInfo) {
+STDMETHODIMP CBaseFilter::QueryFilterInfo(FILTER_INFO* pInfo) {
     CheckPointer(pInfo, E_POINTER);
     pInfo->achName[0] = 0;
     if (m_pName != NULL)
@@ -178,12 +178,12 @@ STDMETHODIMP CBaseFilter::QueryFilterInfo(FILTER_INFO *pInfo) {
 
 // The graph holds the filter, so the filter holds only weak pointers to
 // the graph and its event sink.
-STDMETHODIMP CBaseFilter::JoinFilterGraph(IFilterGraph *pGraph, LPCWSTR pName) {
+STDMETHODIMP CBaseFilter::JoinFilterGraph(IFilterGraph* pGraph, LPCWSTR pName) {
     CAutoLock lock(m_pLock);
     m_pGraph = pGraph;
     m_pSink = NULL;
     if (pGraph != NULL) {
-        if (SUCCEEDED(pGraph->QueryInterface(IID_IMediaEventSink, (void **)&m_pSink)))
+        if (SUCCEEDED(pGraph->QueryInterface(IID_IMediaEventSink, (void**)&m_pSink)))
             m_pSink->Release();
         else
             m_pSink = NULL;
@@ -200,22 +200,22 @@ STDMETHODIMP CBaseFilter::JoinFilterGraph(IFilterGraph *pGraph, LPCWSTR pName) {
     return S_OK;
 }
 
-STDMETHODIMP CBaseFilter::QueryVendorInfo(LPWSTR *) { return E_NOTIMPL; }
+STDMETHODIMP CBaseFilter::QueryVendorInfo(LPWSTR*) { return E_NOTIMPL; }
 
 HRESULT CBaseFilter::NotifyEvent(LONG EventCode, LONG_PTR EventParam1, LONG_PTR EventParam2) {
-    IMediaEventSink *pSink = m_pSink;
+    IMediaEventSink* pSink = m_pSink;
     if (pSink == NULL)
         return E_NOTIMPL;
     if (EventCode == EC_COMPLETE)
-        EventParam2 = (LONG_PTR) static_cast<IBaseFilter *>(this);
+        EventParam2 = (LONG_PTR) static_cast<IBaseFilter*>(this);
     return pSink->Notify(EventCode, EventParam1, EventParam2);
 }
 
-HRESULT CBaseFilter::ReconnectPin(IPin *pPin, const AM_MEDIA_TYPE *pmt) {
+HRESULT CBaseFilter::ReconnectPin(IPin* pPin, const AM_MEDIA_TYPE* pmt) {
     if (m_pGraph == NULL)
         return VFW_E_NOT_IN_GRAPH;
-    IFilterGraph2 *pGraph2 = NULL;
-    if (SUCCEEDED(m_pGraph->QueryInterface(IID_IFilterGraph2, (void **)&pGraph2))) {
+    IFilterGraph2* pGraph2 = NULL;
+    if (SUCCEEDED(m_pGraph->QueryInterface(IID_IFilterGraph2, (void**)&pGraph2))) {
         HRESULT hr = pGraph2->ReconnectEx(pPin, pmt);
         pGraph2->Release();
         return hr;

@@ -8,7 +8,7 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CBaseInputPin::CBaseInputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr,
+CBaseInputPin::CBaseInputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr,
                              LPCWSTR pName)
     : CBasePin(pObjectName, pFilter, pLock, phr, pName, PINDIR_INPUT), m_pAllocator(NULL), m_bReadOnly(FALSE),
       m_bFlushing(FALSE) {
@@ -22,18 +22,18 @@ CBaseInputPin::~CBaseInputPin() {
     }
 }
 
-STDMETHODIMP CBaseInputPin::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CBaseInputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (IsEqualIID(riid, IID_IMemInputPin))
-        return GetInterface(static_cast<IMemInputPin *>(this), ppv);
+        return GetInterface(static_cast<IMemInputPin*>(this), ppv);
     return CBasePin::NonDelegatingQueryInterface(riid, ppv);
 }
 
-STDMETHODIMP CBaseInputPin::GetAllocator(IMemAllocator **ppAllocator) {
+STDMETHODIMP CBaseInputPin::GetAllocator(IMemAllocator** ppAllocator) {
     CheckPointer(ppAllocator, E_POINTER);
     CAutoLock lock(m_pLock);
     if (m_pAllocator == NULL) {
         HRESULT hr = S_OK;
-        CMemAllocator *pAlloc = new (std::nothrow) CMemAllocator(NAME("Input pin allocator"), NULL, &hr);
+        CMemAllocator* pAlloc = new (std::nothrow) CMemAllocator(NAME("Input pin allocator"), NULL, &hr);
         if (pAlloc == NULL)
             return E_OUTOFMEMORY;
         if (FAILED(hr)) {
@@ -48,7 +48,7 @@ STDMETHODIMP CBaseInputPin::GetAllocator(IMemAllocator **ppAllocator) {
     return S_OK;
 }
 
-STDMETHODIMP CBaseInputPin::NotifyAllocator(IMemAllocator *pAllocator, BOOL bReadOnly) {
+STDMETHODIMP CBaseInputPin::NotifyAllocator(IMemAllocator* pAllocator, BOOL bReadOnly) {
     CheckPointer(pAllocator, E_POINTER);
     CAutoLock lock(m_pLock);
     pAllocator->AddRef();
@@ -59,7 +59,7 @@ STDMETHODIMP CBaseInputPin::NotifyAllocator(IMemAllocator *pAllocator, BOOL bRea
     return S_OK;
 }
 
-STDMETHODIMP CBaseInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES *) { return E_NOTIMPL; }
+STDMETHODIMP CBaseInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES*) { return E_NOTIMPL; }
 
 HRESULT CBaseInputPin::BreakConnect() {
     if (m_pAllocator != NULL) {
@@ -92,16 +92,16 @@ HRESULT CBaseInputPin::CheckStreaming() {
     return S_OK;
 }
 
-STDMETHODIMP CBaseInputPin::Receive(IMediaSample *pSample) {
+STDMETHODIMP CBaseInputPin::Receive(IMediaSample* pSample) {
     CheckPointer(pSample, E_POINTER);
     HRESULT hr = CheckStreaming();
     if (hr != S_OK)
         return hr;
 
-    AM_MEDIA_TYPE *pOwnedType = NULL;
-    IMediaSample2 *pSample2 = NULL;
-    if (SUCCEEDED(pSample->QueryInterface(IID_IMediaSample2, (void **)&pSample2))) {
-        hr = pSample2->GetProperties(sizeof(m_SampleProps), (BYTE *)&m_SampleProps);
+    AM_MEDIA_TYPE* pOwnedType = NULL;
+    IMediaSample2* pSample2 = NULL;
+    if (SUCCEEDED(pSample->QueryInterface(IID_IMediaSample2, (void**)&pSample2))) {
+        hr = pSample2->GetProperties(sizeof(m_SampleProps), (BYTE*)&m_SampleProps);
         pSample2->Release();
         if (FAILED(hr))
             return hr;
@@ -146,7 +146,7 @@ STDMETHODIMP CBaseInputPin::Receive(IMediaSample *pSample) {
     return hr;
 }
 
-STDMETHODIMP CBaseInputPin::ReceiveMultiple(IMediaSample **pSamples, LONG nSamples, LONG *nSamplesProcessed) {
+STDMETHODIMP CBaseInputPin::ReceiveMultiple(IMediaSample** pSamples, LONG nSamples, LONG* nSamplesProcessed) {
     CheckPointer(pSamples, E_POINTER);
     CheckPointer(nSamplesProcessed, E_POINTER);
     HRESULT hr = S_OK;
@@ -164,16 +164,16 @@ STDMETHODIMP CBaseInputPin::ReceiveMultiple(IMediaSample **pSamples, LONG nSampl
 STDMETHODIMP CBaseInputPin::ReceiveCanBlock() {
     int outputs = 0;
     for (int i = 0, n = m_pFilter->GetPinCount(); i < n; ++i) {
-        CBasePin *pPin = m_pFilter->GetPin(i);
+        CBasePin* pPin = m_pFilter->GetPin(i);
         PIN_DIRECTION dir;
         if (pPin == NULL || FAILED(pPin->QueryDirection(&dir)) || dir != PINDIR_OUTPUT)
             continue;
         ++outputs;
-        IPin *pConnected = pPin->GetConnected();
+        IPin* pConnected = pPin->GetConnected();
         if (pConnected == NULL)
             continue;
-        IMemInputPin *pInput = NULL;
-        if (SUCCEEDED(pConnected->QueryInterface(IID_IMemInputPin, (void **)&pInput))) {
+        IMemInputPin* pInput = NULL;
+        if (SUCCEEDED(pConnected->QueryInterface(IID_IMemInputPin, (void**)&pInput))) {
             HRESULT hr = pInput->ReceiveCanBlock();
             pInput->Release();
             if (hr != S_FALSE)

@@ -7,12 +7,12 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CBaseOutputPin::CBaseOutputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr,
+CBaseOutputPin::CBaseOutputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr,
                                LPCWSTR pName)
     : CBasePin(pObjectName, pFilter, pLock, phr, pName, PINDIR_OUTPUT), m_pAllocator(NULL),
       m_pInputPin(NULL) {}
 
-HRESULT CBaseOutputPin::CompleteConnect(IPin *) {
+HRESULT CBaseOutputPin::CompleteConnect(IPin*) {
     // An allocator taken on during the connection (a pass-through filter's
     // reconnection) gives way to the one agreed now.
     if (m_pAllocator != NULL) {
@@ -22,11 +22,11 @@ HRESULT CBaseOutputPin::CompleteConnect(IPin *) {
     return DecideAllocator(m_pInputPin, &m_pAllocator);
 }
 
-HRESULT CBaseOutputPin::CheckConnect(IPin *pPin) {
+HRESULT CBaseOutputPin::CheckConnect(IPin* pPin) {
     HRESULT hr = CBasePin::CheckConnect(pPin);
     if (FAILED(hr))
         return hr;
-    hr = pPin->QueryInterface(IID_IMemInputPin, (void **)&m_pInputPin);
+    hr = pPin->QueryInterface(IID_IMemInputPin, (void**)&m_pInputPin);
     if (FAILED(hr)) {
         m_pInputPin = NULL;
         return E_NOINTERFACE;
@@ -49,9 +49,9 @@ HRESULT CBaseOutputPin::BreakConnect() {
     return S_OK;
 }
 
-HRESULT CBaseOutputPin::InitAllocator(IMemAllocator **ppAlloc) {
+HRESULT CBaseOutputPin::InitAllocator(IMemAllocator** ppAlloc) {
     HRESULT hr = S_OK;
-    CMemAllocator *pAlloc = new (std::nothrow) CMemAllocator(NAME("Output pin allocator"), NULL, &hr);
+    CMemAllocator* pAlloc = new (std::nothrow) CMemAllocator(NAME("Output pin allocator"), NULL, &hr);
     if (pAlloc == NULL)
         return E_OUTOFMEMORY;
     if (FAILED(hr)) {
@@ -63,7 +63,7 @@ HRESULT CBaseOutputPin::InitAllocator(IMemAllocator **ppAlloc) {
     return S_OK;
 }
 
-HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin *pPin, IMemAllocator **ppAlloc) {
+HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin* pPin, IMemAllocator** ppAlloc) {
     *ppAlloc = NULL;
     ALLOCATOR_PROPERTIES prop;
     memset(&prop, 0, sizeof(prop));
@@ -90,14 +90,14 @@ HRESULT CBaseOutputPin::DecideAllocator(IMemInputPin *pPin, IMemAllocator **ppAl
     return hr;
 }
 
-HRESULT CBaseOutputPin::GetDeliveryBuffer(IMediaSample **ppSample, REFERENCE_TIME *pStartTime,
-                                          REFERENCE_TIME *pEndTime, DWORD dwFlags) {
+HRESULT CBaseOutputPin::GetDeliveryBuffer(IMediaSample** ppSample, REFERENCE_TIME* pStartTime,
+                                          REFERENCE_TIME* pEndTime, DWORD dwFlags) {
     if (m_pAllocator == NULL)
         return E_NOINTERFACE;
     return m_pAllocator->GetBuffer(ppSample, pStartTime, pEndTime, dwFlags);
 }
 
-HRESULT CBaseOutputPin::Deliver(IMediaSample *pSample) {
+HRESULT CBaseOutputPin::Deliver(IMediaSample* pSample) {
     if (m_pInputPin == NULL)
         return VFW_E_NOT_CONNECTED;
     return m_pInputPin->Receive(pSample);

@@ -6,7 +6,7 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CBasePin::CBasePin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *, LPCWSTR pName,
+CBasePin::CBasePin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT*, LPCWSTR pName,
                    PIN_DIRECTION dir)
     : CUnknown(pObjectName, NULL), m_pName(NULL), m_Connected(NULL), m_dir(dir), m_pLock(pLock),
       m_bRunTimeError(false), m_bCanReconnectWhenActive(false), m_bTryMyTypesFirst(false), m_pFilter(pFilter),
@@ -25,11 +25,11 @@ CBasePin::~CBasePin() {
     delete[] m_pName;
 }
 
-STDMETHODIMP CBasePin::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CBasePin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (IsEqualIID(riid, IID_IPin))
-        return GetInterface(static_cast<IPin *>(this), ppv);
+        return GetInterface(static_cast<IPin*>(this), ppv);
     if (IsEqualIID(riid, IID_IQualityControl))
-        return GetInterface(static_cast<IQualityControl *>(this), ppv);
+        return GetInterface(static_cast<IQualityControl*>(this), ppv);
     return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -37,7 +37,7 @@ STDMETHODIMP_(ULONG) CBasePin::NonDelegatingAddRef() { return m_pFilter->AddRef(
 
 STDMETHODIMP_(ULONG) CBasePin::NonDelegatingRelease() { return m_pFilter->Release(); }
 
-STDMETHODIMP CBasePin::Connect(IPin *pReceivePin, const AM_MEDIA_TYPE *pmt) {
+STDMETHODIMP CBasePin::Connect(IPin* pReceivePin, const AM_MEDIA_TYPE* pmt) {
     CheckPointer(pReceivePin, E_POINTER);
     CAutoLock lock(m_pLock);
     if (m_Connected != NULL)
@@ -50,14 +50,14 @@ STDMETHODIMP CBasePin::Connect(IPin *pReceivePin, const AM_MEDIA_TYPE *pmt) {
     return AgreeMediaType(pReceivePin, pmt != NULL ? &mt : NULL);
 }
 
-HRESULT CBasePin::AgreeMediaType(IPin *pReceivePin, const CMediaType *pmt) {
+HRESULT CBasePin::AgreeMediaType(IPin* pReceivePin, const CMediaType* pmt) {
     if (pmt != NULL && !pmt->IsPartiallySpecified())
         return AttemptConnection(pReceivePin, pmt);
 
     HRESULT hrFailure = VFW_E_NO_ACCEPTABLE_TYPES;
     for (int round = 0; round < 2; ++round) {
         bool mine = (round == 0) == m_bTryMyTypesFirst;
-        IEnumMediaTypes *pEnum = NULL;
+        IEnumMediaTypes* pEnum = NULL;
         HRESULT hr = mine ? EnumMediaTypes(&pEnum) : pReceivePin->EnumMediaTypes(&pEnum);
         if (FAILED(hr) || pEnum == NULL)
             continue;
@@ -72,13 +72,13 @@ HRESULT CBasePin::AgreeMediaType(IPin *pReceivePin, const CMediaType *pmt) {
     return hrFailure;
 }
 
-HRESULT CBasePin::TryMediaTypes(IPin *pReceivePin, const CMediaType *pmt, IEnumMediaTypes *pEnum) {
+HRESULT CBasePin::TryMediaTypes(IPin* pReceivePin, const CMediaType* pmt, IEnumMediaTypes* pEnum) {
     HRESULT hr = pEnum->Reset();
     if (FAILED(hr))
         return hr;
     HRESULT hrFailure = VFW_E_NO_ACCEPTABLE_TYPES;
     for (;;) {
-        AM_MEDIA_TYPE *pMediaType = NULL;
+        AM_MEDIA_TYPE* pMediaType = NULL;
         ULONG fetched = 0;
         if (pEnum->Next(1, &pMediaType, &fetched) != S_OK || fetched != 1 || pMediaType == NULL)
             return hrFailure;
@@ -94,7 +94,7 @@ HRESULT CBasePin::TryMediaTypes(IPin *pReceivePin, const CMediaType *pmt, IEnumM
     }
 }
 
-HRESULT CBasePin::AttemptConnection(IPin *pReceivePin, const CMediaType *pmt) {
+HRESULT CBasePin::AttemptConnection(IPin* pReceivePin, const CMediaType* pmt) {
     HRESULT hr = CheckConnect(pReceivePin);
     if (FAILED(hr)) {
         BreakConnect();
@@ -106,7 +106,7 @@ HRESULT CBasePin::AttemptConnection(IPin *pReceivePin, const CMediaType *pmt) {
         m_Connected->AddRef();
         hr = SetMediaType(pmt);
         if (SUCCEEDED(hr)) {
-            hr = pReceivePin->ReceiveConnection(static_cast<IPin *>(this), pmt);
+            hr = pReceivePin->ReceiveConnection(static_cast<IPin*>(this), pmt);
             if (SUCCEEDED(hr)) {
                 hr = CompleteConnect(pReceivePin);
                 if (SUCCEEDED(hr))
@@ -125,7 +125,7 @@ HRESULT CBasePin::AttemptConnection(IPin *pReceivePin, const CMediaType *pmt) {
     return hr;
 }
 
-STDMETHODIMP CBasePin::ReceiveConnection(IPin *pConnector, const AM_MEDIA_TYPE *pmt) {
+STDMETHODIMP CBasePin::ReceiveConnection(IPin* pConnector, const AM_MEDIA_TYPE* pmt) {
     CheckPointer(pConnector, E_POINTER);
     CheckPointer(pmt, E_POINTER);
     CAutoLock lock(m_pLock);
@@ -176,9 +176,9 @@ HRESULT CBasePin::DisconnectInternal() {
     return S_OK;
 }
 
-STDMETHODIMP CBasePin::ConnectedTo(IPin **pPin) {
+STDMETHODIMP CBasePin::ConnectedTo(IPin** pPin) {
     CheckPointer(pPin, E_POINTER);
-    IPin *pConnected = m_Connected;
+    IPin* pConnected = m_Connected;
     *pPin = pConnected;
     if (pConnected == NULL)
         return VFW_E_NOT_CONNECTED;
@@ -186,7 +186,7 @@ STDMETHODIMP CBasePin::ConnectedTo(IPin **pPin) {
     return S_OK;
 }
 
-STDMETHODIMP CBasePin::ConnectionMediaType(AM_MEDIA_TYPE *pmt) {
+STDMETHODIMP CBasePin::ConnectionMediaType(AM_MEDIA_TYPE* pmt) {
     CheckPointer(pmt, E_POINTER);
     CAutoLock lock(m_pLock);
     if (m_Connected == NULL) {
@@ -196,7 +196,7 @@ STDMETHODIMP CBasePin::ConnectionMediaType(AM_MEDIA_TYPE *pmt) {
     return CopyMediaType(pmt, &m_mt);
 }
 
-STDMETHODIMP CBasePin::QueryPinInfo(PIN_INFO *pInfo) {
+STDMETHODIMP CBasePin::QueryPinInfo(PIN_INFO* pInfo) {
     CheckPointer(pInfo, E_POINTER);
     pInfo->pFilter = m_pFilter;
     m_pFilter->AddRef();
@@ -207,13 +207,13 @@ STDMETHODIMP CBasePin::QueryPinInfo(PIN_INFO *pInfo) {
     return S_OK;
 }
 
-STDMETHODIMP CBasePin::QueryDirection(PIN_DIRECTION *pPinDir) {
+STDMETHODIMP CBasePin::QueryDirection(PIN_DIRECTION* pPinDir) {
     CheckPointer(pPinDir, E_POINTER);
     *pPinDir = m_dir;
     return S_OK;
 }
 
-STDMETHODIMP CBasePin::QueryId(LPWSTR *Id) {
+STDMETHODIMP CBasePin::QueryId(LPWSTR* Id) {
     CheckPointer(Id, E_POINTER);
     LPCWSTR name = m_pName != NULL ? m_pName : L"";
     *Id = (LPWSTR)CoTaskMemAlloc((lstrlenW(name) + 1) * sizeof(WCHAR));
@@ -223,14 +223,14 @@ STDMETHODIMP CBasePin::QueryId(LPWSTR *Id) {
     return S_OK;
 }
 
-STDMETHODIMP CBasePin::QueryAccept(const AM_MEDIA_TYPE *pmt) {
+STDMETHODIMP CBasePin::QueryAccept(const AM_MEDIA_TYPE* pmt) {
     CheckPointer(pmt, E_POINTER);
     CMediaType mt(*pmt);
     HRESULT hr = CheckMediaType(&mt);
     return hr == S_OK ? S_OK : S_FALSE;
 }
 
-STDMETHODIMP CBasePin::EnumMediaTypes(IEnumMediaTypes **ppEnum) {
+STDMETHODIMP CBasePin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
     CheckPointer(ppEnum, E_POINTER);
     *ppEnum = new (std::nothrow) CEnumMediaTypes(this, NULL);
     if (*ppEnum == NULL)
@@ -239,7 +239,7 @@ STDMETHODIMP CBasePin::EnumMediaTypes(IEnumMediaTypes **ppEnum) {
     return S_OK;
 }
 
-STDMETHODIMP CBasePin::QueryInternalConnections(IPin **, ULONG *) { return E_NOTIMPL; }
+STDMETHODIMP CBasePin::QueryInternalConnections(IPin**, ULONG*) { return E_NOTIMPL; }
 
 STDMETHODIMP CBasePin::EndOfStream() { return S_OK; }
 
@@ -250,19 +250,19 @@ STDMETHODIMP CBasePin::NewSegment(REFERENCE_TIME tStart, REFERENCE_TIME tStop, d
     return S_OK;
 }
 
-STDMETHODIMP CBasePin::Notify(IBaseFilter *, Quality) { return E_NOTIMPL; }
+STDMETHODIMP CBasePin::Notify(IBaseFilter*, Quality) { return E_NOTIMPL; }
 
-STDMETHODIMP CBasePin::SetSink(IQualityControl *piqc) {
+STDMETHODIMP CBasePin::SetSink(IQualityControl* piqc) {
     CAutoLock lock(m_pLock);
     m_pQSink = piqc;
     return S_OK;
 }
 
-HRESULT CBasePin::GetMediaType(int, CMediaType *) { return E_UNEXPECTED; }
+HRESULT CBasePin::GetMediaType(int, CMediaType*) { return E_UNEXPECTED; }
 
-HRESULT CBasePin::SetMediaType(const CMediaType *pmt) { return m_mt.Set(*pmt); }
+HRESULT CBasePin::SetMediaType(const CMediaType* pmt) { return m_mt.Set(*pmt); }
 
-HRESULT CBasePin::CheckConnect(IPin *pPin) {
+HRESULT CBasePin::CheckConnect(IPin* pPin) {
     PIN_DIRECTION pd;
     HRESULT hr = pPin->QueryDirection(&pd);
     if (FAILED(hr))
@@ -272,7 +272,7 @@ HRESULT CBasePin::CheckConnect(IPin *pPin) {
 
 HRESULT CBasePin::BreakConnect() { return S_OK; }
 
-HRESULT CBasePin::CompleteConnect(IPin *) { return S_OK; }
+HRESULT CBasePin::CompleteConnect(IPin*) { return S_OK; }
 
 HRESULT CBasePin::Active() { return S_OK; }
 

@@ -13,9 +13,9 @@ CBasePropertyPage::~CBasePropertyPage() {
         m_pPageSite->Release();
 }
 
-STDMETHODIMP CBasePropertyPage::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CBasePropertyPage::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (IsEqualIID(riid, IID_IPropertyPage))
-        return GetInterface(static_cast<IPropertyPage *>(this), ppv);
+        return GetInterface(static_cast<IPropertyPage*>(this), ppv);
     return CUnknown::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -24,12 +24,12 @@ INT_PTR CBasePropertyPage::OnReceiveMessage(HWND, UINT, WPARAM, LPARAM) { return
 INT_PTR CALLBACK CBasePropertyPage::DialogProc(HWND hwnd, UINT uMsg, WPARAM wParam, LPARAM lParam) {
     if (uMsg == WM_INITDIALOG) {
         SetWindowLongPtrA(hwnd, DWLP_USER, lParam);
-        CBasePropertyPage *pPage = (CBasePropertyPage *)lParam;
+        CBasePropertyPage* pPage = (CBasePropertyPage*)lParam;
         if (pPage == NULL)
             return TRUE; // measuring only
         pPage->m_Dlg = hwnd;
     }
-    CBasePropertyPage *pPage = (CBasePropertyPage *)GetWindowLongPtrA(hwnd, DWLP_USER);
+    CBasePropertyPage* pPage = (CBasePropertyPage*)GetWindowLongPtrA(hwnd, DWLP_USER);
     if (pPage == NULL)
         return FALSE;
     return pPage->OnReceiveMessage(hwnd, uMsg, wParam, lParam);
@@ -108,7 +108,7 @@ STDMETHODIMP CBasePropertyPage::GetPageInfo(LPPROPPAGEINFO pPageInfo) {
     return S_OK;
 }
 
-STDMETHODIMP CBasePropertyPage::SetObjects(ULONG cObjects, LPUNKNOWN *ppUnk) {
+STDMETHODIMP CBasePropertyPage::SetObjects(ULONG cObjects, LPUNKNOWN* ppUnk) {
     if (cObjects == 1) {
         if (ppUnk == NULL || *ppUnk == NULL)
             return E_POINTER;

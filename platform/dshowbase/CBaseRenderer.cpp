@@ -6,7 +6,7 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CRendererInputPin::CRendererInputPin(CBaseRenderer *pRenderer, HRESULT *phr, LPCWSTR pPinName)
+CRendererInputPin::CRendererInputPin(CBaseRenderer* pRenderer, HRESULT* phr, LPCWSTR pPinName)
     : CBaseInputPin(NAME("Renderer pin"), pRenderer, &pRenderer->m_InterfaceLock, phr, pPinName),
       m_pRenderer(pRenderer) {}
 
@@ -31,14 +31,14 @@ STDMETHODIMP CRendererInputPin::EndFlush() {
     return hr;
 }
 
-STDMETHODIMP CRendererInputPin::Receive(IMediaSample *pSample) {
+STDMETHODIMP CRendererInputPin::Receive(IMediaSample* pSample) {
     HRESULT hr = CBaseInputPin::Receive(pSample);
     if (hr != S_OK)
         return hr;
     return m_pRenderer->Receive(pSample);
 }
 
-STDMETHODIMP CRendererInputPin::QueryInternalConnections(IPin **, ULONG *nPin) {
+STDMETHODIMP CRendererInputPin::QueryInternalConnections(IPin**, ULONG* nPin) {
     CheckPointer(nPin, E_POINTER);
     *nPin = 0;
     return S_OK;
@@ -51,21 +51,21 @@ HRESULT CRendererInputPin::BreakConnect() {
     return CBaseInputPin::BreakConnect();
 }
 
-HRESULT CRendererInputPin::CompleteConnect(IPin *pReceivePin) {
+HRESULT CRendererInputPin::CompleteConnect(IPin* pReceivePin) {
     HRESULT hr = m_pRenderer->CompleteConnect(pReceivePin);
     if (FAILED(hr))
         return hr;
     return CBaseInputPin::CompleteConnect(pReceivePin);
 }
 
-HRESULT CRendererInputPin::SetMediaType(const CMediaType *pmt) {
+HRESULT CRendererInputPin::SetMediaType(const CMediaType* pmt) {
     HRESULT hr = CBaseInputPin::SetMediaType(pmt);
     if (FAILED(hr))
         return hr;
     return m_pRenderer->SetMediaType(pmt);
 }
 
-HRESULT CRendererInputPin::CheckMediaType(const CMediaType *pmt) { return m_pRenderer->CheckMediaType(pmt); }
+HRESULT CRendererInputPin::CheckMediaType(const CMediaType* pmt) { return m_pRenderer->CheckMediaType(pmt); }
 
 HRESULT CRendererInputPin::Active() { return m_pRenderer->Active(); }
 
@@ -75,7 +75,7 @@ HRESULT CRendererInputPin::Inactive() {
     return hr;
 }
 
-CBaseRenderer::CBaseRenderer(REFCLSID RenderClass, LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr)
+CBaseRenderer::CBaseRenderer(REFCLSID RenderClass, LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr)
     : CBaseFilter(pName, pUnk, &m_InterfaceLock, RenderClass), m_pInputPin(NULL), m_evComplete(TRUE, phr),
       m_RenderEvent(FALSE, phr), m_ThreadSignal(FALSE, phr), m_pMediaSample(NULL), m_bEOS(FALSE),
       m_bEOSDelivered(FALSE), m_dwAdvise(0), m_pPosition(NULL) {
@@ -95,7 +95,7 @@ HRESULT CBaseRenderer::CreatePosition() {
     if (m_pPosition != NULL)
         return S_OK;
     HRESULT hr = S_OK;
-    CRendererPosPassThru *pPosition =
+    CRendererPosPassThru* pPosition =
         new (std::nothrow) CRendererPosPassThru(NAME("Renderer CPosPassThru"), GetOwner(), &hr, GetPin(0));
     if (pPosition == NULL)
         return E_OUTOFMEMORY;
@@ -108,7 +108,7 @@ HRESULT CBaseRenderer::CreatePosition() {
     return S_OK;
 }
 
-STDMETHODIMP CBaseRenderer::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CBaseRenderer::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (IsEqualIID(riid, IID_IMediaPosition) || IsEqualIID(riid, IID_IMediaSeeking)) {
         HRESULT hr = CreatePosition();
         if (FAILED(hr))
@@ -120,7 +120,7 @@ STDMETHODIMP CBaseRenderer::NonDelegatingQueryInterface(REFIID riid, void **ppv)
 
 int CBaseRenderer::GetPinCount() { return 1; }
 
-CBasePin *CBaseRenderer::GetPin(int n) {
+CBasePin* CBaseRenderer::GetPin(int n) {
     CAutoLock lock(&m_InterfaceLock);
     if (n != 0)
         return NULL;
@@ -135,7 +135,7 @@ CBasePin *CBaseRenderer::GetPin(int n) {
     return m_pInputPin;
 }
 
-STDMETHODIMP CBaseRenderer::FindPin(LPCWSTR Id, IPin **ppPin) {
+STDMETHODIMP CBaseRenderer::FindPin(LPCWSTR Id, IPin** ppPin) {
     CheckPointer(Id, E_POINTER);
     CheckPointer(ppPin, E_POINTER);
     if (lstrcmpW(Id, L"In") != 0) {
@@ -249,7 +249,7 @@ STDMETHODIMP CBaseRenderer::Run(REFERENCE_TIME StartTime) {
     return S_OK;
 }
 
-STDMETHODIMP CBaseRenderer::GetState(DWORD dwMSecs, FILTER_STATE *State) {
+STDMETHODIMP CBaseRenderer::GetState(DWORD dwMSecs, FILTER_STATE* State) {
     CheckPointer(State, E_POINTER);
     if (!m_evComplete.Wait(dwMSecs)) {
         *State = m_State;
@@ -259,7 +259,7 @@ STDMETHODIMP CBaseRenderer::GetState(DWORD dwMSecs, FILTER_STATE *State) {
     return S_OK;
 }
 
-HRESULT CBaseRenderer::Receive(IMediaSample *pSample) {
+HRESULT CBaseRenderer::Receive(IMediaSample* pSample) {
     {
         CAutoLock rendererLock(&m_RendererLock);
         if (m_bEOS)
@@ -307,7 +307,7 @@ HRESULT CBaseRenderer::Receive(IMediaSample *pSample) {
         }
     }
 
-    IMediaSample *pRender;
+    IMediaSample* pRender;
     {
         CAutoLock rendererLock(&m_RendererLock);
         pRender = m_pMediaSample;
@@ -382,27 +382,27 @@ void CBaseRenderer::SendEndOfStream() {
 }
 
 HRESULT CBaseRenderer::NotifyEndOfStream() {
-    return NotifyEvent(EC_COMPLETE, S_OK, (LONG_PTR) static_cast<IBaseFilter *>(this));
+    return NotifyEvent(EC_COMPLETE, S_OK, (LONG_PTR) static_cast<IBaseFilter*>(this));
 }
 
-HRESULT CBaseRenderer::GetSampleTimes(IMediaSample *pMediaSample, REFERENCE_TIME *pStartTime,
-                                      REFERENCE_TIME *pEndTime) {
+HRESULT CBaseRenderer::GetSampleTimes(IMediaSample* pMediaSample, REFERENCE_TIME* pStartTime,
+                                      REFERENCE_TIME* pEndTime) {
     if (FAILED(pMediaSample->GetTime(pStartTime, pEndTime)))
         return S_FALSE;
     return S_OK;
 }
 
-HRESULT CBaseRenderer::SetMediaType(const CMediaType *) { return S_OK; }
+HRESULT CBaseRenderer::SetMediaType(const CMediaType*) { return S_OK; }
 
 HRESULT CBaseRenderer::BreakConnect() { return S_OK; }
 
-HRESULT CBaseRenderer::CompleteConnect(IPin *) { return S_OK; }
+HRESULT CBaseRenderer::CompleteConnect(IPin*) { return S_OK; }
 
-void CBaseRenderer::OnReceiveFirstSample(IMediaSample *) {}
+void CBaseRenderer::OnReceiveFirstSample(IMediaSample*) {}
 
-void CBaseRenderer::OnRenderStart(IMediaSample *) {}
+void CBaseRenderer::OnRenderStart(IMediaSample*) {}
 
-void CBaseRenderer::OnRenderEnd(IMediaSample *) {}
+void CBaseRenderer::OnRenderEnd(IMediaSample*) {}
 
 HRESULT CBaseRenderer::OnStartStreaming() { return S_OK; }
 

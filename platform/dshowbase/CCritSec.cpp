@@ -16,6 +16,6 @@ void CCritSec::Unlock() {
     LeaveCriticalSection(&m_CritSec);
 }
 
-BOOL WINAPI CritCheckIn(const CCritSec *pcCrit) { return pcCrit->m_currentOwner == GetCurrentThreadId(); }
+BOOL WINAPI CritCheckIn(const CCritSec* pcCrit) { return pcCrit->m_currentOwner == GetCurrentThreadId(); }
 
-BOOL WINAPI CritCheckOut(const CCritSec *pcCrit) { return pcCrit->m_currentOwner != GetCurrentThreadId(); }
+BOOL WINAPI CritCheckOut(const CCritSec* pcCrit) { return pcCrit->m_currentOwner != GetCurrentThreadId(); }

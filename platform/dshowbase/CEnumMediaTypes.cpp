@@ -6,7 +6,7 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CEnumMediaTypes::CEnumMediaTypes(CBasePin *pPin, const CEnumMediaTypes *pEnumMediaTypes)
+CEnumMediaTypes::CEnumMediaTypes(CBasePin* pPin, const CEnumMediaTypes* pEnumMediaTypes)
     : m_Position(pEnumMediaTypes != NULL ? pEnumMediaTypes->m_Position : 0), m_pPin(pPin),
       m_Version(pEnumMediaTypes != NULL ? pEnumMediaTypes->m_Version : pPin->GetMediaTypeVersion()),
       m_cRef(0) {
@@ -17,10 +17,10 @@ CEnumMediaTypes::~CEnumMediaTypes() { m_pPin->Release(); }
 
 BOOL CEnumMediaTypes::AreWeOutOfSync() const { return m_pPin->GetMediaTypeVersion() != m_Version; }
 
-STDMETHODIMP CEnumMediaTypes::QueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CEnumMediaTypes::QueryInterface(REFIID riid, void** ppv) {
     CheckPointer(ppv, E_POINTER);
     if (IsEqualIID(riid, IID_IEnumMediaTypes) || IsEqualIID(riid, IID_IUnknown)) {
-        *ppv = static_cast<IEnumMediaTypes *>(this);
+        *ppv = static_cast<IEnumMediaTypes*>(this);
         AddRef();
         return S_OK;
     }
@@ -37,7 +37,7 @@ STDMETHODIMP_(ULONG) CEnumMediaTypes::Release() {
     return (ULONG)ref;
 }
 
-STDMETHODIMP CEnumMediaTypes::Next(ULONG cMediaTypes, AM_MEDIA_TYPE **ppMediaTypes, ULONG *pcFetched) {
+STDMETHODIMP CEnumMediaTypes::Next(ULONG cMediaTypes, AM_MEDIA_TYPE** ppMediaTypes, ULONG* pcFetched) {
     CheckPointer(ppMediaTypes, E_POINTER);
     if (pcFetched == NULL && cMediaTypes > 1)
         return E_INVALIDARG;
@@ -51,7 +51,7 @@ STDMETHODIMP CEnumMediaTypes::Next(ULONG cMediaTypes, AM_MEDIA_TYPE **ppMediaTyp
         if (m_pPin->GetMediaType(m_Position, &mt) != S_OK)
             break;
         ++m_Position;
-        AM_MEDIA_TYPE *pmt = CreateMediaType(&mt);
+        AM_MEDIA_TYPE* pmt = CreateMediaType(&mt);
         if (pmt == NULL)
             break;
         ppMediaTypes[fetched++] = pmt;
@@ -80,13 +80,13 @@ STDMETHODIMP CEnumMediaTypes::Reset() {
     return S_OK;
 }
 
-STDMETHODIMP CEnumMediaTypes::Clone(IEnumMediaTypes **ppEnum) {
+STDMETHODIMP CEnumMediaTypes::Clone(IEnumMediaTypes** ppEnum) {
     CheckPointer(ppEnum, E_POINTER);
     if (AreWeOutOfSync()) {
         *ppEnum = NULL;
         return VFW_E_ENUM_OUT_OF_SYNC;
     }
-    CEnumMediaTypes *pClone = new (std::nothrow) CEnumMediaTypes(m_pPin, this);
+    CEnumMediaTypes* pClone = new (std::nothrow) CEnumMediaTypes(m_pPin, this);
     *ppEnum = pClone;
     if (pClone == NULL)
         return E_OUTOFMEMORY;

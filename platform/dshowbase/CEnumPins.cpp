@@ -6,7 +6,7 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CEnumPins::CEnumPins(CBaseFilter *pFilter, const CEnumPins *pEnumPins)
+CEnumPins::CEnumPins(CBaseFilter* pFilter, const CEnumPins* pEnumPins)
     : m_Position(pEnumPins != NULL ? pEnumPins->m_Position : 0), m_pFilter(pFilter),
       m_Version(pEnumPins != NULL ? pEnumPins->m_Version : pFilter->GetPinVersion()), m_cRef(0) {
     m_pFilter->AddRef();
@@ -14,10 +14,10 @@ CEnumPins::CEnumPins(CBaseFilter *pFilter, const CEnumPins *pEnumPins)
 
 CEnumPins::~CEnumPins() { m_pFilter->Release(); }
 
-STDMETHODIMP CEnumPins::QueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CEnumPins::QueryInterface(REFIID riid, void** ppv) {
     CheckPointer(ppv, E_POINTER);
     if (IsEqualIID(riid, IID_IEnumPins) || IsEqualIID(riid, IID_IUnknown))
-        return GetInterface(static_cast<IEnumPins *>(this), ppv);
+        return GetInterface(static_cast<IEnumPins*>(this), ppv);
     *ppv = NULL;
     return E_NOINTERFACE;
 }
@@ -31,7 +31,7 @@ STDMETHODIMP_(ULONG) CEnumPins::Release() {
     return (ULONG)ref;
 }
 
-STDMETHODIMP CEnumPins::Next(ULONG cPins, IPin **ppPins, ULONG *pcFetched) {
+STDMETHODIMP CEnumPins::Next(ULONG cPins, IPin** ppPins, ULONG* pcFetched) {
     CheckPointer(ppPins, E_POINTER);
     if (pcFetched == NULL && cPins > 1)
         return E_INVALIDARG;
@@ -42,7 +42,7 @@ STDMETHODIMP CEnumPins::Next(ULONG cPins, IPin **ppPins, ULONG *pcFetched) {
     ULONG fetched = 0;
     int count = m_pFilter->GetPinCount();
     while (fetched < cPins && m_Position < count) {
-        CBasePin *pPin = m_pFilter->GetPin(m_Position++);
+        CBasePin* pPin = m_pFilter->GetPin(m_Position++);
         if (pPin == NULL)
             continue;
         ppPins[fetched] = pPin;
@@ -72,13 +72,13 @@ STDMETHODIMP CEnumPins::Reset() {
     return S_OK;
 }
 
-STDMETHODIMP CEnumPins::Clone(IEnumPins **ppEnum) {
+STDMETHODIMP CEnumPins::Clone(IEnumPins** ppEnum) {
     CheckPointer(ppEnum, E_POINTER);
     if (AreWeOutOfSync()) {
         *ppEnum = NULL;
         return VFW_E_ENUM_OUT_OF_SYNC;
     }
-    CEnumPins *pClone = new (std::nothrow) CEnumPins(m_pFilter, this);
+    CEnumPins* pClone = new (std::nothrow) CEnumPins(m_pFilter, this);
     *ppEnum = pClone;
     if (pClone == NULL)
         return E_OUTOFMEMORY;

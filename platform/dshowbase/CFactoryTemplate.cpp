@@ -4,13 +4,13 @@
 
 volatile LONG CClassFactory::m_cLocked = 0;
 
-CClassFactory::CClassFactory(const CFactoryTemplate *pTemplate)
+CClassFactory::CClassFactory(const CFactoryTemplate* pTemplate)
     : CBaseObject(NAME("Class Factory")), m_pTemplate(pTemplate), m_cRef(0) {}
 
-STDMETHODIMP CClassFactory::QueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CClassFactory::QueryInterface(REFIID riid, void** ppv) {
     CheckPointer(ppv, E_POINTER);
     if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IClassFactory)) {
-        *ppv = static_cast<IClassFactory *>(this);
+        *ppv = static_cast<IClassFactory*>(this);
         AddRef();
         return S_OK;
     }
@@ -27,14 +27,14 @@ STDMETHODIMP_(ULONG) CClassFactory::Release() {
     return (ULONG)ref;
 }
 
-STDMETHODIMP CClassFactory::CreateInstance(LPUNKNOWN pUnkOuter, REFIID riid, void **pv) {
+STDMETHODIMP CClassFactory::CreateInstance(LPUNKNOWN pUnkOuter, REFIID riid, void** pv) {
     CheckPointer(pv, E_POINTER);
     *pv = NULL;
     // An aggregated object can only be asked for its inner unknown.
     if (pUnkOuter != NULL && !IsEqualIID(riid, IID_IUnknown))
         return CLASS_E_NOAGGREGATION;
     HRESULT hr = S_OK;
-    CUnknown *pObj = m_pTemplate->CreateInstance(pUnkOuter, &hr);
+    CUnknown* pObj = m_pTemplate->CreateInstance(pUnkOuter, &hr);
     if (pObj == NULL)
         return FAILED(hr) ? hr : E_OUTOFMEMORY;
     if (FAILED(hr)) {

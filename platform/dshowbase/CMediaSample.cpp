@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vfwmsgs.h>
 
-CMediaSample::CMediaSample(LPCTSTR, CBaseAllocator *pAllocator, HRESULT *phr, LPBYTE pBuffer, LONG length)
+CMediaSample::CMediaSample(LPCTSTR, CBaseAllocator* pAllocator, HRESULT* phr, LPBYTE pBuffer, LONG length)
     : m_dwFlags(0), m_dwTypeSpecificFlags(0), m_pBuffer(pBuffer), m_lActual(length), m_cbBuffer(length),
       m_pAllocator(pAllocator), m_pNext(NULL), m_Start(0), m_End(0), m_MediaStart(0), m_MediaEnd(0),
       m_pMediaType(NULL), m_dwStreamId(AM_STREAM_MEDIA), m_cRef(0) {
@@ -18,11 +18,11 @@ CMediaSample::CMediaSample(LPCTSTR, CBaseAllocator *pAllocator, HRESULT *phr, LP
 
 CMediaSample::~CMediaSample() { DeleteMediaType(m_pMediaType); }
 
-STDMETHODIMP CMediaSample::QueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CMediaSample::QueryInterface(REFIID riid, void** ppv) {
     CheckPointer(ppv, E_POINTER);
     if (IsEqualIID(riid, IID_IMediaSample) || IsEqualIID(riid, IID_IMediaSample2) ||
         IsEqualIID(riid, IID_IUnknown)) {
-        *ppv = static_cast<IMediaSample2 *>(this);
+        *ppv = static_cast<IMediaSample2*>(this);
         AddRef();
         return S_OK;
     }
@@ -48,7 +48,7 @@ STDMETHODIMP_(ULONG) CMediaSample::Release() {
     return (ULONG)ref;
 }
 
-HRESULT CMediaSample::SetPointer(BYTE *pBuffer, LONG cBytes) {
+HRESULT CMediaSample::SetPointer(BYTE* pBuffer, LONG cBytes) {
     if (cBytes < 0)
         return VFW_E_BUFFER_OVERFLOW;
     m_pBuffer = pBuffer;
@@ -57,7 +57,7 @@ HRESULT CMediaSample::SetPointer(BYTE *pBuffer, LONG cBytes) {
     return S_OK;
 }
 
-STDMETHODIMP CMediaSample::GetPointer(BYTE **ppBuffer) {
+STDMETHODIMP CMediaSample::GetPointer(BYTE** ppBuffer) {
     CheckPointer(ppBuffer, E_POINTER);
     *ppBuffer = m_pBuffer;
     return S_OK;
@@ -65,7 +65,7 @@ STDMETHODIMP CMediaSample::GetPointer(BYTE **ppBuffer) {
 
 STDMETHODIMP_(LONG) CMediaSample::GetSize() { return m_cbBuffer; }
 
-STDMETHODIMP CMediaSample::GetTime(REFERENCE_TIME *pTimeStart, REFERENCE_TIME *pTimeEnd) {
+STDMETHODIMP CMediaSample::GetTime(REFERENCE_TIME* pTimeStart, REFERENCE_TIME* pTimeEnd) {
     CheckPointer(pTimeStart, E_POINTER);
     CheckPointer(pTimeEnd, E_POINTER);
     if (!(m_dwFlags & AM_SAMPLE_STOPVALID)) {
@@ -80,7 +80,7 @@ STDMETHODIMP CMediaSample::GetTime(REFERENCE_TIME *pTimeStart, REFERENCE_TIME *p
     return S_OK;
 }
 
-STDMETHODIMP CMediaSample::SetTime(REFERENCE_TIME *pTimeStart, REFERENCE_TIME *pTimeEnd) {
+STDMETHODIMP CMediaSample::SetTime(REFERENCE_TIME* pTimeStart, REFERENCE_TIME* pTimeEnd) {
     if (pTimeStart == NULL) {
         m_dwFlags &= ~(AM_SAMPLE_TIMEVALID | AM_SAMPLE_STOPVALID);
         return S_OK;
@@ -125,7 +125,7 @@ STDMETHODIMP CMediaSample::SetActualDataLength(LONG lActual) {
     return S_OK;
 }
 
-STDMETHODIMP CMediaSample::GetMediaType(AM_MEDIA_TYPE **ppMediaType) {
+STDMETHODIMP CMediaSample::GetMediaType(AM_MEDIA_TYPE** ppMediaType) {
     CheckPointer(ppMediaType, E_POINTER);
     if (!(m_dwFlags & AM_SAMPLE_TYPECHANGED) || m_pMediaType == NULL) {
         *ppMediaType = NULL;
@@ -135,7 +135,7 @@ STDMETHODIMP CMediaSample::GetMediaType(AM_MEDIA_TYPE **ppMediaType) {
     return *ppMediaType != NULL ? S_OK : E_OUTOFMEMORY;
 }
 
-STDMETHODIMP CMediaSample::SetMediaType(AM_MEDIA_TYPE *pMediaType) {
+STDMETHODIMP CMediaSample::SetMediaType(AM_MEDIA_TYPE* pMediaType) {
     DeleteMediaType(m_pMediaType);
     m_pMediaType = NULL;
     if (pMediaType == NULL) {
@@ -163,7 +163,7 @@ STDMETHODIMP CMediaSample::SetDiscontinuity(BOOL bDiscontinuity) {
     return S_OK;
 }
 
-STDMETHODIMP CMediaSample::GetMediaTime(LONGLONG *pTimeStart, LONGLONG *pTimeEnd) {
+STDMETHODIMP CMediaSample::GetMediaTime(LONGLONG* pTimeStart, LONGLONG* pTimeEnd) {
     CheckPointer(pTimeStart, E_POINTER);
     CheckPointer(pTimeEnd, E_POINTER);
     if (!(m_dwFlags & Sample_MediaTimeValid))
@@ -173,7 +173,7 @@ STDMETHODIMP CMediaSample::GetMediaTime(LONGLONG *pTimeStart, LONGLONG *pTimeEnd
     return S_OK;
 }
 
-STDMETHODIMP CMediaSample::SetMediaTime(LONGLONG *pTimeStart, LONGLONG *pTimeEnd) {
+STDMETHODIMP CMediaSample::SetMediaTime(LONGLONG* pTimeStart, LONGLONG* pTimeEnd) {
     if (pTimeStart == NULL) {
         m_dwFlags &= ~Sample_MediaTimeValid;
         return S_OK;
@@ -185,7 +185,7 @@ STDMETHODIMP CMediaSample::SetMediaTime(LONGLONG *pTimeStart, LONGLONG *pTimeEnd
     return S_OK;
 }
 
-STDMETHODIMP CMediaSample::GetProperties(DWORD cbProperties, BYTE *pbProperties) {
+STDMETHODIMP CMediaSample::GetProperties(DWORD cbProperties, BYTE* pbProperties) {
     if (cbProperties == 0)
         return S_OK;
     CheckPointer(pbProperties, E_POINTER);
@@ -204,7 +204,7 @@ STDMETHODIMP CMediaSample::GetProperties(DWORD cbProperties, BYTE *pbProperties)
     return S_OK;
 }
 
-STDMETHODIMP CMediaSample::SetProperties(DWORD cbProperties, const BYTE *pbProperties) {
+STDMETHODIMP CMediaSample::SetProperties(DWORD cbProperties, const BYTE* pbProperties) {
     if (cbProperties == 0)
         return S_OK;
     CheckPointer(pbProperties, E_POINTER);

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-void WINAPI FreeMediaType(AM_MEDIA_TYPE &mt) {
+void WINAPI FreeMediaType(AM_MEDIA_TYPE& mt) {
     if (mt.cbFormat != 0 || mt.pbFormat != NULL) {
         CoTaskMemFree(mt.pbFormat);
         mt.cbFormat = 0;
@@ -16,19 +16,19 @@ void WINAPI FreeMediaType(AM_MEDIA_TYPE &mt) {
     }
 }
 
-void WINAPI DeleteMediaType(AM_MEDIA_TYPE *pmt) {
+void WINAPI DeleteMediaType(AM_MEDIA_TYPE* pmt) {
     if (pmt == NULL)
         return;
     FreeMediaType(*pmt);
     CoTaskMemFree(pmt);
 }
 
-HRESULT WINAPI CopyMediaType(AM_MEDIA_TYPE *pmtTarget, const AM_MEDIA_TYPE *pmtSource) {
+HRESULT WINAPI CopyMediaType(AM_MEDIA_TYPE* pmtTarget, const AM_MEDIA_TYPE* pmtSource) {
     CheckPointer(pmtTarget, E_POINTER);
     CheckPointer(pmtSource, E_POINTER);
     *pmtTarget = *pmtSource;
     if (pmtSource->cbFormat != 0 && pmtSource->pbFormat != NULL) {
-        pmtTarget->pbFormat = (BYTE *)CoTaskMemAlloc(pmtSource->cbFormat);
+        pmtTarget->pbFormat = (BYTE*)CoTaskMemAlloc(pmtSource->cbFormat);
         if (pmtTarget->pbFormat == NULL) {
             pmtTarget->cbFormat = 0;
             pmtTarget->pUnk = NULL;
@@ -44,10 +44,10 @@ HRESULT WINAPI CopyMediaType(AM_MEDIA_TYPE *pmtTarget, const AM_MEDIA_TYPE *pmtS
     return S_OK;
 }
 
-AM_MEDIA_TYPE *WINAPI CreateMediaType(const AM_MEDIA_TYPE *pSrc) {
+AM_MEDIA_TYPE* WINAPI CreateMediaType(const AM_MEDIA_TYPE* pSrc) {
     if (pSrc == NULL)
         return NULL;
-    AM_MEDIA_TYPE *pmt = (AM_MEDIA_TYPE *)CoTaskMemAlloc(sizeof(AM_MEDIA_TYPE));
+    AM_MEDIA_TYPE* pmt = (AM_MEDIA_TYPE*)CoTaskMemAlloc(sizeof(AM_MEDIA_TYPE));
     if (pmt == NULL)
         return NULL;
     if (FAILED(CopyMediaType(pmt, pSrc))) {
@@ -59,42 +59,42 @@ AM_MEDIA_TYPE *WINAPI CreateMediaType(const AM_MEDIA_TYPE *pSrc) {
 
 CMediaType::CMediaType() { InitMediaType(); }
 
-CMediaType::CMediaType(const GUID *type) {
+CMediaType::CMediaType(const GUID* type) {
     InitMediaType();
     majortype = *type;
 }
 
-CMediaType::CMediaType(const AM_MEDIA_TYPE &mt, HRESULT *phr) {
+CMediaType::CMediaType(const AM_MEDIA_TYPE& mt, HRESULT* phr) {
     InitMediaType();
     HRESULT hr = Set(mt);
     if (FAILED(hr) && phr != NULL)
         *phr = hr;
 }
 
-CMediaType::CMediaType(const CMediaType &mt, HRESULT *phr)
-    : CMediaType(static_cast<const AM_MEDIA_TYPE &>(mt), phr) {}
+CMediaType::CMediaType(const CMediaType& mt, HRESULT* phr)
+    : CMediaType(static_cast<const AM_MEDIA_TYPE&>(mt), phr) {}
 
 CMediaType::~CMediaType() { FreeMediaType(*this); }
 
-CMediaType &CMediaType::operator=(const CMediaType &mt) {
+CMediaType& CMediaType::operator=(const CMediaType& mt) {
     Set(mt);
     return *this;
 }
 
-CMediaType &CMediaType::operator=(const AM_MEDIA_TYPE &mt) {
+CMediaType& CMediaType::operator=(const AM_MEDIA_TYPE& mt) {
     Set(mt);
     return *this;
 }
 
-bool CMediaType::operator==(const CMediaType &mt) const {
+bool CMediaType::operator==(const CMediaType& mt) const {
     return IsEqualGUID(majortype, mt.majortype) && IsEqualGUID(subtype, mt.subtype) &&
            IsEqualGUID(formattype, mt.formattype) && cbFormat == mt.cbFormat &&
            (cbFormat == 0 || pbFormat == mt.pbFormat || memcmp(pbFormat, mt.pbFormat, cbFormat) == 0);
 }
 
-HRESULT CMediaType::Set(const CMediaType &mt) { return Set(static_cast<const AM_MEDIA_TYPE &>(mt)); }
+HRESULT CMediaType::Set(const CMediaType& mt) { return Set(static_cast<const AM_MEDIA_TYPE&>(mt)); }
 
-HRESULT CMediaType::Set(const AM_MEDIA_TYPE &mt) {
+HRESULT CMediaType::Set(const AM_MEDIA_TYPE& mt) {
     if (&mt == this)
         return S_OK;
     FreeMediaType(*this);
@@ -115,7 +115,7 @@ void CMediaType::SetSampleSize(ULONG sz) {
 
 void CMediaType::SetVariableSize() { bFixedSizeSamples = FALSE; }
 
-BOOL CMediaType::SetFormat(const BYTE *pFormat, ULONG length) {
+BOOL CMediaType::SetFormat(const BYTE* pFormat, ULONG length) {
     if (AllocFormatBuffer(length) == NULL)
         return length == 0;
     memcpy(pbFormat, pFormat, length);
@@ -128,18 +128,18 @@ void CMediaType::ResetFormatBuffer() {
     cbFormat = 0;
 }
 
-BYTE *CMediaType::AllocFormatBuffer(ULONG length) { return ResizeFormatBuffer(length, false); }
+BYTE* CMediaType::AllocFormatBuffer(ULONG length) { return ResizeFormatBuffer(length, false); }
 
-BYTE *CMediaType::ReallocFormatBuffer(ULONG length) { return ResizeFormatBuffer(length, true); }
+BYTE* CMediaType::ReallocFormatBuffer(ULONG length) { return ResizeFormatBuffer(length, true); }
 
-BYTE *CMediaType::ResizeFormatBuffer(ULONG length, bool keep) {
+BYTE* CMediaType::ResizeFormatBuffer(ULONG length, bool keep) {
     if (length == 0) {
         ResetFormatBuffer();
         return NULL;
     }
     if (cbFormat == length)
         return pbFormat;
-    BYTE *p = (BYTE *)CoTaskMemAlloc(length);
+    BYTE* p = (BYTE*)CoTaskMemAlloc(length);
     if (p == NULL)
         return NULL;
     if (keep && pbFormat != NULL)
@@ -151,7 +151,7 @@ BYTE *CMediaType::ResizeFormatBuffer(ULONG length, bool keep) {
 }
 
 void CMediaType::InitMediaType() {
-    memset(static_cast<AM_MEDIA_TYPE *>(this), 0, sizeof(AM_MEDIA_TYPE));
+    memset(static_cast<AM_MEDIA_TYPE*>(this), 0, sizeof(AM_MEDIA_TYPE));
     bFixedSizeSamples = TRUE;
     lSampleSize = 1;
 }
@@ -161,7 +161,7 @@ BOOL CMediaType::IsPartiallySpecified() const {
            IsEqualGUID(formattype, GUID_NULL);
 }
 
-BOOL CMediaType::MatchesPartial(const CMediaType *ppartial) const {
+BOOL CMediaType::MatchesPartial(const CMediaType* ppartial) const {
     if (!IsEqualGUID(ppartial->majortype, GUID_NULL) && !IsEqualGUID(majortype, ppartial->majortype))
         return FALSE;
     if (!IsEqualGUID(ppartial->subtype, GUID_NULL) && !IsEqualGUID(subtype, ppartial->subtype))

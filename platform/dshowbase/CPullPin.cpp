@@ -10,13 +10,13 @@ CPullPin::CPullPin()
 
 CPullPin::~CPullPin() { Disconnect(); }
 
-HRESULT CPullPin::Connect(IUnknown *pUnk, IMemAllocator *pAlloc, BOOL bSync) {
+HRESULT CPullPin::Connect(IUnknown* pUnk, IMemAllocator* pAlloc, BOOL bSync) {
     CheckPointer(pUnk, E_POINTER);
     CAutoLock lock(&m_PullLock);
     if (m_pReader != NULL)
         return VFW_E_ALREADY_CONNECTED;
-    IAsyncReader *pReader = NULL;
-    HRESULT hr = pUnk->QueryInterface(IID_IAsyncReader, (void **)&pReader);
+    IAsyncReader* pReader = NULL;
+    HRESULT hr = pUnk->QueryInterface(IID_IAsyncReader, (void**)&pReader);
     if (FAILED(hr))
         return hr;
     {
@@ -45,7 +45,7 @@ HRESULT CPullPin::Connect(IUnknown *pUnk, IMemAllocator *pAlloc, BOOL bSync) {
 HRESULT CPullPin::Disconnect() {
     CAutoLock lock(&m_PullLock);
     StopThread();
-    IAsyncReader *pReader;
+    IAsyncReader* pReader;
     {
         CAutoLock positionLock(&m_PositionLock);
         pReader = m_pReader;
@@ -60,7 +60,7 @@ HRESULT CPullPin::Disconnect() {
     return S_OK;
 }
 
-HRESULT CPullPin::DecideAllocator(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProps) {
+HRESULT CPullPin::DecideAllocator(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProps) {
     ALLOCATOR_PROPERTIES request = {1, 8192, 1, 0};
     if (pProps != NULL)
         request = *pProps;
@@ -76,14 +76,14 @@ HRESULT CPullPin::DecideAllocator(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *p
     return hr;
 }
 
-IAsyncReader *CPullPin::GetReader() {
+IAsyncReader* CPullPin::GetReader() {
     CAutoLock lock(&m_PositionLock);
     if (m_pReader != NULL)
         m_pReader->AddRef();
     return m_pReader;
 }
 
-HRESULT CPullPin::Duration(REFERENCE_TIME *ptDuration) {
+HRESULT CPullPin::Duration(REFERENCE_TIME* ptDuration) {
     CheckPointer(ptDuration, E_POINTER);
     CAutoLock lock(&m_PositionLock);
     *ptDuration = m_tDuration;
@@ -175,7 +175,7 @@ DWORD CPullPin::ThreadProc() {
     }
 }
 
-HRESULT CPullPin::ReadBuffer(IMediaSample *pSample, LONGLONG pos, LONGLONG length) {
+HRESULT CPullPin::ReadBuffer(IMediaSample* pSample, LONGLONG pos, LONGLONG length) {
     REFERENCE_TIME tStart = pos * UNITS, tStop = (pos + length) * UNITS;
     pSample->SetTime(&tStart, &tStop);
     if (m_bSync)
@@ -183,7 +183,7 @@ HRESULT CPullPin::ReadBuffer(IMediaSample *pSample, LONGLONG pos, LONGLONG lengt
     HRESULT hr = m_pReader->Request(pSample, 0);
     if (FAILED(hr))
         return hr;
-    IMediaSample *pDone = NULL;
+    IMediaSample* pDone = NULL;
     DWORD_PTR user = 0;
     hr = m_pReader->WaitForNext(INFINITE, &pDone, &user);
     // With one request outstanding, what comes back is our own sample.
@@ -210,7 +210,7 @@ void CPullPin::Process() {
             EndOfStream();
             return;
         }
-        IMediaSample *pSample = NULL;
+        IMediaSample* pSample = NULL;
         HRESULT hr = m_pAlloc->GetBuffer(&pSample, NULL, NULL, 0);
         if (FAILED(hr))
             return; // decommitted: a command follows

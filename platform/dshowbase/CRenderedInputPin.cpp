@@ -4,7 +4,7 @@
 
 #include <evcode.h>
 
-CRenderedInputPin::CRenderedInputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr,
+CRenderedInputPin::CRenderedInputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr,
                                      LPCWSTR pName)
     : CBaseInputPin(pObjectName, pFilter, pLock, phr, pName), m_bAtEndOfStream(FALSE),
       m_bCompleteNotified(FALSE) {}
@@ -44,7 +44,7 @@ HRESULT CRenderedInputPin::Run(REFERENCE_TIME tStart) {
     return CBaseInputPin::Run(tStart);
 }
 
-STDMETHODIMP CRenderedInputPin::QueryInternalConnections(IPin **, ULONG *nPin) {
+STDMETHODIMP CRenderedInputPin::QueryInternalConnections(IPin**, ULONG* nPin) {
     CheckPointer(nPin, E_POINTER);
     *nPin = 0;
     return S_OK;
@@ -54,5 +54,5 @@ void CRenderedInputPin::DoCompleteHandling() {
     if (m_bCompleteNotified)
         return;
     m_bCompleteNotified = TRUE;
-    m_pFilter->NotifyEvent(EC_COMPLETE, S_OK, (LONG_PTR) static_cast<IBaseFilter *>(m_pFilter));
+    m_pFilter->NotifyEvent(EC_COMPLETE, S_OK, (LONG_PTR) static_cast<IBaseFilter*>(m_pFilter));
 }

@@ -6,7 +6,7 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CSource::CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid, HRESULT *)
+CSource::CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid, HRESULT*)
     : CBaseFilter(pName, lpunk, &m_cStateLock, clsid), m_iPins(0), m_paStreams(NULL) {}
 
 CSource::CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid)
@@ -19,9 +19,9 @@ CSource::~CSource() {
     delete[] m_paStreams;
 }
 
-HRESULT CSource::AddPin(CSourceStream *pStream) {
+HRESULT CSource::AddPin(CSourceStream* pStream) {
     CAutoLock lock(&m_cStateLock);
-    CSourceStream **paStreams = new (std::nothrow) CSourceStream *[m_iPins + 1];
+    CSourceStream** paStreams = new (std::nothrow) CSourceStream*[m_iPins + 1];
     if (paStreams == NULL)
         return E_OUTOFMEMORY;
     for (int i = 0; i < m_iPins; ++i)
@@ -34,7 +34,7 @@ HRESULT CSource::AddPin(CSourceStream *pStream) {
     return S_OK;
 }
 
-HRESULT CSource::RemovePin(CSourceStream *pStream) {
+HRESULT CSource::RemovePin(CSourceStream* pStream) {
     CAutoLock lock(&m_cStateLock);
     for (int i = 0; i < m_iPins; ++i) {
         if (m_paStreams[i] != pStream)
@@ -51,9 +51,9 @@ HRESULT CSource::RemovePin(CSourceStream *pStream) {
     return S_FALSE;
 }
 
-int CSource::FindPinNumber(IPin *iPin) {
+int CSource::FindPinNumber(IPin* iPin) {
     for (int i = 0; i < m_iPins; ++i)
-        if (static_cast<IPin *>(m_paStreams[i]) == iPin)
+        if (static_cast<IPin*>(m_paStreams[i]) == iPin)
             return i;
     return -1;
 }
@@ -63,14 +63,14 @@ int CSource::GetPinCount() {
     return m_iPins;
 }
 
-CBasePin *CSource::GetPin(int n) {
+CBasePin* CSource::GetPin(int n) {
     CAutoLock lock(&m_cStateLock);
     if (n >= 0 && n < m_iPins)
         return m_paStreams[n];
     return NULL;
 }
 
-CSourceStream::CSourceStream(LPCTSTR pObjectName, HRESULT *phr, CSource *ps, LPCWSTR pPinName)
+CSourceStream::CSourceStream(LPCTSTR pObjectName, HRESULT* phr, CSource* ps, LPCWSTR pPinName)
     : CAMThread(phr), CBaseOutputPin(pObjectName, ps, ps->pStateLock(), phr, pPinName), m_pFilter(ps) {
     HRESULT hr = m_pFilter->AddPin(this);
     if (FAILED(hr) && phr != NULL)
@@ -79,7 +79,7 @@ CSourceStream::CSourceStream(LPCTSTR pObjectName, HRESULT *phr, CSource *ps, LPC
 
 CSourceStream::~CSourceStream() { m_pFilter->RemovePin(this); }
 
-STDMETHODIMP CSourceStream::QueryId(LPWSTR *Id) {
+STDMETHODIMP CSourceStream::QueryId(LPWSTR* Id) {
     CheckPointer(Id, E_POINTER);
     // Pins are numbered from 1 in the order they were added.
     int i = m_pFilter->FindPinNumber(this) + 1;
@@ -176,7 +176,7 @@ HRESULT CSourceStream::DoBufferProcessingLoop() {
     Command com;
     do {
         while (!CheckRequest(&com)) {
-            IMediaSample *pSample = NULL;
+            IMediaSample* pSample = NULL;
             HRESULT hr = GetDeliveryBuffer(&pSample, NULL, NULL, 0);
             if (FAILED(hr)) {
                 // Decommitted for a stop: the command follows at once.
@@ -209,8 +209,9 @@ HRESULT CSourceStream::DoBufferProcessingLoop() {
     } while (true);
 }
 
-HRESULT CSourceStream::CheckMediaType(const CMediaType *pMediaType) {
-    CAutoLock lock(m_pFilter->pStateLock());
+// Without the state lock: a stop holds it while waiting for the worker,
+// and the worker's downstream may ask for the type meanwhile.
+HRESULT CSourceStream::CheckMediaType(const CMediaType* pMediaType) {
     CMediaType mt;
     HRESULT hr = GetMediaType(&mt);
     if (FAILED(hr))
@@ -218,8 +219,7 @@ HRESULT CSourceStream::CheckMediaType(const CMediaType *pMediaType) {
     return mt == *pMediaType ? S_OK : E_FAIL;
 }
 
-HRESULT CSourceStream::GetMediaType(int iPosition, CMediaType *pMediaType) {
-    CAutoLock lock(m_pFilter->pStateLock());
+HRESULT CSourceStream::GetMediaType(int iPosition, CMediaType* pMediaType) {
     if (iPosition < 0)
         return E_INVALIDARG;
     if (iPosition > 0)
@@ -227,4 +227,4 @@ HRESULT CSourceStream::GetMediaType(int iPosition, CMediaType *pMediaType) {
     return GetMediaType(pMediaType);
 }
 
-HRESULT CSourceStream::GetMediaType(CMediaType *) { return E_UNEXPECTED; }
+HRESULT CSourceStream::GetMediaType(CMediaType*) { return E_UNEXPECTED; }

@@ -6,14 +6,14 @@
 #include <new>
 #include <vfwmsgs.h>
 
-CTransInPlaceInputPin::CTransInPlaceInputPin(LPCTSTR pObjectName, CTransInPlaceFilter *pFilter, HRESULT *phr,
+CTransInPlaceInputPin::CTransInPlaceInputPin(LPCTSTR pObjectName, CTransInPlaceFilter* pFilter, HRESULT* phr,
                                              LPCWSTR pName)
     : CTransformInputPin(pObjectName, pFilter, phr, pName), m_pTIPFilter(pFilter) {}
 
-STDMETHODIMP CTransInPlaceInputPin::EnumMediaTypes(IEnumMediaTypes **ppEnum) {
+STDMETHODIMP CTransInPlaceInputPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
     CheckPointer(ppEnum, E_POINTER);
     CAutoLock lock(m_pLock);
-    IPin *pDownstream = m_pTIPFilter->OutputPin()->GetConnected();
+    IPin* pDownstream = m_pTIPFilter->OutputPin()->GetConnected();
     if (pDownstream == NULL) {
         *ppEnum = NULL;
         return VFW_E_NOT_CONNECTED;
@@ -21,18 +21,18 @@ STDMETHODIMP CTransInPlaceInputPin::EnumMediaTypes(IEnumMediaTypes **ppEnum) {
     return pDownstream->EnumMediaTypes(ppEnum);
 }
 
-HRESULT CTransInPlaceInputPin::CheckMediaType(const CMediaType *pmt) {
+HRESULT CTransInPlaceInputPin::CheckMediaType(const CMediaType* pmt) {
     HRESULT hr = m_pTIPFilter->CheckInputType(pmt);
     if (hr != S_OK)
         return hr;
-    IPin *pDownstream = m_pTIPFilter->OutputPin()->GetConnected();
+    IPin* pDownstream = m_pTIPFilter->OutputPin()->GetConnected();
     if (pDownstream != NULL)
         return pDownstream->QueryAccept(pmt);
     return S_OK;
 }
 
 // Upstream fills the downstream pin's buffers when there is one.
-STDMETHODIMP CTransInPlaceInputPin::GetAllocator(IMemAllocator **ppAllocator) {
+STDMETHODIMP CTransInPlaceInputPin::GetAllocator(IMemAllocator** ppAllocator) {
     CheckPointer(ppAllocator, E_POINTER);
     CAutoLock lock(m_pLock);
     if (m_pTIPFilter->OutputPin()->IsConnected()) {
@@ -44,22 +44,22 @@ STDMETHODIMP CTransInPlaceInputPin::GetAllocator(IMemAllocator **ppAllocator) {
     return CTransformInputPin::GetAllocator(ppAllocator);
 }
 
-STDMETHODIMP CTransInPlaceInputPin::NotifyAllocator(IMemAllocator *pAllocator, BOOL bReadOnly) {
+STDMETHODIMP CTransInPlaceInputPin::NotifyAllocator(IMemAllocator* pAllocator, BOOL bReadOnly) {
     CheckPointer(pAllocator, E_POINTER);
     CAutoLock lock(m_pLock);
     HRESULT hr = CBaseInputPin::NotifyAllocator(pAllocator, bReadOnly);
     if (FAILED(hr))
         return hr;
-    CTransInPlaceOutputPin *pOutput = m_pTIPFilter->OutputPin();
+    CTransInPlaceOutputPin* pOutput = m_pTIPFilter->OutputPin();
     if (!pOutput->IsConnected())
         return S_OK;
     if (bReadOnly && m_pTIPFilter->m_bModifiesData) {
         // Read-only buffers cannot be changed in place: downstream keeps
         // buffers of its own and each sample is copied.
-        IMemAllocator *pCurrent = pOutput->PeekAllocator();
+        IMemAllocator* pCurrent = pOutput->PeekAllocator();
         if (pCurrent != NULL && pCurrent != pAllocator)
             return S_OK;
-        IMemAllocator *pOwn = NULL;
+        IMemAllocator* pOwn = NULL;
         hr = pOutput->DecideAllocator(pOutput->ConnectedIMemInputPin(), &pOwn);
         if (FAILED(hr))
             return hr;
@@ -73,22 +73,22 @@ STDMETHODIMP CTransInPlaceInputPin::NotifyAllocator(IMemAllocator *pAllocator, B
     return S_OK;
 }
 
-STDMETHODIMP CTransInPlaceInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES *pProps) {
+STDMETHODIMP CTransInPlaceInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* pProps) {
     CheckPointer(pProps, E_POINTER);
-    CTransInPlaceOutputPin *pOutput = m_pTIPFilter->OutputPin();
+    CTransInPlaceOutputPin* pOutput = m_pTIPFilter->OutputPin();
     if (pOutput->IsConnected())
         return pOutput->ConnectedIMemInputPin()->GetAllocatorRequirements(pProps);
     return E_NOTIMPL;
 }
 
-CTransInPlaceOutputPin::CTransInPlaceOutputPin(LPCTSTR pObjectName, CTransInPlaceFilter *pFilter,
-                                               HRESULT *phr, LPCWSTR pName)
+CTransInPlaceOutputPin::CTransInPlaceOutputPin(LPCTSTR pObjectName, CTransInPlaceFilter* pFilter,
+                                               HRESULT* phr, LPCWSTR pName)
     : CTransformOutputPin(pObjectName, pFilter, phr, pName), m_pTIPFilter(pFilter) {}
 
-STDMETHODIMP CTransInPlaceOutputPin::EnumMediaTypes(IEnumMediaTypes **ppEnum) {
+STDMETHODIMP CTransInPlaceOutputPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
     CheckPointer(ppEnum, E_POINTER);
     CAutoLock lock(m_pLock);
-    IPin *pUpstream = m_pTIPFilter->InputPin()->GetConnected();
+    IPin* pUpstream = m_pTIPFilter->InputPin()->GetConnected();
     if (pUpstream == NULL) {
         *ppEnum = NULL;
         return VFW_E_NOT_CONNECTED;
@@ -96,18 +96,18 @@ STDMETHODIMP CTransInPlaceOutputPin::EnumMediaTypes(IEnumMediaTypes **ppEnum) {
     return pUpstream->EnumMediaTypes(ppEnum);
 }
 
-HRESULT CTransInPlaceOutputPin::GetMediaType(int iPosition, CMediaType *pMediaType) {
+HRESULT CTransInPlaceOutputPin::GetMediaType(int iPosition, CMediaType* pMediaType) {
     if (iPosition < 0)
         return E_INVALIDARG;
-    IPin *pUpstream = m_pTIPFilter->InputPin()->GetConnected();
+    IPin* pUpstream = m_pTIPFilter->InputPin()->GetConnected();
     if (pUpstream == NULL)
         return VFW_E_NOT_CONNECTED;
-    IEnumMediaTypes *pEnum = NULL;
+    IEnumMediaTypes* pEnum = NULL;
     HRESULT hr = pUpstream->EnumMediaTypes(&pEnum);
     if (FAILED(hr))
         return hr;
     hr = pEnum->Skip(iPosition);
-    AM_MEDIA_TYPE *pmt = NULL;
+    AM_MEDIA_TYPE* pmt = NULL;
     ULONG fetched = 0;
     if (hr == S_OK)
         hr = pEnum->Next(1, &pmt, &fetched);
@@ -121,23 +121,23 @@ HRESULT CTransInPlaceOutputPin::GetMediaType(int iPosition, CMediaType *pMediaTy
     return S_OK;
 }
 
-HRESULT CTransInPlaceOutputPin::CheckMediaType(const CMediaType *pmt) {
+HRESULT CTransInPlaceOutputPin::CheckMediaType(const CMediaType* pmt) {
     // Buffers of one type are already in use on the other side.
     if (m_pTIPFilter->UsingDifferentAllocators() && !m_pFilter->IsStopped())
         return *pmt == m_mt ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     HRESULT hr = m_pTIPFilter->CheckInputType(pmt);
     if (hr != S_OK)
         return hr;
-    IPin *pUpstream = m_pTIPFilter->InputPin()->GetConnected();
+    IPin* pUpstream = m_pTIPFilter->InputPin()->GetConnected();
     if (pUpstream != NULL)
         return pUpstream->QueryAccept(pmt);
     return S_OK;
 }
 
 // The input's buffers are offered first, so samples can pass without a copy.
-HRESULT CTransInPlaceOutputPin::DecideAllocator(IMemInputPin *pPin, IMemAllocator **ppAlloc) {
-    CTransInPlaceInputPin *pInput = m_pTIPFilter->InputPin();
-    IMemAllocator *pInputAlloc = pInput->PeekAllocator();
+HRESULT CTransInPlaceOutputPin::DecideAllocator(IMemInputPin* pPin, IMemAllocator** ppAlloc) {
+    CTransInPlaceInputPin* pInput = m_pTIPFilter->InputPin();
+    IMemAllocator* pInputAlloc = pInput->PeekAllocator();
     if (pInputAlloc != NULL && !(pInput->IsReadOnly() && m_pTIPFilter->m_bModifiesData) &&
         SUCCEEDED(pPin->NotifyAllocator(pInputAlloc, pInput->IsReadOnly()))) {
         *ppAlloc = pInputAlloc;
@@ -147,25 +147,25 @@ HRESULT CTransInPlaceOutputPin::DecideAllocator(IMemInputPin *pPin, IMemAllocato
     return CTransformOutputPin::DecideAllocator(pPin, ppAlloc);
 }
 
-void CTransInPlaceOutputPin::SetAllocator(IMemAllocator *pAllocator) {
+void CTransInPlaceOutputPin::SetAllocator(IMemAllocator* pAllocator) {
     pAllocator->AddRef();
     if (m_pAllocator != NULL)
         m_pAllocator->Release();
     m_pAllocator = pAllocator;
 }
 
-IMemAllocator *CTransInPlaceOutputPin::ConnectedAlloc() {
-    IMemAllocator *pAlloc = NULL;
+IMemAllocator* CTransInPlaceOutputPin::ConnectedAlloc() {
+    IMemAllocator* pAlloc = NULL;
     if (m_pInputPin != NULL && SUCCEEDED(m_pInputPin->GetAllocator(&pAlloc)))
         return pAlloc;
     return NULL;
 }
 
-CTransInPlaceFilter::CTransInPlaceFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid, HRESULT *,
+CTransInPlaceFilter::CTransInPlaceFilter(LPCTSTR pName, LPUNKNOWN pUnk, REFCLSID clsid, HRESULT*,
                                          bool bModifiesData)
     : CTransformFilter(pName, pUnk, clsid), m_bModifiesData(bModifiesData) {}
 
-CBasePin *CTransInPlaceFilter::GetPin(int n) {
+CBasePin* CTransInPlaceFilter::GetPin(int n) {
     if (m_pInput == NULL) {
         HRESULT hr = S_OK;
         SetPins(new (std::nothrow) CTransInPlaceInputPin(NAME("TransInPlace input pin"), this, &hr, L"Input"),
@@ -175,18 +175,18 @@ CBasePin *CTransInPlaceFilter::GetPin(int n) {
     return PinAt(n);
 }
 
-HRESULT CTransInPlaceFilter::CheckTransform(const CMediaType *, const CMediaType *) { return S_OK; }
+HRESULT CTransInPlaceFilter::CheckTransform(const CMediaType*, const CMediaType*) { return S_OK; }
 
-HRESULT CTransInPlaceFilter::GetMediaType(int, CMediaType *) {
+HRESULT CTransInPlaceFilter::GetMediaType(int, CMediaType*) {
     // The pins enumerate their peers' types; this is never asked.
     ASSERT(FALSE);
     return E_UNEXPECTED;
 }
 
-HRESULT CTransInPlaceFilter::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProperties) {
+HRESULT CTransInPlaceFilter::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProperties) {
     ALLOCATOR_PROPERTIES request = {}, actual;
     // The input's buffers decide: the output may have to hold copies of them.
-    IMemAllocator *pInputAlloc = InputPin()->PeekAllocator();
+    IMemAllocator* pInputAlloc = InputPin()->PeekAllocator();
     if (InputPin()->IsConnected() && pInputAlloc != NULL && SUCCEEDED(pInputAlloc->GetProperties(&request)) &&
         request.cBuffers > 0) {
     } else {
@@ -214,7 +214,7 @@ HRESULT CTransInPlaceFilter::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_P
     return S_OK;
 }
 
-HRESULT CTransInPlaceFilter::CompleteConnect(PIN_DIRECTION dir, IPin *) {
+HRESULT CTransInPlaceFilter::CompleteConnect(PIN_DIRECTION dir, IPin*) {
     // Both sides carry one type: a side connected earlier with another one
     // is reconnected with the new type.
     if (dir == PINDIR_OUTPUT) {
@@ -231,8 +231,8 @@ BOOL CTransInPlaceFilter::UsingDifferentAllocators() const {
     return InputPin()->PeekAllocator() != OutputPin()->PeekAllocator();
 }
 
-IMediaSample *CTransInPlaceFilter::Copy(IMediaSample *pSource) {
-    IMediaSample *pDest = NULL;
+IMediaSample* CTransInPlaceFilter::Copy(IMediaSample* pSource) {
+    IMediaSample* pDest = NULL;
     if (FAILED(InitializeOutputSample(pSource, &pDest)))
         return NULL;
     LONG length = pSource->GetActualDataLength();
@@ -245,18 +245,18 @@ IMediaSample *CTransInPlaceFilter::Copy(IMediaSample *pSource) {
     }
     memcpy(pDestBuffer, pSrcBuffer, length);
     pDest->SetActualDataLength(length);
-    AM_SAMPLE2_PROPERTIES *const pProps = m_pInput->SampleProps();
+    AM_SAMPLE2_PROPERTIES* const pProps = m_pInput->SampleProps();
     if ((pProps->dwSampleFlags & AM_SAMPLE_TYPECHANGED) && pProps->pMediaType != NULL)
         pDest->SetMediaType(pProps->pMediaType);
     return pDest;
 }
 
-HRESULT CTransInPlaceFilter::Receive(IMediaSample *pSample) {
-    AM_SAMPLE2_PROPERTIES *const pProps = m_pInput->SampleProps();
+HRESULT CTransInPlaceFilter::Receive(IMediaSample* pSample) {
+    AM_SAMPLE2_PROPERTIES* const pProps = m_pInput->SampleProps();
     if (pProps->dwStreamId != AM_STREAM_MEDIA)
         return m_pOutput->Deliver(pSample);
 
-    IMediaSample *pOut = pSample;
+    IMediaSample* pOut = pSample;
     if (UsingDifferentAllocators()) {
         pOut = Copy(pSample);
         if (pOut == NULL)

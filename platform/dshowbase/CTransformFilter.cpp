@@ -8,7 +8,7 @@
 #include <vfwmsgs.h>
 
 namespace {
-HRESULT CopyPinId(LPCWSTR id, LPWSTR *pId) {
+HRESULT CopyPinId(LPCWSTR id, LPWSTR* pId) {
     CheckPointer(pId, E_POINTER);
     *pId = (LPWSTR)CoTaskMemAlloc((lstrlenW(id) + 1) * sizeof(WCHAR));
     if (*pId == NULL)
@@ -18,14 +18,14 @@ HRESULT CopyPinId(LPCWSTR id, LPWSTR *pId) {
 }
 } // namespace
 
-CTransformInputPin::CTransformInputPin(LPCTSTR pObjectName, CTransformFilter *pTransformFilter, HRESULT *phr,
+CTransformInputPin::CTransformInputPin(LPCTSTR pObjectName, CTransformFilter* pTransformFilter, HRESULT* phr,
                                        LPCWSTR pName)
     : CBaseInputPin(pObjectName, pTransformFilter, &pTransformFilter->m_csFilter, phr, pName),
       m_pTransformFilter(pTransformFilter) {}
 
-STDMETHODIMP CTransformInputPin::QueryId(LPWSTR *Id) { return CopyPinId(L"In", Id); }
+STDMETHODIMP CTransformInputPin::QueryId(LPWSTR* Id) { return CopyPinId(L"In", Id); }
 
-HRESULT CTransformInputPin::CheckConnect(IPin *pPin) {
+HRESULT CTransformInputPin::CheckConnect(IPin* pPin) {
     HRESULT hr = m_pTransformFilter->CheckConnect(PINDIR_INPUT, pPin);
     if (FAILED(hr))
         return hr;
@@ -37,24 +37,24 @@ HRESULT CTransformInputPin::BreakConnect() {
     return CBaseInputPin::BreakConnect();
 }
 
-HRESULT CTransformInputPin::CompleteConnect(IPin *pReceivePin) {
+HRESULT CTransformInputPin::CompleteConnect(IPin* pReceivePin) {
     HRESULT hr = m_pTransformFilter->CompleteConnect(PINDIR_INPUT, pReceivePin);
     if (FAILED(hr))
         return hr;
     return CBaseInputPin::CompleteConnect(pReceivePin);
 }
 
-HRESULT CTransformInputPin::CheckMediaType(const CMediaType *mtIn) {
+HRESULT CTransformInputPin::CheckMediaType(const CMediaType* mtIn) {
     HRESULT hr = m_pTransformFilter->CheckInputType(mtIn);
     if (hr != S_OK)
         return hr;
-    CTransformOutputPin *pOutput = m_pTransformFilter->m_pOutput;
+    CTransformOutputPin* pOutput = m_pTransformFilter->m_pOutput;
     if (pOutput != NULL && pOutput->IsConnected())
         return m_pTransformFilter->CheckTransform(mtIn, &pOutput->CurrentMediaType());
     return S_OK;
 }
 
-HRESULT CTransformInputPin::SetMediaType(const CMediaType *mt) {
+HRESULT CTransformInputPin::SetMediaType(const CMediaType* mt) {
     HRESULT hr = CBasePin::SetMediaType(mt);
     if (FAILED(hr))
         return hr;
@@ -63,7 +63,7 @@ HRESULT CTransformInputPin::SetMediaType(const CMediaType *mt) {
 
 HRESULT CTransformInputPin::CheckStreaming() {
     // Without a connected output there is nowhere to deliver to.
-    CTransformOutputPin *pOutput = m_pTransformFilter->m_pOutput;
+    CTransformOutputPin* pOutput = m_pTransformFilter->m_pOutput;
     if (pOutput == NULL || !pOutput->IsConnected())
         return VFW_E_NOT_CONNECTED;
     return CBaseInputPin::CheckStreaming();
@@ -79,7 +79,7 @@ STDMETHODIMP CTransformInputPin::EndOfStream() {
 
 STDMETHODIMP CTransformInputPin::BeginFlush() {
     CAutoLock lock(&m_pTransformFilter->m_csFilter);
-    CTransformOutputPin *pOutput = m_pTransformFilter->m_pOutput;
+    CTransformOutputPin* pOutput = m_pTransformFilter->m_pOutput;
     if (!IsConnected() || pOutput == NULL || !pOutput->IsConnected())
         return VFW_E_NOT_CONNECTED;
     HRESULT hr = CBaseInputPin::BeginFlush();
@@ -90,7 +90,7 @@ STDMETHODIMP CTransformInputPin::BeginFlush() {
 
 STDMETHODIMP CTransformInputPin::EndFlush() {
     CAutoLock lock(&m_pTransformFilter->m_csFilter);
-    CTransformOutputPin *pOutput = m_pTransformFilter->m_pOutput;
+    CTransformOutputPin* pOutput = m_pTransformFilter->m_pOutput;
     if (!IsConnected() || pOutput == NULL || !pOutput->IsConnected())
         return VFW_E_NOT_CONNECTED;
     HRESULT hr = m_pTransformFilter->EndFlush();
@@ -104,7 +104,7 @@ STDMETHODIMP CTransformInputPin::NewSegment(REFERENCE_TIME tStart, REFERENCE_TIM
     return m_pTransformFilter->NewSegment(tStart, tStop, dRate);
 }
 
-STDMETHODIMP CTransformInputPin::Receive(IMediaSample *pSample) {
+STDMETHODIMP CTransformInputPin::Receive(IMediaSample* pSample) {
     CAutoLock lock(&m_pTransformFilter->m_csReceive);
     HRESULT hr = CBaseInputPin::Receive(pSample);
     if (hr != S_OK)
@@ -112,8 +112,8 @@ STDMETHODIMP CTransformInputPin::Receive(IMediaSample *pSample) {
     return m_pTransformFilter->Receive(pSample);
 }
 
-CTransformOutputPin::CTransformOutputPin(LPCTSTR pObjectName, CTransformFilter *pTransformFilter,
-                                         HRESULT *phr, LPCWSTR pName)
+CTransformOutputPin::CTransformOutputPin(LPCTSTR pObjectName, CTransformFilter* pTransformFilter,
+                                         HRESULT* phr, LPCWSTR pName)
     : CBaseOutputPin(pObjectName, pTransformFilter, &pTransformFilter->m_csFilter, phr, pName),
       m_pTransformFilter(pTransformFilter), m_pPosition(NULL) {}
 
@@ -122,7 +122,7 @@ CTransformOutputPin::~CTransformOutputPin() {
         m_pPosition->Release();
 }
 
-STDMETHODIMP CTransformOutputPin::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CTransformOutputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (IsEqualIID(riid, IID_IMediaPosition) || IsEqualIID(riid, IID_IMediaSeeking)) {
         CAutoLock lock(m_pLock);
         if (m_pPosition == NULL) {
@@ -135,10 +135,10 @@ STDMETHODIMP CTransformOutputPin::NonDelegatingQueryInterface(REFIID riid, void 
     return CBaseOutputPin::NonDelegatingQueryInterface(riid, ppv);
 }
 
-STDMETHODIMP CTransformOutputPin::QueryId(LPWSTR *Id) { return CopyPinId(L"Out", Id); }
+STDMETHODIMP CTransformOutputPin::QueryId(LPWSTR* Id) { return CopyPinId(L"Out", Id); }
 
-HRESULT CTransformOutputPin::CheckConnect(IPin *pPin) {
-    CTransformInputPin *pInput = m_pTransformFilter->m_pInput;
+HRESULT CTransformOutputPin::CheckConnect(IPin* pPin) {
+    CTransformInputPin* pInput = m_pTransformFilter->m_pInput;
     if (pInput == NULL || !pInput->IsConnected())
         return E_UNEXPECTED;
     HRESULT hr = m_pTransformFilter->CheckConnect(PINDIR_OUTPUT, pPin);
@@ -152,49 +152,49 @@ HRESULT CTransformOutputPin::BreakConnect() {
     return CBaseOutputPin::BreakConnect();
 }
 
-HRESULT CTransformOutputPin::CompleteConnect(IPin *pReceivePin) {
+HRESULT CTransformOutputPin::CompleteConnect(IPin* pReceivePin) {
     HRESULT hr = m_pTransformFilter->CompleteConnect(PINDIR_OUTPUT, pReceivePin);
     if (FAILED(hr))
         return hr;
     return CBaseOutputPin::CompleteConnect(pReceivePin);
 }
 
-HRESULT CTransformOutputPin::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pProp) {
+HRESULT CTransformOutputPin::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pProp) {
     return m_pTransformFilter->DecideBufferSize(pAlloc, pProp);
 }
 
-HRESULT CTransformOutputPin::CheckMediaType(const CMediaType *mtOut) {
-    CTransformInputPin *pInput = m_pTransformFilter->m_pInput;
+HRESULT CTransformOutputPin::CheckMediaType(const CMediaType* mtOut) {
+    CTransformInputPin* pInput = m_pTransformFilter->m_pInput;
     if (pInput == NULL || !pInput->IsConnected())
         return E_INVALIDARG;
     return m_pTransformFilter->CheckTransform(&pInput->CurrentMediaType(), mtOut);
 }
 
-HRESULT CTransformOutputPin::SetMediaType(const CMediaType *pmt) {
+HRESULT CTransformOutputPin::SetMediaType(const CMediaType* pmt) {
     HRESULT hr = CBasePin::SetMediaType(pmt);
     if (FAILED(hr))
         return hr;
     return m_pTransformFilter->SetMediaType(PINDIR_OUTPUT, pmt);
 }
 
-HRESULT CTransformOutputPin::GetMediaType(int iPosition, CMediaType *pMediaType) {
-    CTransformInputPin *pInput = m_pTransformFilter->m_pInput;
+HRESULT CTransformOutputPin::GetMediaType(int iPosition, CMediaType* pMediaType) {
+    CTransformInputPin* pInput = m_pTransformFilter->m_pInput;
     if (pInput == NULL || !pInput->IsConnected())
         return E_UNEXPECTED;
     return m_pTransformFilter->GetMediaType(iPosition, pMediaType);
 }
 
 // Quality messages go to the filter first, then upstream.
-STDMETHODIMP CTransformOutputPin::Notify(IBaseFilter *, Quality q) {
+STDMETHODIMP CTransformOutputPin::Notify(IBaseFilter*, Quality q) {
     HRESULT hr = m_pTransformFilter->AlterQuality(q);
     if (hr != S_FALSE)
         return hr;
-    CTransformInputPin *pInput = m_pTransformFilter->m_pInput;
-    IPin *pUpstream = pInput != NULL ? pInput->GetConnected() : NULL;
+    CTransformInputPin* pInput = m_pTransformFilter->m_pInput;
+    IPin* pUpstream = pInput != NULL ? pInput->GetConnected() : NULL;
     if (pUpstream == NULL)
         return VFW_E_NOT_FOUND;
-    IQualityControl *pQC = NULL;
-    if (FAILED(pUpstream->QueryInterface(IID_IQualityControl, (void **)&pQC)))
+    IQualityControl* pQC = NULL;
+    if (FAILED(pUpstream->QueryInterface(IID_IQualityControl, (void**)&pQC)))
         return VFW_E_NOT_FOUND;
     hr = pQC->Notify(m_pTransformFilter, q);
     pQC->Release();
@@ -212,7 +212,7 @@ CTransformFilter::~CTransformFilter() {
 
 int CTransformFilter::GetPinCount() { return 2; }
 
-CBasePin *CTransformFilter::GetPin(int n) {
+CBasePin* CTransformFilter::GetPin(int n) {
     if (m_pInput == NULL) {
         HRESULT hr = S_OK;
         SetPins(new (std::nothrow) CTransformInputPin(NAME("Transform input pin"), this, &hr, L"XForm In"),
@@ -222,7 +222,7 @@ CBasePin *CTransformFilter::GetPin(int n) {
     return PinAt(n);
 }
 
-bool CTransformFilter::SetPins(CTransformInputPin *pInput, CTransformOutputPin *pOutput) {
+bool CTransformFilter::SetPins(CTransformInputPin* pInput, CTransformOutputPin* pOutput) {
     if (pInput == NULL || pOutput == NULL) {
         delete pInput;
         delete pOutput;
@@ -233,7 +233,7 @@ bool CTransformFilter::SetPins(CTransformInputPin *pInput, CTransformOutputPin *
     return true;
 }
 
-CBasePin *CTransformFilter::PinAt(int n) const {
+CBasePin* CTransformFilter::PinAt(int n) const {
     if (n == 0)
         return m_pInput;
     if (n == 1)
@@ -241,7 +241,7 @@ CBasePin *CTransformFilter::PinAt(int n) const {
     return NULL;
 }
 
-STDMETHODIMP CTransformFilter::FindPin(LPCWSTR Id, IPin **ppPin) {
+STDMETHODIMP CTransformFilter::FindPin(LPCWSTR Id, IPin** ppPin) {
     CheckPointer(Id, E_POINTER);
     CheckPointer(ppPin, E_POINTER);
     if (lstrcmpW(Id, L"In") == 0)
@@ -305,7 +305,7 @@ STDMETHODIMP CTransformFilter::Pause() {
     return hr;
 }
 
-HRESULT CTransformFilter::Transform(IMediaSample *, IMediaSample *) { return E_UNEXPECTED; }
+HRESULT CTransformFilter::Transform(IMediaSample*, IMediaSample*) { return E_UNEXPECTED; }
 
 HRESULT CTransformFilter::StartStreaming() { return S_OK; }
 
@@ -313,21 +313,21 @@ HRESULT CTransformFilter::StopStreaming() { return S_OK; }
 
 HRESULT CTransformFilter::AlterQuality(Quality) { return S_FALSE; }
 
-HRESULT CTransformFilter::SetMediaType(PIN_DIRECTION, const CMediaType *) { return S_OK; }
+HRESULT CTransformFilter::SetMediaType(PIN_DIRECTION, const CMediaType*) { return S_OK; }
 
-HRESULT CTransformFilter::CheckConnect(PIN_DIRECTION, IPin *) { return S_OK; }
+HRESULT CTransformFilter::CheckConnect(PIN_DIRECTION, IPin*) { return S_OK; }
 
 HRESULT CTransformFilter::BreakConnect(PIN_DIRECTION) { return S_OK; }
 
-HRESULT CTransformFilter::CompleteConnect(PIN_DIRECTION, IPin *) { return S_OK; }
+HRESULT CTransformFilter::CompleteConnect(PIN_DIRECTION, IPin*) { return S_OK; }
 
-HRESULT CTransformFilter::InitializeOutputSample(IMediaSample *pSample, IMediaSample **ppOutSample) {
+HRESULT CTransformFilter::InitializeOutputSample(IMediaSample* pSample, IMediaSample** ppOutSample) {
     *ppOutSample = NULL;
-    AM_SAMPLE2_PROPERTIES *const pProps = m_pInput->SampleProps();
+    AM_SAMPLE2_PROPERTIES* const pProps = m_pInput->SampleProps();
     DWORD dwFlags = m_bSampleSkipped ? AM_GBF_PREVFRAMESKIPPED : 0;
     if (!(pProps->dwSampleFlags & AM_SAMPLE_SPLICEPOINT))
         dwFlags |= AM_GBF_NOTASYNCPOINT;
-    IMediaSample *pOutSample = NULL;
+    IMediaSample* pOutSample = NULL;
     HRESULT hr = m_pOutput->GetDeliveryBuffer(
         &pOutSample, (pProps->dwSampleFlags & AM_SAMPLE_TIMEVALID) ? &pProps->tStart : NULL,
         (pProps->dwSampleFlags & AM_SAMPLE_STOPVALID) ? &pProps->tStop : NULL, dwFlags);
@@ -348,12 +348,12 @@ HRESULT CTransformFilter::InitializeOutputSample(IMediaSample *pSample, IMediaSa
     return S_OK;
 }
 
-HRESULT CTransformFilter::Receive(IMediaSample *pSample) {
-    AM_SAMPLE2_PROPERTIES *const pProps = m_pInput->SampleProps();
+HRESULT CTransformFilter::Receive(IMediaSample* pSample) {
+    AM_SAMPLE2_PROPERTIES* const pProps = m_pInput->SampleProps();
     if (pProps->dwStreamId != AM_STREAM_MEDIA)
         return m_pOutput->Deliver(pSample);
 
-    IMediaSample *pOutSample = NULL;
+    IMediaSample* pOutSample = NULL;
     HRESULT hr = InitializeOutputSample(pSample, &pOutSample);
     if (FAILED(hr))
         return hr;

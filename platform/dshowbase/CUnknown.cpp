@@ -6,7 +6,7 @@ volatile LONG CBaseObject::m_cObjects = 0;
 
 CBaseObject::CBaseObject(LPCTSTR pName) : m_pName(pName) { InterlockedIncrement(&m_cObjects); }
 
-CBaseObject::CBaseObject(const CBaseObject &other) : m_pName(other.m_pName) {
+CBaseObject::CBaseObject(const CBaseObject& other) : m_pName(other.m_pName) {
     InterlockedIncrement(&m_cObjects);
 }
 
@@ -18,9 +18,9 @@ CUnknown::CUnknown(LPCTSTR pName, LPUNKNOWN pUnk)
     : CBaseObject(pName), m_cRef(0),
       m_pUnknown(pUnk != NULL ? pUnk : reinterpret_cast<LPUNKNOWN>(static_cast<PNDUNKNOWN>(this))) {}
 
-CUnknown::CUnknown(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *) : CUnknown(pName, pUnk) {}
+CUnknown::CUnknown(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT*) : CUnknown(pName, pUnk) {}
 
-HRESULT STDMETHODCALLTYPE CUnknown::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+HRESULT STDMETHODCALLTYPE CUnknown::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     CheckPointer(ppv, E_POINTER);
     if (IsEqualIID(riid, IID_IUnknown))
         return GetInterface(reinterpret_cast<LPUNKNOWN>(static_cast<PNDUNKNOWN>(this)), ppv);
@@ -42,7 +42,7 @@ ULONG STDMETHODCALLTYPE CUnknown::NonDelegatingRelease() {
     return (ULONG)ref;
 }
 
-HRESULT WINAPI GetInterface(LPUNKNOWN pUnk, void **ppv) {
+HRESULT WINAPI GetInterface(LPUNKNOWN pUnk, void** ppv) {
     CheckPointer(ppv, E_POINTER);
     *ppv = pUnk;
     pUnk->AddRef();

@@ -22,7 +22,7 @@ BOOL WINAPI DllEntryPoint(HINSTANCE hInstance, ULONG ulReason, LPVOID) {
     return TRUE;
 }
 
-STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void **pv) {
+STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void** pv) {
     CheckPointer(pv, E_POINTER);
     *pv = NULL;
     if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IClassFactory))
@@ -30,11 +30,11 @@ STDAPI DllGetClassObject(REFCLSID rClsID, REFIID riid, void **pv) {
     for (int i = 0; i < g_cTemplates; ++i) {
         if (!g_Templates[i].IsClassID(rClsID))
             continue;
-        CClassFactory *pFactory = new (std::nothrow) CClassFactory(&g_Templates[i]);
+        CClassFactory* pFactory = new (std::nothrow) CClassFactory(&g_Templates[i]);
         if (pFactory == NULL)
             return E_OUTOFMEMORY;
         pFactory->AddRef();
-        *pv = static_cast<IClassFactory *>(pFactory);
+        *pv = static_cast<IClassFactory*>(pFactory);
         return S_OK;
     }
     return CLASS_E_CLASSNOTAVAILABLE;
