@@ -1,6 +1,11 @@
 #include "platform/mfc/CException.h"
+#include "platform/mfc/CWinApp.h"
 
-int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT) {
+int AfxMessageBox(LPCSTR lpszText, UINT nType, UINT nIDHelp) {
+    // The application's caption when there is one, else the program's file name.
+    CWinApp* app = AfxGetApp();
+    if (app)
+        return app->DoMessageBox(lpszText, nType, nIDHelp);
     HWND owner = GetActiveWindow();
     char title[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, title, sizeof(title));

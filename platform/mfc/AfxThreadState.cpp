@@ -91,3 +91,18 @@ void AfxDeleteTempMaps() {
         if (map)
             map->DeleteTemp();
 }
+
+void AfxFreeThreadState() {
+    DWORD slot = ThreadStateSlot();
+    AFX_THREAD_STATE* state = static_cast<AFX_THREAD_STATE*>(TlsGetValue(slot));
+    if (!state)
+        return;
+    CHandleMap* maps[] = {state->m_pmapHWND, state->m_pmapHMENU, state->m_pmapHDC, state->m_pmapHGDIOBJ,
+                          state->m_pmapHIMAGELIST};
+    for (CHandleMap* map : maps)
+        delete map;
+    if (state->m_hHookOldCbtFilter)
+        UnhookWindowsHookEx(state->m_hHookOldCbtFilter);
+    delete state;
+    TlsSetValue(slot, nullptr);
+}

@@ -72,3 +72,5 @@ template <class Object, class Handle, Handle Object::*Member> struct AfxTemporar
 };
 // Deletes the temporary objects of every handle map of this thread.
 void AfxDeleteTempMaps();
+// Releases what the framework kept for this thread, when the thread ends.
+void AfxFreeThreadState();

@@ -42,7 +42,9 @@ BOOL CWnd::UpdateData(BOOL bSaveAndValidate) {
     try {
         DoDataExchange(&dx);
         return TRUE;
-    } catch (CUserException* e) {
+    } catch (CException* e) {
+        // A failed validation, or a template without a control the exchange names:
+        // nothing may unwind through the window procedure that called us.
         e->Delete();
         return FALSE;
     }

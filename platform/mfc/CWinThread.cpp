@@ -183,6 +183,6 @@ void AfxEndThread(UINT nExitCode, BOOL bDelete) {
         if (bDelete)
             thread->Delete();
     }
-    AfxDeleteTempMaps();
+    AfxFreeThreadState();
     ExitThread(nExitCode);
 }

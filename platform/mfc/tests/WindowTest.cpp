@@ -157,6 +157,50 @@ TEST_F(WindowTest, DataExchangeRoundTripsEveryKindOfControl) {
     dialog.DestroyWindow();
 }
 
+namespace {
+
+HWND gExchangeDialog = nullptr;
+int gPromptsClosed = 0;
+
+BOOL CALLBACK CloseOnePrompt(HWND hWnd, LPARAM) {
+    char cls[16] = "";
+    GetClassNameA(hWnd, cls, sizeof(cls));
+    if (hWnd != gExchangeDialog && !strcmp(cls, "#32770") && IsWindowVisible(hWnd)) {
+        PostMessageA(hWnd, WM_COMMAND, IDOK, 0);
+        ++gPromptsClosed;
+    }
+    return TRUE;
+}
+
+// Answers the message boxes that a failed validation shows.
+void CALLBACK ClosePrompts(HWND, UINT, UINT_PTR, DWORD) {
+    EnumThreadWindows(GetCurrentThreadId(), CloseOnePrompt, 0);
+}
+
+} // namespace
+
+TEST_F(WindowTest, ValuesThatDoNotParseStopTheExchangeAtTheirControl) {
+    CExchangeDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_TEST));
+    gExchangeDialog = dialog.m_hWnd;
+    gPromptsClosed = 0;
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, ClosePrompts);
+    struct Case {
+        const char* text;
+    };
+    const Case cases[] = {{"12abc"}, {""}, {"99999999999"}};
+    for (const Case& c : cases) {
+        dialog.number = 5;
+        dialog.SetDlgItemText(IDC_NUMBER, c.text);
+        EXPECT_FALSE(dialog.UpdateData(TRUE)) << c.text;
+        EXPECT_EQ(5, dialog.number) << c.text;
+        EXPECT_EQ(::GetDlgItem(dialog, IDC_NUMBER), ::GetFocus()) << c.text;
+    }
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(3, gPromptsClosed);
+    dialog.DestroyWindow();
+}
+
 TEST_F(WindowTest, ControlObjectsAreFoundFromTheirHandles) {
     CExchangeDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_TEST));
