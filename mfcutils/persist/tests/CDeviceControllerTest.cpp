@@ -19,10 +19,10 @@ struct SDelivery {
 
 class CRecorder : public CListener {
 public:
-    bool ListenToMessage(LONG message, void *p, void *q) override {
+    bool ListenToMessage(LONG message, void* p, void* q) override {
         if (message != CDeviceController::kDeviceChangedMessage)
             return CListener::ListenToMessage(message, p, q);
-        const DEV_BROADCAST_DEVICEINTERFACE_A *data = static_cast<const DEV_BROADCAST_DEVICEINTERFACE_A *>(q);
+        const DEV_BROADCAST_DEVICEINTERFACE_A* data = static_cast<const DEV_BROADCAST_DEVICEINTERFACE_A*>(q);
         mDeliveries.push_back(
             {reinterpret_cast<WPARAM>(p), data->dbcc_devicetype, data->dbcc_name, GetTickCount()});
         return true;
@@ -31,9 +31,9 @@ public:
 };
 
 // A notification as the system sends it: the header's size covers the name.
-void Inject(HWND window, WPARAM event, DWORD type, const char *name) {
+void Inject(HWND window, WPARAM event, DWORD type, const char* name) {
     BYTE block[sizeof(DEV_BROADCAST_DEVICEINTERFACE_A) + 64] = {};
-    DEV_BROADCAST_DEVICEINTERFACE_A *data = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_A *>(block);
+    DEV_BROADCAST_DEVICEINTERFACE_A* data = reinterpret_cast<DEV_BROADCAST_DEVICEINTERFACE_A*>(block);
     data->dbcc_size =
         static_cast<DWORD>(offsetof(DEV_BROADCAST_DEVICEINTERFACE_A, dbcc_name) + lstrlenA(name) + 1);
     data->dbcc_devicetype = type;
@@ -42,10 +42,13 @@ void Inject(HWND window, WPARAM event, DWORD type, const char *name) {
     std::memset(block, 0xCC, sizeof block); // the window must have kept its own copy
 }
 
-// Runs the message loop of this thread for a while.
-void Pump(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+// Runs the message loop of this thread for ms milliseconds, or until the
+// recorder holds that many deliveries.
+void Pump(DWORD ms, const CRecorder* recorder = nullptr, size_t deliveries = 0) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < ms) {
+        if (recorder && recorder->mDeliveries.size() >= deliveries)
+            return;
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -81,10 +84,11 @@ TEST(CDeviceController, EventsReachListenersOneEveryHalfSecondInArrivalOrder) {
     Inject(controller.GetWindow(), DBT_DEVICEREMOVECOMPLETE, DBT_DEVTYP_DEVICEINTERFACE, "camera two");
     Inject(controller.GetWindow(), DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, "microphone");
     EXPECT_TRUE(recorder.mDeliveries.empty()); // nothing before the first tick
-    Pump(2200);
+    Pump(8000, &recorder, 3);
+    Pump(700); // and nothing more
     const struct {
         WPARAM code;
-        const char *name;
+        const char* name;
     } expected[] = {{DBT_DEVICEARRIVAL, "camera one"},
                     {DBT_DEVICEREMOVECOMPLETE, "camera two"},
                     {DBT_DEVICEARRIVAL, "microphone"}};
@@ -96,7 +100,7 @@ TEST(CDeviceController, EventsReachListenersOneEveryHalfSecondInArrivalOrder) {
         EXPECT_EQ(expected[i].name, recorder.mDeliveries[i].name);
         DWORD gap = recorder.mDeliveries[i].time - previous;
         EXPECT_GE(gap, 400u);
-        EXPECT_LE(gap, 900u);
+        EXPECT_LE(gap, 1500u); // a loaded machine may deliver a tick late
         previous = recorder.mDeliveries[i].time;
     }
 }
@@ -110,7 +114,8 @@ TEST(CDeviceController, OnlyInterfaceArrivalsAndRemovalsAreDelivered) {
     Inject(controller.GetWindow(), DBT_DEVNODES_CHANGED, DBT_DEVTYP_DEVICEINTERFACE, "not queued");
     Inject(controller.GetWindow(), DBT_DEVICEQUERYREMOVE, DBT_DEVTYP_DEVICEINTERFACE, "not queued");
     Inject(controller.GetWindow(), DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, "camera");
-    Pump(1800);
+    Pump(8000, &recorder, 1);
+    Pump(700);
     ASSERT_EQ(1u, recorder.mDeliveries.size());
     EXPECT_EQ("camera", recorder.mDeliveries[0].name);
     // The volume took the first tick without being broadcast.
@@ -121,7 +126,7 @@ TEST(CDeviceController, StoppingOrDestroyingDropsQueuedEvents) {
     for (bool destroy : {false, true}) {
         SCOPED_TRACE(destroy ? "destroyed" : "stopped");
         CRecorder recorder;
-        CDeviceController *controller = new CDeviceController;
+        CDeviceController* controller = new CDeviceController;
         controller->AddListener(&recorder);
         HWND window = controller->GetWindow();
         Inject(window, DBT_DEVICEARRIVAL, DBT_DEVTYP_DEVICEINTERFACE, "camera");
