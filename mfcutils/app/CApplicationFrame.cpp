@@ -43,7 +43,7 @@ void CApplicationFrame::OnMove(int, int) {
 
 void CApplicationFrame::OnDemo(UINT id) { mLinksMenu.HandleCommand(id); }
 
-void CApplicationFrame::OnUpdateDemo(CCmdUI *pCmdUI) { pCmdUI->Enable(TRUE); }
+void CApplicationFrame::OnUpdateDemo(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 IMPLEMENT_DYNCREATE(CPlainFrame, CFrameWnd)
 
@@ -51,7 +51,7 @@ CPlainFrame::CPlainFrame() {}
 
 CPlainFrame::~CPlainFrame() {}
 
-BOOL CPlainFrame::PreCreateWindow(CREATESTRUCTA &cs) {
+BOOL CPlainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
     if (!CFrameWnd::PreCreateWindow(cs))
         return FALSE;
     cs.style |= WS_CLIPCHILDREN;

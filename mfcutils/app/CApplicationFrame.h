@@ -16,7 +16,7 @@ public:
     CApplicationFrame();
     ~CApplicationFrame() override;
 
-    CLinksMenu &GetLinksMenu() { return mLinksMenu; }
+    CLinksMenu& GetLinksMenu() { return mLinksMenu; }
     bool IsTrackingPlacement() const { return mTracking; }
 
 protected:
@@ -24,7 +24,7 @@ protected:
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnMove(int x, int y);
     afx_msg void OnDemo(UINT id);
-    afx_msg void OnUpdateDemo(CCmdUI *pCmdUI);
+    afx_msg void OnUpdateDemo(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()
 
@@ -40,5 +40,5 @@ public:
     CPlainFrame();
     ~CPlainFrame() override;
 
-    BOOL PreCreateWindow(CREATESTRUCTA &cs) override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 };

@@ -17,7 +17,7 @@ void CBitmapWindow::FitToClient() {
     mResizer.SetBitmapHeight(static_cast<WORD>(client.Height()));
 }
 
-void CBitmapWindow::Load(const char *bitmapFile) {
+void CBitmapWindow::Load(const char* bitmapFile) {
     if (GetSafeHwnd())
         FitToClient();
     mResizer.SetFilePath(bitmapFile);

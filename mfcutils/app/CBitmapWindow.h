@@ -10,8 +10,8 @@ public:
     CBitmapWindow();
     ~CBitmapWindow() override;
 
-    void Load(const char *bitmapFile);
-    CBitmapResizer &GetResizer() { return mResizer; }
+    void Load(const char* bitmapFile);
+    CBitmapResizer& GetResizer() { return mResizer; }
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);

@@ -5,11 +5,11 @@
 
 #include <cstdio>
 
-CDebugLogger *CDebugLogger::sLogger = nullptr;
+CDebugLogger* CDebugLogger::sLogger = nullptr;
 
-const char *const CDebugLogger::kLogFile = "log.ini";
-const char *const CDebugLogger::kSection = "Debug";
-const char *const CDebugLogger::kEndLine = "End Log";
+const char* const CDebugLogger::kLogFile = "log.ini";
+const char* const CDebugLogger::kSection = "Debug";
+const char* const CDebugLogger::kEndLine = "End Log";
 
 CDebugLogger::CDebugLogger()
     : mSwitch(kSection, "Enable", nullptr), mEnabled(false), mProfile(nullptr), mLineCount(0) {
@@ -32,7 +32,7 @@ CDebugLogger::~CDebugLogger() {
 
 CString CDebugLogger::GetLogFile() { return UDirectoryUtils::GetAppDirectory() + kLogFile; }
 
-void CDebugLogger::LogText(const char *text) {
+void CDebugLogger::LogText(const char* text) {
     if (!mEnabled || !mProfile)
         return;
     ++mLineCount;
@@ -42,7 +42,7 @@ void CDebugLogger::LogText(const char *text) {
     line.SetTextValue(text ? text : "");
 }
 
-void CDebugLogger::Log(const char *text) {
+void CDebugLogger::Log(const char* text) {
     if (sLogger)
         sLogger->LogText(text);
 }

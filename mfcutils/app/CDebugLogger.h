@@ -14,27 +14,27 @@ public:
     CDebugLogger();
     virtual ~CDebugLogger();
 
-    void LogText(const char *text);
+    void LogText(const char* text);
     // Through the first logger alive; nothing without one.
-    static void Log(const char *text);
+    static void Log(const char* text);
 
     bool IsEnabled() const { return mEnabled; }
     DWORD GetLineCount() const { return mLineCount; }
     static CString GetLogFile();
 
-    static CDebugLogger *sLogger;
+    static CDebugLogger* sLogger;
 
-    static const char *const kLogFile;
-    static const char *const kSection;
-    static const char *const kEndLine;
+    static const char* const kLogFile;
+    static const char* const kSection;
+    static const char* const kEndLine;
 
 private:
     // A copy would share the profile it owns.
-    CDebugLogger(const CDebugLogger &) = delete;
-    CDebugLogger &operator=(const CDebugLogger &) = delete;
+    CDebugLogger(const CDebugLogger&) = delete;
+    CDebugLogger& operator=(const CDebugLogger&) = delete;
 
     CRegistry mSwitch;
     bool mEnabled;
-    CIniProfile *mProfile;
+    CIniProfile* mProfile;
     DWORD mLineCount;
 };

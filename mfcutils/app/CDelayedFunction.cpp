@@ -21,7 +21,7 @@ void CDelayedFunction::OnTimer() {
 }
 
 void CDelayedFunction::Run(TFunction function, LPARAM a, LPARAM b) {
-    CDelayedFunction *call = new CDelayedFunction(true);
+    CDelayedFunction* call = new CDelayedFunction(true);
     call->SetFunction(function, a, b);
     if (!call->Activate(kRunDelay))
         delete call; // no timer, so it would never end itself

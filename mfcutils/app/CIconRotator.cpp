@@ -19,14 +19,14 @@ CIconRotator::~CIconRotator() {
 }
 
 void CIconRotator::AddIcon(DWORD id) {
-    CRunIcon *icon = new CRunIcon;
+    CRunIcon* icon = new CRunIcon;
     icon->Load(id);
     mIcons.Add(icon);
 }
 
 void CIconRotator::Reset() {
     for (int i = 0; i < mIcons.GetItemCount(); ++i)
-        delete static_cast<CRunIcon *>(mIcons.GetAt(i));
+        delete static_cast<CRunIcon*>(mIcons.GetAt(i));
     mIcons.RemoveAll();
 }
 
@@ -63,19 +63,19 @@ void CIconRotator::SetCurrent(int index) {
         Broadcast(kIconChanged, this, nullptr);
 }
 
-CRunIcon *CIconRotator::GetCurrentIcon() const { return static_cast<CRunIcon *>(mIcons.GetAt(mCurrent)); }
+CRunIcon* CIconRotator::GetCurrentIcon() const { return static_cast<CRunIcon*>(mIcons.GetAt(mCurrent)); }
 
 DWORD CIconRotator::GetId() const {
-    CRunIcon *icon = GetCurrentIcon();
+    CRunIcon* icon = GetCurrentIcon();
     return icon ? icon->GetId() : 0;
 }
 
 HICON CIconRotator::GetIcon() const {
-    CRunIcon *icon = GetCurrentIcon();
+    CRunIcon* icon = GetCurrentIcon();
     return icon ? icon->GetIcon() : nullptr;
 }
 
-bool CIconRotator::ListenToMessage(LONG message, void *p, void *q) {
+bool CIconRotator::ListenToMessage(LONG message, void* p, void* q) {
     if (message == CTimer::kTimerTick)
         Advance();
     return CListener::ListenToMessage(message, p, q);

@@ -11,8 +11,8 @@
 class CRunIcon {
 public:
     CRunIcon();
-    CRunIcon(const CRunIcon &other) = default;
-    CRunIcon &operator=(const CRunIcon &other) = default;
+    CRunIcon(const CRunIcon& other) = default;
+    CRunIcon& operator=(const CRunIcon& other) = default;
     virtual ~CRunIcon();
 
     void Load(DWORD id);
@@ -43,19 +43,19 @@ public:
     void SetCurrent(int index);
     int GetCurrent() const { return mCurrent; }
     int GetIconCount() const { return mIcons.GetItemCount(); }
-    CTimer &GetTimer() { return mTimer; }
+    CTimer& GetTimer() { return mTimer; }
 
     // 0 and null when the current index designates no icon.
     DWORD GetId() const;
     HICON GetIcon() const;
 
-    bool ListenToMessage(LONG message, void *p, void *q) override;
+    bool ListenToMessage(LONG message, void* p, void* q) override;
 
 private:
-    CIconRotator(const CIconRotator &) = delete;
-    CIconRotator &operator=(const CIconRotator &) = delete;
+    CIconRotator(const CIconRotator&) = delete;
+    CIconRotator& operator=(const CIconRotator&) = delete;
 
-    CRunIcon *GetCurrentIcon() const;
+    CRunIcon* GetCurrentIcon() const;
 
     CTimer mTimer;
     CPointerList mIcons;

@@ -9,12 +9,12 @@
 
 #include <cstring>
 
-CLinkEntry::CLinkEntry(const char *tag) : mTag(tag ? tag : ""), mCommandId(0) {}
+CLinkEntry::CLinkEntry(const char* tag) : mTag(tag ? tag : ""), mCommandId(0) {}
 
 CLinkEntry::~CLinkEntry() {}
 
 bool CLinkEntry::IsOwnApplication() const {
-    const char *name = UApplicationUtils::GetShortApplicationName(StApplicationId::Id());
+    const char* name = UApplicationUtils::GetShortApplicationName(StApplicationId::Id());
     return name && std::strstr(name, mTag) != nullptr;
 }
 
@@ -25,15 +25,15 @@ bool CLinkEntry::HandleCommand(UINT id) {
     return true;
 }
 
-CLinkGroup::CLinkGroup(const char *title) : mTitle(title ? title : "") {}
+CLinkGroup::CLinkGroup(const char* title) : mTitle(title ? title : "") {}
 
 CLinkGroup::~CLinkGroup() { Clear(); }
 
-void CLinkGroup::AddEntry(const char *tag) { mEntries.Add(new CLinkEntry(tag)); }
+void CLinkGroup::AddEntry(const char* tag) { mEntries.Add(new CLinkEntry(tag)); }
 
-int CLinkGroup::AppendToMenu(CMenu *menu, UINT &nextId, int position) {
+int CLinkGroup::AppendToMenu(CMenu* menu, UINT& nextId, int position) {
     for (int i = 0; i < mEntries.GetItemCount(); ++i) {
-        CLinkEntry *entry = GetEntry(i);
+        CLinkEntry* entry = GetEntry(i);
         if (entry->IsOwnApplication())
             continue;
         menu->AppendMenu(MF_STRING, nextId, entry->GetTag());
@@ -57,10 +57,10 @@ void CLinkGroup::Clear() {
     mEntries.RemoveAll();
 }
 
-void CLinkGroup::LoadCategory(CIniProfile *profile, const char *section) {
+void CLinkGroup::LoadCategory(CIniProfile* profile, const char* section) {
     for (int k = 0;; ++k) {
         CRegistry key(section, k, profile);
-        const char *tag = key.GetTextValue("");
+        const char* tag = key.GetTextValue("");
         if (!tag || !*tag)
             break;
         AddEntry(tag);
@@ -73,10 +73,10 @@ CDownloadLinkGroup::CDownloadLinkGroup(int number) : mNumber(number) {
     SetTitle(title);
 }
 
-void CDownloadLinkGroup::LoadDownloads(CIniProfile *profile) {
+void CDownloadLinkGroup::LoadDownloads(CIniProfile* profile) {
     if (!StApplicationId::sId)
         return;
-    const char *application = UApplicationUtils::GetShortApplicationName(StApplicationId::Id());
+    const char* application = UApplicationUtils::GetShortApplicationName(StApplicationId::Id());
     for (int k = 0;; ++k) {
         CRegistry key(GetTitle(), k, profile);
         CString tag = key.GetTextValue("");

@@ -4,8 +4,8 @@
 #include "windowsutils/CIniProfile.h"
 #include "windowsutils/CRegistry.h"
 
-const char *const CLinksMenu::kDownloadTitle = "Download";
-const char *const CLinksMenu::kDemoTitle = "Demo";
+const char* const CLinksMenu::kDownloadTitle = "Download";
+const char* const CLinksMenu::kDemoTitle = "Demo";
 
 CLinksMenu::CLinksMenu(UINT firstCommandId)
     : mFirstCommandId(firstCommandId), mNextCommandId(firstCommandId), mDownloads0(0), mDownloads1(1) {
@@ -34,7 +34,7 @@ void CLinksMenu::LoadCategories() {
         CString name = CRegistry(section, "name", &profile).GetTextValue("");
         if (name.IsEmpty())
             break;
-        CLinkGroup *group = new CLinkGroup(name);
+        CLinkGroup* group = new CLinkGroup(name);
         mCategories.Add(group);
         group->LoadCategory(&profile, section);
     }
@@ -47,8 +47,8 @@ void CLinksMenu::LoadDownloads() {
     mDownloads1.LoadDownloads(&profile);
 }
 
-void CLinksMenu::Attach(CWnd *window) {
-    CMenu *bar = window && window->GetSafeHwnd() ? window->GetMenu() : nullptr;
+void CLinksMenu::Attach(CWnd* window) {
+    CMenu* bar = window && window->GetSafeHwnd() ? window->GetMenu() : nullptr;
     if (!bar || bar->GetMenuItemCount() < 3)
         return;
     mNextCommandId = mFirstCommandId;
@@ -57,7 +57,7 @@ void CLinksMenu::Attach(CWnd *window) {
     window->DrawMenuBar();
 }
 
-void CLinksMenu::InsertPopup(CMenu *bar, const char *title, CMenu *(CLinksMenu::*create)()) {
+void CLinksMenu::InsertPopup(CMenu* bar, const char* title, CMenu* (CLinksMenu::*create)()) {
     int count = static_cast<int>(bar->GetMenuItemCount());
     if (count < 2)
         return;
@@ -65,21 +65,21 @@ void CLinksMenu::InsertPopup(CMenu *bar, const char *title, CMenu *(CLinksMenu::
     bar->GetMenuString(count - 2, before, MF_BYPOSITION);
     if (before == title)
         return;
-    CMenu *popup = (this->*create)();
+    CMenu* popup = (this->*create)();
     if (!popup)
         return;
     bar->InsertMenu(count - 1, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(popup->Detach()), title);
     delete popup;
 }
 
-void CLinksMenu::AddDownloadPopup(CMenu *bar) {
+void CLinksMenu::AddDownloadPopup(CMenu* bar) {
     InsertPopup(bar, kDownloadTitle, &CLinksMenu::CreateDownloadMenu);
 }
 
-void CLinksMenu::AddDemoPopup(CMenu *bar) { InsertPopup(bar, kDemoTitle, &CLinksMenu::CreateDemoMenu); }
+void CLinksMenu::AddDemoPopup(CMenu* bar) { InsertPopup(bar, kDemoTitle, &CLinksMenu::CreateDemoMenu); }
 
-CMenu *CLinksMenu::CreateDownloadMenu() {
-    CMenu *menu = new CMenu;
+CMenu* CLinksMenu::CreateDownloadMenu() {
+    CMenu* menu = new CMenu;
     menu->CreatePopupMenu();
     int position = mDownloads0.AppendToMenu(menu, mNextCommandId, 0);
     int first = position;
@@ -93,13 +93,13 @@ CMenu *CLinksMenu::CreateDownloadMenu() {
     return menu;
 }
 
-CMenu *CLinksMenu::CreateDemoMenu() {
-    CMenu *menu = new CMenu;
+CMenu* CLinksMenu::CreateDemoMenu() {
+    CMenu* menu = new CMenu;
     menu->CreatePopupMenu();
     bool any = false;
     for (int i = 0; i < mCategories.GetItemCount(); ++i) {
-        CLinkGroup *group = GetCategory(i);
-        CMenu *submenu = CreateGroupMenu(group);
+        CLinkGroup* group = GetCategory(i);
+        CMenu* submenu = CreateGroupMenu(group);
         if (!submenu)
             continue;
         menu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(submenu->Detach()), group->GetTitle());
@@ -113,8 +113,8 @@ CMenu *CLinksMenu::CreateDemoMenu() {
     return menu;
 }
 
-CMenu *CLinksMenu::CreateGroupMenu(CLinkGroup *group) {
-    CMenu *menu = new CMenu;
+CMenu* CLinksMenu::CreateGroupMenu(CLinkGroup* group) {
+    CMenu* menu = new CMenu;
     menu->CreatePopupMenu();
     if (!group || group->AppendToMenu(menu, mNextCommandId, 0) == 0) {
         delete menu;

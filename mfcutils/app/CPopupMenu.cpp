@@ -13,12 +13,12 @@ void CPopupMenu::Create() {
     mCreated = mMenu.CreatePopupMenu() != FALSE;
 }
 
-void CPopupMenu::AddItem(const char *text, DWORD commandId) {
+void CPopupMenu::AddItem(const char* text, DWORD commandId) {
     Create();
     mMenu.InsertMenu(0, MF_BYPOSITION | MF_STRING, commandId, text);
 }
 
-void CPopupMenu::PopupRight(CWnd *owner) {
+void CPopupMenu::PopupRight(CWnd* owner) {
     if (!mCreated)
         return;
     POINT cursor;

@@ -9,15 +9,15 @@ public:
     virtual ~CPopupMenu();
 
     void Create();
-    void AddItem(const char *text, DWORD commandId);
+    void AddItem(const char* text, DWORD commandId);
     // Shows the menu at the cursor, right-aligned; commands go to the owner.
-    void PopupRight(CWnd *owner);
+    void PopupRight(CWnd* owner);
     bool IsCreated() const { return mCreated; }
-    CMenu &GetMenu() { return mMenu; }
+    CMenu& GetMenu() { return mMenu; }
 
 private:
-    CPopupMenu(const CPopupMenu &) = delete;
-    CPopupMenu &operator=(const CPopupMenu &) = delete;
+    CPopupMenu(const CPopupMenu&) = delete;
+    CPopupMenu& operator=(const CPopupMenu&) = delete;
 
     CMenu mMenu;
     bool mCreated;

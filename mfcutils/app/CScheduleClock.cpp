@@ -5,7 +5,7 @@ CScheduleClock::CScheduleClock() : mStartOn(false), mStopOn(false), mStartTime(0
     mStopTimer.AddListener(this);
 }
 
-CScheduleClock::CScheduleClock(const CScheduleClock &other)
+CScheduleClock::CScheduleClock(const CScheduleClock& other)
     : CBroadcaster(other), CListener(other), mStartOn(other.mStartOn), mStopOn(other.mStopOn),
       mStartTime(other.mStartTime), mStopTime(other.mStopTime) {
     // The copy listens to its own timers; it arms them at the next change.
@@ -13,7 +13,7 @@ CScheduleClock::CScheduleClock(const CScheduleClock &other)
     mStopTimer.AddListener(this);
 }
 
-CScheduleClock &CScheduleClock::operator=(const CScheduleClock &other) {
+CScheduleClock& CScheduleClock::operator=(const CScheduleClock& other) {
     if (this == &other)
         return *this;
     CBroadcaster::operator=(other);
@@ -29,7 +29,7 @@ CScheduleClock::~CScheduleClock() {
     mStopTimer.RemoveListener(this);
 }
 
-void CScheduleClock::SetStartTime(CTime &time, bool on) {
+void CScheduleClock::SetStartTime(CTime& time, bool on) {
     if (on == mStartOn && time == mStartTime)
         return;
     mStartOn = on;
@@ -38,7 +38,7 @@ void CScheduleClock::SetStartTime(CTime &time, bool on) {
     Broadcast(kScheduleChanged, this, nullptr);
 }
 
-void CScheduleClock::SetStopTime(CTime &time, bool on) {
+void CScheduleClock::SetStopTime(CTime& time, bool on) {
     if (on == mStopOn && time == mStopTime)
         return;
     mStopOn = on;
@@ -47,7 +47,7 @@ void CScheduleClock::SetStopTime(CTime &time, bool on) {
     Broadcast(kScheduleChanged, this, nullptr);
 }
 
-bool CScheduleClock::ArmOrTrigger(CTimer &timer, const CTime &time) {
+bool CScheduleClock::ArmOrTrigger(CTimer& timer, const CTime& time) {
     CTime now = CTime::GetCurrentTime();
     if (time < now + CTimeSpan(kTriggerMargin))
         return true;
@@ -91,7 +91,7 @@ CString CScheduleClock::GetText() const {
     return text;
 }
 
-bool CScheduleClock::ListenToMessage(LONG message, void *p, void *q) {
+bool CScheduleClock::ListenToMessage(LONG message, void* p, void* q) {
     if (message == CTimer::kTimerTick && p == &mStartTimer) {
         ProcessStartTimer();
         return true;

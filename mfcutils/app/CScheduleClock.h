@@ -17,18 +17,18 @@ public:
 
     // Both sides off; both times at 0 (1970-01-01 00:00:00 UTC).
     CScheduleClock();
-    CScheduleClock(const CScheduleClock &other);
-    CScheduleClock &operator=(const CScheduleClock &other);
+    CScheduleClock(const CScheduleClock& other);
+    CScheduleClock& operator=(const CScheduleClock& other);
     ~CScheduleClock() override;
 
-    void SetStartTime(CTime &time, bool on);
-    void SetStopTime(CTime &time, bool on);
+    void SetStartTime(CTime& time, bool on);
+    void SetStopTime(CTime& time, bool on);
     bool StartTimerOn() const { return mStartOn; }
     bool StopTimerOn() const { return mStopOn; }
     CTime GetStartTime() const { return mStartTime; }
     CTime GetStopTime() const { return mStopTime; }
-    CTimer &GetStartTimer() { return mStartTimer; }
-    CTimer &GetStopTimer() { return mStopTimer; }
+    CTimer& GetStartTimer() { return mStartTimer; }
+    CTimer& GetStopTimer() { return mStopTimer; }
 
     void ProcessStartTimer();
     void ProcessStopTimer();
@@ -36,11 +36,11 @@ public:
     void TriggerStop();
     CString GetText() const;
 
-    bool ListenToMessage(LONG message, void *p, void *q) override;
+    bool ListenToMessage(LONG message, void* p, void* q) override;
 
 private:
     // Triggers at once or arms the timer for the wait until the time.
-    bool ArmOrTrigger(CTimer &timer, const CTime &time);
+    bool ArmOrTrigger(CTimer& timer, const CTime& time);
 
     bool mStartOn;
     bool mStopOn;

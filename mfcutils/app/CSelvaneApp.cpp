@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 
-const char *const CSelvaneApp::kRegistryKey = "Selvane";
-const char *const CSelvaneApp::kHelpFile = "help.chm";
+const char* const CSelvaneApp::kRegistryKey = "Selvane";
+const char* const CSelvaneApp::kHelpFile = "help.chm";
 
 BEGIN_MESSAGE_MAP(CSelvaneApp, CWinApp)
 ON_COMMAND(ID_APP_ABOUT, OnAppAbout)
@@ -46,7 +46,7 @@ CSelvaneApp::~CSelvaneApp() {
 BOOL CSelvaneApp::InitInstance() {
     ::InitCommonControls();
     // The framework's own name goes; the profile and the message boxes use this one.
-    free(const_cast<char *>(m_pszAppName));
+    free(const_cast<char*>(m_pszAppName));
     m_pszAppName = strdup(UApplicationUtils::GetShortApplicationName(StApplicationId::Id()));
     SetRegistryKey(kRegistryKey);
     mLogger = new CDebugLogger;
@@ -75,31 +75,31 @@ void CSelvaneApp::OnAppAbout() { About(); }
 
 void CSelvaneApp::OnEditUndo() {}
 
-void CSelvaneApp::OnUpdateEditUndo(CCmdUI *pCmdUI) { pCmdUI->Enable(FALSE); }
+void CSelvaneApp::OnUpdateEditUndo(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 void CSelvaneApp::OnEditRedo() {}
 
-void CSelvaneApp::OnUpdateEditRedo(CCmdUI *pCmdUI) { pCmdUI->Enable(FALSE); }
+void CSelvaneApp::OnUpdateEditRedo(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }
 
 void CSelvaneApp::OnEditCut() { UEditCommands::SendToFocus(WM_CUT); }
 
-void CSelvaneApp::OnUpdateEditCut(CCmdUI *pCmdUI) { pCmdUI->Enable(UEditCommands::HasSelection()); }
+void CSelvaneApp::OnUpdateEditCut(CCmdUI* pCmdUI) { pCmdUI->Enable(UEditCommands::HasSelection()); }
 
 void CSelvaneApp::OnEditCopy() { UEditCommands::SendToFocus(WM_COPY); }
 
-void CSelvaneApp::OnUpdateEditCopy(CCmdUI *pCmdUI) { pCmdUI->Enable(UEditCommands::HasSelection()); }
+void CSelvaneApp::OnUpdateEditCopy(CCmdUI* pCmdUI) { pCmdUI->Enable(UEditCommands::HasSelection()); }
 
 void CSelvaneApp::OnEditPaste() { UEditCommands::SendToFocus(WM_PASTE); }
 
-void CSelvaneApp::OnUpdateEditPaste(CCmdUI *pCmdUI) { pCmdUI->Enable(UEditCommands::AcceptsText()); }
+void CSelvaneApp::OnUpdateEditPaste(CCmdUI* pCmdUI) { pCmdUI->Enable(UEditCommands::AcceptsText()); }
 
 void CSelvaneApp::OnEditClear() { UEditCommands::Clear(); }
 
-void CSelvaneApp::OnUpdateEditClear(CCmdUI *pCmdUI) { pCmdUI->Enable(UEditCommands::CanClear()); }
+void CSelvaneApp::OnUpdateEditClear(CCmdUI* pCmdUI) { pCmdUI->Enable(UEditCommands::CanClear()); }
 
 void CSelvaneApp::OnEditSelectAll() { UEditCommands::SelectAll(); }
 
-void CSelvaneApp::OnUpdateEditSelectAll(CCmdUI *pCmdUI) { pCmdUI->Enable(UEditCommands::AcceptsText()); }
+void CSelvaneApp::OnUpdateEditSelectAll(CCmdUI* pCmdUI) { pCmdUI->Enable(UEditCommands::AcceptsText()); }
 
 void CSelvaneApp::OnHelpFinder() {
     // Quoted, so a program folder with blanks opens as one path.

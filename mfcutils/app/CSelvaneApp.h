@@ -26,39 +26,39 @@ public:
     void Web();
     void TryApplication(DWORD applicationId);
 
-    CDebugLogger *GetLogger() const { return mLogger; }
-    StApplicationId &GetApplicationId() { return mApplicationId; }
+    CDebugLogger* GetLogger() const { return mLogger; }
+    StApplicationId& GetApplicationId() { return mApplicationId; }
     UINT GetSplashBitmap() const { return mSplashBitmap; }
 
-    static const char *const kRegistryKey;
-    static const char *const kHelpFile;
+    static const char* const kRegistryKey;
+    static const char* const kHelpFile;
 
     afx_msg void OnAppAbout();
     afx_msg void OnEditUndo();
-    afx_msg void OnUpdateEditUndo(CCmdUI *pCmdUI);
+    afx_msg void OnUpdateEditUndo(CCmdUI* pCmdUI);
     afx_msg void OnEditRedo();
-    afx_msg void OnUpdateEditRedo(CCmdUI *pCmdUI);
+    afx_msg void OnUpdateEditRedo(CCmdUI* pCmdUI);
     afx_msg void OnEditCut();
-    afx_msg void OnUpdateEditCut(CCmdUI *pCmdUI);
+    afx_msg void OnUpdateEditCut(CCmdUI* pCmdUI);
     afx_msg void OnEditCopy();
-    afx_msg void OnUpdateEditCopy(CCmdUI *pCmdUI);
+    afx_msg void OnUpdateEditCopy(CCmdUI* pCmdUI);
     afx_msg void OnEditPaste();
-    afx_msg void OnUpdateEditPaste(CCmdUI *pCmdUI);
+    afx_msg void OnUpdateEditPaste(CCmdUI* pCmdUI);
     afx_msg void OnEditClear();
-    afx_msg void OnUpdateEditClear(CCmdUI *pCmdUI);
+    afx_msg void OnUpdateEditClear(CCmdUI* pCmdUI);
     afx_msg void OnEditSelectAll();
-    afx_msg void OnUpdateEditSelectAll(CCmdUI *pCmdUI);
+    afx_msg void OnUpdateEditSelectAll(CCmdUI* pCmdUI);
     afx_msg void OnHelpFinder();
 
 protected:
     StApplicationId mApplicationId;
-    CDebugLogger *mLogger;
+    CDebugLogger* mLogger;
     UINT mSplashBitmap;
     CTracer mTracer;
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    CSelvaneApp(const CSelvaneApp &) = delete;
-    CSelvaneApp &operator=(const CSelvaneApp &) = delete;
+    CSelvaneApp(const CSelvaneApp&) = delete;
+    CSelvaneApp& operator=(const CSelvaneApp&) = delete;
 };

@@ -14,13 +14,13 @@ CSplashWindow::CSplashWindow() : mTimer(0) {}
 
 CSplashWindow::~CSplashWindow() {}
 
-CSplashWindow *CSplashWindow::SplashWindow(UINT bitmapId, LONG seconds) {
-    CSplashWindow *window = new CSplashWindow;
+CSplashWindow* CSplashWindow::SplashWindow(UINT bitmapId, LONG seconds) {
+    CSplashWindow* window = new CSplashWindow;
     // A refused creation has deleted the object already.
     return window->Splash(bitmapId, seconds) ? window : nullptr;
 }
 
-CSplashWindow *CSplashWindow::DefaultSplash() { return SplashWindow(kDefaultBitmap, kDefaultSeconds); }
+CSplashWindow* CSplashWindow::DefaultSplash() { return SplashWindow(kDefaultBitmap, kDefaultSeconds); }
 
 BOOL CSplashWindow::Splash(UINT bitmapId, LONG seconds) {
     LPCSTR name = MAKEINTRESOURCEA(bitmapId & 0xFFFF);
@@ -33,7 +33,7 @@ BOOL CSplashWindow::Splash(UINT bitmapId, LONG seconds) {
     return TRUE;
 }
 
-BOOL CSplashWindow::PreCreateWindow(CREATESTRUCTA &cs) {
+BOOL CSplashWindow::PreCreateWindow(CREATESTRUCTA& cs) {
     if (!CFrameWnd::PreCreateWindow(cs))
         return FALSE;
     cs.style &= ~WS_BORDER;
@@ -69,7 +69,7 @@ void CSplashWindow::OnPaint() {
     if (!memory.CreateCompatibleDC(&dc))
         return;
     CSize size = GetBitmapSize();
-    CBitmap *old = memory.SelectObject(&mBitmap);
+    CBitmap* old = memory.SelectObject(&mBitmap);
     dc.BitBlt(0, 0, size.cx, size.cy, &memory, 0, 0, SRCCOPY);
     memory.SelectObject(old);
 }

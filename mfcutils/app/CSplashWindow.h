@@ -15,11 +15,11 @@ public:
     ~CSplashWindow() override;
 
     // The new window object, or null when its window could not be made.
-    static CSplashWindow *SplashWindow(UINT bitmapId, LONG seconds);
-    static CSplashWindow *DefaultSplash();
+    static CSplashWindow* SplashWindow(UINT bitmapId, LONG seconds);
+    static CSplashWindow* DefaultSplash();
 
     virtual BOOL Splash(UINT bitmapId, LONG seconds);
-    BOOL PreCreateWindow(CREATESTRUCTA &cs) override;
+    BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     CSize GetBitmapSize() const;
 
 protected:

@@ -6,7 +6,7 @@
 namespace {
 
 // The timers that Activate listed, in order of activation.
-CPointerList &TimerList() {
+CPointerList& TimerList() {
     static CPointerList list;
     return list;
 }
@@ -16,9 +16,9 @@ CPointerList &TimerList() {
 CTimer::CTimer() : mSystemTimer(0), mTimerId(0), mPeriod(0) {}
 
 // A copy starts inactive: the system timer and the window's use stay with the original.
-CTimer::CTimer(const CTimer &other) : CBroadcaster(other), mSystemTimer(0), mTimerId(0), mPeriod(0) {}
+CTimer::CTimer(const CTimer& other) : CBroadcaster(other), mSystemTimer(0), mTimerId(0), mPeriod(0) {}
 
-CTimer &CTimer::operator=(const CTimer &other) {
+CTimer& CTimer::operator=(const CTimer& other) {
     CBroadcaster::operator=(other);
     return *this;
 }
@@ -27,9 +27,9 @@ CTimer::~CTimer() { Deactivate(); }
 
 DWORD CTimer::GetFreeTimerId() {
     DWORD id = kFirstTimerId;
-    CPointerList &list = TimerList();
+    CPointerList& list = TimerList();
     for (int i = 0; i < list.GetItemCount(); ++i) {
-        CTimer *timer = static_cast<CTimer *>(list.GetAt(i));
+        CTimer* timer = static_cast<CTimer*>(list.GetAt(i));
         if (timer && timer->mTimerId >= id)
             id = timer->mTimerId + 1;
     }
@@ -39,7 +39,7 @@ DWORD CTimer::GetFreeTimerId() {
 bool CTimer::Activate(DWORD period) {
     if (mSystemTimer != 0)
         return false;
-    CHiddenWindowHolder &holder = CHiddenWindowHolder::GetTimersHolder();
+    CHiddenWindowHolder& holder = CHiddenWindowHolder::GetTimersHolder();
     holder.Acquire();
     mTimerId = GetFreeTimerId();
     mPeriod = period;
@@ -57,7 +57,7 @@ void CTimer::Deactivate() {
     TimerList().Remove(this);
     if (mSystemTimer == 0)
         return;
-    CHiddenWindowHolder &holder = CHiddenWindowHolder::GetTimersHolder();
+    CHiddenWindowHolder& holder = CHiddenWindowHolder::GetTimersHolder();
     ::KillTimer(holder.GetSafeHwnd(), mTimerId);
     mSystemTimer = 0;
     holder.Release();
@@ -66,9 +66,9 @@ void CTimer::Deactivate() {
 void CTimer::OnTimer() { Broadcast(kTimerTick, this, nullptr); }
 
 void CALLBACK CTimer::TimerProc(HWND, UINT, UINT_PTR id, DWORD) {
-    CPointerList &list = TimerList();
+    CPointerList& list = TimerList();
     for (int i = 0; i < list.GetItemCount(); ++i) {
-        CTimer *timer = static_cast<CTimer *>(list.GetAt(i));
+        CTimer* timer = static_cast<CTimer*>(list.GetAt(i));
         if (timer && timer->mTimerId == id) {
             // OnTimer may delete the timer: nothing of it is touched afterwards.
             timer->OnTimer();

@@ -13,8 +13,8 @@ public:
     enum : DWORD { kFirstTimerId = 200 };
 
     CTimer();
-    CTimer(const CTimer &other);
-    CTimer &operator=(const CTimer &other);
+    CTimer(const CTimer& other);
+    CTimer& operator=(const CTimer& other);
     ~CTimer() override;
 
     // False when already active, or when the system refuses the timer (then

@@ -1,7 +1,5 @@
 #include "mfcutils/app/CTooltipWindow.h"
 
-#include <commctrl.h>
-
 CTooltipWindow::CTooltipWindow() : mFlag(0) {}
 
 CTooltipWindow::~CTooltipWindow() {
@@ -12,35 +10,30 @@ CTooltipWindow::~CTooltipWindow() {
 void CTooltipWindow::InitToolTip() {
     if (mToolTip.GetSafeHwnd() || !GetSafeHwnd())
         return;
-    if (!mToolTip.CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                           CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, GetSafeHwnd(), nullptr))
+    if (!mToolTip.Create(this))
         return;
-    mToolTip.SendMessage(TTM_ACTIVATE, FALSE, 0);
-    mToolTip.SendMessage(TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
+    mToolTip.Activate(FALSE);
+    mToolTip.SetMaxTipWidth(kMaxTipWidth);
 }
 
-void CTooltipWindow::SetTooltipText(const char *text) {
+void CTooltipWindow::SetTooltipText(const char* text) {
     if (!text)
         return;
     InitToolTip();
     if (!mToolTip.GetSafeHwnd())
         return;
-    TTTOOLINFOA tool = {};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = GetSafeHwnd();
-    tool.uId = kToolId;
-    tool.lpszText = const_cast<char *>(text);
-    if (mToolTip.SendMessage(TTM_GETTOOLCOUNT, 0, 0) == 0) {
-        GetClientRect(&tool.rect);
-        mToolTip.SendMessage(TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    if (mToolTip.GetToolCount() == 0) {
+        CRect client;
+        GetClientRect(&client);
+        mToolTip.AddTool(this, text, &client, kToolId);
     }
-    mToolTip.SendMessage(TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
-    mToolTip.SendMessage(TTM_ACTIVATE, TRUE, 0);
+    mToolTip.UpdateTipText(text, this, kToolId);
+    mToolTip.Activate(TRUE);
 }
 
-BOOL CTooltipWindow::PreTranslateMessage(MSG *pMsg) {
+BOOL CTooltipWindow::PreTranslateMessage(MSG* pMsg) {
     InitToolTip();
     if (mToolTip.GetSafeHwnd())
-        mToolTip.SendMessage(TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(pMsg));
+        mToolTip.RelayEvent(pMsg);
     return CWnd::PreTranslateMessage(pMsg);
 }

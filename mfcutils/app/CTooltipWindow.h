@@ -1,6 +1,6 @@
 #pragma once
 
-#include <afxwin.h>
+#include <afxcmn.h>
 
 // A window with a tooltip of its own over its whole client area.
 class CTooltipWindow : public CWnd {
@@ -12,12 +12,12 @@ public:
 
     // Creates the inactive tooltip control once this window exists.
     void InitToolTip();
-    void SetTooltipText(const char *text);
-    BOOL PreTranslateMessage(MSG *pMsg) override;
+    void SetTooltipText(const char* text);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    HWND GetToolTipWindow() const { return mToolTip.GetSafeHwnd(); }
+    CToolTipCtrl& GetToolTip() { return mToolTip; }
 
 protected:
-    CWnd mToolTip;
+    CToolTipCtrl mToolTip;
     int mFlag;
 };

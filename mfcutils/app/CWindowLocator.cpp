@@ -8,7 +8,7 @@ CWindowLocator::CWindowLocator()
 
 CWindowLocator::~CWindowLocator() {}
 
-void CWindowLocator::SetWindow(CWnd *child) {
+void CWindowLocator::SetWindow(CWnd* child) {
     mChild = child;
     if (!child || !child->GetSafeHwnd())
         return;
@@ -35,4 +35,4 @@ void CWindowLocator::Move() {
     MoveWindow(rect);
 }
 
-void CWindowLocator::MoveWindow(CRect &rect) { mChild->MoveWindow(&rect, TRUE); }
+void CWindowLocator::MoveWindow(CRect& rect) { mChild->MoveWindow(&rect, TRUE); }

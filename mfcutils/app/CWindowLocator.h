@@ -8,12 +8,12 @@
 class CWindowLocator {
 public:
     CWindowLocator();
-    CWindowLocator(const CWindowLocator &other) = default;
-    CWindowLocator &operator=(const CWindowLocator &other) = default;
+    CWindowLocator(const CWindowLocator& other) = default;
+    CWindowLocator& operator=(const CWindowLocator& other) = default;
     virtual ~CWindowLocator();
 
-    void SetWindow(CWnd *child);
-    CWnd *GetWindow() const { return mChild; }
+    void SetWindow(CWnd* child);
+    CWnd* GetWindow() const { return mChild; }
     void SetLeft(WORD factor) { mLeft = factor; }
     void SetRight(WORD factor) { mRight = factor; }
     void SetTop(WORD factor) { mTop = factor; }
@@ -21,10 +21,10 @@ public:
 
     // Call from the parent's WM_SIZE handling.
     virtual void Move();
-    virtual void MoveWindow(CRect &rect);
+    virtual void MoveWindow(CRect& rect);
 
 private:
-    CWnd *mChild;
+    CWnd* mChild;
     CRect mParentRect;
     CRect mChildRect;
     WORD mLeft;

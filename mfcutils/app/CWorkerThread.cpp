@@ -34,7 +34,7 @@ bool CWorkerThread::Execute(LPARAM param) {
 }
 
 DWORD WINAPI CWorkerThread::ThreadProc(LPVOID self) {
-    CWorkerThread *thread = static_cast<CWorkerThread *>(self);
+    CWorkerThread* thread = static_cast<CWorkerThread*>(self);
     thread->ExecuteSelf(thread->GetParam());
     // The object may be gone once Finish returns.
     thread->Finish();
@@ -55,7 +55,7 @@ void CWorkerThread::Update() {
         ::SendMessageA(window, CWorkerThreadDispatcher::kUpdateMessage, 0, reinterpret_cast<LPARAM>(this));
 }
 
-void CWorkerThread::IndirectBroadcast(LONG code, const void *, const void *) {
+void CWorkerThread::IndirectBroadcast(LONG code, const void*, const void*) {
     HWND window = CHiddenWindowHolder::GetThreadsHolder().GetSafeHwnd();
     if (window)
         ::SendMessageA(window, CWorkerThreadDispatcher::kBroadcastMessage, static_cast<WPARAM>(code),

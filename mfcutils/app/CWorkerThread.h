@@ -32,7 +32,7 @@ public:
     void Finish();
     void Update();
     // Only the code crosses threads: listeners receive the code, this object and NULL.
-    void IndirectBroadcast(LONG code, const void *p, const void *q);
+    void IndirectBroadcast(LONG code, const void* p, const void* q);
 
     double GetProgress() override { return mProgress; }
 
@@ -50,8 +50,8 @@ protected:
 private:
     friend class CWorkerThreadDispatcher;
 
-    CWorkerThread(const CWorkerThread &) = delete;
-    CWorkerThread &operator=(const CWorkerThread &) = delete;
+    CWorkerThread(const CWorkerThread&) = delete;
+    CWorkerThread& operator=(const CWorkerThread&) = delete;
 
     static DWORD WINAPI ThreadProc(LPVOID self);
 

@@ -18,7 +18,7 @@ CWorkerThreadDispatcher::~CWorkerThreadDispatcher() {}
 
 LRESULT CWorkerThreadDispatcher::OnUpdateThread(WPARAM, LPARAM lParam) {
     if (lParam)
-        reinterpret_cast<CWorkerThread *>(lParam)->UpdateSelf();
+        reinterpret_cast<CWorkerThread*>(lParam)->UpdateSelf();
     return 0;
 }
 
@@ -29,13 +29,13 @@ LRESULT CWorkerThreadDispatcher::OnDestroyWindow(WPARAM, LPARAM) {
 
 LRESULT CWorkerThreadDispatcher::OnFinishThread(WPARAM, LPARAM lParam) {
     if (lParam)
-        reinterpret_cast<CWorkerThread *>(lParam)->FinishSelf();
+        reinterpret_cast<CWorkerThread*>(lParam)->FinishSelf();
     return 0;
 }
 
 LRESULT CWorkerThreadDispatcher::OnBroadcast(WPARAM wParam, LPARAM lParam) {
     if (lParam) {
-        CWorkerThread *thread = reinterpret_cast<CWorkerThread *>(lParam);
+        CWorkerThread* thread = reinterpret_cast<CWorkerThread*>(lParam);
         thread->Broadcast(static_cast<LONG>(wParam), thread, nullptr);
     }
     return 0;

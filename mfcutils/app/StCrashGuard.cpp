@@ -2,10 +2,10 @@
 
 #include "windowsutils/CRegistry.h"
 
-StCrashGuard *StCrashGuard::sGuard = nullptr;
+StCrashGuard* StCrashGuard::sGuard = nullptr;
 
-const char *const StCrashGuard::kSection = "Crash Guard";
-const char *const StCrashGuard::kKey = "Running";
+const char* const StCrashGuard::kSection = "Crash Guard";
+const char* const StCrashGuard::kKey = "Running";
 
 StCrashGuard::StCrashGuard() : mCrashed(false) {
     CRegistry marker(kSection, kKey, nullptr);

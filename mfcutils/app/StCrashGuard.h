@@ -6,18 +6,18 @@
 class StCrashGuard {
 public:
     StCrashGuard();
-    StCrashGuard(const StCrashGuard &other) = default;
-    StCrashGuard &operator=(const StCrashGuard &other) = default;
+    StCrashGuard(const StCrashGuard& other) = default;
+    StCrashGuard& operator=(const StCrashGuard& other) = default;
     virtual ~StCrashGuard();
 
     bool Crashed() const { return mCrashed; }
     // Crashed of the first guard alive; false without one.
     static bool CrashedLastTime();
 
-    static StCrashGuard *sGuard;
+    static StCrashGuard* sGuard;
 
-    static const char *const kSection;
-    static const char *const kKey;
+    static const char* const kSection;
+    static const char* const kKey;
 
 private:
     bool mCrashed;

@@ -2,7 +2,7 @@
 
 #include <objbase.h>
 
-StDirectShow *StDirectShow::sDirectShow = nullptr;
+StDirectShow* StDirectShow::sDirectShow = nullptr;
 
 StDirectShow::StDirectShow() {
     ::CoInitialize(nullptr);

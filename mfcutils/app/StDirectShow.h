@@ -4,9 +4,9 @@
 class StDirectShow {
 public:
     StDirectShow();
-    StDirectShow(const StDirectShow &other) = delete;
-    StDirectShow &operator=(const StDirectShow &other) = delete;
+    StDirectShow(const StDirectShow& other) = delete;
+    StDirectShow& operator=(const StDirectShow& other) = delete;
     virtual ~StDirectShow();
 
-    static StDirectShow *sDirectShow;
+    static StDirectShow* sDirectShow;
 };

@@ -1,6 +1,6 @@
 #include "mfcutils/app/StWindowUpdate.h"
 
-StWindowUpdate::StWindowUpdate(CWnd *window) : mWindow(nullptr) {
+StWindowUpdate::StWindowUpdate(CWnd* window) : mWindow(nullptr) {
     if (!window)
         window = AfxGetMainWnd();
     if (window && window->GetSafeHwnd() && window->LockWindowUpdate())

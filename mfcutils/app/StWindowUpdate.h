@@ -6,14 +6,14 @@
 // window at a time). A null window means the main window of this thread.
 class StWindowUpdate {
 public:
-    explicit StWindowUpdate(CWnd *window);
+    explicit StWindowUpdate(CWnd* window);
     virtual ~StWindowUpdate();
 
     bool IsLocked() const { return mWindow != nullptr; }
 
 private:
-    StWindowUpdate(const StWindowUpdate &) = delete;
-    StWindowUpdate &operator=(const StWindowUpdate &) = delete;
+    StWindowUpdate(const StWindowUpdate&) = delete;
+    StWindowUpdate& operator=(const StWindowUpdate&) = delete;
 
-    CWnd *mWindow;
+    CWnd* mWindow;
 };

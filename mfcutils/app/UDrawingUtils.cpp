@@ -2,30 +2,30 @@
 
 #include <cmath>
 
-CFont *UDrawingUtils::sFont = nullptr;
-CFont *UDrawingUtils::sSmallFont = nullptr;
-CFont *UDrawingUtils::sCourier18Bold = nullptr;
-CBrush *UDrawingUtils::sBlackBrush = nullptr;
-CBrush *UDrawingUtils::sLightYellowBrush = nullptr;
-CBrush *UDrawingUtils::sLightBlueBrush = nullptr;
-CBrush *UDrawingUtils::sRedBrush = nullptr;
-CBrush *UDrawingUtils::sWhiteBrush = nullptr;
+CFont* UDrawingUtils::sFont = nullptr;
+CFont* UDrawingUtils::sSmallFont = nullptr;
+CFont* UDrawingUtils::sCourier18Bold = nullptr;
+CBrush* UDrawingUtils::sBlackBrush = nullptr;
+CBrush* UDrawingUtils::sLightYellowBrush = nullptr;
+CBrush* UDrawingUtils::sLightBlueBrush = nullptr;
+CBrush* UDrawingUtils::sRedBrush = nullptr;
+CBrush* UDrawingUtils::sWhiteBrush = nullptr;
 bool UDrawingUtils::sInitialized = false;
 
 namespace {
 
-CFont *MakeFont(const char *face, int height, int weight, BYTE charSet) {
+CFont* MakeFont(const char* face, int height, int weight, BYTE charSet) {
     LOGFONTA font = {};
     font.lfHeight = height;
     font.lfWeight = weight;
     font.lfCharSet = charSet;
     lstrcpynA(font.lfFaceName, face, LF_FACESIZE);
-    CFont *result = new CFont;
+    CFont* result = new CFont;
     result->CreateFontIndirect(&font);
     return result;
 }
 
-CBrush *MakeBrush(COLORREF color) { return new CBrush(color); }
+CBrush* MakeBrush(COLORREF color) { return new CBrush(color); }
 
 } // namespace
 
@@ -53,57 +53,57 @@ BYTE UDrawingUtils::GetDefaultCharSet() {
     return charSet;
 }
 
-CFont *UDrawingUtils::GetFont() {
+CFont* UDrawingUtils::GetFont() {
     Initialize();
     return sFont;
 }
 
-CFont *UDrawingUtils::GetSmallFont() {
+CFont* UDrawingUtils::GetSmallFont() {
     Initialize();
     return sSmallFont;
 }
 
-CFont *UDrawingUtils::GetCourier18Bold() {
+CFont* UDrawingUtils::GetCourier18Bold() {
     Initialize();
     return sCourier18Bold;
 }
 
-CBrush &UDrawingUtils::GetLightBlueBrush() {
+CBrush& UDrawingUtils::GetLightBlueBrush() {
     Initialize();
     return *sLightBlueBrush;
 }
 
-CBrush &UDrawingUtils::GetRedBrush() {
+CBrush& UDrawingUtils::GetRedBrush() {
     Initialize();
     return *sRedBrush;
 }
 
-CBrush &UDrawingUtils::GetWhiteBrush() {
+CBrush& UDrawingUtils::GetWhiteBrush() {
     Initialize();
     return *sWhiteBrush;
 }
 
-void UDrawingUtils::FillRect(CDC *dc, RECT *rect, COLORREF color) { dc->FillSolidRect(rect, color); }
+void UDrawingUtils::FillRect(CDC* dc, RECT* rect, COLORREF color) { dc->FillSolidRect(rect, color); }
 
-void UDrawingUtils::FillRect(CDC *dc, RECT *rect, CBrush *brush) {
+void UDrawingUtils::FillRect(CDC* dc, RECT* rect, CBrush* brush) {
     ::FillRect(dc->GetSafeHdc(), rect, brush ? static_cast<HBRUSH>(brush->GetSafeHandle()) : nullptr);
 }
 
-void UDrawingUtils::FrameRect(CDC *dc, RECT *rect) {
+void UDrawingUtils::FrameRect(CDC* dc, RECT* rect) {
     Initialize();
     FrameRect(dc, rect, sBlackBrush);
 }
 
-void UDrawingUtils::FrameRect(CDC *dc, RECT *rect, CBrush *brush) {
+void UDrawingUtils::FrameRect(CDC* dc, RECT* rect, CBrush* brush) {
     ::FrameRect(dc->GetSafeHdc(), rect, brush ? static_cast<HBRUSH>(brush->GetSafeHandle()) : nullptr);
 }
 
-void UDrawingUtils::Line(CDC *dc, POINT &from, POINT &to) {
+void UDrawingUtils::Line(CDC* dc, POINT& from, POINT& to) {
     dc->MoveTo(from);
     dc->LineTo(to);
 }
 
-void UDrawingUtils::LineWithArrow(CDC *dc, POINT &from, POINT &to, int size) {
+void UDrawingUtils::LineWithArrow(CDC* dc, POINT& from, POINT& to, int size) {
     Line(dc, from, to);
     double angle = std::atan2(static_cast<double>(to.y - from.y), static_cast<double>(to.x - from.x));
     double c = std::cos(angle);
@@ -118,24 +118,24 @@ void UDrawingUtils::LineWithArrow(CDC *dc, POINT &from, POINT &to, int size) {
     dc->Polygon(head, 3);
 }
 
-void UDrawingUtils::Refresh(CWnd *window) {
+void UDrawingUtils::Refresh(CWnd* window) {
     if (window && window->GetSafeHwnd())
         window->Invalidate(FALSE);
 }
 
-POINT UDrawingUtils::TranslatePoint(RealPoint &point) {
+POINT UDrawingUtils::TranslatePoint(RealPoint& point) {
     POINT result = {static_cast<LONG>(point.x), static_cast<LONG>(point.y)};
     return result;
 }
 
-RealPoint UDrawingUtils::TranslatePoint(POINT &point) {
+RealPoint UDrawingUtils::TranslatePoint(POINT& point) {
     RealPoint result = {static_cast<double>(point.x), static_cast<double>(point.y)};
     return result;
 }
 
-bool UDrawingUtils::Equal(RealPoint &a, RealPoint &b) { return a.x == b.x && a.y == b.y; }
+bool UDrawingUtils::Equal(RealPoint& a, RealPoint& b) { return a.x == b.x && a.y == b.y; }
 
-void UDrawingUtils::DrawBitmap(CDC *dc, CBitmap *bitmap, short x, short y) {
+void UDrawingUtils::DrawBitmap(CDC* dc, CBitmap* bitmap, short x, short y) {
     if (!dc || !bitmap)
         return;
     BITMAP info = {};
@@ -143,7 +143,7 @@ void UDrawingUtils::DrawBitmap(CDC *dc, CBitmap *bitmap, short x, short y) {
     CDC memory;
     if (!memory.CreateCompatibleDC(dc))
         return;
-    CBitmap *old = memory.SelectObject(bitmap);
+    CBitmap* old = memory.SelectObject(bitmap);
     dc->BitBlt(x - (info.bmWidth >> 1), y - (info.bmHeight >> 1), info.bmWidth, info.bmHeight, &memory, 0, 0,
                SRCCOPY);
     memory.SelectObject(old);

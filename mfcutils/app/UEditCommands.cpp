@@ -1,39 +1,29 @@
 #include "mfcutils/app/UEditCommands.h"
 
+#include <afxcmn.h>
 #include <richedit.h>
-
-#include <cstring>
 
 namespace {
 
-// IsKindOf by class name, so any edit, combo box or rich edit class of the
-// framework (or derived from one) counts.
-bool IsKindOfName(const CObject *object, const char *name) {
-    for (const CRuntimeClass *c = object->GetRuntimeClass(); c; c = c->m_pBaseClass)
-        if (std::strcmp(c->m_lpszClassName, name) == 0)
-            return true;
-    return false;
-}
-
 UEditCommands::EKind KindOf(HWND window) {
-    CWnd *object = CWnd::FromHandlePermanent(window);
+    CWnd* object = CWnd::FromHandlePermanent(window);
     if (!object)
         return UEditCommands::kNone;
-    if (IsKindOfName(object, "CEdit"))
+    if (object->IsKindOf(RUNTIME_CLASS(CEdit)))
         return UEditCommands::kEdit;
-    if (IsKindOfName(object, "CComboBox"))
+    if (object->IsKindOf(RUNTIME_CLASS(CComboBox)))
         return UEditCommands::kComboBox;
-    if (IsKindOfName(object, "CRichEditCtrl"))
+    if (object->IsKindOf(RUNTIME_CLASS(CRichEditCtrl)))
         return UEditCommands::kRichEdit;
     return UEditCommands::kNone;
 }
 
 // CB_GETEDITSEL, or -1 (CB_ERR) for a combo box without an edit part.
-LRESULT ComboSelection(CWnd *combo) { return combo->SendMessage(CB_GETEDITSEL, 0, 0); }
+LRESULT ComboSelection(CWnd* combo) { return combo->SendMessage(CB_GETEDITSEL, 0, 0); }
 
 } // namespace
 
-CWnd *UEditCommands::GetFocusControl(EKind &kind) {
+CWnd* UEditCommands::GetFocusControl(EKind& kind) {
     HWND focus = ::GetFocus();
     kind = focus ? KindOf(focus) : kNone;
     if (kind != kNone)
@@ -49,7 +39,7 @@ CWnd *UEditCommands::GetFocusControl(EKind &kind) {
 
 bool UEditCommands::HasSelection() {
     EKind kind;
-    CWnd *control = GetFocusControl(kind);
+    CWnd* control = GetFocusControl(kind);
     switch (kind) {
     case kEdit: {
         DWORD start = 0, end = 0;
@@ -72,7 +62,7 @@ bool UEditCommands::HasSelection() {
 
 bool UEditCommands::AcceptsText() {
     EKind kind;
-    CWnd *control = GetFocusControl(kind);
+    CWnd* control = GetFocusControl(kind);
     if (kind == kComboBox)
         return ComboSelection(control) != CB_ERR;
     return kind == kEdit || kind == kRichEdit;
@@ -86,21 +76,21 @@ bool UEditCommands::CanClear() {
 
 void UEditCommands::SendToFocus(UINT message) {
     EKind kind;
-    CWnd *control = GetFocusControl(kind);
+    CWnd* control = GetFocusControl(kind);
     if (control)
         control->SendMessage(message, 0, 0);
 }
 
 void UEditCommands::Clear() {
     EKind kind;
-    CWnd *control = GetFocusControl(kind);
+    CWnd* control = GetFocusControl(kind);
     if (kind == kEdit || kind == kRichEdit)
         control->SendMessage(EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
 }
 
 void UEditCommands::SelectAll() {
     EKind kind;
-    CWnd *control = GetFocusControl(kind);
+    CWnd* control = GetFocusControl(kind);
     switch (kind) {
     case kEdit:
         control->SendMessage(EM_SETSEL, 0, -1);

@@ -4,12 +4,13 @@
 
 // The standard Edit commands on the control that has the keyboard focus. The
 // focus window counts only when it is bound to a framework edit, combo box
-// or rich edit object (the edit part of a bound combo box counts as the combo).
+// or rich edit object (of that class or one derived from it); the edit part
+// of a bound combo box counts as the combo box.
 class UEditCommands {
 public:
     enum EKind { kNone, kEdit, kComboBox, kRichEdit };
 
-    static CWnd *GetFocusControl(EKind &kind);
+    static CWnd* GetFocusControl(EKind& kind);
     static bool HasSelection();
     static bool AcceptsText();
     static bool CanClear();

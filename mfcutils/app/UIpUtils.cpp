@@ -11,16 +11,16 @@ CString UIpUtils::FormatIpAddress(DWORD address) {
     return text;
 }
 
-DWORD UIpUtils::ParseIpAddress(const char *text) {
+DWORD UIpUtils::ParseIpAddress(const char* text) {
     if (!text)
         return 0;
     DWORD address = 0;
-    const char *part = text;
+    const char* part = text;
     for (int i = 0; i < 4; ++i) {
         DWORD byte = 0;
         if (part) {
             byte = static_cast<DWORD>(std::atoi(part)) & 0xFF;
-            const char *dot = std::strchr(part, '.');
+            const char* dot = std::strchr(part, '.');
             part = dot ? dot + 1 : nullptr;
         }
         address = (address << 8) | byte;

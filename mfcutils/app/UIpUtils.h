@@ -8,5 +8,5 @@ public:
     static CString FormatIpAddress(DWORD address);
     // Each dot-separated part is read as atoi reads it and only its low 8 bits
     // count; missing parts are 0, null text is 0.
-    static DWORD ParseIpAddress(const char *text);
+    static DWORD ParseIpAddress(const char* text);
 };

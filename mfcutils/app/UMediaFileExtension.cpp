@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-const char *const UMediaFileExtension::kUnknownExtension = "err";
+const char* const UMediaFileExtension::kUnknownExtension = "err";
 
 namespace {
 
 struct SExtension {
     LONG type;
-    const char *extension;
+    const char* extension;
 };
 
 const SExtension kAudioExtensions[] = {
@@ -23,7 +23,7 @@ const SExtension kVideoExtensions[] = {
 };
 
 template <size_t N> CString Lookup(const SExtension (&table)[N], LONG type) {
-    for (const SExtension &entry : table)
+    for (const SExtension& entry : table)
         if (entry.type == type)
             return CString(entry.extension);
     return CString(UMediaFileExtension::kUnknownExtension);
@@ -39,7 +39,7 @@ CString UMediaFileExtension::GetVideoFileExtension(LONG splitterType) {
     return Lookup(kVideoExtensions, splitterType);
 }
 
-CString UMediaFileExtension::GetImageFileExtension(const char *format) {
+CString UMediaFileExtension::GetImageFileExtension(const char* format) {
     // The texts hold a backslash and the letter n, not a line break.
     if (format) {
         if (std::strcmp(format, "BMP") == 0)

@@ -9,7 +9,7 @@ public:
     static CString GetAudioFileExtension(LONG splitterType);
     static CString GetVideoFileExtension(LONG splitterType);
     // Case-sensitive: "BMP", "GIF", "JPG" and "JPEG".
-    static CString GetImageFileExtension(const char *format);
+    static CString GetImageFileExtension(const char* format);
 
-    static const char *const kUnknownExtension;
+    static const char* const kUnknownExtension;
 };

@@ -10,7 +10,7 @@ UShellUtils::TOpener gOpener = nullptr;
 
 } // namespace
 
-void UShellUtils::Open(const char *text) {
+void UShellUtils::Open(const char* text) {
     if (!text || !*text)
         return;
     if (gOpener) {

@@ -3,11 +3,11 @@
 // Opens a file, a folder or a web address with the shell.
 class UShellUtils {
 public:
-    typedef void (*TOpener)(const char *text);
+    typedef void (*TOpener)(const char* text);
 
     // "open" with no parameters, no working folder and SW_SHOW; the result is not
     // examined. Null or empty text opens nothing.
-    static void Open(const char *text);
+    static void Open(const char* text);
 
     // Replaces the shell call (tests record what would be opened); null restores
     // it. Returns the previous opener.

@@ -6,13 +6,13 @@
 #include "windowsutils/CRegistry.h"
 #include "windowsutils/UApplicationUtils.h"
 
-const char *const UWebAddresses::kHomePageAddress = "http://www.selvane.com/";
-const char *const UWebAddresses::kLinksFile = "links.ini";
-const char *const UWebAddresses::kLinkSection = "Link";
+const char* const UWebAddresses::kHomePageAddress = "http://www.selvane.com/";
+const char* const UWebAddresses::kLinksFile = "links.ini";
+const char* const UWebAddresses::kLinkSection = "Link";
 
 namespace {
 
-bool HasScheme(const char *text, const char *scheme) {
+bool HasScheme(const char* text, const char* scheme) {
     for (; *scheme; ++text, ++scheme)
         if (!*text || (*text | 0x20) != *scheme)
             return false;
@@ -50,7 +50,7 @@ CString UWebAddresses::GetProductAddress() {
 
 CString UWebAddresses::GetLinksFile() { return UDirectoryUtils::GetCommonAppDataDirectory() + kLinksFile; }
 
-bool UWebAddresses::IsWebAddress(const char *text) {
+bool UWebAddresses::IsWebAddress(const char* text) {
     if (!text)
         return false;
     size_t scheme = HasScheme(text, "http://") ? 7 : HasScheme(text, "https://") ? 8 : 0;
@@ -58,13 +58,13 @@ bool UWebAddresses::IsWebAddress(const char *text) {
         return false;
     if (!text[scheme])
         return false;
-    for (const unsigned char *c = reinterpret_cast<const unsigned char *>(text); *c; ++c)
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
         if (*c <= ' ' || *c == '"' || *c == 0x7F)
             return false;
     return true;
 }
 
-CString UWebAddresses::GetAddressByTag(const char *tag) {
+CString UWebAddresses::GetAddressByTag(const char* tag) {
     CString file = GetLinksFile();
     CIniProfile profile;
     profile.SetIniFile(file);

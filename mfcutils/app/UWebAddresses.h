@@ -26,13 +26,13 @@ public:
     // The running application's product page; the home page without an application id.
     static CString GetProductAddress();
     // A missing or empty tag gets the home page, which is written back for it.
-    static CString GetAddressByTag(const char *tag);
+    static CString GetAddressByTag(const char* tag);
 
     // True for an "http://" or "https://" address without blanks or control characters.
-    static bool IsWebAddress(const char *text);
+    static bool IsWebAddress(const char* text);
     static CString GetLinksFile();
 
-    static const char *const kHomePageAddress;
-    static const char *const kLinksFile;
-    static const char *const kLinkSection;
+    static const char* const kHomePageAddress;
+    static const char* const kLinksFile;
+    static const char* const kLinkSection;
 };

@@ -4,15 +4,15 @@
 #include "windowsutils/CIniProfile.h"
 #include "windowsutils/CRegistry.h"
 
-const char *const UWindowsUtils::kPlacementFile = "window.ini";
-const char *const UWindowsUtils::kPlacementSection = "Window";
+const char* const UWindowsUtils::kPlacementFile = "window.ini";
+const char* const UWindowsUtils::kPlacementSection = "Window";
 
 namespace {
 
-bool HasWindow(CWnd *window) { return window && window->GetSafeHwnd(); }
+bool HasWindow(CWnd* window) { return window && window->GetSafeHwnd(); }
 
 // The placement is kept only for a window in the normal show state.
-bool IsPlaceable(CWnd *window) {
+bool IsPlaceable(CWnd* window) {
     if (!HasWindow(window))
         return false;
     WINDOWPLACEMENT placement = {};
@@ -22,29 +22,29 @@ bool IsPlaceable(CWnd *window) {
     return placement.showCmd == SW_SHOWNORMAL || placement.showCmd == SW_RESTORE;
 }
 
-int ReadValue(CIniProfile &profile, const char *key) {
+int ReadValue(CIniProfile& profile, const char* key) {
     CRegistry value(UWindowsUtils::kPlacementSection, key, &profile);
     return static_cast<int>(value.GetValue(0));
 }
 
-void WriteValue(CIniProfile &profile, const char *key, int number) {
+void WriteValue(CIniProfile& profile, const char* key, int number) {
     CRegistry value(UWindowsUtils::kPlacementSection, key, &profile);
     value.SetValue(static_cast<DWORD>(number));
 }
 
 } // namespace
 
-bool UWindowsUtils::GetInParentRect(CWnd *window, CRect *rect) {
+bool UWindowsUtils::GetInParentRect(CWnd* window, CRect* rect) {
     if (!HasWindow(window) || !rect)
         return false;
     window->GetWindowRect(rect);
     HWND parent = ::GetParent(window->GetSafeHwnd());
     if (parent)
-        ::MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(static_cast<RECT *>(rect)), 2);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<LPPOINT>(static_cast<RECT*>(rect)), 2);
     return true;
 }
 
-bool UWindowsUtils::AlignWindow(CWnd *reference, CWnd *window, EAlignWindow alignment) {
+bool UWindowsUtils::AlignWindow(CWnd* reference, CWnd* window, EAlignWindow alignment) {
     CRect target, own;
     if (!GetInParentRect(reference, &target) || !GetInParentRect(window, &own))
         return false;
@@ -68,31 +68,31 @@ bool UWindowsUtils::AlignWindow(CWnd *reference, CWnd *window, EAlignWindow alig
     return true;
 }
 
-void UWindowsUtils::Refresh(CWnd *window) {
+void UWindowsUtils::Refresh(CWnd* window) {
     if (HasWindow(window))
         window->Invalidate(TRUE);
 }
 
-void UWindowsUtils::ShowWindow(CWnd *window, bool show) {
+void UWindowsUtils::ShowWindow(CWnd* window, bool show) {
     if (HasWindow(window))
         window->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
-void UWindowsUtils::EnableWindow(CWnd *window, bool enable) {
+void UWindowsUtils::EnableWindow(CWnd* window, bool enable) {
     if (HasWindow(window))
         window->EnableWindow(enable ? TRUE : FALSE);
 }
 
-void UWindowsUtils::SetCheck(CWnd *button, bool check) {
+void UWindowsUtils::SetCheck(CWnd* button, bool check) {
     if (HasWindow(button))
         button->SendMessage(BM_SETCHECK, check ? 1 : 0, 0);
 }
 
-bool UWindowsUtils::GetCheck(CWnd *button) {
+bool UWindowsUtils::GetCheck(CWnd* button) {
     return HasWindow(button) && button->SendMessage(BM_GETCHECK, 0, 0) != 0;
 }
 
-void UWindowsUtils::ReplaceWindow(CWnd *window, CWnd *placeholder) {
+void UWindowsUtils::ReplaceWindow(CWnd* window, CWnd* placeholder) {
     CRect place;
     if (!HasWindow(window) || !GetInParentRect(placeholder, &place))
         return;
@@ -101,7 +101,7 @@ void UWindowsUtils::ReplaceWindow(CWnd *window, CWnd *placeholder) {
     window->ShowWindow(SW_SHOW);
 }
 
-void UWindowsUtils::SetWindowText(CWnd *window, const char *text) {
+void UWindowsUtils::SetWindowText(CWnd* window, const char* text) {
     if (!HasWindow(window))
         return;
     CString current;
@@ -110,7 +110,7 @@ void UWindowsUtils::SetWindowText(CWnd *window, const char *text) {
         window->SetWindowText(text ? text : "");
 }
 
-void UWindowsUtils::MoveVertical(CWnd *window, int dy) {
+void UWindowsUtils::MoveVertical(CWnd* window, int dy) {
     CRect rect;
     if (!GetInParentRect(window, &rect))
         return;
@@ -122,7 +122,7 @@ CString UWindowsUtils::GetPlacementFile() {
     return UDirectoryUtils::GetUserAppDataDirectory() + kPlacementFile;
 }
 
-void UWindowsUtils::StoreLocation(CWnd *window) {
+void UWindowsUtils::StoreLocation(CWnd* window) {
     if (!IsPlaceable(window))
         return;
     CString file = GetPlacementFile();
@@ -138,7 +138,7 @@ void UWindowsUtils::StoreLocation(CWnd *window) {
     WriteValue(profile, "Height", rect.Height());
 }
 
-void UWindowsUtils::PlaceWindow(CWnd *window, bool withSize) {
+void UWindowsUtils::PlaceWindow(CWnd* window, bool withSize) {
     if (!IsPlaceable(window))
         return;
     CIniProfile profile;

@@ -33,22 +33,22 @@ inline void PumpFor(DWORD ms) {
 
 struct SHeard {
     LONG message;
-    void *p;
-    void *q;
+    void* p;
+    void* q;
     DWORD thread;
 };
 
 // Records every direct message (not the broadcaster's end) with the thread it came on.
 class CRecordingListener : public CListener {
 public:
-    bool ListenToMessage(LONG message, void *p, void *q) override {
+    bool ListenToMessage(LONG message, void* p, void* q) override {
         if (message != kMessageBroadcasterDied)
             heard.push_back({message, p, q, GetCurrentThreadId()});
         return CListener::ListenToMessage(message, p, q);
     }
     std::vector<LONG> Messages() const {
         std::vector<LONG> out;
-        for (const SHeard &h : heard)
+        for (const SHeard& h : heard)
             out.push_back(h.message);
         return out;
     }

@@ -15,7 +15,7 @@ namespace {
 
 std::vector<std::string> gOpened;
 
-void RecordOpen(const char *text) { gOpened.push_back(text); }
+void RecordOpen(const char* text) { gOpened.push_back(text); }
 
 // The running application is the PSP converter, "Quillo Video for PSP".
 const char kLinks[] = "[Link]\n"
@@ -68,7 +68,7 @@ protected:
         DeleteFileA(mFile);
         DeleteFileA(UWindowsUtils::GetPlacementFile());
     }
-    void WriteLinks(const char *text) {
+    void WriteLinks(const char* text) {
         HANDLE file =
             CreateFileA(mFile, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(INVALID_HANDLE_VALUE, file);
@@ -88,7 +88,7 @@ protected:
     }
     static HMENU MenuBar(int items) {
         HMENU bar = CreateMenu();
-        const char *titles[] = {"File", "View", "Help"};
+        const char* titles[] = {"File", "View", "Help"};
         for (int i = 0; i < items; ++i)
             AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(CreatePopupMenu()), titles[i]);
         return bar;
@@ -102,7 +102,7 @@ protected:
         }
         ~SFrame() { frame->DestroyWindow(); }
         HMENU Bar() { return ::GetMenu(frame->GetSafeHwnd()); }
-        CFrameWnd *frame;
+        CFrameWnd* frame;
     };
 
     StApplicationId mId;
@@ -148,7 +148,7 @@ TEST_F(CLinksMenuTest, OnlyWebAddressesAreOpened) {
 
     EXPECT_EQ(CString(""), UWebAddresses::GetAddressByTag("Evil"));
     struct {
-        const char *text;
+        const char* text;
         bool web;
     } cases[] = {
         {"http://a.example/", true},
@@ -161,7 +161,7 @@ TEST_F(CLinksMenuTest, OnlyWebAddressesAreOpened) {
         {"", false},
         {nullptr, false},
     };
-    for (auto &c : cases)
+    for (auto& c : cases)
         EXPECT_EQ(c.web, UWebAddresses::IsWebAddress(c.text)) << (c.text ? c.text : "null");
 }
 
@@ -194,7 +194,7 @@ TEST_F(CLinksMenuTest, SmallMenuBarsAndEmptyGroupsGetNoPopups) {
 // The frame base: title, links menus from its menu bar, placement in "window.ini".
 class CTestFrame : public CApplicationFrame {
 public:
-    BOOL Make(const CRect &rect) {
+    BOOL Make(const CRect& rect) {
         return Create(nullptr, "Frame", WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, nullptr, nullptr, 0, nullptr);
     }
 };
@@ -208,7 +208,7 @@ TEST_F(CLinksMenuTest, FrameRestoresAndKeepsItsPlacement) {
     WritePrivateProfileStringA("Window", "Width", "400", ini);
     WritePrivateProfileStringA("Window", "Height", "300", ini);
 
-    CTestFrame *frame = new CTestFrame;
+    CTestFrame* frame = new CTestFrame;
     ASSERT_TRUE(frame->Make(CRect(10, 10, 210, 160)));
     HWND hwnd = frame->GetSafeHwnd();
     CRect rect;
@@ -247,12 +247,12 @@ TEST_F(CLinksMenuTest, PlacementNeedsAPositionAndWithSizeASize) {
         {"50", "60", "0", "0", false, CRect(50, 60, 250, 210)},
         {"-30", "0", "0", "0", false, CRect(-30, 0, 170, 150)},
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         WritePrivateProfileStringA("Window", "Left", c.left, ini);
         WritePrivateProfileStringA("Window", "Top", c.top, ini);
         WritePrivateProfileStringA("Window", "Width", c.width, ini);
         WritePrivateProfileStringA("Window", "Height", c.height, ini);
-        CFrameWnd *frame = new CFrameWnd;
+        CFrameWnd* frame = new CFrameWnd;
         ASSERT_TRUE(
             frame->Create(nullptr, "Place", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 20, 210, 170)));
         UWindowsUtils::PlaceWindow(frame, c.withSize);

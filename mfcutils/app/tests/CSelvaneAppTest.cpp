@@ -7,12 +7,14 @@
 #include "windowsutils/CRegistry.h"
 #include "windowsutils/UApplicationUtils.h"
 
+#include <afxcmn.h>
+
 #include <string>
 
 namespace {
 
 // Sets or removes a number of the application's registry key.
-void SetSwitch(const char *section, const char *key, const DWORD *value) {
+void SetSwitch(const char* section, const char* key, const DWORD* value) {
     CRegistry setting(section, key, nullptr);
     if (value) {
         setting.SetValue(*value);
@@ -50,7 +52,7 @@ protected:
 
 TEST_F(CDebugLoggerTest, OnlyASwitchOfExactlyOneWritesTheLog) {
     const DWORD two = 2, one = 1;
-    for (const DWORD *value : {static_cast<const DWORD *>(nullptr), &two}) {
+    for (const DWORD* value : {static_cast<const DWORD*>(nullptr), &two}) {
         SetSwitch("Debug", "Enable", value);
         Run(2);
         EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(CDebugLogger::GetLogFile()));
@@ -69,7 +71,7 @@ TEST_F(CDebugLoggerTest, EachRunNumbersFromOneAndLeavesLongerRunsTail) {
     EXPECT_EQ("line 3", LogLine(3));
     EXPECT_EQ("End Log", LogLine(4));
     Run(1);
-    const char *expected[] = {"line 1", "End Log", "line 3", "End Log", ""};
+    const char* expected[] = {"line 1", "End Log", "line 3", "End Log", ""};
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(expected[i], LogLine(i + 1)) << i + 1;
     EXPECT_EQ(nullptr, CDebugLogger::sLogger);
@@ -118,7 +120,7 @@ TEST(CSelvaneAppTest, StartUpSetsNameKeyLoggerAndSplash) {
     CTestApp app;
     ASSERT_EQ(&app, AfxGetApp());
     ASSERT_TRUE(app.InitInstance());
-    const char *name = UApplicationUtils::GetShortApplicationName(UApplicationUtils::kQuilloVideoPspId);
+    const char* name = UApplicationUtils::GetShortApplicationName(UApplicationUtils::kQuilloVideoPspId);
     EXPECT_STREQ(name, app.m_pszAppName);
     EXPECT_STREQ("Selvane", app.m_pszRegistryKey);
     EXPECT_STREQ(name, app.m_pszProfileName); // the name was in place before the key
@@ -148,7 +150,7 @@ TEST(CSelvaneAppTest, StartUpSetsNameKeyLoggerAndSplash) {
 }
 
 TEST(CSplashWindowTest, MissingBitmapGivesASmallWindowThatClosesOnItsTimer) {
-    CSplashWindow *window = CSplashWindow::SplashWindow(0, 1);
+    CSplashWindow* window = CSplashWindow::SplashWindow(0, 1);
     ASSERT_NE(nullptr, window);
     HWND hwnd = window->GetSafeHwnd();
     RECT rect;
@@ -157,6 +159,109 @@ TEST(CSplashWindowTest, MissingBitmapGivesASmallWindowThatClosesOnItsTimer) {
     EXPECT_EQ(CSplashWindow::kEmptyHeight, rect.bottom - rect.top);
     EXPECT_TRUE(GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_TRUE(PumpUntil([&] { return !IsWindow(hwnd); }, 3000));
+}
+
+// Records what an update handler decided.
+class CEnableState : public CCmdUI {
+public:
+    void Enable(BOOL on) override { enabled = on != FALSE; }
+    bool enabled = true;
+};
+
+// A visible window with the kinds of focus control the Edit commands know.
+class CEditCommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AfxInitRichEdit();
+        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(0), "Edit", WS_POPUP | WS_VISIBLE,
+                                     CRect(0, 0, 400, 300), nullptr, 0));
+        ASSERT_TRUE(mEdit.Create(WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, CRect(0, 0, 200, 20), &mWindow, 1));
+        ASSERT_TRUE(mCombo.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWN, CRect(0, 30, 200, 200), &mWindow, 2));
+        ASSERT_TRUE(
+            mList.Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(0, 60, 200, 200), &mWindow, 3));
+        ASSERT_TRUE(mRich.Create(WS_CHILD | WS_VISIBLE, CRect(0, 90, 200, 110), &mWindow, 4));
+        mRaw = CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE, 0, 120, 200, 20, mWindow.GetSafeHwnd(),
+                             nullptr, nullptr, nullptr);
+        for (HWND text : {mEdit.GetSafeHwnd(), mCombo.GetSafeHwnd(), mRich.GetSafeHwnd(), mRaw})
+            SetWindowTextA(text, "hello world");
+        mList.AddString("one");
+        mList.SetCurSel(0);
+        SetForegroundWindow(mWindow.GetSafeHwnd());
+    }
+    void TearDown() override { mWindow.DestroyWindow(); }
+
+    // The states of Cut, Copy, Paste, Clear and Select All, and of Undo and Redo.
+    std::vector<bool> States() {
+        typedef void (CSelvaneApp::*THandler)(CCmdUI*);
+        THandler handlers[] = {&CSelvaneApp::OnUpdateEditCut,       &CSelvaneApp::OnUpdateEditCopy,
+                               &CSelvaneApp::OnUpdateEditPaste,     &CSelvaneApp::OnUpdateEditClear,
+                               &CSelvaneApp::OnUpdateEditSelectAll, &CSelvaneApp::OnUpdateEditUndo,
+                               &CSelvaneApp::OnUpdateEditRedo};
+        std::vector<bool> states;
+        for (THandler handler : handlers) {
+            CEnableState state;
+            (mApp.*handler)(&state);
+            states.push_back(state.enabled);
+        }
+        return states;
+    }
+
+    CSelvaneApp mApp;
+    CWnd mWindow;
+    CEdit mEdit;
+    CComboBox mCombo;
+    CComboBox mList;
+    CRichEditCtrl mRich;
+    HWND mRaw = nullptr;
+};
+
+TEST_F(CEditCommandsTest, CommandStatesFollowTheFocusControl) {
+    HWND comboEdit = GetWindow(mCombo.GetSafeHwnd(), GW_CHILD);
+    ASSERT_NE(nullptr, comboEdit);
+    struct {
+        const char* name;
+        HWND focus;
+        bool select;
+        std::vector<bool> states; // cut, copy, paste, clear, select all, undo, redo
+    } cases[] = {
+        {"edit with selection", mEdit.GetSafeHwnd(), true, {1, 1, 1, 1, 1, 0, 0}},
+        {"edit without selection", mEdit.GetSafeHwnd(), false, {0, 0, 1, 0, 1, 0, 0}},
+        {"combo box with an edit part", comboEdit, true, {1, 1, 1, 0, 1, 0, 0}},
+        {"drop-list combo box", mList.GetSafeHwnd(), false, {0, 0, 0, 0, 0, 0, 0}},
+        {"rich edit with selection", mRich.GetSafeHwnd(), true, {1, 1, 1, 1, 1, 0, 0}},
+        {"edit without a framework object", mRaw, true, {0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (auto& c : cases) {
+        SetFocus(c.focus);
+        ASSERT_EQ(c.focus, GetFocus()) << c.name;
+        SendMessageA(c.focus, EM_SETSEL, 0, c.select ? 5 : 0);
+        EXPECT_EQ(c.states, States()) << c.name;
+    }
+}
+
+TEST_F(CEditCommandsTest, ClearAndSelectAllActOnTheFocusControl) {
+    mEdit.SetFocus();
+    mEdit.SetSel(0, 6);
+    mApp.OnEditClear();
+    CString text;
+    mEdit.GetWindowText(text);
+    EXPECT_EQ(CString("world"), text);
+    mApp.OnEditSelectAll();
+    int start = -1, end = -1;
+    mEdit.GetSel(start, end);
+    EXPECT_EQ(0, start);
+    EXPECT_EQ(5, end);
+
+    HWND comboEdit = GetWindow(mCombo.GetSafeHwnd(), GW_CHILD);
+    SetFocus(comboEdit);
+    SendMessageA(comboEdit, EM_SETSEL, 2, 2);
+    mApp.OnEditSelectAll();
+    LRESULT selection = mCombo.SendMessage(CB_GETEDITSEL, 0, 0);
+    EXPECT_EQ(0, LOWORD(selection));
+    EXPECT_EQ(11, HIWORD(selection));
+    mApp.OnEditClear(); // a combo box is not cleared
+    mCombo.GetWindowText(text);
+    EXPECT_EQ(CString("hello world"), text);
 }
 
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(CTimerTest, SecondActivateIsRefusedAndKeepsTheFirstPeriod) {
 }
 
 TEST_F(CTimerTest, TimersWindowExistsWhileATimerIsActive) {
-    CHiddenWindowHolder &holder = CHiddenWindowHolder::GetTimersHolder();
+    CHiddenWindowHolder& holder = CHiddenWindowHolder::GetTimersHolder();
     EXPECT_EQ(nullptr, holder.GetWindow());
     CTimer a, b;
     a.Activate(kLong);
@@ -71,7 +71,7 @@ TEST_F(CTimerTest, TicksAreBroadcastUntilDeactivated) {
     ASSERT_TRUE(timer.Activate(20));
     ASSERT_TRUE(PumpUntil([&] { return listener.heard.size() >= 3; }));
     timer.Deactivate();
-    for (const SHeard &h : listener.heard) {
+    for (const SHeard& h : listener.heard) {
         EXPECT_EQ(CTimer::kTimerTick, h.message);
         EXPECT_EQ(&timer, h.p);
         EXPECT_EQ(nullptr, h.q);

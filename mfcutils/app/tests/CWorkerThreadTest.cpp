@@ -16,7 +16,7 @@ struct SEvent {
 
 std::vector<SEvent> gEvents;
 
-void Record(const char *what, double progress = 0) {
+void Record(const char* what, double progress = 0) {
     gEvents.push_back({what, progress, GetCurrentThreadId()});
 }
 
@@ -56,8 +56,8 @@ protected:
     void SetUp() override { gEvents.clear(); }
     void TearDown() override { EXPECT_EQ(0, CHiddenWindowHolder::GetThreadsHolder().GetUseCount()); }
 
-    static bool HasEvent(const char *what) {
-        for (const SEvent &e : gEvents)
+    static bool HasEvent(const char* what) {
+        for (const SEvent& e : gEvents)
             if (e.what == what)
                 return true;
         return false;
@@ -66,7 +66,7 @@ protected:
 
 TEST_F(CWorkerThreadTest, ProgressBroadcastAndEndArriveOnTheUserInterfaceThreadInOrder) {
     const DWORD ui = GetCurrentThreadId();
-    CStepWorker *worker = new CStepWorker;
+    CStepWorker* worker = new CStepWorker;
     CRecordingListener listener;
     worker->AddListener(&listener);
 
@@ -80,7 +80,7 @@ TEST_F(CWorkerThreadTest, ProgressBroadcastAndEndArriveOnTheUserInterfaceThreadI
 
     ASSERT_TRUE(PumpUntil([] { return HasEvent("deleted"); }));
 
-    const char *expected[] = {"execute",          "update", "update", "update",
+    const char* expected[] = {"execute",          "update", "update", "update",
                               "execute returned", "finish", "deleted"};
     ASSERT_EQ(std::size(expected), gEvents.size());
     for (size_t i = 0; i < gEvents.size(); ++i) {
@@ -95,7 +95,7 @@ TEST_F(CWorkerThreadTest, ProgressBroadcastAndEndArriveOnTheUserInterfaceThreadI
     // The broadcast carries the code and the thread object only; then the end.
     ASSERT_EQ(3u, listener.heard.size());
     EXPECT_EQ(7, listener.heard[1].message);
-    EXPECT_EQ(static_cast<void *>(worker), listener.heard[1].p);
+    EXPECT_EQ(static_cast<void*>(worker), listener.heard[1].p);
     EXPECT_EQ(nullptr, listener.heard[1].q);
     EXPECT_EQ(ui, listener.heard[1].thread);
     EXPECT_EQ(CWorkerThread::kThreadFinished, listener.heard[2].message);
@@ -140,10 +140,10 @@ TEST_F(CWorkerThreadTest, ListenerAddedAfterExecuteStillHearsTheEnd) {
 }
 
 TEST_F(CWorkerThreadTest, ThreadsWindowLivesWhileAnyWorkerObjectExists) {
-    CHiddenWindowHolder &holder = CHiddenWindowHolder::GetThreadsHolder();
+    CHiddenWindowHolder& holder = CHiddenWindowHolder::GetThreadsHolder();
     EXPECT_EQ(nullptr, holder.GetWindow());
 
-    CStepWorker *first = new CStepWorker(false);
+    CStepWorker* first = new CStepWorker(false);
     HWND window = holder.GetSafeHwnd();
     ASSERT_NE(nullptr, window);
     EXPECT_EQ(window, FindWindowA(nullptr, "Threads"));
@@ -153,7 +153,7 @@ TEST_F(CWorkerThreadTest, ThreadsWindowLivesWhileAnyWorkerObjectExists) {
     EXPECT_EQ(20, rect.bottom - rect.top);
     EXPECT_FALSE(IsWindowVisible(window));
 
-    CStepWorker *second = new CStepWorker(false);
+    CStepWorker* second = new CStepWorker(false);
     EXPECT_EQ(window, holder.GetSafeHwnd());
     delete first;
     EXPECT_TRUE(IsWindow(window));

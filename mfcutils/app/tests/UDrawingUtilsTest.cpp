@@ -30,14 +30,14 @@ public:
 
     CDC dc;
     CBitmap bitmap;
-    CBitmap *old;
+    CBitmap* old;
 };
 
 TEST(UDrawingUtilsTest, SharedObjectsAreMadeOnce) {
     UDrawingUtils::Initialize();
     EXPECT_FALSE(UDrawingUtils::Initialize());
     ASSERT_TRUE(UDrawingUtils::sInitialized);
-    CFont *font = UDrawingUtils::GetFont();
+    CFont* font = UDrawingUtils::GetFont();
     EXPECT_EQ(font, UDrawingUtils::GetFont());
     LOGFONTA log = {};
     ASSERT_TRUE(font->GetObject(sizeof log, &log));
@@ -60,7 +60,7 @@ TEST(UDrawingUtilsTest, ArrowHeadIsTheTriangleTurnedWithTheLine) {
         {{150, 10}, {150, 90}, {155, 80}, {145, 80}}, // down
         {{10, 90}, {60, 40}, {50, 43}, {57, 50}},     // up and right, at 45 degrees
     };
-    for (auto &c : cases) {
+    for (auto& c : cases) {
         CCanvas canvas;
         UDrawingUtils::LineWithArrow(&canvas.dc, c.from, c.to, 10);
         EXPECT_TRUE(canvas.IsBlackNear(c.corner1.x, c.corner1.y)) << c.to.x << "," << c.to.y;

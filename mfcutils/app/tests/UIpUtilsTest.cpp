@@ -5,7 +5,7 @@ namespace {
 
 TEST(UIpUtilsTest, ParsesLikeAtoiKeepingTheLowByteOfEachPart) {
     struct {
-        const char *text;
+        const char* text;
         DWORD address;
     } cases[] = {
         {"192.168.0.1", 0xC0A80001},
@@ -16,7 +16,7 @@ TEST(UIpUtilsTest, ParsesLikeAtoiKeepingTheLowByteOfEachPart) {
         {"", 0},
         {nullptr, 0},
     };
-    for (auto &c : cases)
+    for (auto& c : cases)
         EXPECT_EQ(c.address, UIpUtils::ParseIpAddress(c.text)) << (c.text ? c.text : "null");
 }
 
