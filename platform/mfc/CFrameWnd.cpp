@@ -7,6 +7,8 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxres.h"
 
+#include <commctrl.h>
+
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
 
 BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
@@ -15,6 +17,8 @@ ON_WM_SIZE()
 ON_WM_CLOSE()
 ON_WM_INITMENUPOPUP()
 ON_WM_SETFOCUS()
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -198,4 +202,30 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
     pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
     if (!bDelay)
         RecalcLayout();
+}
+
+BOOL CFrameWnd::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
+    UINT_PTR id = pNMHDR->idFrom;
+    bool wide = pNMHDR->code == TTN_NEEDTEXTW;
+    UINT flags = wide ? reinterpret_cast<NMTTDISPINFOW*>(pNMHDR)->uFlags
+                      : reinterpret_cast<NMTTDISPINFOA*>(pNMHDR)->uFlags;
+    if (flags & TTF_IDISHWND)
+        id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+    CString tip;
+    if (id != 0 && tip.LoadString(static_cast<UINT>(id))) {
+        int newline = tip.Find('\n');
+        tip = newline >= 0 ? tip.Mid(newline + 1) : CString();
+    }
+    if (wide) {
+        NMTTDISPINFOW* info = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+        MultiByteToWideChar(CP_ACP, 0, tip, -1, info->szText, _countof(info->szText));
+        info->szText[_countof(info->szText) - 1] = 0;
+        info->lpszText = info->szText;
+    } else {
+        NMTTDISPINFOA* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+        lstrcpynA(info->szText, tip, _countof(info->szText));
+        info->lpszText = info->szText;
+    }
+    *pResult = 0;
+    return TRUE; // the tip is given, even when empty
 }

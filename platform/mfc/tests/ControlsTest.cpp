@@ -201,6 +201,17 @@ TEST_F(ControlsTest, BarsTakeTheirEdgesAndFollowTheCommandUserInterface) {
     frame->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE);
     EXPECT_TRUE(frame->tools.SendMessage(TB_ISBUTTONENABLED, ID_CMD_HANDLED));
 
+    // Tool tips of the buttons come from the second part of the command's string.
+    NMTTDISPINFOA tip = {};
+    tip.hdr.hwndFrom = frame->tools.m_hWnd;
+    tip.hdr.idFrom = ID_CMD_HANDLED;
+    tip.hdr.code = TTN_NEEDTEXTA;
+    frame->SendMessage(WM_NOTIFY, ID_CMD_HANDLED, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_STREQ("Handled", tip.lpszText);
+    tip.hdr.idFrom = ID_CMD_DISABLED; // a command without a string
+    frame->SendMessage(WM_NOTIFY, ID_CMD_DISABLED, reinterpret_cast<LPARAM>(&tip));
+    EXPECT_STREQ("", tip.lpszText);
+
     // Without a separator pane the bar shows no message text.
     frame->SetMessageText("prompt");
     EXPECT_STREQ("File Name", frame->status.GetPaneText(0));
