@@ -10,7 +10,7 @@
 namespace {
 // An allocator with one reference held by the test.
 struct AllocatorFixture : ::testing::Test {
-    CMemAllocator *alloc;
+    CMemAllocator* alloc;
     void SetUp() override {
         HRESULT hr = S_OK;
         alloc = new CMemAllocator(TEXT("test"), NULL, &hr);
@@ -24,8 +24,8 @@ struct AllocatorFixture : ::testing::Test {
 };
 
 DWORD WINAPI WaitForBuffer(LPVOID param) {
-    IMemAllocator *alloc = (IMemAllocator *)param;
-    IMediaSample *sample = NULL;
+    IMemAllocator* alloc = (IMemAllocator*)param;
+    IMediaSample* sample = NULL;
     HRESULT hr = alloc->GetBuffer(&sample, NULL, NULL, 0);
     if (sample != NULL)
         sample->Release();
@@ -43,7 +43,7 @@ TEST_F(AllocatorFixture, PropertiesAreCheckedAndAligned) {
         {2, 100, 16, 4, S_OK, 108},        {2, 100, 0, 0, VFW_E_BADALIGN, 0},
         {2, 100, 3, 0, VFW_E_BADALIGN, 0}, {-1, 100, 1, 0, E_INVALIDARG, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ALLOCATOR_PROPERTIES req = {c.count, c.size, c.align, c.prefix}, actual = {};
         EXPECT_EQ(c.hr, alloc->SetProperties(&req, &actual)) << c.size << "/" << c.align;
         if (c.hr == S_OK) {
@@ -53,7 +53,7 @@ TEST_F(AllocatorFixture, PropertiesAreCheckedAndAligned) {
 }
 
 TEST_F(AllocatorFixture, BuffersOnlyWhileCommitted) {
-    IMediaSample *sample = NULL;
+    IMediaSample* sample = NULL;
     EXPECT_EQ(VFW_E_SIZENOTSET, alloc->Commit());
     ASSERT_EQ(S_OK, Configure(2, 64, 16, 8));
     EXPECT_EQ(VFW_E_NOT_COMMITTED, alloc->GetBuffer(&sample, NULL, NULL, 0));
@@ -88,13 +88,13 @@ TEST_F(AllocatorFixture, AWaitingThreadWakesWhenABufferComesHomeOrOnDecommit) {
         bool decommit;
         HRESULT result;
     } cases[] = {{false, S_OK}, {true, VFW_E_NOT_COMMITTED}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.decommit ? "decommit" : "release");
         ASSERT_EQ(S_OK, Configure(1, 16));
         ASSERT_EQ(S_OK, alloc->Commit());
-        IMediaSample *held = NULL;
+        IMediaSample* held = NULL;
         ASSERT_EQ(S_OK, alloc->GetBuffer(&held, NULL, NULL, 0));
-        HANDLE thread = CreateThread(NULL, 0, WaitForBuffer, static_cast<IMemAllocator *>(alloc), 0, NULL);
+        HANDLE thread = CreateThread(NULL, 0, WaitForBuffer, static_cast<IMemAllocator*>(alloc), 0, NULL);
         EXPECT_EQ((DWORD)WAIT_TIMEOUT, WaitForSingleObject(thread, 100));
         if (c.decommit)
             alloc->Decommit();
@@ -115,7 +115,7 @@ TEST_F(AllocatorFixture, AWaitingThreadWakesWhenABufferComesHomeOrOnDecommit) {
 TEST_F(AllocatorFixture, SampleForgetsItsUseOnRelease) {
     ASSERT_EQ(S_OK, Configure(1, 32));
     ASSERT_EQ(S_OK, alloc->Commit());
-    IMediaSample *s = NULL;
+    IMediaSample* s = NULL;
     ASSERT_EQ(S_OK, alloc->GetBuffer(&s, NULL, NULL, 0));
     REFERENCE_TIME start = 10, stop = 20;
     EXPECT_EQ(VFW_E_SAMPLE_TIME_NOT_SET, s->GetTime(&start, &stop));
@@ -132,7 +132,7 @@ TEST_F(AllocatorFixture, SampleForgetsItsUseOnRelease) {
     AM_MEDIA_TYPE mt = {};
     mt.majortype = MEDIATYPE_Video;
     EXPECT_EQ(S_OK, s->SetMediaType(&mt));
-    AM_MEDIA_TYPE *got = NULL;
+    AM_MEDIA_TYPE* got = NULL;
     ASSERT_EQ(S_OK, s->GetMediaType(&got));
     EXPECT_TRUE(IsEqualGUID(MEDIATYPE_Video, got->majortype));
     DeleteMediaType(got);

@@ -13,7 +13,7 @@ class CTestPage : public CBasePropertyPage {
 public:
     CTestPage() : CBasePropertyPage(NAME("Test page"), NULL, kDialog, kTitle) {}
 
-    HRESULT OnConnect(IUnknown *pUnknown) override {
+    HRESULT OnConnect(IUnknown* pUnknown) override {
         ++connects;
         object = pUnknown;
         object->AddRef();
@@ -46,12 +46,12 @@ public:
     bool showing = false;
     int connects = 0;
     UINT applied = 0;
-    IUnknown *object = NULL;
+    IUnknown* object = NULL;
 };
 
 class CTestSite : public IPropertyPageSite {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override {
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IPropertyPageSite)) {
             *ppv = this;
             AddRef();
@@ -67,15 +67,15 @@ public:
             ++dirtyReports;
         return S_OK;
     }
-    STDMETHODIMP GetLocaleID(LCID *pLocaleID) override {
+    STDMETHODIMP GetLocaleID(LCID* pLocaleID) override {
         *pLocaleID = LOCALE_USER_DEFAULT;
         return S_OK;
     }
-    STDMETHODIMP GetPageContainer(IUnknown **ppUnk) override {
+    STDMETHODIMP GetPageContainer(IUnknown** ppUnk) override {
         *ppUnk = NULL;
         return E_NOTIMPL;
     }
-    STDMETHODIMP TranslateAccelerator(MSG *) override { return S_FALSE; }
+    STDMETHODIMP TranslateAccelerator(MSG*) override { return S_FALSE; }
 
     ULONG refs = 1;
     int dirtyReports = 0;
@@ -84,10 +84,10 @@ public:
 } // namespace
 
 TEST(CBasePropertyPage, ShowsItsDialogAndAppliesOnlyWhatChanged) {
-    CTestPage *page = new CTestPage;
+    CTestPage* page = new CTestPage;
     page->NonDelegatingAddRef();
-    IPropertyPage *pp = NULL;
-    ASSERT_EQ(S_OK, page->NonDelegatingQueryInterface(IID_IPropertyPage, (void **)&pp));
+    IPropertyPage* pp = NULL;
+    ASSERT_EQ(S_OK, page->NonDelegatingQueryInterface(IID_IPropertyPage, (void**)&pp));
 
     PROPPAGEINFO info = {};
     ASSERT_EQ(S_OK, pp->GetPageInfo(&info));
@@ -100,7 +100,7 @@ TEST(CBasePropertyPage, ShowsItsDialogAndAppliesOnlyWhatChanged) {
     EXPECT_EQ(E_UNEXPECTED, pp->Apply()) << "no object yet";
     ASSERT_EQ(S_OK, pp->SetPageSite(&site));
     EXPECT_EQ(E_UNEXPECTED, pp->SetPageSite(&site));
-    IUnknown *objects[1] = {&site};
+    IUnknown* objects[1] = {&site};
     ASSERT_EQ(S_OK, pp->SetObjects(1, objects));
     EXPECT_EQ(1, page->connects);
 

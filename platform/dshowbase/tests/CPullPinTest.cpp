@@ -15,8 +15,8 @@ const CLSID CLSID_PullSink = {0x2a6d2e8c, 0x5b7e, 0x4a3b, {0x9c, 0x1f, 0x7e, 0x0
 // Collects the pulled bytes.
 class CCollector : public CPullPin {
 public:
-    HRESULT Receive(IMediaSample *pSample) override {
-        BYTE *p = NULL;
+    HRESULT Receive(IMediaSample* pSample) override {
+        BYTE* p = NULL;
         pSample->GetPointer(&p);
         LONG n = pSample->GetActualDataLength();
         REFERENCE_TIME start, stop;
@@ -50,13 +50,13 @@ class CPullSinkFilter;
 
 class CPullSinkPin : public CBaseInputPin {
 public:
-    CPullSinkPin(CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr, BOOL sync)
+    CPullSinkPin(CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr, BOOL sync)
         : CBaseInputPin(NAME("Pull sink pin"), pFilter, pLock, phr, L"In"), m_sync(sync) {}
 
-    HRESULT CheckMediaType(const CMediaType *pmt) override {
+    HRESULT CheckMediaType(const CMediaType* pmt) override {
         return IsEqualGUID(*pmt->Type(), MEDIATYPE_Stream) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
-    HRESULT CheckConnect(IPin *pPin) override {
+    HRESULT CheckConnect(IPin* pPin) override {
         HRESULT hr = CBaseInputPin::CheckConnect(pPin);
         return SUCCEEDED(hr) ? m_pull.Connect(pPin, NULL, m_sync) : hr;
     }
@@ -79,7 +79,7 @@ public:
     explicit CPullSinkFilter(BOOL sync)
         : CBaseFilter(NAME("Pull sink"), NULL, &m_lock, CLSID_PullSink), m_pin(this, &m_lock, NULL, sync) {}
     int GetPinCount() override { return 1; }
-    CBasePin *GetPin(int n) override { return n == 0 ? &m_pin : NULL; }
+    CBasePin* GetPin(int n) override { return n == 0 ? &m_pin : NULL; }
 
     CCritSec m_lock;
     CPullSinkPin m_pin;
@@ -104,7 +104,7 @@ protected:
         CloseHandle(file);
         ASSERT_EQ((DWORD)kSize, written);
         ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                         (void **)&graph));
+                                         (void**)&graph));
     }
     void TearDown() override {
         graph->Release();
@@ -113,22 +113,22 @@ protected:
     }
 
     // Connects a reader of the file to a new pull sink in the graph.
-    CPullSinkFilter *Connect(BOOL sync) {
-        IBaseFilter *reader = CreateFilter(CLSID_AsyncReader);
+    CPullSinkFilter* Connect(BOOL sync) {
+        IBaseFilter* reader = CreateFilter(CLSID_AsyncReader);
         EXPECT_NE(nullptr, reader);
-        IFileSourceFilter *fileSource = NULL;
-        reader->QueryInterface(IID_IFileSourceFilter, (void **)&fileSource);
+        IFileSourceFilter* fileSource = NULL;
+        reader->QueryInterface(IID_IFileSourceFilter, (void**)&fileSource);
         WCHAR wide[MAX_PATH];
         MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH);
         EXPECT_EQ(S_OK, fileSource->Load(wide, NULL));
         fileSource->Release();
         graph->AddFilter(reader, L"reader");
-        CPullSinkFilter *sink = new CPullSinkFilter(sync);
+        CPullSinkFilter* sink = new CPullSinkFilter(sync);
         sink->AddRef();
         graph->AddFilter(sink, L"pull sink");
-        IEnumPins *pins = NULL;
+        IEnumPins* pins = NULL;
         reader->EnumPins(&pins);
-        IPin *out = NULL;
+        IPin* out = NULL;
         pins->Next(1, &out, NULL);
         pins->Release();
         EXPECT_EQ(S_OK, graph->ConnectDirect(out, &sink->m_pin, NULL));
@@ -139,7 +139,7 @@ protected:
 
     std::string path;
     std::vector<BYTE> content;
-    IGraphBuilder *graph = NULL;
+    IGraphBuilder* graph = NULL;
 };
 
 } // namespace
@@ -149,10 +149,10 @@ TEST_F(PullPin, PullsTheWholeStreamOrARangeInOrder) {
         BOOL sync;
         LONGLONG start, stop; // bytes; -1 for the whole stream
     } cases[] = {{TRUE, -1, -1}, {FALSE, -1, -1}, {TRUE, 10000, 20000}, {FALSE, 99000, kSize}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
-        CPullSinkFilter *sink = Connect(c.sync);
-        CCollector &pull = sink->m_pin.m_pull;
+        CPullSinkFilter* sink = Connect(c.sync);
+        CCollector& pull = sink->m_pin.m_pull;
         REFERENCE_TIME duration = 0;
         pull.Duration(&duration);
         EXPECT_EQ(kSize * UNITS, duration);
@@ -163,8 +163,8 @@ TEST_F(PullPin, PullsTheWholeStreamOrARangeInOrder) {
             last = (size_t)c.stop;
         }
         pull.offset = first;
-        IMediaControl *control = NULL;
-        graph->QueryInterface(IID_IMediaControl, (void **)&control);
+        IMediaControl* control = NULL;
+        graph->QueryInterface(IID_IMediaControl, (void**)&control);
         ASSERT_TRUE(SUCCEEDED(control->Run()));
         ASSERT_TRUE(pull.ended.Wait(10000));
         control->Stop();

@@ -9,10 +9,10 @@ const CLSID CLSID_PinSource = {0x5e2b7c1a, 0x9f43, 0x4d6e, {0x8a, 0x21, 0x3c, 0x
 
 class CEmptyStream : public CSourceStream {
 public:
-    CEmptyStream(CSource *pSource, LPCWSTR name) : CSourceStream(NAME("Empty"), NULL, pSource, name) {}
-    HRESULT FillBuffer(IMediaSample *) override { return S_FALSE; }
-    HRESULT DecideBufferSize(IMemAllocator *, ALLOCATOR_PROPERTIES *) override { return E_NOTIMPL; }
-    HRESULT GetMediaType(CMediaType *pmt) override {
+    CEmptyStream(CSource* pSource, LPCWSTR name) : CSourceStream(NAME("Empty"), NULL, pSource, name) {}
+    HRESULT FillBuffer(IMediaSample*) override { return S_FALSE; }
+    HRESULT DecideBufferSize(IMemAllocator*, ALLOCATOR_PROPERTIES*) override { return E_NOTIMPL; }
+    HRESULT GetMediaType(CMediaType* pmt) override {
         pmt->SetType(&MEDIATYPE_Stream);
         return S_OK;
     }
@@ -26,22 +26,22 @@ public:
 } // namespace
 
 TEST(CSource, PinsAddThemselvesAndEnumeratorsNoticeTheChange) {
-    CPinSource *source = new CPinSource;
+    CPinSource* source = new CPinSource;
     source->AddRef();
     new CEmptyStream(source, L"First");
-    IEnumPins *pins = NULL;
+    IEnumPins* pins = NULL;
     ASSERT_EQ(S_OK, source->EnumPins(&pins));
-    CEmptyStream *second = new CEmptyStream(source, L"Second");
+    CEmptyStream* second = new CEmptyStream(source, L"Second");
 
-    IPin *pin = NULL;
+    IPin* pin = NULL;
     EXPECT_EQ(VFW_E_ENUM_OUT_OF_SYNC, pins->Next(1, &pin, NULL));
     EXPECT_EQ(VFW_E_ENUM_OUT_OF_SYNC, pins->Skip(1));
     ASSERT_EQ(S_OK, pins->Reset());
-    IPin *all[3] = {};
+    IPin* all[3] = {};
     ULONG fetched = 0;
     EXPECT_EQ(S_FALSE, pins->Next(3, all, &fetched));
     ASSERT_EQ(2u, fetched);
-    EXPECT_EQ(static_cast<IPin *>(second), all[1]);
+    EXPECT_EQ(static_cast<IPin*>(second), all[1]);
     all[0]->Release();
     all[1]->Release();
 
@@ -50,7 +50,7 @@ TEST(CSource, PinsAddThemselvesAndEnumeratorsNoticeTheChange) {
     ASSERT_EQ(S_OK, second->QueryId(&id));
     EXPECT_EQ(0, lstrcmpW(L"2", id));
     EXPECT_EQ(S_OK, source->FindPin(id, &pin));
-    EXPECT_EQ(static_cast<IPin *>(second), pin);
+    EXPECT_EQ(static_cast<IPin*>(second), pin);
     pin->Release();
     CoTaskMemFree(id);
 

@@ -11,14 +11,14 @@ namespace {
 
 class ComRules : public RegisteredModuleTest {};
 
-IUnknown *Identity(IUnknown *p) {
-    IUnknown *unk = NULL;
-    p->QueryInterface(IID_IUnknown, (void **)&unk);
+IUnknown* Identity(IUnknown* p) {
+    IUnknown* unk = NULL;
+    p->QueryInterface(IID_IUnknown, (void**)&unk);
     unk->Release();
     return unk;
 }
 
-ULONG RefCount(IUnknown *p) {
+ULONG RefCount(IUnknown* p) {
     p->AddRef();
     return p->Release();
 }
@@ -26,7 +26,7 @@ ULONG RefCount(IUnknown *p) {
 // An object that aggregates another and counts its own references.
 class COuter : public IUnknown {
 public:
-    STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override {
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_IUnknown)) {
             *ppv = this;
             AddRef();
@@ -37,7 +37,7 @@ public:
     STDMETHODIMP_(ULONG) AddRef() override { return ++refs; }
     STDMETHODIMP_(ULONG) Release() override { return --refs; }
 
-    IUnknown *inner = NULL;
+    IUnknown* inner = NULL;
     ULONG refs = 1;
 };
 
@@ -45,8 +45,8 @@ public:
 
 TEST_F(ComRules, FiltersAnswerTheirInterfacesWithOneIdentity) {
     const struct {
-        const CLSID *clsid;
-        const IID *iid;
+        const CLSID* clsid;
+        const IID* iid;
         bool answered;
     } cases[] = {
         {&CLSID_TestSource, &IID_IBaseFilter, true},    {&CLSID_TestSource, &IID_IMediaFilter, true},
@@ -57,20 +57,20 @@ TEST_F(ComRules, FiltersAnswerTheirInterfacesWithOneIdentity) {
         {&CLSID_TestSink, &IID_IMediaSeeking, true},    {&CLSID_TestSink, &IID_IMediaPosition, true},
         {&CLSID_TestSink, &IID_ITestSink, true},        {&CLSID_TestSink, &IID_IMemInputPin, false},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(&c - cases);
-        IBaseFilter *filter = CreateFilter(*c.clsid);
+        IBaseFilter* filter = CreateFilter(*c.clsid);
         ASSERT_NE(nullptr, filter);
         EXPECT_EQ(1u, RefCount(filter));
-        void *p = (void *)1;
+        void* p = (void*)1;
         HRESULT hr = filter->QueryInterface(*c.iid, &p);
         if (c.answered) {
             ASSERT_EQ(S_OK, hr);
-            IUnknown *unk = (IUnknown *)p;
+            IUnknown* unk = (IUnknown*)p;
             EXPECT_EQ(Identity(filter), Identity(unk));
             // Back again from the new interface.
-            IBaseFilter *back = NULL;
-            EXPECT_EQ(S_OK, unk->QueryInterface(IID_IBaseFilter, (void **)&back));
+            IBaseFilter* back = NULL;
+            EXPECT_EQ(S_OK, unk->QueryInterface(IID_IBaseFilter, (void**)&back));
             EXPECT_EQ(filter, back);
             back->Release();
             EXPECT_EQ(2u, RefCount(filter));
@@ -84,12 +84,12 @@ TEST_F(ComRules, FiltersAnswerTheirInterfacesWithOneIdentity) {
 }
 
 TEST_F(ComRules, PinsAndEnumeratorsKeepTheirFilterAlive) {
-    IBaseFilter *filter = CreateFilter(CLSID_TestInvert);
+    IBaseFilter* filter = CreateFilter(CLSID_TestInvert);
     ASSERT_NE(nullptr, filter);
-    IEnumPins *pins = NULL;
+    IEnumPins* pins = NULL;
     ASSERT_EQ(S_OK, filter->EnumPins(&pins));
     EXPECT_EQ(2u, RefCount(filter));
-    IPin *pin[3] = {};
+    IPin* pin[3] = {};
     ULONG fetched = 0;
     EXPECT_EQ(S_FALSE, pins->Next(3, pin, &fetched));
     EXPECT_EQ(2u, fetched);
@@ -105,7 +105,7 @@ TEST_F(ComRules, PinsAndEnumeratorsKeepTheirFilterAlive) {
     LPWSTR id = NULL;
     ASSERT_EQ(S_OK, pin[1]->QueryId(&id));
     EXPECT_EQ(0, lstrcmpW(L"Out", id));
-    IPin *found = NULL;
+    IPin* found = NULL;
     EXPECT_EQ(S_OK, filter->FindPin(id, &found));
     EXPECT_EQ(pin[1], found);
     CoTaskMemFree(id);
@@ -115,7 +115,7 @@ TEST_F(ComRules, PinsAndEnumeratorsKeepTheirFilterAlive) {
     pins->Reset();
     EXPECT_EQ(S_OK, pins->Skip(2));
     EXPECT_EQ(S_FALSE, pins->Skip(1));
-    IEnumPins *clone = NULL;
+    IEnumPins* clone = NULL;
     ASSERT_EQ(S_OK, pins->Clone(&clone));
     pins->Release();
     pin[0]->Release();
@@ -128,17 +128,17 @@ TEST_F(ComRules, PinsAndEnumeratorsKeepTheirFilterAlive) {
 TEST_F(ComRules, AnAggregatedFilterDelegatesToItsOuterObject) {
     COuter outer;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_TestSink, &outer, CLSCTX_INPROC_SERVER, IID_IUnknown,
-                                     (void **)&outer.inner));
+                                     (void**)&outer.inner));
     EXPECT_EQ(1u, outer.refs) << "the inner object holds no reference on its outer";
-    IBaseFilter *filter = NULL;
-    ASSERT_EQ(S_OK, outer.QueryInterface(IID_IBaseFilter, (void **)&filter));
+    IBaseFilter* filter = NULL;
+    ASSERT_EQ(S_OK, outer.QueryInterface(IID_IBaseFilter, (void**)&filter));
     EXPECT_EQ(2u, outer.refs);
-    IUnknown *unk = NULL;
-    ASSERT_EQ(S_OK, filter->QueryInterface(IID_IUnknown, (void **)&unk));
-    EXPECT_EQ(static_cast<IUnknown *>(&outer), unk);
+    IUnknown* unk = NULL;
+    ASSERT_EQ(S_OK, filter->QueryInterface(IID_IUnknown, (void**)&unk));
+    EXPECT_EQ(static_cast<IUnknown*>(&outer), unk);
     unk->Release();
-    IMediaSeeking *seeking = NULL;
-    ASSERT_EQ(S_OK, filter->QueryInterface(IID_IMediaSeeking, (void **)&seeking));
+    IMediaSeeking* seeking = NULL;
+    ASSERT_EQ(S_OK, filter->QueryInterface(IID_IMediaSeeking, (void**)&seeking));
     EXPECT_EQ(3u, outer.refs);
     seeking->Release();
     filter->Release();

@@ -8,7 +8,7 @@ bool Counted() {
     ++calls;
     return false;
 }
-HRESULT NullArgument(void *p) {
+HRESULT NullArgument(void* p) {
     CheckPointer(p, E_POINTER);
     return S_OK;
 }

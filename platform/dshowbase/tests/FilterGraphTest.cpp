@@ -12,7 +12,7 @@
 
 namespace {
 
-template <class T> void SafeRelease(T *&p) {
+template <class T> void SafeRelease(T*& p) {
     if (p != NULL)
         p->Release();
     p = NULL;
@@ -23,15 +23,15 @@ class FilterGraph : public RegisteredModuleTest {
 protected:
     void SetUp() override {
         ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterGraph, NULL, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                                         (void **)&graph));
-        graph->QueryInterface(IID_IMediaControl, (void **)&control);
-        graph->QueryInterface(IID_IMediaSeeking, (void **)&seeking);
+                                         (void**)&graph));
+        graph->QueryInterface(IID_IMediaControl, (void**)&control);
+        graph->QueryInterface(IID_IMediaSeeking, (void**)&seeking);
         source = Add(CLSID_TestSource, L"source");
         videoSink = Add(CLSID_TestSink, L"video sink");
         ASSERT_NE(nullptr, source);
         ASSERT_NE(nullptr, videoSink);
-        videoSink->QueryInterface(IID_ITestSink, (void **)&video);
-        source->QueryInterface(IID_ITestSource, (void **)&sourceState);
+        videoSink->QueryInterface(IID_ITestSink, (void**)&video);
+        source->QueryInterface(IID_ITestSource, (void**)&sourceState);
     }
 
     void TearDown() override {
@@ -50,16 +50,16 @@ protected:
         SafeRelease(graph);
     }
 
-    IBaseFilter *Add(REFCLSID clsid, LPCWSTR name) {
-        IBaseFilter *filter = CreateFilter(clsid);
+    IBaseFilter* Add(REFCLSID clsid, LPCWSTR name) {
+        IBaseFilter* filter = CreateFilter(clsid);
         if (filter != NULL && FAILED(graph->AddFilter(filter, name)))
             SafeRelease(filter);
         return filter;
     }
 
-    HRESULT ConnectDirect(IBaseFilter *from, LPCWSTR out, IBaseFilter *to, LPCWSTR in) {
-        IPin *pinOut = FindPinByName(from, out);
-        IPin *pinIn = FindPinByName(to, in);
+    HRESULT ConnectDirect(IBaseFilter* from, LPCWSTR out, IBaseFilter* to, LPCWSTR in) {
+        IPin* pinOut = FindPinByName(from, out);
+        IPin* pinIn = FindPinByName(to, in);
         HRESULT hr = pinOut != NULL && pinIn != NULL ? graph->ConnectDirect(pinOut, pinIn, NULL) : E_POINTER;
         SafeRelease(pinOut);
         SafeRelease(pinIn);
@@ -74,7 +74,7 @@ protected:
         ASSERT_NE(nullptr, invert);
         ASSERT_NE(nullptr, inPlace);
         ASSERT_NE(nullptr, audioSink);
-        audioSink->QueryInterface(IID_ITestSink, (void **)&audio);
+        audioSink->QueryInterface(IID_ITestSink, (void**)&audio);
         audio->SetAccept(&MEDIATYPE_Audio, &MEDIASUBTYPE_TestAudio);
         video->SetRefuseForeignAllocator(sinkRefusesForeignAllocator);
         ASSERT_EQ(S_OK, ConnectDirect(source, L"Video", invert, L"XForm In"));
@@ -84,8 +84,8 @@ protected:
     }
 
     void RunUnclocked() {
-        IMediaFilter *mf = NULL;
-        graph->QueryInterface(IID_IMediaFilter, (void **)&mf);
+        IMediaFilter* mf = NULL;
+        graph->QueryInterface(IID_IMediaFilter, (void**)&mf);
         mf->SetSyncSource(NULL);
         mf->Release();
     }
@@ -120,27 +120,27 @@ protected:
         }
     }
 
-    IGraphBuilder *graph = NULL;
-    IMediaControl *control = NULL;
-    IMediaSeeking *seeking = NULL;
-    IBaseFilter *source = NULL;
-    IBaseFilter *invert = NULL;
-    IBaseFilter *inPlace = NULL;
-    IBaseFilter *videoSink = NULL;
-    IBaseFilter *audioSink = NULL;
-    ITestSink *video = NULL;
-    ITestSink *audio = NULL;
-    ITestSource *sourceState = NULL;
+    IGraphBuilder* graph = NULL;
+    IMediaControl* control = NULL;
+    IMediaSeeking* seeking = NULL;
+    IBaseFilter* source = NULL;
+    IBaseFilter* invert = NULL;
+    IBaseFilter* inPlace = NULL;
+    IBaseFilter* videoSink = NULL;
+    IBaseFilter* audioSink = NULL;
+    ITestSink* video = NULL;
+    ITestSink* audio = NULL;
+    ITestSource* sourceState = NULL;
 };
 
 // Each input pin's allocator is decommitted with every buffer home: new
 // properties are taken only then.
-void ExpectAllocatorIdle(IBaseFilter *filter, LPCWSTR pinName) {
-    IPin *pin = FindPinByName(filter, pinName);
+void ExpectAllocatorIdle(IBaseFilter* filter, LPCWSTR pinName) {
+    IPin* pin = FindPinByName(filter, pinName);
     ASSERT_NE(nullptr, pin);
-    IMemInputPin *input = NULL;
-    ASSERT_EQ(S_OK, pin->QueryInterface(IID_IMemInputPin, (void **)&input));
-    IMemAllocator *alloc = NULL;
+    IMemInputPin* input = NULL;
+    ASSERT_EQ(S_OK, pin->QueryInterface(IID_IMemInputPin, (void**)&input));
+    IMemAllocator* alloc = NULL;
     ASSERT_EQ(S_OK, input->GetAllocator(&alloc));
     ALLOCATOR_PROPERTIES props, actual;
     alloc->GetProperties(&props);
@@ -151,7 +151,7 @@ void ExpectAllocatorIdle(IBaseFilter *filter, LPCWSTR pinName) {
 }
 
 // The index a video payload carries, through the inverting transform.
-LONG VideoIndex(const TestSampleRecord &r) {
+LONG VideoIndex(const TestSampleRecord& r) {
     BYTE head[4];
     for (int b = 0; b < 4; ++b)
         head[b] = (BYTE)~r.head[b];
@@ -167,7 +167,7 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
         BOOL refuse;
         LONG copies;
     } cases[] = {{FALSE, 0}, {TRUE, TestStream::kVideoFrames}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.refuse ? "sink keeps its own allocator"
                               : "allocator shared through the in-place filter");
         TearDown();
@@ -188,8 +188,8 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
         audio->GetSample(TestStream::kAudioBlocks - 1, &r);
         EXPECT_EQ((TestStream::kAudioBlocks - 1) * TestStream::kAudioPeriod, r.start);
 
-        ITestInPlace *ip = NULL;
-        ASSERT_EQ(S_OK, inPlace->QueryInterface(IID_ITestInPlace, (void **)&ip));
+        ITestInPlace* ip = NULL;
+        ASSERT_EQ(S_OK, inPlace->QueryInterface(IID_ITestInPlace, (void**)&ip));
         LONG copies = -1;
         ip->GetCopyCount(&copies);
         ip->Release();
@@ -197,10 +197,10 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
 
         // The sink's own allocator follows its requirements.
         if (c.refuse) {
-            IPin *pin = FindPinByName(videoSink, L"In");
-            IMemInputPin *input = NULL;
-            pin->QueryInterface(IID_IMemInputPin, (void **)&input);
-            IMemAllocator *alloc = NULL;
+            IPin* pin = FindPinByName(videoSink, L"In");
+            IMemInputPin* input = NULL;
+            pin->QueryInterface(IID_IMemInputPin, (void**)&input);
+            IMemAllocator* alloc = NULL;
             input->GetAllocator(&alloc);
             ALLOCATOR_PROPERTIES props;
             alloc->GetProperties(&props);
@@ -216,8 +216,8 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
 
 TEST_F(FilterGraph, DroppedSamplesMarkTheNextOneAndReportQualityOnce) {
     BuildPipeline(FALSE);
-    ITestInvert *dropper = NULL;
-    ASSERT_EQ(S_OK, invert->QueryInterface(IID_ITestInvert, (void **)&dropper));
+    ITestInvert* dropper = NULL;
+    ASSERT_EQ(S_OK, invert->QueryInterface(IID_ITestInvert, (void**)&dropper));
     dropper->SetDropEvery(10);
     dropper->Release();
     RunUnclocked();
@@ -241,21 +241,21 @@ TEST_F(FilterGraph, DroppedSamplesMarkTheNextOneAndReportQualityOnce) {
 
 TEST_F(FilterGraph, MediaTypesAreNegotiatedThroughThePins) {
     invert = Add(CLSID_TestInvert, L"invert");
-    IPin *out = FindPinByName(invert, L"XForm Out");
+    IPin* out = FindPinByName(invert, L"XForm Out");
     ASSERT_NE(nullptr, out);
     // An output with no input has no type to offer.
-    IEnumMediaTypes *types = NULL;
+    IEnumMediaTypes* types = NULL;
     ASSERT_EQ(S_OK, out->EnumMediaTypes(&types));
-    AM_MEDIA_TYPE *mt = NULL;
+    AM_MEDIA_TYPE* mt = NULL;
     ULONG fetched = 0;
     EXPECT_EQ(S_FALSE, types->Next(1, &mt, &fetched));
     EXPECT_EQ(0u, fetched);
     types->Release();
 
     // Types the other side refuses, whole or partial.
-    IPin *srcVideo = FindPinByName(source, L"Video");
-    IPin *srcAudio = FindPinByName(source, L"Audio");
-    IPin *in = FindPinByName(invert, L"XForm In");
+    IPin* srcVideo = FindPinByName(source, L"Video");
+    IPin* srcAudio = FindPinByName(source, L"Audio");
+    IPin* in = FindPinByName(invert, L"XForm In");
     AM_MEDIA_TYPE audioOnly = {};
     audioOnly.majortype = MEDIATYPE_Audio;
     EXPECT_TRUE(FAILED(srcVideo->Connect(in, &audioOnly)));
@@ -274,12 +274,12 @@ TEST_F(FilterGraph, MediaTypesAreNegotiatedThroughThePins) {
     CoTaskMemFree(mt);
     types->Release();
 
-    IPin *sinkIn = FindPinByName(videoSink, L"In");
+    IPin* sinkIn = FindPinByName(videoSink, L"In");
     ASSERT_EQ(S_OK, graph->ConnectDirect(out, sinkIn, NULL));
     AM_MEDIA_TYPE connected;
     ASSERT_EQ(S_OK, sinkIn->ConnectionMediaType(&connected));
     EXPECT_TRUE(IsEqualGUID(MEDIASUBTYPE_TestInverted, connected.subtype));
-    EXPECT_EQ(TestStream::kVideoWidth, ((VIDEOINFOHEADER *)connected.pbFormat)->bmiHeader.biWidth);
+    EXPECT_EQ(TestStream::kVideoWidth, ((VIDEOINFOHEADER*)connected.pbFormat)->bmiHeader.biWidth);
     CoTaskMemFree(connected.pbFormat);
     // While running, connections stay as they are.
     RunUnclocked();
@@ -335,7 +335,7 @@ TEST_F(FilterGraph, EndOfStreamWhilePausedCompletesAfterTheHeldSample) {
     OAFilterState state;
     ASSERT_EQ(S_OK, control->GetState(5000, &state));
     // The end arrives from another thread while the first sample waits.
-    IPin *in = FindPinByName(videoSink, L"In");
+    IPin* in = FindPinByName(videoSink, L"In");
     EXPECT_EQ(S_OK, in->EndOfStream());
     in->Release();
     events.Drain(100);
@@ -374,7 +374,7 @@ TEST_F(FilterGraph, SeekFlushesAndRestartsAtTheNewPosition) {
         bool running;
         LONGLONG position;
     } cases[] = {{false, 5 * 10000000LL}, {true, 8 * 10000000LL}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.running ? "seek while running" : "seek while paused");
         TearDown();
         SetUp();
@@ -428,12 +428,12 @@ TEST_F(FilterGraph, SeekFlushesAndRestartsAtTheNewPosition) {
     }
 }
 
-LONG ConnectedWidth(IBaseFilter *filter, LPCWSTR pinName) {
-    IPin *pin = FindPinByName(filter, pinName);
+LONG ConnectedWidth(IBaseFilter* filter, LPCWSTR pinName) {
+    IPin* pin = FindPinByName(filter, pinName);
     AM_MEDIA_TYPE mt;
     LONG width = 0;
     if (pin != NULL && pin->ConnectionMediaType(&mt) == S_OK) {
-        width = ((VIDEOINFOHEADER *)mt.pbFormat)->bmiHeader.biWidth;
+        width = ((VIDEOINFOHEADER*)mt.pbFormat)->bmiHeader.biWidth;
         CoTaskMemFree(mt.pbFormat);
     }
     if (pin != NULL)
@@ -470,14 +470,14 @@ TEST_F(FilterGraph, RendererPositionIsItsLatestSampleInTheSegment) {
     LONG n = 0;
     for (int i = 0; i < 500 && n < 5; ++i, Sleep(10))
         video->GetSampleCount(&n);
-    IMediaSeeking *sinkSeeking = NULL;
-    ASSERT_EQ(S_OK, videoSink->QueryInterface(IID_IMediaSeeking, (void **)&sinkSeeking));
+    IMediaSeeking* sinkSeeking = NULL;
+    ASSERT_EQ(S_OK, videoSink->QueryInterface(IID_IMediaSeeking, (void**)&sinkSeeking));
     LONGLONG current = 0;
     EXPECT_EQ(S_OK, sinkSeeking->GetCurrentPosition(&current));
     sinkSeeking->Release();
     // The same through IMediaPosition, in seconds.
-    IMediaPosition *sinkPosition = NULL;
-    ASSERT_EQ(S_OK, videoSink->QueryInterface(IID_IMediaPosition, (void **)&sinkPosition));
+    IMediaPosition* sinkPosition = NULL;
+    ASSERT_EQ(S_OK, videoSink->QueryInterface(IID_IMediaPosition, (void**)&sinkPosition));
     REFTIME duration = 0;
     EXPECT_EQ(S_OK, sinkPosition->get_Duration(&duration));
     EXPECT_DOUBLE_EQ(TestStream::kVideoFrames * TestStream::kVideoPeriod / 1e7, duration);
@@ -492,8 +492,8 @@ TEST_F(FilterGraph, RendererPositionIsItsLatestSampleInTheSegment) {
 }
 
 TEST_F(FilterGraph, IntelligentConnectInsertsTheRegisteredTransform) {
-    IPin *out = FindPinByName(source, L"Video");
-    IPin *in = FindPinByName(videoSink, L"In");
+    IPin* out = FindPinByName(source, L"Video");
+    IPin* in = FindPinByName(videoSink, L"In");
     ASSERT_EQ(S_OK, graph->Connect(out, in));
     out->Release();
     in->Release();
@@ -508,20 +508,20 @@ TEST_F(FilterGraph, IntelligentConnectInsertsTheRegisteredTransform) {
 }
 
 TEST_F(FilterGraph, DecodesARealClipIntoTheSink) {
-    const char *clip = getenv("QV_DSHOW_CLIP");
+    const char* clip = getenv("QV_DSHOW_CLIP");
     ASSERT_NE(nullptr, clip) << "the test driver makes the clip";
     WCHAR path[MAX_PATH];
     MultiByteToWideChar(CP_ACP, 0, clip, -1, path, MAX_PATH);
     video->SetAccept(&MEDIATYPE_Video, NULL);
 
-    IBaseFilter *reader = NULL;
+    IBaseFilter* reader = NULL;
     ASSERT_EQ(S_OK, graph->AddSourceFilter(path, L"reader", &reader));
-    IEnumPins *pins = NULL;
+    IEnumPins* pins = NULL;
     reader->EnumPins(&pins);
-    IPin *out = NULL;
+    IPin* out = NULL;
     ASSERT_EQ(S_OK, pins->Next(1, &out, NULL));
     pins->Release();
-    IPin *in = FindPinByName(videoSink, L"In");
+    IPin* in = FindPinByName(videoSink, L"In");
     ASSERT_TRUE(SUCCEEDED(graph->Connect(out, in)));
     AM_MEDIA_TYPE mt;
     ASSERT_EQ(S_OK, in->ConnectionMediaType(&mt));

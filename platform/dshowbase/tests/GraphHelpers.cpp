@@ -15,7 +15,7 @@ std::string TestModulePath() {
     return s + "dshowbase_testfilters.dll";
 }
 
-DWORD RunRegsvr32(const std::string &module, bool unregister) {
+DWORD RunRegsvr32(const std::string& module, bool unregister) {
     std::string cmd = std::string("regsvr32.exe /s ") + (unregister ? "/u " : "") + "\"" + module + "\"";
     STARTUPINFOA si = {};
     si.cb = sizeof(si);
@@ -40,19 +40,19 @@ void RegisteredModuleTest::TearDownTestSuite() {
     CoUninitialize();
 }
 
-IBaseFilter *CreateFilter(REFCLSID clsid) {
-    IBaseFilter *filter = NULL;
-    if (FAILED(CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, (void **)&filter)))
+IBaseFilter* CreateFilter(REFCLSID clsid) {
+    IBaseFilter* filter = NULL;
+    if (FAILED(CoCreateInstance(clsid, NULL, CLSCTX_INPROC_SERVER, IID_IBaseFilter, (void**)&filter)))
         return NULL;
     return filter;
 }
 
-IPin *FindPinByName(IBaseFilter *filter, LPCWSTR name) {
-    IEnumPins *pins = NULL;
+IPin* FindPinByName(IBaseFilter* filter, LPCWSTR name) {
+    IEnumPins* pins = NULL;
     if (filter == NULL || FAILED(filter->EnumPins(&pins)))
         return NULL;
-    IPin *found = NULL;
-    IPin *pin = NULL;
+    IPin* found = NULL;
+    IPin* pin = NULL;
     while (found == NULL && pins->Next(1, &pin, NULL) == S_OK) {
         PIN_INFO info;
         if (SUCCEEDED(pin->QueryPinInfo(&info))) {
@@ -69,12 +69,12 @@ IPin *FindPinByName(IBaseFilter *filter, LPCWSTR name) {
     return found;
 }
 
-bool GraphHasFilterOfClass(IFilterGraph *graph, REFCLSID clsid) {
-    IEnumFilters *filters = NULL;
+bool GraphHasFilterOfClass(IFilterGraph* graph, REFCLSID clsid) {
+    IEnumFilters* filters = NULL;
     if (FAILED(graph->EnumFilters(&filters)))
         return false;
     bool found = false;
-    IBaseFilter *filter = NULL;
+    IBaseFilter* filter = NULL;
     while (!found && filters->Next(1, &filter, NULL) == S_OK) {
         CLSID id;
         found = SUCCEEDED(filter->GetClassID(&id)) && IsEqualCLSID(id, clsid);
@@ -84,7 +84,7 @@ bool GraphHasFilterOfClass(IFilterGraph *graph, REFCLSID clsid) {
     return found;
 }
 
-CGraphEvents::CGraphEvents(IGraphBuilder *graph) : m_events(NULL), m_hwnd(NULL) {
+CGraphEvents::CGraphEvents(IGraphBuilder* graph) : m_events(NULL), m_hwnd(NULL) {
     WNDCLASSA wc = {};
     wc.lpfnWndProc = WndProc;
     wc.hInstance = GetModuleHandleA(NULL);
@@ -92,7 +92,7 @@ CGraphEvents::CGraphEvents(IGraphBuilder *graph) : m_events(NULL), m_hwnd(NULL) 
     RegisterClassA(&wc);
     m_hwnd = CreateWindowA(kWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, NULL, wc.hInstance, NULL);
     SetWindowLongPtrA(m_hwnd, GWLP_USERDATA, (LONG_PTR)this);
-    graph->QueryInterface(IID_IMediaEventEx, (void **)&m_events);
+    graph->QueryInterface(IID_IMediaEventEx, (void**)&m_events);
     m_events->SetNotifyWindow((OAHWND)m_hwnd, WM_GRAPHNOTIFY, 0);
 }
 
@@ -104,7 +104,7 @@ CGraphEvents::~CGraphEvents() {
 
 LRESULT CALLBACK CGraphEvents::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_GRAPHNOTIFY) {
-        CGraphEvents *self = (CGraphEvents *)GetWindowLongPtrA(hwnd, GWLP_USERDATA);
+        CGraphEvents* self = (CGraphEvents*)GetWindowLongPtrA(hwnd, GWLP_USERDATA);
         if (self != NULL)
             self->Collect();
         return 0;

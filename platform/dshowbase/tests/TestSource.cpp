@@ -16,68 +16,68 @@ class CTestSource;
 
 class CTestStream : public CSourceStream, public IMediaSeeking {
 public:
-    CTestStream(CTestSource *pSource, HRESULT *phr, LPCWSTR name, bool video);
+    CTestStream(CTestSource* pSource, HRESULT* phr, LPCWSTR name, bool video);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override {
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_IMediaSeeking))
-            return GetInterface(static_cast<IMediaSeeking *>(this), ppv);
+            return GetInterface(static_cast<IMediaSeeking*>(this), ppv);
         return CSourceStream::NonDelegatingQueryInterface(riid, ppv);
     }
 
     // IMediaSeeking, in media time only.
-    STDMETHODIMP GetCapabilities(DWORD *pCapabilities) override {
+    STDMETHODIMP GetCapabilities(DWORD* pCapabilities) override {
         CheckPointer(pCapabilities, E_POINTER);
         *pCapabilities = kCaps;
         return S_OK;
     }
-    STDMETHODIMP CheckCapabilities(DWORD *pCapabilities) override {
+    STDMETHODIMP CheckCapabilities(DWORD* pCapabilities) override {
         CheckPointer(pCapabilities, E_POINTER);
         return (*pCapabilities & ~kCaps) == 0 ? S_OK : E_FAIL;
     }
-    STDMETHODIMP IsFormatSupported(const GUID *pFormat) override {
+    STDMETHODIMP IsFormatSupported(const GUID* pFormat) override {
         CheckPointer(pFormat, E_POINTER);
         return IsEqualGUID(*pFormat, TIME_FORMAT_MEDIA_TIME) ? S_OK : S_FALSE;
     }
-    STDMETHODIMP QueryPreferredFormat(GUID *pFormat) override { return GetTimeFormat(pFormat); }
-    STDMETHODIMP GetTimeFormat(GUID *pFormat) override {
+    STDMETHODIMP QueryPreferredFormat(GUID* pFormat) override { return GetTimeFormat(pFormat); }
+    STDMETHODIMP GetTimeFormat(GUID* pFormat) override {
         CheckPointer(pFormat, E_POINTER);
         *pFormat = TIME_FORMAT_MEDIA_TIME;
         return S_OK;
     }
-    STDMETHODIMP IsUsingTimeFormat(const GUID *pFormat) override { return IsFormatSupported(pFormat); }
-    STDMETHODIMP SetTimeFormat(const GUID *pFormat) override {
+    STDMETHODIMP IsUsingTimeFormat(const GUID* pFormat) override { return IsFormatSupported(pFormat); }
+    STDMETHODIMP SetTimeFormat(const GUID* pFormat) override {
         return IsFormatSupported(pFormat) == S_OK ? S_OK : E_INVALIDARG;
     }
-    STDMETHODIMP GetDuration(LONGLONG *pDuration) override {
+    STDMETHODIMP GetDuration(LONGLONG* pDuration) override {
         CheckPointer(pDuration, E_POINTER);
         *pDuration = m_count * m_period;
         return S_OK;
     }
-    STDMETHODIMP GetStopPosition(LONGLONG *pStop) override { return GetDuration(pStop); }
-    STDMETHODIMP GetCurrentPosition(LONGLONG *pCurrent) override {
+    STDMETHODIMP GetStopPosition(LONGLONG* pStop) override { return GetDuration(pStop); }
+    STDMETHODIMP GetCurrentPosition(LONGLONG* pCurrent) override {
         CheckPointer(pCurrent, E_POINTER);
         CAutoLock lock(&m_positionLock);
         *pCurrent = m_next * m_period;
         return S_OK;
     }
-    STDMETHODIMP ConvertTimeFormat(LONGLONG *, const GUID *, LONGLONG, const GUID *) override {
+    STDMETHODIMP ConvertTimeFormat(LONGLONG*, const GUID*, LONGLONG, const GUID*) override {
         return E_NOTIMPL;
     }
-    STDMETHODIMP SetPositions(LONGLONG *pCurrent, DWORD dwCurrentFlags, LONGLONG *, DWORD) override {
+    STDMETHODIMP SetPositions(LONGLONG* pCurrent, DWORD dwCurrentFlags, LONGLONG*, DWORD) override {
         if ((dwCurrentFlags & AM_SEEKING_PositioningBitsMask) != AM_SEEKING_AbsolutePositioning)
             return S_OK;
         CheckPointer(pCurrent, E_POINTER);
         return Seek(*pCurrent);
     }
-    STDMETHODIMP GetPositions(LONGLONG *pCurrent, LONGLONG *pStop) override {
+    STDMETHODIMP GetPositions(LONGLONG* pCurrent, LONGLONG* pStop) override {
         if (pCurrent != NULL)
             GetCurrentPosition(pCurrent);
         if (pStop != NULL)
             GetStopPosition(pStop);
         return S_OK;
     }
-    STDMETHODIMP GetAvailable(LONGLONG *pEarliest, LONGLONG *pLatest) override {
+    STDMETHODIMP GetAvailable(LONGLONG* pEarliest, LONGLONG* pLatest) override {
         if (pEarliest != NULL)
             *pEarliest = 0;
         if (pLatest != NULL)
@@ -85,12 +85,12 @@ public:
         return S_OK;
     }
     STDMETHODIMP SetRate(double dRate) override { return dRate == 1.0 ? S_OK : E_INVALIDARG; }
-    STDMETHODIMP GetRate(double *pdRate) override {
+    STDMETHODIMP GetRate(double* pdRate) override {
         CheckPointer(pdRate, E_POINTER);
         *pdRate = 1.0;
         return S_OK;
     }
-    STDMETHODIMP GetPreroll(LONGLONG *pllPreroll) override {
+    STDMETHODIMP GetPreroll(LONGLONG* pllPreroll) override {
         CheckPointer(pllPreroll, E_POINTER);
         *pllPreroll = 0;
         return S_OK;
@@ -101,10 +101,10 @@ protected:
                                AM_SEEKING_CanSeekBackwards | AM_SEEKING_CanGetCurrentPos |
                                AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
 
-    HRESULT GetMediaType(CMediaType *pmt) override { return GetMediaType(0, pmt); }
+    HRESULT GetMediaType(CMediaType* pmt) override { return GetMediaType(0, pmt); }
     // The video comes in two shapes of one size.
-    HRESULT GetMediaType(int iPosition, CMediaType *pmt) override;
-    HRESULT CheckMediaType(const CMediaType *pmt) override {
+    HRESULT GetMediaType(int iPosition, CMediaType* pmt) override;
+    HRESULT CheckMediaType(const CMediaType* pmt) override {
         for (int i = 0;; ++i) {
             CMediaType offered;
             if (GetMediaType(i, &offered) != S_OK)
@@ -113,8 +113,8 @@ protected:
                 return S_OK;
         }
     }
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override;
-    HRESULT FillBuffer(IMediaSample *pSample) override;
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
+    HRESULT FillBuffer(IMediaSample* pSample) override;
     HRESULT OnThreadCreate() override {
         CAutoLock lock(&m_positionLock);
         m_next = m_start;
@@ -160,7 +160,7 @@ protected:
 
 class CTestSource : public CSource, public ITestSource {
 public:
-    CTestSource(LPUNKNOWN pUnk, HRESULT *phr) : CSource(NAME("Test Source"), pUnk, CLSID_TestSource, phr) {
+    CTestSource(LPUNKNOWN pUnk, HRESULT* phr) : CSource(NAME("Test Source"), pUnk, CLSID_TestSource, phr) {
         m_pVideo = new (std::nothrow) CTestStream(this, phr, L"Video", true);
         m_pAudio = new (std::nothrow) CTestStream(this, phr, L"Audio", false);
         if ((m_pVideo == NULL || m_pAudio == NULL) && phr != NULL)
@@ -168,13 +168,13 @@ public:
     }
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override {
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_ITestSource))
-            return GetInterface(static_cast<ITestSource *>(this), ppv);
+            return GetInterface(static_cast<ITestSource*>(this), ppv);
         return CSource::NonDelegatingQueryInterface(riid, ppv);
     }
 
-    STDMETHODIMP GetThreadCount(LONG *count) override {
+    STDMETHODIMP GetThreadCount(LONG* count) override {
         CheckPointer(count, E_POINTER);
         *count = 0;
         for (int i = 0; i < m_iPins; ++i)
@@ -184,18 +184,18 @@ public:
     }
 
 private:
-    CTestStream *m_pVideo;
-    CTestStream *m_pAudio;
+    CTestStream* m_pVideo;
+    CTestStream* m_pAudio;
 };
 
-CTestStream::CTestStream(CTestSource *pSource, HRESULT *phr, LPCWSTR name, bool video)
+CTestStream::CTestStream(CTestSource* pSource, HRESULT* phr, LPCWSTR name, bool video)
     : CSourceStream(NAME("Test stream"), phr, pSource, name), m_video(video),
       m_count(video ? TestStream::kVideoFrames : TestStream::kAudioBlocks),
       m_bytes(video ? TestStream::kVideoFrameBytes : TestStream::kAudioBlockBytes),
       m_period(video ? TestStream::kVideoPeriod : TestStream::kAudioPeriod), m_start(0), m_next(0),
       m_discontinuity(TRUE) {}
 
-HRESULT CTestStream::GetMediaType(int iPosition, CMediaType *pmt) {
+HRESULT CTestStream::GetMediaType(int iPosition, CMediaType* pmt) {
     if (iPosition < 0)
         return E_INVALIDARG;
     if (iPosition >= (m_video ? 2 : 1))
@@ -204,7 +204,7 @@ HRESULT CTestStream::GetMediaType(int iPosition, CMediaType *pmt) {
         pmt->SetType(&MEDIATYPE_Video);
         pmt->SetSubtype(&MEDIASUBTYPE_TestRaw);
         pmt->SetFormatType(&FORMAT_VideoInfo);
-        VIDEOINFOHEADER *vih = (VIDEOINFOHEADER *)pmt->AllocFormatBuffer(sizeof(VIDEOINFOHEADER));
+        VIDEOINFOHEADER* vih = (VIDEOINFOHEADER*)pmt->AllocFormatBuffer(sizeof(VIDEOINFOHEADER));
         if (vih == NULL)
             return E_OUTOFMEMORY;
         ZeroMemory(vih, sizeof(*vih));
@@ -219,7 +219,7 @@ HRESULT CTestStream::GetMediaType(int iPosition, CMediaType *pmt) {
         pmt->SetType(&MEDIATYPE_Audio);
         pmt->SetSubtype(&MEDIASUBTYPE_TestAudio);
         pmt->SetFormatType(&FORMAT_WaveFormatEx);
-        WAVEFORMATEX *wfx = (WAVEFORMATEX *)pmt->AllocFormatBuffer(sizeof(WAVEFORMATEX));
+        WAVEFORMATEX* wfx = (WAVEFORMATEX*)pmt->AllocFormatBuffer(sizeof(WAVEFORMATEX));
         if (wfx == NULL)
             return E_OUTOFMEMORY;
         ZeroMemory(wfx, sizeof(*wfx));
@@ -234,7 +234,7 @@ HRESULT CTestStream::GetMediaType(int iPosition, CMediaType *pmt) {
     return S_OK;
 }
 
-HRESULT CTestStream::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) {
+HRESULT CTestStream::DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) {
     ALLOCATOR_PROPERTIES want = *pRequest, actual;
     if (want.cBuffers < 2)
         want.cBuffers = 2;
@@ -246,7 +246,7 @@ HRESULT CTestStream::DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIE
     return actual.cbBuffer >= m_bytes ? S_OK : E_FAIL;
 }
 
-HRESULT CTestStream::FillBuffer(IMediaSample *pSample) {
+HRESULT CTestStream::FillBuffer(IMediaSample* pSample) {
     LONG index, segmentStart;
     BOOL discontinuity;
     {
@@ -258,7 +258,7 @@ HRESULT CTestStream::FillBuffer(IMediaSample *pSample) {
         discontinuity = m_discontinuity;
         m_discontinuity = FALSE;
     }
-    BYTE *p = NULL;
+    BYTE* p = NULL;
     pSample->GetPointer(&p);
     CopyMemory(p, &index, sizeof(index));
     for (LONG i = sizeof(index); i < m_bytes; ++i)
@@ -276,8 +276,8 @@ HRESULT CTestStream::FillBuffer(IMediaSample *pSample) {
 
 } // namespace
 
-CUnknown *WINAPI CreateTestSource(LPUNKNOWN pUnk, HRESULT *phr) {
-    CUnknown *p = new (std::nothrow) CTestSource(pUnk, phr);
+CUnknown* WINAPI CreateTestSource(LPUNKNOWN pUnk, HRESULT* phr) {
+    CUnknown* p = new (std::nothrow) CTestSource(pUnk, phr);
     if (p == NULL)
         *phr = E_OUTOFMEMORY;
     return p;

@@ -16,9 +16,9 @@ public:
     explicit CTestInvert(LPUNKNOWN pUnk) : CTransformFilter(NAME("Test Invert"), pUnk, CLSID_TestInvert) {}
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override {
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_ITestInvert))
-            return GetInterface(static_cast<ITestInvert *>(this), ppv);
+            return GetInterface(static_cast<ITestInvert*>(this), ppv);
         return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
     }
     STDMETHODIMP SetDropEvery(LONG n) override {
@@ -26,7 +26,7 @@ public:
         return S_OK;
     }
 
-    HRESULT CheckInputType(const CMediaType *mtIn) override {
+    HRESULT CheckInputType(const CMediaType* mtIn) override {
         if (!IsEqualGUID(*mtIn->Type(), MEDIATYPE_Video) ||
             !IsEqualGUID(*mtIn->Subtype(), MEDIASUBTYPE_TestRaw) ||
             !IsEqualGUID(*mtIn->FormatType(), FORMAT_VideoInfo) ||
@@ -35,7 +35,7 @@ public:
         return S_OK;
     }
 
-    HRESULT CheckTransform(const CMediaType *mtIn, const CMediaType *mtOut) override {
+    HRESULT CheckTransform(const CMediaType* mtIn, const CMediaType* mtOut) override {
         HRESULT hr = CheckInputType(mtIn);
         if (hr != S_OK)
             return hr;
@@ -44,7 +44,7 @@ public:
         return expected == *mtOut ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
 
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override {
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override {
         if (iPosition < 0)
             return E_INVALIDARG;
         if (iPosition > 0)
@@ -53,9 +53,9 @@ public:
         return S_OK;
     }
 
-    HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *pRequest) override {
+    HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override {
         ALLOCATOR_PROPERTIES want = *pRequest, actual;
-        LONG size = (LONG)((VIDEOINFOHEADER *)m_pInput->CurrentMediaType().Format())->bmiHeader.biSizeImage;
+        LONG size = (LONG)((VIDEOINFOHEADER*)m_pInput->CurrentMediaType().Format())->bmiHeader.biSizeImage;
         if (want.cBuffers < 1)
             want.cBuffers = 1;
         if (want.cbBuffer < size)
@@ -66,7 +66,7 @@ public:
         return actual.cbBuffer >= size && actual.cBuffers >= want.cBuffers ? S_OK : E_FAIL;
     }
 
-    HRESULT Transform(IMediaSample *pIn, IMediaSample *pOut) override {
+    HRESULT Transform(IMediaSample* pIn, IMediaSample* pOut) override {
         BYTE *src = NULL, *dst = NULL;
         pIn->GetPointer(&src);
         pOut->GetPointer(&dst);
@@ -85,7 +85,7 @@ public:
 private:
     LONG m_dropEvery = 0;
 
-    static void OutputTypeOf(const CMediaType &in, CMediaType *out) {
+    static void OutputTypeOf(const CMediaType& in, CMediaType* out) {
         *out = in;
         out->SetSubtype(&MEDIASUBTYPE_TestInverted);
     }
@@ -94,34 +94,34 @@ private:
 // Writes a mark into every sample where it lies.
 class CTestInPlace : public CTransInPlaceFilter, public ITestInPlace {
 public:
-    CTestInPlace(LPUNKNOWN pUnk, HRESULT *phr)
+    CTestInPlace(LPUNKNOWN pUnk, HRESULT* phr)
         : CTransInPlaceFilter(NAME("Test In Place"), pUnk, CLSID_TestInPlace, phr), m_copies(0) {}
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override {
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
         if (IsEqualIID(riid, IID_ITestInPlace))
-            return GetInterface(static_cast<ITestInPlace *>(this), ppv);
+            return GetInterface(static_cast<ITestInPlace*>(this), ppv);
         return CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
     }
 
-    STDMETHODIMP GetCopyCount(LONG *count) override {
+    STDMETHODIMP GetCopyCount(LONG* count) override {
         CheckPointer(count, E_POINTER);
         *count = m_copies;
         return S_OK;
     }
 
-    HRESULT CheckInputType(const CMediaType *mtIn) override {
+    HRESULT CheckInputType(const CMediaType* mtIn) override {
         return IsEqualGUID(*mtIn->Type(), MEDIATYPE_Video) ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     }
 
-    HRESULT Receive(IMediaSample *pSample) override {
+    HRESULT Receive(IMediaSample* pSample) override {
         if (UsingDifferentAllocators())
             InterlockedIncrement(&m_copies);
         return CTransInPlaceFilter::Receive(pSample);
     }
 
-    HRESULT Transform(IMediaSample *pSample) override {
-        BYTE *p = NULL;
+    HRESULT Transform(IMediaSample* pSample) override {
+        BYTE* p = NULL;
         pSample->GetPointer(&p);
         LONG length = pSample->GetActualDataLength();
         if (length > 0)
@@ -135,15 +135,15 @@ private:
 
 } // namespace
 
-CUnknown *WINAPI CreateTestInvert(LPUNKNOWN pUnk, HRESULT *phr) {
-    CUnknown *p = new (std::nothrow) CTestInvert(pUnk);
+CUnknown* WINAPI CreateTestInvert(LPUNKNOWN pUnk, HRESULT* phr) {
+    CUnknown* p = new (std::nothrow) CTestInvert(pUnk);
     if (p == NULL)
         *phr = E_OUTOFMEMORY;
     return p;
 }
 
-CUnknown *WINAPI CreateTestInPlace(LPUNKNOWN pUnk, HRESULT *phr) {
-    CUnknown *p = new (std::nothrow) CTestInPlace(pUnk, phr);
+CUnknown* WINAPI CreateTestInPlace(LPUNKNOWN pUnk, HRESULT* phr) {
+    CUnknown* p = new (std::nothrow) CTestInPlace(pUnk, phr);
     if (p == NULL)
         *phr = E_OUTOFMEMORY;
     return p;
