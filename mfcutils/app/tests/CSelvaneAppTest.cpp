@@ -2,7 +2,10 @@
 #include "mfcutils/app/CDebugLogger.h"
 #include "mfcutils/app/CSplashWindow.h"
 #include "mfcutils/app/StCrashGuard.h"
+#include "mfcutils/app/UShellUtils.h"
+#include "mfcutils/app/UWebAddresses.h"
 #include "mfcutils/app/tests/AppTestSupport.h"
+#include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/gtest/WineGTest.h"
 #include "windowsutils/CRegistry.h"
 #include "windowsutils/UApplicationUtils.h"
@@ -262,6 +265,23 @@ TEST_F(CEditCommandsTest, ClearAndSelectAllActOnTheFocusControl) {
     mApp.OnEditClear(); // a combo box is not cleared
     mCombo.GetWindowText(text);
     EXPECT_EQ(CString("hello world"), text);
+}
+
+std::vector<std::string> gOpened;
+
+void RecordOpen(const char* text) { gOpened.push_back(text); }
+
+TEST(CSelvaneAppTest, HelpOpensTheQuotedHelpFileAndWebTheHomePage) {
+    gOpened.clear();
+    UShellUtils::TOpener previous = UShellUtils::SetOpener(RecordOpen);
+    CSelvaneApp app;
+    app.OnHelpFinder();
+    app.Web();
+    UShellUtils::Open("");
+    UShellUtils::Open(nullptr);
+    UShellUtils::SetOpener(previous);
+    std::string help = "\"" + std::string(UDirectoryUtils::GetAppDirectory()) + "help.chm\"";
+    EXPECT_EQ((std::vector<std::string>{help, UWebAddresses::kHomePageAddress}), gOpened);
 }
 
 } // namespace
