@@ -1,5 +1,7 @@
 #include "mfcutils/persist/CDirectoryPrompter.h"
 
+#include <afxwin.h>
+
 #include <shlobj.h>
 
 namespace {
@@ -20,7 +22,8 @@ bool CDirectoryPrompter::Prompt() {
     CString title = mTitle.IsEmpty() ? CString(kDefaultTitle) : mTitle;
     char display[MAX_PATH] = "";
     BROWSEINFOA info = {};
-    info.hwndOwner = GetActiveWindow();
+    CWnd* owner = AfxGetMainWnd();
+    info.hwndOwner = owner ? owner->GetSafeHwnd() : nullptr;
     info.pszDisplayName = display;
     info.lpszTitle = title;
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_VALIDATE | BIF_NEWDIALOGSTYLE;

@@ -3,21 +3,33 @@
 #include "windowsutils/CRegistry.h"
 #include "windowsutils/UFileUtils.h"
 
+#include <afxwin.h>
+
 #include <commdlg.h>
+
+namespace {
+
+// The dialogs belong to the program's main window when there is one.
+HWND Owner() {
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetSafeHwnd() : nullptr;
+}
+
+} // namespace
 
 struct CFilePrompter::Pair {
     CString first;
     CString second;
 };
 
-CFilePrompter::CFilePrompter(CRegistry *filterIndex) : mFilterIndex(filterIndex) {}
+CFilePrompter::CFilePrompter(CRegistry* filterIndex) : mFilterIndex(filterIndex) {}
 
-CFilePrompter::CFilePrompter(const CFilePrompter &other)
+CFilePrompter::CFilePrompter(const CFilePrompter& other)
     : mFilterIndex(other.mFilterIndex), mDefault(other.mDefault) {
     CopyFilters(other);
 }
 
-CFilePrompter &CFilePrompter::operator=(const CFilePrompter &other) {
+CFilePrompter& CFilePrompter::operator=(const CFilePrompter& other) {
     if (this != &other) {
         ResetFileList();
         ClearFilters();
@@ -33,19 +45,19 @@ CFilePrompter::~CFilePrompter() {
     ClearFilters();
 }
 
-void CFilePrompter::CopyFilters(const CFilePrompter &other) {
+void CFilePrompter::CopyFilters(const CFilePrompter& other) {
     for (int i = 0; i < other.GetFilterCount(); ++i)
-        mFilters.Add(new Pair(*static_cast<Pair *>(other.mFilters.GetAt(i))));
+        mFilters.Add(new Pair(*static_cast<Pair*>(other.mFilters.GetAt(i))));
 }
 
 void CFilePrompter::ClearFilters() {
     for (int i = 0; i < mFilters.GetItemCount(); ++i)
-        delete static_cast<Pair *>(mFilters.GetAt(i));
+        delete static_cast<Pair*>(mFilters.GetAt(i));
     mFilters.RemoveAll();
 }
 
-void CFilePrompter::AddFilter(const char *pattern, const char *title) {
-    Pair *filter = new Pair;
+void CFilePrompter::AddFilter(const char* pattern, const char* title) {
+    Pair* filter = new Pair;
     filter->first = pattern ? pattern : "";
     if (filter->first.Left(1) != "*")
         filter->first = "*." + filter->first;
@@ -53,16 +65,16 @@ void CFilePrompter::AddFilter(const char *pattern, const char *title) {
     mFilters.Add(filter);
 }
 
-const CString &CFilePrompter::GetFilterPattern(int index) const {
-    return static_cast<Pair *>(mFilters.GetAt(index))->first;
+const CString& CFilePrompter::GetFilterPattern(int index) const {
+    return static_cast<Pair*>(mFilters.GetAt(index))->first;
 }
 
-const CString &CFilePrompter::GetFilterTitle(int index) const {
-    return static_cast<Pair *>(mFilters.GetAt(index))->second;
+const CString& CFilePrompter::GetFilterTitle(int index) const {
+    return static_cast<Pair*>(mFilters.GetAt(index))->second;
 }
 
-CString CFilePrompter::GetFile(int index, CString &extension) const {
-    const Pair *file = static_cast<Pair *>(mFiles.GetAt(index));
+CString CFilePrompter::GetFile(int index, CString& extension) const {
+    const Pair* file = static_cast<Pair*>(mFiles.GetAt(index));
     if (!file) {
         extension.Empty();
         return CString();
@@ -73,12 +85,12 @@ CString CFilePrompter::GetFile(int index, CString &extension) const {
 
 void CFilePrompter::ResetFileList() {
     for (int i = 0; i < mFiles.GetItemCount(); ++i)
-        delete static_cast<Pair *>(mFiles.GetAt(i));
+        delete static_cast<Pair*>(mFiles.GetAt(i));
     mFiles.RemoveAll();
 }
 
-void CFilePrompter::AddFile(const char *path) {
-    Pair *file = new Pair;
+void CFilePrompter::AddFile(const char* path) {
+    Pair* file = new Pair;
     file->first = path;
     file->second = UFileUtils::GetFileExtension(path);
     mFiles.Add(file);
@@ -86,7 +98,7 @@ void CFilePrompter::AddFile(const char *path) {
 
 std::vector<char> CFilePrompter::FilterText(bool withAllFiles) const {
     std::vector<char> text;
-    auto add = [&text](const char *part) { text.insert(text.end(), part, part + lstrlenA(part) + 1); };
+    auto add = [&text](const char* part) { text.insert(text.end(), part, part + lstrlenA(part) + 1); };
     for (int i = 0; i < GetFilterCount(); ++i) {
         add(GetFilterTitle(i));
         add(GetFilterPattern(i));
@@ -121,7 +133,7 @@ bool CFilePrompter::PromptSaveAs() {
         lstrcpynA(file, name, sizeof file);
         OPENFILENAMEA ofn = {};
         ofn.lStructSize = sizeof ofn;
-        ofn.hwndOwner = GetActiveWindow();
+        ofn.hwndOwner = Owner();
         ofn.lpstrFilter = GetFilterCount() ? filters.data() : nullptr;
         ofn.nFilterIndex = index;
         ofn.lpstrFile = file;
@@ -151,7 +163,7 @@ bool CFilePrompter::PromptOpen(bool multiSelect) {
     std::vector<char> names(kOpenNameBufferSize, 0);
     OPENFILENAMEA ofn = {};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = GetActiveWindow();
+    ofn.hwndOwner = Owner();
     ofn.lpstrFilter = filters.data();
     ofn.nFilterIndex = index;
     ofn.lpstrFile = names.data();
@@ -164,8 +176,8 @@ bool CFilePrompter::PromptOpen(bool multiSelect) {
     if (!GetOpenFileNameA(&ofn))
         return false;
     // One name is a full path; several are the folder followed by the names.
-    const char *first = names.data();
-    const char *next = first + lstrlenA(first) + 1;
+    const char* first = names.data();
+    const char* next = first + lstrlenA(first) + 1;
     if (!multiSelect || !*next) {
         AddFile(first);
     } else {
