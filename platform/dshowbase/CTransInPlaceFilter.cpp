@@ -59,13 +59,23 @@ STDMETHODIMP CTransInPlaceInputPin::NotifyAllocator(IMemAllocator* pAllocator, B
         IMemAllocator* pCurrent = pOutput->PeekAllocator();
         if (pCurrent != NULL && pCurrent != pAllocator)
             return S_OK;
+        // Downstream may hand out the very allocator it was given: a new
+        // one of our own keeps the two apart.
         IMemAllocator* pOwn = NULL;
-        hr = pOutput->DecideAllocator(pOutput->ConnectedIMemInputPin(), &pOwn);
+        hr = pOutput->InitAllocator(&pOwn);
         if (FAILED(hr))
             return hr;
-        pOutput->SetAllocator(pOwn);
+        ALLOCATOR_PROPERTIES props = {};
+        pOutput->ConnectedIMemInputPin()->GetAllocatorRequirements(&props);
+        if (props.cbAlign == 0)
+            props.cbAlign = 1;
+        hr = pOutput->DecideBufferSize(pOwn, &props);
+        if (SUCCEEDED(hr))
+            hr = pOutput->ConnectedIMemInputPin()->NotifyAllocator(pOwn, FALSE);
+        if (SUCCEEDED(hr))
+            pOutput->SetAllocator(pOwn);
         pOwn->Release();
-        return S_OK;
+        return hr;
     }
     // When downstream refuses the buffers, it keeps its own and samples are copied.
     if (SUCCEEDED(pOutput->ConnectedIMemInputPin()->NotifyAllocator(pAllocator, bReadOnly)))

@@ -214,6 +214,52 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
     }
 }
 
+TEST_F(FilterGraph, InPlaceFilterCopiesOnlyWhenItCannotShareBuffers) {
+    const struct {
+        BOOL refuse, readOnly;
+        bool reconnect;
+        LONG copies;
+    } cases[] = {
+        {FALSE, FALSE, false, 0},
+        {FALSE, FALSE, true, 0},
+        {TRUE, FALSE, false, TestStream::kVideoFrames},
+        {FALSE, TRUE, false, TestStream::kVideoFrames},
+        {FALSE, TRUE, true, TestStream::kVideoFrames},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        TearDown();
+        SetUp();
+        inPlace = Add(CLSID_TestInPlace, L"in place");
+        video->SetAccept(&MEDIATYPE_Video, &MEDIASUBTYPE_TestRaw);
+        video->SetRefuseForeignAllocator(c.refuse);
+        sourceState->SetReadOnly(c.readOnly);
+        ASSERT_EQ(S_OK, ConnectDirect(source, L"Video", inPlace, L"Input"));
+        ASSERT_EQ(S_OK, ConnectDirect(inPlace, L"Output", videoSink, L"In"));
+        if (c.reconnect) {
+            // Upstream agrees its buffers again while downstream is connected.
+            IFilterGraph2* graph2 = NULL;
+            ASSERT_EQ(S_OK, graph->QueryInterface(IID_IFilterGraph2, (void**)&graph2));
+            IPin* in = FindPinByName(inPlace, L"Input");
+            EXPECT_EQ(S_OK, graph2->ReconnectEx(in, NULL));
+            in->Release();
+            graph2->Release();
+        }
+        RunUnclocked();
+        CGraphEvents events(graph);
+        ASSERT_TRUE(SUCCEEDED(control->Run()));
+        ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 20000));
+        ExpectVideo(0, TestStream::kVideoFrames, false, true);
+        ITestInPlace* ip = NULL;
+        ASSERT_EQ(S_OK, inPlace->QueryInterface(IID_ITestInPlace, (void**)&ip));
+        LONG copies = -1;
+        ip->GetCopyCount(&copies);
+        ip->Release();
+        EXPECT_EQ(c.copies, copies);
+        control->Stop();
+    }
+}
+
 TEST_F(FilterGraph, DroppedSamplesMarkTheNextOneAndReportQualityOnce) {
     BuildPipeline(FALSE);
     ITestInvert* dropper = NULL;

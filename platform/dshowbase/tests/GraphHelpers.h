@@ -22,18 +22,18 @@ protected:
 // The test module's path beside the test program.
 std::string TestModulePath();
 // Runs "regsvr32 /s [/u] <module>" and returns its exit code.
-DWORD RunRegsvr32(const std::string &module, bool unregister);
+DWORD RunRegsvr32(const std::string& module, bool unregister);
 
-IBaseFilter *CreateFilter(REFCLSID clsid);
+IBaseFilter* CreateFilter(REFCLSID clsid);
 // The filter's pin of that name (one reference), or null.
-IPin *FindPinByName(IBaseFilter *filter, LPCWSTR name);
+IPin* FindPinByName(IBaseFilter* filter, LPCWSTR name);
 // Whether the graph holds a filter of that class.
-bool GraphHasFilterOfClass(IFilterGraph *graph, REFCLSID clsid);
+bool GraphHasFilterOfClass(IFilterGraph* graph, REFCLSID clsid);
 
 // A message-only window that receives the graph's event notifications.
 class CGraphEvents {
 public:
-    explicit CGraphEvents(IGraphBuilder *graph);
+    explicit CGraphEvents(IGraphBuilder* graph);
     ~CGraphEvents();
 
     // Pumps messages until the event has arrived count times in all, or
@@ -47,7 +47,7 @@ private:
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     void Collect();
 
-    IMediaEventEx *m_events;
+    IMediaEventEx* m_events;
     HWND m_hwnd;
     std::vector<LONG> m_codes;
 };

@@ -62,12 +62,12 @@ struct TestSampleRecord {
 struct ITestSink : public IUnknown {
     // The types accepted: the major type and subtype, or, with a null
     // subtype, any uncompressed video picture.
-    virtual HRESULT STDMETHODCALLTYPE SetAccept(const GUID *majortype, const GUID *subtype) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetAccept(const GUID* majortype, const GUID* subtype) = 0;
     // Accept only the pin's own allocator.
     virtual HRESULT STDMETHODCALLTYPE SetRefuseForeignAllocator(BOOL refuse) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSampleCount(LONG *count) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetSample(LONG index, TestSampleRecord *record) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFlushCount(LONG *count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSampleCount(LONG* count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSample(LONG index, TestSampleRecord* record) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFlushCount(LONG* count) = 0;
     virtual HRESULT STDMETHODCALLTYPE Reset() = 0;
     // Accept only pictures of this width (0: any).
     virtual HRESULT STDMETHODCALLTYPE SetAcceptWidth(LONG width) = 0;
@@ -75,7 +75,9 @@ struct ITestSink : public IUnknown {
 
 struct ITestSource : public IUnknown {
     // Streaming threads that exist now.
-    virtual HRESULT STDMETHODCALLTYPE GetThreadCount(LONG *count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetThreadCount(LONG* count) = 0;
+    // Hand the buffers downstream read-only from the next connection on.
+    virtual HRESULT STDMETHODCALLTYPE SetReadOnly(BOOL readOnly) = 0;
 };
 
 // {3D63356A-F2BA-4EBA-ABBF-C02EB4D759E0}
@@ -88,5 +90,5 @@ struct ITestInvert : public IUnknown {
 
 struct ITestInPlace : public IUnknown {
     // Samples copied because input and output had different allocators.
-    virtual HRESULT STDMETHODCALLTYPE GetCopyCount(LONG *count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCopyCount(LONG* count) = 0;
 };

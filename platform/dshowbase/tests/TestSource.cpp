@@ -114,6 +114,17 @@ protected:
         }
     }
     HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* pRequest) override;
+    HRESULT DecideAllocator(IMemInputPin* pPin, IMemAllocator** ppAlloc) override {
+        HRESULT hr = CSourceStream::DecideAllocator(pPin, ppAlloc);
+        if (SUCCEEDED(hr) && m_readOnly)
+            hr = pPin->NotifyAllocator(*ppAlloc, TRUE);
+        return hr;
+    }
+
+public:
+    BOOL m_readOnly = FALSE;
+
+protected:
     HRESULT FillBuffer(IMediaSample* pSample) override;
     HRESULT OnThreadCreate() override {
         CAutoLock lock(&m_positionLock);
@@ -172,6 +183,12 @@ public:
         if (IsEqualIID(riid, IID_ITestSource))
             return GetInterface(static_cast<ITestSource*>(this), ppv);
         return CSource::NonDelegatingQueryInterface(riid, ppv);
+    }
+
+    STDMETHODIMP SetReadOnly(BOOL readOnly) override {
+        m_pVideo->m_readOnly = readOnly;
+        m_pAudio->m_readOnly = readOnly;
+        return S_OK;
     }
 
     STDMETHODIMP GetThreadCount(LONG* count) override {
