@@ -15,7 +15,7 @@ ULONG Widened(LONG value) { return static_cast<ULONG>(value); }
 
 } // namespace
 
-CRegistryPersistStorage::CRegistryPersistStorage(const char *section, const char *iniPath)
+CRegistryPersistStorage::CRegistryPersistStorage(const char* section, const char* iniPath)
     : mProfile(nullptr), mSection(section ? section : ""), mCounter(0), mUsed(false) {
     if (iniPath) {
         mProfile = new CIniProfile;
@@ -23,11 +23,11 @@ CRegistryPersistStorage::CRegistryPersistStorage(const char *section, const char
     }
 }
 
-CRegistryPersistStorage::CRegistryPersistStorage(const CRegistryPersistStorage &other)
+CRegistryPersistStorage::CRegistryPersistStorage(const CRegistryPersistStorage& other)
     : CPersistStorage(other), mProfile(other.mProfile ? new CIniProfile(*other.mProfile) : nullptr),
       mSection(other.mSection), mCounter(other.mCounter), mUsed(false) {}
 
-CRegistryPersistStorage &CRegistryPersistStorage::operator=(const CRegistryPersistStorage &other) {
+CRegistryPersistStorage& CRegistryPersistStorage::operator=(const CRegistryPersistStorage& other) {
     if (this != &other) {
         CPersistStorage::operator=(other);
         delete mProfile;
@@ -60,7 +60,7 @@ void CRegistryPersistStorage::SaveValue(ULONG value) {
     mUsed = true;
 }
 
-void CRegistryPersistStorage::SaveString(const char *text) {
+void CRegistryPersistStorage::SaveString(const char* text) {
     CRegistry(mSection, GetKey(), mProfile).SetTextValue(text ? text : "");
     ++mCounter;
     mUsed = true;
@@ -80,40 +80,36 @@ CString CRegistryPersistStorage::LoadStringA() {
     return text;
 }
 
-void CRegistryPersistStorage::Save(const char *, const char *text) {
+void CRegistryPersistStorage::Save(const char*, const char* text) {
     if (!text)
         text = "";
     SaveValue(static_cast<ULONG>(std::strlen(text)));
     SaveString(text);
 }
 
-void CRegistryPersistStorage::Save(const char *key, float value) { Save(key, static_cast<double>(value)); }
+void CRegistryPersistStorage::Save(const char* key, float value) { Save(key, static_cast<double>(value)); }
 
-void CRegistryPersistStorage::Save(const char *, double value) {
+void CRegistryPersistStorage::Save(const char*, double value) {
     char text[512];
     std::snprintf(text, sizeof text, "%f", value);
     SaveString(text);
 }
 
-void CRegistryPersistStorage::Save(const char *, LONG value) { SaveValue(Widened(value)); }
-void CRegistryPersistStorage::Save(const char *, ULONG value) { SaveValue(value); }
-void CRegistryPersistStorage::Save(const char *, short value) { SaveValue(Widened(value)); }
-void CRegistryPersistStorage::Save(const char *, unsigned short value) { SaveValue(value); }
-void CRegistryPersistStorage::Save(const char *, bool value) { SaveValue(value ? 1 : 0); }
-void CRegistryPersistStorage::Save(const char *, char value) {
+void CRegistryPersistStorage::Save(const char*, LONG value) { SaveValue(Widened(value)); }
+void CRegistryPersistStorage::Save(const char*, ULONG value) { SaveValue(value); }
+void CRegistryPersistStorage::Save(const char*, short value) { SaveValue(Widened(value)); }
+void CRegistryPersistStorage::Save(const char*, unsigned short value) { SaveValue(value); }
+void CRegistryPersistStorage::Save(const char*, bool value) { SaveValue(value ? 1 : 0); }
+void CRegistryPersistStorage::Save(const char*, char value) {
     SaveValue(Widened(static_cast<signed char>(value)));
 }
-void CRegistryPersistStorage::Save(const char *, unsigned char value) { SaveValue(value); }
+void CRegistryPersistStorage::Save(const char*, unsigned char value) { SaveValue(value); }
 
-void CRegistryPersistStorage::Save(const char *, const void *bytes, ULONG len) {
-    const BYTE *at = static_cast<const BYTE *>(bytes);
+void CRegistryPersistStorage::Save(const char*, const void* bytes, ULONG len) {
+    const BYTE* at = static_cast<const BYTE*>(bytes);
     for (ULONG done = 0; done < len; done += kChunkBytes) {
         ULONG n = len - done < kChunkBytes ? len - done : kChunkBytes;
-        char text[2 * kChunkBytes + 1];
-        for (ULONG i = 0; i < n; ++i)
-            UHexConverter::MakeText(at + done + i, text + 2 * i, false);
-        text[2 * n] = 0;
-        SaveString(text);
+        SaveString(UPersistUtils::HexText(at + done, n));
     }
 }
 
@@ -122,42 +118,42 @@ void CRegistryPersistStorage::ResetLoad(bool restart) {
         mCounter = 0;
 }
 
-void CRegistryPersistStorage::Load(const char *key, LONG *value) { Load(key, *value); }
+void CRegistryPersistStorage::Load(const char* key, LONG* value) { Load(key, *value); }
 
-void CRegistryPersistStorage::Load(const char *, char *buffer, ULONG size) {
+void CRegistryPersistStorage::Load(const char*, char* buffer, ULONG size) {
     LoadValue(); // the length written before the text
     UPersistUtils::CopyText(LoadStringA(), buffer, size);
 }
 
-void CRegistryPersistStorage::Load(const char *, char *buffer) {
+void CRegistryPersistStorage::Load(const char*, char* buffer) {
     CString text = LoadStringA();
     std::memcpy(buffer, static_cast<LPCSTR>(text), static_cast<size_t>(text.GetLength()) + 1);
 }
 
-void CRegistryPersistStorage::Load(const char *key, float &value) {
+void CRegistryPersistStorage::Load(const char* key, float& value) {
     double d;
     Load(key, d);
     value = static_cast<float>(d);
 }
 
-void CRegistryPersistStorage::Load(const char *, double &value) {
+void CRegistryPersistStorage::Load(const char*, double& value) {
     value = std::strtod(LoadStringA(), nullptr);
 }
 
-void CRegistryPersistStorage::Load(const char *, LONG &value) { value = static_cast<LONG>(LoadValue()); }
-void CRegistryPersistStorage::Load(const char *, ULONG &value) { value = LoadValue(); }
-void CRegistryPersistStorage::Load(const char *, short &value) { value = static_cast<short>(LoadValue()); }
-void CRegistryPersistStorage::Load(const char *, unsigned short &value) {
+void CRegistryPersistStorage::Load(const char*, LONG& value) { value = static_cast<LONG>(LoadValue()); }
+void CRegistryPersistStorage::Load(const char*, ULONG& value) { value = LoadValue(); }
+void CRegistryPersistStorage::Load(const char*, short& value) { value = static_cast<short>(LoadValue()); }
+void CRegistryPersistStorage::Load(const char*, unsigned short& value) {
     value = static_cast<unsigned short>(LoadValue());
 }
-void CRegistryPersistStorage::Load(const char *, bool &value) { value = LoadValue() != 0; }
-void CRegistryPersistStorage::Load(const char *, char &value) { value = static_cast<char>(LoadValue()); }
-void CRegistryPersistStorage::Load(const char *, unsigned char &value) {
+void CRegistryPersistStorage::Load(const char*, bool& value) { value = LoadValue() != 0; }
+void CRegistryPersistStorage::Load(const char*, char& value) { value = static_cast<char>(LoadValue()); }
+void CRegistryPersistStorage::Load(const char*, unsigned char& value) {
     value = static_cast<unsigned char>(LoadValue());
 }
 
-void CRegistryPersistStorage::Load(const char *, void *bytes, ULONG len) {
-    BYTE *out = static_cast<BYTE *>(bytes);
+void CRegistryPersistStorage::Load(const char*, void* bytes, ULONG len) {
+    BYTE* out = static_cast<BYTE*>(bytes);
     ULONG filled = 0;
     while (filled < len) {
         CString text = LoadStringA();
@@ -171,8 +167,8 @@ void CRegistryPersistStorage::Load(const char *, void *bytes, ULONG len) {
     }
 }
 
-void CRegistryPersistStorage::LoadStringLength(const char *, ULONG &length) { length = LoadValue() + 1; }
+void CRegistryPersistStorage::LoadStringLength(const char*, ULONG& length) { length = LoadValue() + 1; }
 
-const BYTE *CRegistryPersistStorage::GetData(ULONG &) { return nullptr; }
+const BYTE* CRegistryPersistStorage::GetData(ULONG&) { return nullptr; }
 
-void CRegistryPersistStorage::SetData(const void *, ULONG) {}
+void CRegistryPersistStorage::SetData(const void*, ULONG) {}

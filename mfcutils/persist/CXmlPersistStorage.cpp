@@ -1,18 +1,18 @@
 #include "mfcutils/persist/CXmlPersistStorage.h"
 
-#include "basicutils/framework/UHexConverter.h"
 #include "mfcutils/persist/CXmlElement.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "mfcutils/persist/UFileReplacer.h"
+#include "mfcutils/persist/UPersistUtils.h"
 
 #include <cmath>
 #include <cstdio>
 
-CXmlWriter::CXmlWriter(const char *path) : mPath(path ? path : ""), mCurrent(nullptr), mWritten(false) {}
+CXmlWriter::CXmlWriter(const char* path) : mPath(path ? path : ""), mCurrent(nullptr), mWritten(false) {}
 
-CXmlWriter::CXmlWriter(const CXmlWriter &other) : mPath(other.mPath), mCurrent(nullptr), mWritten(false) {}
+CXmlWriter::CXmlWriter(const CXmlWriter& other) : mPath(other.mPath), mCurrent(nullptr), mWritten(false) {}
 
-CXmlWriter &CXmlWriter::operator=(const CXmlWriter &other) {
+CXmlWriter& CXmlWriter::operator=(const CXmlWriter& other) {
     if (this != &other) {
         Discard();
         mPath = other.mPath;
@@ -24,19 +24,19 @@ CXmlWriter &CXmlWriter::operator=(const CXmlWriter &other) {
 CXmlWriter::~CXmlWriter() { Discard(); }
 
 void CXmlWriter::Discard() {
-    CXmlElement *root = mCurrent;
+    CXmlElement* root = mCurrent;
     while (root && root->GetParent())
         root = root->GetParent();
     delete root;
     mCurrent = nullptr;
 }
 
-void CXmlWriter::Enter(const char *key) {
+void CXmlWriter::Enter(const char* key) {
     if (mCurrent) {
         mCurrent = mCurrent->AddChild(key);
         return;
     }
-    CXmlDocument *root = new CXmlDocument;
+    CXmlDocument* root = new CXmlDocument;
     root->SetName(key);
     mCurrent = root;
     mWritten = false;
@@ -56,17 +56,17 @@ void CXmlWriter::Leave() {
     Discard();
 }
 
-void CXmlWriter::Add(const char *key, const char *text) {
+void CXmlWriter::Add(const char* key, const char* text) {
     if (mCurrent)
         mCurrent->AddChild(key, text);
 }
 
-CXmlPersistStorage::CXmlPersistStorage(const char *, const char *path) : mWriter(path) {}
+CXmlPersistStorage::CXmlPersistStorage(const char*, const char* path) : mWriter(path) {}
 
-CXmlPersistStorage::CXmlPersistStorage(const CXmlPersistStorage &other)
+CXmlPersistStorage::CXmlPersistStorage(const CXmlPersistStorage& other)
     : CPersistStorage(other), mWriter(other.mWriter) {}
 
-CXmlPersistStorage &CXmlPersistStorage::operator=(const CXmlPersistStorage &other) {
+CXmlPersistStorage& CXmlPersistStorage::operator=(const CXmlPersistStorage& other) {
     CPersistStorage::operator=(other);
     mWriter = other.mWriter;
     return *this;
@@ -74,11 +74,11 @@ CXmlPersistStorage &CXmlPersistStorage::operator=(const CXmlPersistStorage &othe
 
 CXmlPersistStorage::~CXmlPersistStorage() {}
 
-void CXmlPersistStorage::EnterObject(const char *key) { mWriter.Enter(key); }
+void CXmlPersistStorage::EnterObject(const char* key) { mWriter.Enter(key); }
 
 void CXmlPersistStorage::LeaveObject() { mWriter.Leave(); }
 
-void CXmlPersistStorage::SaveValue(const char *key, ULONG value) {
+void CXmlPersistStorage::SaveValue(const char* key, ULONG value) {
     if (value == 0)
         return;
     char text[16];
@@ -86,20 +86,20 @@ void CXmlPersistStorage::SaveValue(const char *key, ULONG value) {
     mWriter.Add(key, text);
 }
 
-void CXmlPersistStorage::SaveString(const char *key, const char *text) {
+void CXmlPersistStorage::SaveString(const char* key, const char* text) {
     if (text && *text)
         mWriter.Add(key, text);
 }
 
-void CXmlPersistStorage::Save(const char *key, const CHandle &value) {
+void CXmlPersistStorage::Save(const char* key, const CHandle& value) {
     Save(key, value.GetBuffer(), value.GetSize());
 }
 
-void CXmlPersistStorage::Save(const char *key, const char *text) { SaveString(key, text); }
+void CXmlPersistStorage::Save(const char* key, const char* text) { SaveString(key, text); }
 
-void CXmlPersistStorage::Save(const char *key, float value) { Save(key, static_cast<double>(value)); }
+void CXmlPersistStorage::Save(const char* key, float value) { Save(key, static_cast<double>(value)); }
 
-void CXmlPersistStorage::Save(const char *key, double value) {
+void CXmlPersistStorage::Save(const char* key, double value) {
     if (value == 0.0 || std::isnan(value))
         return;
     char text[512]; // "%f" of the largest double has 309 digits before the point
@@ -107,25 +107,20 @@ void CXmlPersistStorage::Save(const char *key, double value) {
     SaveString(key, text);
 }
 
-void CXmlPersistStorage::Save(const char *key, LONG value) { SaveValue(key, static_cast<ULONG>(value)); }
-void CXmlPersistStorage::Save(const char *key, ULONG value) { SaveValue(key, value); }
-void CXmlPersistStorage::Save(const char *key, short value) {
+void CXmlPersistStorage::Save(const char* key, LONG value) { SaveValue(key, static_cast<ULONG>(value)); }
+void CXmlPersistStorage::Save(const char* key, ULONG value) { SaveValue(key, value); }
+void CXmlPersistStorage::Save(const char* key, short value) {
     SaveValue(key, static_cast<ULONG>(static_cast<LONG>(value)));
 }
-void CXmlPersistStorage::Save(const char *key, unsigned short value) { SaveValue(key, value); }
-void CXmlPersistStorage::Save(const char *key, bool value) { SaveValue(key, value ? 1 : 0); }
-void CXmlPersistStorage::Save(const char *key, char value) {
+void CXmlPersistStorage::Save(const char* key, unsigned short value) { SaveValue(key, value); }
+void CXmlPersistStorage::Save(const char* key, bool value) { SaveValue(key, value ? 1 : 0); }
+void CXmlPersistStorage::Save(const char* key, char value) {
     SaveValue(key, static_cast<ULONG>(static_cast<LONG>(static_cast<signed char>(value))));
 }
-void CXmlPersistStorage::Save(const char *key, unsigned char value) { SaveValue(key, value); }
+void CXmlPersistStorage::Save(const char* key, unsigned char value) { SaveValue(key, value); }
 
-void CXmlPersistStorage::Save(const char *key, const void *bytes, ULONG len) {
+void CXmlPersistStorage::Save(const char* key, const void* bytes, ULONG len) {
     if (!bytes || len == 0)
         return;
-    CString text;
-    char *out = text.GetBuffer(static_cast<int>(2 * len + 1));
-    for (ULONG i = 0; i < len; ++i)
-        UHexConverter::MakeText(static_cast<const BYTE *>(bytes) + i, out + 2 * i, false);
-    text.ReleaseBuffer(static_cast<int>(2 * len));
-    SaveString(key, text);
+    SaveString(key, UPersistUtils::HexText(bytes, len));
 }

@@ -9,19 +9,19 @@
 
 #include <cstring>
 
-void UPersistUtils::Load(CPersistStorage &storage, const char *key, CString &text) {
+void UPersistUtils::Load(CPersistStorage& storage, const char* key, CString& text) {
     ULONG length = 0;
     storage.LoadStringLength(key, length);
     if (length == 0)
         length = 1;
-    char *buffer = text.GetBuffer(static_cast<int>(length));
+    char* buffer = text.GetBuffer(static_cast<int>(length));
     storage.Load(key, buffer);
     if (length > 1)
         buffer[length - 1] = 0; // a stream cut short cannot leave the text unterminated
     text.ReleaseBuffer();
 }
 
-void UPersistUtils::CopyText(const CString &text, char *buffer, ULONG size) {
+void UPersistUtils::CopyText(const CString& text, char* buffer, ULONG size) {
     if (size == 0)
         return;
     ULONG len = static_cast<ULONG>(text.GetLength());
@@ -39,24 +39,30 @@ void UPersistUtils::CopyText(const CString &text, char *buffer, ULONG size) {
     buffer[len] = 0;
 }
 
-CString UPersistUtils::Encrypt(const char *password) {
+CString UPersistUtils::HexText(const void* bytes, ULONG len) {
+    CString text;
+    char* out = text.GetBuffer(static_cast<int>(2 * len + 1));
+    for (ULONG i = 0; i < len; ++i)
+        UHexConverter::MakeText(static_cast<const BYTE*>(bytes) + i, out + 2 * i, false);
+    text.ReleaseBuffer(static_cast<int>(2 * len));
+    return text;
+}
+
+CString UPersistUtils::Encrypt(const char* password) {
     CString result;
     if (!password || !*password)
         return result;
     DATA_BLOB in = {static_cast<DWORD>(lstrlenA(password)),
-                    reinterpret_cast<BYTE *>(const_cast<char *>(password))};
+                    reinterpret_cast<BYTE*>(const_cast<char*>(password))};
     DATA_BLOB out = {0, nullptr};
     if (!CryptProtectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out))
         return result;
-    char *text = result.GetBuffer(static_cast<int>(2 * out.cbData + 1));
-    for (DWORD i = 0; i < out.cbData; ++i)
-        UHexConverter::MakeText(out.pbData + i, text + 2 * i, false);
-    result.ReleaseBuffer(static_cast<int>(2 * out.cbData));
+    result = HexText(out.pbData, out.cbData);
     LocalFree(out.pbData);
     return result;
 }
 
-CString UPersistUtils::Decrypt(const char *protectedText) {
+CString UPersistUtils::Decrypt(const char* protectedText) {
     CString result;
     int len = protectedText ? lstrlenA(protectedText) : 0;
     if (len == 0 || len % 2 != 0)
@@ -73,20 +79,20 @@ CString UPersistUtils::Decrypt(const char *protectedText) {
     DATA_BLOB in = {blob.GetSize(), blob.GetBuffer()};
     DATA_BLOB out = {0, nullptr};
     if (CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {
-        result = CString(reinterpret_cast<const char *>(out.pbData), static_cast<int>(out.cbData));
+        result = CString(reinterpret_cast<const char*>(out.pbData), static_cast<int>(out.cbData));
         SecureZeroMemory(out.pbData, out.cbData);
         LocalFree(out.pbData);
     }
     return result;
 }
 
-void UPersistUtils::DecryptLoad(CPersistStorage &storage, const char *key, CString &password) {
+void UPersistUtils::DecryptLoad(CPersistStorage& storage, const char* key, CString& password) {
     CString stored;
     Load(storage, key, stored);
     password = Decrypt(stored);
 }
 
-bool UPersistUtils::Load(const char *path, CPersistObject &object) {
+bool UPersistUtils::Load(const char* path, CPersistObject& object) {
     HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
@@ -108,10 +114,10 @@ bool UPersistUtils::Load(const char *path, CPersistObject &object) {
     return true;
 }
 
-bool UPersistUtils::Save(const char *path, CPersistObject &object) {
+bool UPersistUtils::Save(const char* path, CPersistObject& object) {
     CPersistStorage storage;
     object.Save(kFileRootTag, storage);
     ULONG length = 0;
-    const BYTE *bytes = storage.GetData(length);
+    const BYTE* bytes = storage.GetData(length);
     return UFileReplacer::Write(path, bytes, length);
 }
