@@ -51,7 +51,9 @@ TEST_F(CTimerTest, TimersWindowExistsWhileATimerIsActive) {
     a.Activate(kLong);
     HWND window = holder.GetSafeHwnd();
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(window, FindWindowA(nullptr, "Timers"));
+    char title[32] = "";
+    GetWindowTextA(window, title, sizeof title); // other test programs may have one too
+    EXPECT_STREQ("Timers", title);
     b.Activate(kLong);
     a.Deactivate();
     EXPECT_TRUE(IsWindow(window));

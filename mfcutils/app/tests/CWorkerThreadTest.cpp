@@ -146,7 +146,9 @@ TEST_F(CWorkerThreadTest, ThreadsWindowLivesWhileAnyWorkerObjectExists) {
     CStepWorker* first = new CStepWorker(false);
     HWND window = holder.GetSafeHwnd();
     ASSERT_NE(nullptr, window);
-    EXPECT_EQ(window, FindWindowA(nullptr, "Threads"));
+    char title[32] = "";
+    GetWindowTextA(window, title, sizeof title); // other test programs may have one too
+    EXPECT_STREQ("Threads", title);
     RECT rect;
     GetWindowRect(window, &rect);
     EXPECT_EQ(20, rect.right - rect.left);
