@@ -14,17 +14,17 @@
 
 namespace {
 
-bool AcceptI420(const AM_MEDIA_TYPE &type) { return UDirectShowUtils::GetColorFormat(&type) == kColorI420; }
+bool AcceptI420(const AM_MEDIA_TYPE& type) { return UDirectShowUtils::GetColorFormat(&type) == kColorI420; }
 
 // A pushed source, a colour processing filter from the module and a recording sink.
 struct ConverterGraph {
     CTestGraph graph;
     CMediaType input;
-    CTestPushSource *source;
-    IBaseFilter *filter;
-    CTestSink *sink;
+    CTestPushSource* source;
+    IBaseFilter* filter;
+    CTestSink* sink;
 
-    ConverterGraph(REFCLSID clsid, const CMediaType &type, CTestSink::Accept accept = nullptr)
+    ConverterGraph(REFCLSID clsid, const CMediaType& type, CTestSink::Accept accept = nullptr)
         : input(type), source(new CTestPushSource(type)), filter(CreateFilter(clsid)),
           sink(new CTestSink(accept)) {
         source->AddRef();
@@ -37,7 +37,7 @@ struct ConverterGraph {
         sink->Release();
         source->Release();
     }
-    template <typename T> T *Get(REFIID iid) { return Query<T>(filter, iid); }
+    template <typename T> T* Get(REFIID iid) { return Query<T>(filter, iid); }
     bool ConnectInput() {
         return filter && SUCCEEDED(graph.Add(source, L"Source")) && SUCCEEDED(graph.Add(filter, L"Filter")) &&
                SUCCEEDED(graph.Connect(source, filter));
@@ -45,25 +45,9 @@ struct ConverterGraph {
     bool ConnectOutput() {
         return SUCCEEDED(graph.Add(sink, L"Sink")) && SUCCEEDED(graph.Connect(filter, sink));
     }
-    // The types the output pin offers, in order.
-    std::vector<CMediaType> Offered() {
-        std::vector<CMediaType> types;
-        IPin *out = FindPin(filter, PINDIR_OUTPUT);
-        IEnumMediaTypes *e = nullptr;
-        if (out && SUCCEEDED(out->EnumMediaTypes(&e))) {
-            AM_MEDIA_TYPE *t = nullptr;
-            while (e->Next(1, &t, nullptr) == S_OK) {
-                types.push_back(CMediaType(*t));
-                DeleteMediaType(t);
-            }
-            e->Release();
-        }
-        if (out)
-            out->Release();
-        return types;
-    }
-    HRESULT OutputAccepts(const CMediaType &type) {
-        IPin *out = FindPin(filter, PINDIR_OUTPUT);
+    std::vector<CMediaType> Offered() { return OfferedTypes(filter); }
+    HRESULT OutputAccepts(const CMediaType& type) {
+        IPin* out = FindPin(filter, PINDIR_OUTPUT);
         HRESULT hr = out ? out->QueryAccept(&type) : E_FAIL;
         if (out)
             out->Release();
@@ -72,10 +56,10 @@ struct ConverterGraph {
 };
 
 // The PSP settings of the engine's scaler wrapper: I420 at a fixed size and given aspect ratios.
-void SetUpForPsp(ConverterGraph &g, WORD width, WORD height, double inputAspect, double outputAspect) {
-    IVideoFormatOptions *options = g.Get<IVideoFormatOptions>(IID_IVideoFormatOptions);
-    IVideoOutputColor *color = g.Get<IVideoOutputColor>(IID_IVideoOutputColor);
-    IVideoScaling *scaling = g.Get<IVideoScaling>(IID_IVideoScaling);
+void SetUpForPsp(ConverterGraph& g, WORD width, WORD height, double inputAspect, double outputAspect) {
+    IVideoFormatOptions* options = g.Get<IVideoFormatOptions>(IID_IVideoFormatOptions);
+    IVideoOutputColor* color = g.Get<IVideoOutputColor>(IID_IVideoOutputColor);
+    IVideoScaling* scaling = g.Get<IVideoScaling>(IID_IVideoScaling);
     ASSERT_TRUE(options && color && scaling);
     EXPECT_EQ(S_OK, options->SetRgbOnly(false));
     EXPECT_EQ(S_OK, options->SetVideoInfo2Types(true));
@@ -93,14 +77,14 @@ void SetUpForPsp(ConverterGraph &g, WORD width, WORD height, double inputAspect,
     scaling->Release();
 }
 
-std::vector<int> Colors(const std::vector<CMediaType> &types) {
+std::vector<int> Colors(const std::vector<CMediaType>& types) {
     std::vector<int> colors;
-    for (const CMediaType &t : types)
+    for (const CMediaType& t : types)
         colors.push_back(UDirectShowUtils::GetColorFormat(&t));
     return colors;
 }
 
-BYTE Luma(const std::vector<BYTE> &i420, int width, int x, int y) { return i420[size_t(y) * width + x]; }
+BYTE Luma(const std::vector<BYTE>& i420, int width, int x, int y) { return i420[size_t(y) * width + x]; }
 
 } // namespace
 
@@ -116,7 +100,7 @@ TEST(CColorConverterFilter, AYuy2InputOffersItselfThenYuvThenRgb) {
     ASSERT_GE(offered.size(), 8u);
     EXPECT_TRUE(offered[6].subtype == MEDIASUBTYPE_IYUV);
     EXPECT_TRUE(offered[10].subtype != MEDIASUBTYPE_IYUV);
-    for (const CMediaType &t : offered) {
+    for (const CMediaType& t : offered) {
         WORD w = 0, h = 0;
         UDirectShowUtils::GetVideoSize(&t, w, h);
         EXPECT_EQ(64, w);
@@ -131,14 +115,14 @@ TEST(CColorConverterFilter, AYuy2InputOffersItselfThenYuvThenRgb) {
     EXPECT_GT(UDirectShowUtils::GetBitmapInfoHeader(&offered[22])->biHeight, 0);
     EXPECT_LT(UDirectShowUtils::GetBitmapInfoHeader(&offered[24])->biHeight, 0);
 
-    IVideoFormatOptions *options = g.Get<IVideoFormatOptions>(IID_IVideoFormatOptions);
+    IVideoFormatOptions* options = g.Get<IVideoFormatOptions>(IID_IVideoFormatOptions);
     ASSERT_NE(nullptr, options);
     EXPECT_EQ(S_OK, options->SetRgbOnly(true));
     for (int color : Colors(g.Offered()))
         EXPECT_TRUE(UColorSpace::IsRgb(color)) << color;
     EXPECT_EQ(S_OK, options->SetRgbOnly(false));
     EXPECT_EQ(S_OK, options->SetVideoInfo2Types(false));
-    for (const CMediaType &t : g.Offered())
+    for (const CMediaType& t : g.Offered())
         EXPECT_TRUE(t.formattype == FORMAT_VideoInfo);
     bool flag = true;
     EXPECT_EQ(S_OK, options->GetVideoInfo2Types(&flag));
@@ -148,12 +132,12 @@ TEST(CColorConverterFilter, AYuy2InputOffersItselfThenYuvThenRgb) {
 }
 
 TEST(CColorConverterFilter, TypesAreOfferedOnlyOnceTheInputIsConnected) {
-    IBaseFilter *filter = CreateFilter(CLSID_SelvaneColorConverter);
+    IBaseFilter* filter = CreateFilter(CLSID_SelvaneColorConverter);
     ASSERT_NE(nullptr, filter);
-    IPin *out = FindPin(filter, PINDIR_OUTPUT);
-    IEnumMediaTypes *e = nullptr;
+    IPin* out = FindPin(filter, PINDIR_OUTPUT);
+    IEnumMediaTypes* e = nullptr;
     ASSERT_EQ(S_OK, out->EnumMediaTypes(&e));
-    AM_MEDIA_TYPE *t = nullptr;
+    AM_MEDIA_TYPE* t = nullptr;
     EXPECT_NE(S_OK, e->Next(1, &t, nullptr));
     e->Release();
     out->Release();
@@ -170,7 +154,7 @@ TEST(CColorConverterFilter, TypesAreOfferedOnlyOnceTheInputIsConnected) {
 
 TEST(CColorConverterFilter, FixedSizeRefusesOtherOutputSizes) {
     ConverterGraph g(CLSID_SelvaneColorConverter, VideoType(kColorYv12, 720, 480));
-    IVideoScaling *scaling = g.Get<IVideoScaling>(IID_IVideoScaling);
+    IVideoScaling* scaling = g.Get<IVideoScaling>(IID_IVideoScaling);
     ASSERT_NE(nullptr, scaling);
     ASSERT_TRUE(g.ConnectInput());
     EXPECT_EQ(S_OK, g.OutputAccepts(VideoType(kColorI420, 720, 480)));
@@ -198,9 +182,9 @@ TEST(CColorConverterFilter, OutputAspectBecomesThePictureAspect) {
         double aspect;
         DWORD x, y;
     } cases[] = {{4.0 / 3.0, 4, 3}, {16.0 / 9.0, 16, 9}, {1.85, 2220, 1200}, {2.35, 2820, 1200}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ConverterGraph g(CLSID_SelvaneColorConverter, VideoType(kColorYv12, 720, 480));
-        IVideoScaling *scaling = g.Get<IVideoScaling>(IID_IVideoScaling);
+        IVideoScaling* scaling = g.Get<IVideoScaling>(IID_IVideoScaling);
         ASSERT_NE(nullptr, scaling);
         scaling->SetAutomaticOutputAspect(false);
         scaling->SetOutputAspect(c.aspect);
@@ -208,7 +192,7 @@ TEST(CColorConverterFilter, OutputAspectBecomesThePictureAspect) {
         const std::vector<CMediaType> offered = g.Offered();
         ASSERT_FALSE(offered.empty());
         ASSERT_TRUE(offered[0].formattype == FORMAT_VideoInfo2);
-        const VIDEOINFOHEADER2 *info = reinterpret_cast<const VIDEOINFOHEADER2 *>(offered[0].pbFormat);
+        const VIDEOINFOHEADER2* info = reinterpret_cast<const VIDEOINFOHEADER2*>(offered[0].pbFormat);
         EXPECT_EQ(c.x, info->dwPictAspectRatioX) << c.aspect;
         EXPECT_EQ(c.y, info->dwPictAspectRatioY) << c.aspect;
         scaling->Release();
@@ -221,7 +205,7 @@ TEST(CColorConverterFilter, PspRoadGivesI420AtTheTargetSize) {
         int color;
         bool videoInfo2;
     } cases[] = {{kColorYv12, false}, {kColorYuy2, false}, {kColorRgb24, false}, {kColorRgb32, true}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ConverterGraph g(CLSID_SelvaneColorConverter, VideoType(c.color, 720, 480, c.videoInfo2), AcceptI420);
         SetUpForPsp(g, 480, 272, 16.0 / 9.0, 16.0 / 9.0);
         ASSERT_TRUE(g.ConnectInput()) << c.color;
@@ -232,7 +216,7 @@ TEST(CColorConverterFilter, PspRoadGivesI420AtTheTargetSize) {
         UDirectShowUtils::GetVideoSize(&connected, w, h);
         EXPECT_EQ(480, w);
         EXPECT_EQ(272, h);
-        EXPECT_EQ(400000, reinterpret_cast<const VIDEOINFOHEADER *>(connected.pbFormat)->AvgTimePerFrame);
+        EXPECT_EQ(400000, reinterpret_cast<const VIDEOINFOHEADER*>(connected.pbFormat)->AvgTimePerFrame);
 
         const std::vector<BYTE> frame = SolidFrame(c.color, 720, 480, 200, 120, 40);
         ASSERT_EQ(S_OK, g.graph.Run());
@@ -260,7 +244,7 @@ TEST(CColorConverterFilter, WidePictureIsLetterboxedIntoFourByThree) {
     ASSERT_TRUE(g.ConnectOutput());
     const CMediaType connected = g.sink->ConnectionType();
     ASSERT_TRUE(connected.formattype == FORMAT_VideoInfo2);
-    const VIDEOINFOHEADER2 *info = reinterpret_cast<const VIDEOINFOHEADER2 *>(connected.pbFormat);
+    const VIDEOINFOHEADER2* info = reinterpret_cast<const VIDEOINFOHEADER2*>(connected.pbFormat);
     EXPECT_EQ(4u, info->dwPictAspectRatioX);
     EXPECT_EQ(3u, info->dwPictAspectRatioY);
 
@@ -271,7 +255,7 @@ TEST(CColorConverterFilter, WidePictureIsLetterboxedIntoFourByThree) {
     EXPECT_TRUE(g.graph.WaitForCompletion(5000));
     const std::vector<CTestSink::Sample> samples = g.sink->Samples();
     ASSERT_EQ(1u, samples.size());
-    const std::vector<BYTE> &out = samples[0].data;
+    const std::vector<BYTE>& out = samples[0].data;
     // 320 / (16 / 9) = 180 picture rows: bars of 30 rows above and below.
     const BYTE bar = Luma(out, 320, 160, 0), picture = Luma(out, 320, 160, 120);
     EXPECT_GT(picture, bar + 100);
@@ -288,14 +272,14 @@ TEST(CColorConverterFilter, FixedColourSiblings) {
         GUID clsid;
         int color;
     } cases[] = {{CLSID_SelvaneRgb24Converter, kColorRgb24}, {CLSID_SelvaneUyvyConverter, kColorUyvy}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         ConverterGraph g(c.clsid, VideoType(kColorYuy2, 64, 48));
         ASSERT_TRUE(g.ConnectInput());
-        for (const CMediaType &t : g.Offered()) {
+        for (const CMediaType& t : g.Offered()) {
             const int color = UDirectShowUtils::GetColorFormat(&t);
             EXPECT_EQ(color == c.color ? S_OK : S_FALSE, g.OutputAccepts(t)) << color;
         }
-        IVideoOutputColor *color = g.Get<IVideoOutputColor>(IID_IVideoOutputColor);
+        IVideoOutputColor* color = g.Get<IVideoOutputColor>(IID_IVideoOutputColor);
         ASSERT_NE(nullptr, color);
         int fixed = 0;
         EXPECT_EQ(S_OK, color->GetOutputColor(&fixed));
@@ -318,7 +302,7 @@ TEST(CColorConverterFilter, FixedColourSiblings) {
 
         // Made automatic, the sibling offers and takes any colour.
         ASSERT_EQ(S_OK, g.graph.Graph()->Disconnect(FindPin(g.sink, PINDIR_INPUT)));
-        IPin *out = FindPin(g.filter, PINDIR_OUTPUT);
+        IPin* out = FindPin(g.filter, PINDIR_OUTPUT);
         ASSERT_EQ(S_OK, g.graph.Graph()->Disconnect(out));
         out->Release();
         EXPECT_EQ(S_OK, color->SetOutputColor(0));
@@ -328,11 +312,11 @@ TEST(CColorConverterFilter, FixedColourSiblings) {
 }
 
 TEST(CColorConverterFilter, SettingsInterfaces) {
-    IBaseFilter *filter = CreateFilter(CLSID_SelvaneColorConverter);
+    IBaseFilter* filter = CreateFilter(CLSID_SelvaneColorConverter);
     ASSERT_NE(nullptr, filter);
-    IVideoGreyScale *grey = Query<IVideoGreyScale>(filter, IID_IVideoGreyScale);
-    IVideoScaling *scaling = Query<IVideoScaling>(filter, IID_IVideoScaling);
-    ISpecifyPropertyPages *pages = Query<ISpecifyPropertyPages>(filter, IID_ISpecifyPropertyPages);
+    IVideoGreyScale* grey = Query<IVideoGreyScale>(filter, IID_IVideoGreyScale);
+    IVideoScaling* scaling = Query<IVideoScaling>(filter, IID_IVideoScaling);
+    ISpecifyPropertyPages* pages = Query<ISpecifyPropertyPages>(filter, IID_ISpecifyPropertyPages);
     ASSERT_TRUE(grey && scaling && pages);
     EXPECT_EQ(nullptr, Query<IVideoSpecify>(filter, IID_IVideoSpecify));
     bool flag = true;

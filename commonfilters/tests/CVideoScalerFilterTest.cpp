@@ -12,16 +12,16 @@
 
 namespace {
 
-bool AcceptRgb32(const AM_MEDIA_TYPE &type) { return UDirectShowUtils::GetColorFormat(&type) == kColorRgb32; }
+bool AcceptRgb32(const AM_MEDIA_TYPE& type) { return UDirectShowUtils::GetColorFormat(&type) == kColorRgb32; }
 
 struct ScalerGraph {
     CTestGraph graph;
-    CTestPushSource *source;
-    IBaseFilter *filter;
-    CTestSink *sink;
-    IVideoSpecify *specify;
+    CTestPushSource* source;
+    IBaseFilter* filter;
+    CTestSink* sink;
+    IVideoSpecify* specify;
 
-    explicit ScalerGraph(const CMediaType &type)
+    explicit ScalerGraph(const CMediaType& type)
         : source(new CTestPushSource(type)), filter(CreateFilter(CLSID_SelvaneVideoScaler)),
           sink(new CTestSink(AcceptRgb32)), specify(Query<IVideoSpecify>(filter, IID_IVideoSpecify)) {
         source->AddRef();
@@ -41,26 +41,11 @@ struct ScalerGraph {
                SUCCEEDED(graph.Add(filter, L"Scaler")) && SUCCEEDED(graph.Add(sink, L"Sink")) &&
                SUCCEEDED(graph.Connect(source, filter)) && SUCCEEDED(graph.Connect(filter, sink));
     }
-    std::vector<CMediaType> Offered() {
-        std::vector<CMediaType> types;
-        IPin *out = FindPin(filter, PINDIR_OUTPUT);
-        IEnumMediaTypes *e = nullptr;
-        if (out && SUCCEEDED(out->EnumMediaTypes(&e))) {
-            AM_MEDIA_TYPE *t = nullptr;
-            while (e->Next(1, &t, nullptr) == S_OK) {
-                types.push_back(CMediaType(*t));
-                DeleteMediaType(t);
-            }
-            e->Release();
-        }
-        if (out)
-            out->Release();
-        return types;
-    }
+    std::vector<CMediaType> Offered() { return OfferedTypes(filter); }
 };
 
 // The wrapper's settings for a crop: input area, target and output area.
-void SetCrop(IVideoSpecify *s, WORD x, WORD y, WORD w, WORD h, WORD targetW, WORD targetH) {
+void SetCrop(IVideoSpecify* s, WORD x, WORD y, WORD w, WORD h, WORD targetW, WORD targetH) {
     s->SetInputX(x);
     s->SetInputY(y);
     s->SetInputWidth(w);
@@ -80,7 +65,7 @@ TEST(CVideoScalerFilter, CropIsScaledToTheTarget) {
     std::vector<BYTE> frame = SolidFrame(kColorRgb32, 720, 576, 255, 0, 0);
     for (int y = 8; y < 568; ++y)
         for (int x = 8; x < 712; ++x) {
-            BYTE *p = &frame[(size_t(y) * 720 + x) * 4];
+            BYTE* p = &frame[(size_t(y) * 720 + x) * 4];
             p[0] = p[1] = p[2] = 255;
         }
     ScalerGraph g(VideoType(kColorRgb32, 720, 576));
@@ -118,7 +103,7 @@ TEST(CVideoScalerFilter, CropIsScaledToTheTarget) {
 TEST(CVideoScalerFilter, OutputAspectDecidesTheSecondHeaderForm) {
     ScalerGraph g(VideoType(kColorYuy2, 64, 48));
     ASSERT_NE(nullptr, g.specify);
-    IVideoOutputAspect *aspect = Query<IVideoOutputAspect>(g.filter, IID_IVideoOutputAspect);
+    IVideoOutputAspect* aspect = Query<IVideoOutputAspect>(g.filter, IID_IVideoOutputAspect);
     ASSERT_NE(nullptr, aspect);
     SetCrop(g.specify, 0, 0, 64, 48, 32, 24);
     ASSERT_EQ(S_OK, g.graph.Add(g.source, L"Source"));
@@ -129,21 +114,21 @@ TEST(CVideoScalerFilter, OutputAspectDecidesTheSecondHeaderForm) {
     EXPECT_EQ(S_OK, aspect->GetOutputAspect(&ratio));
     EXPECT_EQ(0.0, ratio);
     EXPECT_EQ(S_OK, aspect->SetOutputAspect(0.0)); // no aspect: no second header form
-    for (const CMediaType &t : g.Offered())
+    for (const CMediaType& t : g.Offered())
         EXPECT_TRUE(t.formattype == FORMAT_VideoInfo);
 
     EXPECT_EQ(S_OK, aspect->SetOutputAspect(16.0 / 9.0));
     std::vector<CMediaType> offered = g.Offered();
     ASSERT_FALSE(offered.empty());
     ASSERT_TRUE(offered[0].formattype == FORMAT_VideoInfo2);
-    EXPECT_EQ(16u, reinterpret_cast<const VIDEOINFOHEADER2 *>(offered[0].pbFormat)->dwPictAspectRatioX);
+    EXPECT_EQ(16u, reinterpret_cast<const VIDEOINFOHEADER2*>(offered[0].pbFormat)->dwPictAspectRatioX);
     WORD w = 0, h = 0;
     UDirectShowUtils::GetVideoSize(&offered[0], w, h);
     EXPECT_EQ(32, w);
     EXPECT_EQ(24, h);
 
     // Whatever size the downstream filter asks for is taken.
-    IPin *out = FindPin(g.filter, PINDIR_OUTPUT);
+    IPin* out = FindPin(g.filter, PINDIR_OUTPUT);
     ASSERT_NE(nullptr, out);
     for (WORD size : {16, 100, 480}) {
         const CMediaType type = VideoType(kColorRgb32, size, size);
@@ -151,7 +136,7 @@ TEST(CVideoScalerFilter, OutputAspectDecidesTheSecondHeaderForm) {
     }
     out->Release();
     EXPECT_EQ(nullptr, Query<IVideoScaling>(g.filter, IID_IVideoScaling));
-    ISpecifyPropertyPages *pages = Query<ISpecifyPropertyPages>(g.filter, IID_ISpecifyPropertyPages);
+    ISpecifyPropertyPages* pages = Query<ISpecifyPropertyPages>(g.filter, IID_ISpecifyPropertyPages);
     ASSERT_NE(nullptr, pages);
     CAUUID ids = {};
     ASSERT_EQ(S_OK, pages->GetPages(&ids));

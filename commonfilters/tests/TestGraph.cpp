@@ -22,7 +22,7 @@ public:
     }
     void TearDown() override { CoUninitialize(); }
 };
-::testing::Environment *const sComEnvironment = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
+::testing::Environment* const sComEnvironment = ::testing::AddGlobalTestEnvironment(new ComEnvironment);
 
 HMODULE Module() {
     static HMODULE module = LoadLibraryA(ModulePath().c_str());
@@ -40,26 +40,26 @@ std::string ModulePath() {
 
 HRESULT RegisterModule(bool registering) {
     typedef HRESULT(STDAPICALLTYPE * Entry)();
-    Entry entry = reinterpret_cast<Entry>(reinterpret_cast<void *>(
+    Entry entry = reinterpret_cast<Entry>(reinterpret_cast<void*>(
         GetProcAddress(Module(), registering ? "DllRegisterServer" : "DllUnregisterServer")));
     return entry ? entry() : E_FAIL;
 }
 
-IBaseFilter *CreateFilter(REFCLSID clsid, HRESULT *result) {
-    IBaseFilter *filter = nullptr;
+IBaseFilter* CreateFilter(REFCLSID clsid, HRESULT* result) {
+    IBaseFilter* filter = nullptr;
     HRESULT hr = CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                  reinterpret_cast<void **>(&filter));
+                                  reinterpret_cast<void**>(&filter));
     if (result)
         *result = hr;
     return SUCCEEDED(hr) ? filter : nullptr;
 }
 
-IPin *FindPin(IBaseFilter *filter, PIN_DIRECTION direction, int index) {
-    IEnumPins *pins = nullptr;
+IPin* FindPin(IBaseFilter* filter, PIN_DIRECTION direction, int index) {
+    IEnumPins* pins = nullptr;
     if (!filter || FAILED(filter->EnumPins(&pins)))
         return nullptr;
-    IPin *pin = nullptr;
-    IPin *found = nullptr;
+    IPin* pin = nullptr;
+    IPin* found = nullptr;
     while (!found && pins->Next(1, &pin, nullptr) == S_OK) {
         PIN_DIRECTION d;
         if (SUCCEEDED(pin->QueryDirection(&d)) && d == direction && index-- == 0)
@@ -71,7 +71,7 @@ IPin *FindPin(IBaseFilter *filter, PIN_DIRECTION direction, int index) {
     return found;
 }
 
-std::string PinName(IPin *pin) {
+std::string PinName(IPin* pin) {
     PIN_INFO info;
     if (!pin || FAILED(pin->QueryPinInfo(&info)))
         return std::string();
@@ -82,20 +82,37 @@ std::string PinName(IPin *pin) {
     return name;
 }
 
-std::string TempFile(const char *name) {
+std::string TempFile(const char* name) {
     char folder[MAX_PATH];
     GetTempPathA(MAX_PATH, folder);
     return std::string(folder) + name;
 }
 
+std::vector<CMediaType> OfferedTypes(IBaseFilter* filter) {
+    std::vector<CMediaType> types;
+    IPin* out = FindPin(filter, PINDIR_OUTPUT);
+    IEnumMediaTypes* e = nullptr;
+    if (out && SUCCEEDED(out->EnumMediaTypes(&e))) {
+        AM_MEDIA_TYPE* t = nullptr;
+        while (e->Next(1, &t, nullptr) == S_OK) {
+            types.push_back(CMediaType(*t));
+            DeleteMediaType(t);
+        }
+        e->Release();
+    }
+    if (out)
+        out->Release();
+    return types;
+}
+
 // The source's output pin.
 class CTestPushSource::CPin : public CBaseOutputPin {
 public:
-    CPin(CTestPushSource *owner, CCritSec *lock, const AM_MEDIA_TYPE &type, LONG bufferSize, HRESULT *phr)
+    CPin(CTestPushSource* owner, CCritSec* lock, const AM_MEDIA_TYPE& type, LONG bufferSize, HRESULT* phr)
         : CBaseOutputPin(TEXT("Test push pin"), owner, lock, phr, L"Out"), m_Type(type),
           m_BufferSize(bufferSize) {}
 
-    HRESULT GetMediaType(int position, CMediaType *type) override {
+    HRESULT GetMediaType(int position, CMediaType* type) override {
         if (position < 0)
             return E_INVALIDARG;
         if (position > 0)
@@ -103,13 +120,13 @@ public:
         *type = m_Type;
         return S_OK;
     }
-    HRESULT CheckMediaType(const CMediaType *type) override {
+    HRESULT CheckMediaType(const CMediaType* type) override {
         return type->majortype == m_Type.majortype && type->subtype == m_Type.subtype &&
                        type->formattype == m_Type.formattype
                    ? S_OK
                    : S_FALSE;
     }
-    HRESULT DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *request) override {
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override {
         ALLOCATOR_PROPERTIES props = *request, actual;
         if (props.cBuffers < 2)
             props.cBuffers = 2;
@@ -129,7 +146,7 @@ private:
     LONG m_BufferSize;
 };
 
-CTestPushSource::CTestPushSource(const AM_MEDIA_TYPE &type, LONG bufferSize)
+CTestPushSource::CTestPushSource(const AM_MEDIA_TYPE& type, LONG bufferSize)
     : CBaseFilter(TEXT("Test push source"), nullptr, &m_Lock, GUID_NULL), m_Pin(nullptr) {
     HRESULT hr = S_OK;
     m_Pin = new CPin(this, &m_Lock, type, bufferSize, &hr);
@@ -137,14 +154,14 @@ CTestPushSource::CTestPushSource(const AM_MEDIA_TYPE &type, LONG bufferSize)
 
 CTestPushSource::~CTestPushSource() { delete m_Pin; }
 
-CBasePin *CTestPushSource::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
+CBasePin* CTestPushSource::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
 
-HRESULT CTestPushSource::Deliver(const void *data, LONG size, REFERENCE_TIME start, REFERENCE_TIME stop) {
-    IMediaSample *sample = nullptr;
+HRESULT CTestPushSource::Deliver(const void* data, LONG size, REFERENCE_TIME start, REFERENCE_TIME stop) {
+    IMediaSample* sample = nullptr;
     HRESULT hr = m_Pin->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(hr))
         return hr;
-    BYTE *buffer = nullptr;
+    BYTE* buffer = nullptr;
     sample->GetPointer(&buffer);
     const LONG n = size < sample->GetSize() ? size : sample->GetSize();
     memcpy(buffer, data, n);
@@ -158,20 +175,20 @@ HRESULT CTestPushSource::Deliver(const void *data, LONG size, REFERENCE_TIME sta
     return hr;
 }
 
-HRESULT CTestPushSource::DeliverWithType(const void *data, LONG size, const AM_MEDIA_TYPE &type,
+HRESULT CTestPushSource::DeliverWithType(const void* data, LONG size, const AM_MEDIA_TYPE& type,
                                          REFERENCE_TIME start) {
-    IMediaSample *sample = nullptr;
+    IMediaSample* sample = nullptr;
     HRESULT hr = m_Pin->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(hr))
         return hr;
-    BYTE *buffer = nullptr;
+    BYTE* buffer = nullptr;
     sample->GetPointer(&buffer);
     const LONG n = size < sample->GetSize() ? size : sample->GetSize();
     memcpy(buffer, data, n);
     sample->SetActualDataLength(n);
     REFERENCE_TIME s = start, e = start + 1;
     sample->SetTime(&s, &e);
-    sample->SetMediaType(const_cast<AM_MEDIA_TYPE *>(&type));
+    sample->SetMediaType(const_cast<AM_MEDIA_TYPE*>(&type));
     hr = m_Pin->Deliver(sample);
     sample->Release();
     return hr;
@@ -189,20 +206,20 @@ HRESULT CTestPushSource::DeliverFlush() {
 // The sink's input pin.
 class CTestSink::CPin : public CRenderedInputPin {
 public:
-    CPin(CTestSink *owner, CCritSec *lock, Accept accept, HRESULT *phr)
+    CPin(CTestSink* owner, CCritSec* lock, Accept accept, HRESULT* phr)
         : CRenderedInputPin(TEXT("Test sink pin"), owner, lock, phr, L"In"), m_Sink(owner), m_Accept(accept) {
     }
 
-    HRESULT CheckMediaType(const CMediaType *type) override {
+    HRESULT CheckMediaType(const CMediaType* type) override {
         return !m_Accept || m_Accept(*type) ? S_OK : S_FALSE;
     }
 
-    STDMETHODIMP Receive(IMediaSample *sample) override {
+    STDMETHODIMP Receive(IMediaSample* sample) override {
         HRESULT hr = CRenderedInputPin::Receive(sample);
         if (hr != S_OK)
             return hr;
         Sample s;
-        BYTE *data = nullptr;
+        BYTE* data = nullptr;
         sample->GetPointer(&data);
         s.data.assign(data, data + sample->GetActualDataLength());
         s.hasTimes = SUCCEEDED(sample->GetTime(&s.start, &s.stop));
@@ -213,7 +230,7 @@ public:
     }
 
 private:
-    CTestSink *m_Sink;
+    CTestSink* m_Sink;
     Accept m_Accept;
 };
 
@@ -225,13 +242,13 @@ CTestSink::CTestSink(Accept accept)
 
 CTestSink::~CTestSink() { delete m_Pin; }
 
-STDMETHODIMP CTestSink::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CTestSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IAMFilterMiscFlags)
-        return GetInterface(static_cast<IAMFilterMiscFlags *>(this), ppv);
+        return GetInterface(static_cast<IAMFilterMiscFlags*>(this), ppv);
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-CBasePin *CTestSink::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
+CBasePin* CTestSink::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
 
 std::vector<CTestSink::Sample> CTestSink::Samples() {
     CAutoLock lock(&m_SamplesLock);
@@ -250,12 +267,12 @@ CMediaType CTestSink::ConnectionType() {
 
 CTestGraph::CTestGraph() : m_Graph(nullptr), m_Control(nullptr), m_Events(nullptr) {
     CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                     reinterpret_cast<void **>(&m_Graph));
+                     reinterpret_cast<void**>(&m_Graph));
     if (!m_Graph)
         return;
     m_Control = Query<IMediaControl>(m_Graph, IID_IMediaControl);
     m_Events = Query<IMediaEventEx>(m_Graph, IID_IMediaEventEx);
-    IMediaFilter *filter = Query<IMediaFilter>(m_Graph, IID_IMediaFilter);
+    IMediaFilter* filter = Query<IMediaFilter>(m_Graph, IID_IMediaFilter);
     if (filter) {
         filter->SetSyncSource(nullptr);
         filter->Release();
@@ -272,11 +289,11 @@ CTestGraph::~CTestGraph() {
         m_Graph->Release();
 }
 
-HRESULT CTestGraph::Add(IBaseFilter *filter, LPCWSTR name) { return m_Graph->AddFilter(filter, name); }
+HRESULT CTestGraph::Add(IBaseFilter* filter, LPCWSTR name) { return m_Graph->AddFilter(filter, name); }
 
-HRESULT CTestGraph::Connect(IBaseFilter *from, IBaseFilter *to, const AM_MEDIA_TYPE *type) {
-    IPin *out = FindPin(from, PINDIR_OUTPUT);
-    IPin *in = FindPin(to, PINDIR_INPUT);
+HRESULT CTestGraph::Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type) {
+    IPin* out = FindPin(from, PINDIR_OUTPUT);
+    IPin* in = FindPin(to, PINDIR_INPUT);
     HRESULT hr = out && in ? m_Graph->ConnectDirect(out, in, type) : E_FAIL;
     if (out)
         out->Release();
@@ -342,7 +359,7 @@ std::vector<BYTE> SolidFrame(int color, int width, int height, BYTE r, BYTE g, B
         const int size = color == kColorRgb24 ? 3 : 4;
         for (int row = 0; row < height; ++row)
             for (int x = 0; x < width; ++x) {
-                BYTE *p = &frame[row * stride + x * size];
+                BYTE* p = &frame[row * stride + x * size];
                 p[0] = b;
                 p[1] = g;
                 p[2] = r;
@@ -353,7 +370,7 @@ std::vector<BYTE> SolidFrame(int color, int width, int height, BYTE r, BYTE g, B
     case kColorUyvy:
         for (int row = 0; row < height; ++row)
             for (int x = 0; x < width; x += 2) {
-                BYTE *p = &frame[row * stride + x * 2];
+                BYTE* p = &frame[row * stride + x * 2];
                 const BYTE quad[4] = {y, u, y, v};
                 const BYTE uyvy[4] = {u, y, v, y};
                 memcpy(p, color == kColorYuy2 ? quad : uyvy, 4);
@@ -379,6 +396,6 @@ CMediaType VideoType(int color, int width, int height, bool videoInfo2, bool top
         UDirectShowUtils::MakeVideoInfo2(&type, EColorFormat(color), topDown, WORD(width), WORD(height));
     else
         UDirectShowUtils::MakeVideoInfo(&type, EColorFormat(color), topDown, WORD(width), WORD(height));
-    reinterpret_cast<VIDEOINFOHEADER *>(type.pbFormat)->AvgTimePerFrame = frameTime;
+    reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->AvgTimePerFrame = frameTime;
     return type;
 }

@@ -18,37 +18,39 @@
 // The module's path beside the test program, and its COM entry points.
 std::string ModulePath();
 HRESULT RegisterModule(bool registering);
-IBaseFilter *CreateFilter(REFCLSID clsid, HRESULT *result = nullptr);
-template <typename T> T *Query(IUnknown *object, REFIID iid) {
-    T *p = nullptr;
-    return object && SUCCEEDED(object->QueryInterface(iid, reinterpret_cast<void **>(&p))) ? p : nullptr;
+IBaseFilter* CreateFilter(REFCLSID clsid, HRESULT* result = nullptr);
+template <typename T> T* Query(IUnknown* object, REFIID iid) {
+    T* p = nullptr;
+    return object && SUCCEEDED(object->QueryInterface(iid, reinterpret_cast<void**>(&p))) ? p : nullptr;
 }
-IPin *FindPin(IBaseFilter *filter, PIN_DIRECTION direction, int index = 0);
+IPin* FindPin(IBaseFilter* filter, PIN_DIRECTION direction, int index = 0);
 // The pin's name in ANSI (the C++ library's wide strings do not match Win32's here).
-std::string PinName(IPin *pin);
-std::string TempFile(const char *name);
+std::string PinName(IPin* pin);
+std::string TempFile(const char* name);
+// The types the filter's output pin offers, in order.
+std::vector<CMediaType> OfferedTypes(IBaseFilter* filter);
 
 // A source whose only output offers one media type; the test thread
 // delivers each sample itself while the graph runs.
 class CTestPushSource : public CBaseFilter {
 public:
-    explicit CTestPushSource(const AM_MEDIA_TYPE &type, LONG bufferSize = 0);
+    explicit CTestPushSource(const AM_MEDIA_TYPE& type, LONG bufferSize = 0);
     ~CTestPushSource();
 
     int GetPinCount() override { return 1; }
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
 
     // A sample of the bytes with times (when start >= 0), and end of stream.
-    HRESULT Deliver(const void *data, LONG size, REFERENCE_TIME start = -1, REFERENCE_TIME stop = -1);
+    HRESULT Deliver(const void* data, LONG size, REFERENCE_TIME start = -1, REFERENCE_TIME stop = -1);
     HRESULT DeliverEndOfStream();
     HRESULT DeliverFlush();
     // A frame that carries a new media type.
-    HRESULT DeliverWithType(const void *data, LONG size, const AM_MEDIA_TYPE &type, REFERENCE_TIME start);
+    HRESULT DeliverWithType(const void* data, LONG size, const AM_MEDIA_TYPE& type, REFERENCE_TIME start);
 
 private:
     class CPin;
     CCritSec m_Lock;
-    CPin *m_Pin;
+    CPin* m_Pin;
 };
 
 // A sink that accepts the types its filter function allows and keeps a copy
@@ -61,17 +63,17 @@ public:
         bool hasTimes = false;
         bool discontinuity = false;
     };
-    typedef bool (*Accept)(const AM_MEDIA_TYPE &type);
+    typedef bool (*Accept)(const AM_MEDIA_TYPE& type);
 
     explicit CTestSink(Accept accept = nullptr);
     ~CTestSink();
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
 
     int GetPinCount() override { return 1; }
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
 
     std::vector<Sample> Samples();
     CMediaType ConnectionType();
@@ -81,7 +83,7 @@ private:
     class CPin;
     CCritSec m_Lock;
     CCritSec m_SamplesLock;
-    CPin *m_Pin;
+    CPin* m_Pin;
     std::vector<Sample> m_Samples;
     friend class CPin;
 };
@@ -92,9 +94,9 @@ public:
     CTestGraph();
     ~CTestGraph();
 
-    IGraphBuilder *Graph() const { return m_Graph; }
-    HRESULT Add(IBaseFilter *filter, LPCWSTR name);
-    HRESULT Connect(IBaseFilter *from, IBaseFilter *to, const AM_MEDIA_TYPE *type = nullptr);
+    IGraphBuilder* Graph() const { return m_Graph; }
+    HRESULT Add(IBaseFilter* filter, LPCWSTR name);
+    HRESULT Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type = nullptr);
     HRESULT Run();
     HRESULT Pause();
     HRESULT Stop();
@@ -106,9 +108,9 @@ public:
     int CountCompletions(DWORD milliseconds);
 
 private:
-    IGraphBuilder *m_Graph;
-    IMediaControl *m_Control;
-    IMediaEventEx *m_Events;
+    IGraphBuilder* m_Graph;
+    IMediaControl* m_Control;
+    IMediaEventEx* m_Events;
 };
 
 // A frame of a solid colour in one of the colour formats, rows padded to 4 bytes.
