@@ -15,7 +15,7 @@ CMediaType AudioType() {
     CMediaType type(&MEDIATYPE_Audio);
     type.subtype = MEDIASUBTYPE_PCM;
     type.formattype = FORMAT_WaveFormatEx;
-    WAVEFORMATEX *wave = reinterpret_cast<WAVEFORMATEX *>(type.AllocFormatBuffer(sizeof(WAVEFORMATEX)));
+    WAVEFORMATEX* wave = reinterpret_cast<WAVEFORMATEX*>(type.AllocFormatBuffer(sizeof(WAVEFORMATEX)));
     memset(wave, 0, sizeof(*wave));
     wave->wFormatTag = WAVE_FORMAT_PCM;
     wave->nChannels = 2;
@@ -30,10 +30,10 @@ CMediaType AudioType() {
 // A source, the filter under test and nothing else in Wine's graph.
 struct RendererGraph {
     CTestGraph graph;
-    CTestPushSource *source;
-    IBaseFilter *renderer;
+    CTestPushSource* source;
+    IBaseFilter* renderer;
 
-    RendererGraph(REFCLSID clsid, const AM_MEDIA_TYPE &type) : source(new CTestPushSource(type, 4096)) {
+    RendererGraph(REFCLSID clsid, const AM_MEDIA_TYPE& type) : source(new CTestPushSource(type, 4096)) {
         source->AddRef();
         renderer = CreateFilter(clsid);
     }
@@ -48,7 +48,7 @@ struct RendererGraph {
                SUCCEEDED(graph.Add(renderer, L"Renderer")) && SUCCEEDED(graph.Connect(source, renderer));
     }
     int Count() {
-        IRenderedInput *input = Query<IRenderedInput>(renderer, IID_IRenderedInput);
+        IRenderedInput* input = Query<IRenderedInput>(renderer, IID_IRenderedInput);
         int count = -1;
         if (input) {
             input->GetCount(&count);
@@ -57,7 +57,7 @@ struct RendererGraph {
         return count;
     }
     double PassTime() {
-        IPassTime *time = Query<IPassTime>(renderer, IID_IPassTime);
+        IPassTime* time = Query<IPassTime>(renderer, IID_IPassTime);
         double seconds = -1;
         if (time) {
             EXPECT_EQ(S_OK, time->GetPassTime(&seconds));
@@ -67,7 +67,7 @@ struct RendererGraph {
     }
 };
 
-std::vector<BYTE> ReadFileBytes(const std::string &path) {
+std::vector<BYTE> ReadFileBytes(const std::string& path) {
     std::vector<BYTE> bytes;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_EXISTING, 0, nullptr);
@@ -84,27 +84,33 @@ std::vector<BYTE> ReadFileBytes(const std::string &path) {
 } // namespace
 
 TEST(CUntimedRendererFilter, OneInputPinThatTakesAnyType) {
-    IBaseFilter *renderer = CreateFilter(CLSID_SelvaneUntimedRenderer);
+    IBaseFilter* renderer = CreateFilter(CLSID_SelvaneUntimedRenderer);
     ASSERT_NE(nullptr, renderer);
-    IPin *in = FindPin(renderer, PINDIR_INPUT);
+    IPin* in = FindPin(renderer, PINDIR_INPUT);
     ASSERT_NE(nullptr, in);
     EXPECT_EQ("Input", PinName(in));
+    // Registered as "Output", found by the engine under its run-time name.
+    IPin* found = nullptr;
+    EXPECT_EQ(S_OK, renderer->FindPin(L"Input", &found));
+    EXPECT_EQ(in, found);
+    if (found)
+        found->Release();
     EXPECT_EQ(nullptr, FindPin(renderer, PINDIR_INPUT, 1));
     EXPECT_EQ(nullptr, FindPin(renderer, PINDIR_OUTPUT));
-    for (const CMediaType &type : {AudioType(), VideoType(kColorYv12, 64, 48), CMediaType(&MEDIATYPE_Stream)})
+    for (const CMediaType& type : {AudioType(), VideoType(kColorYv12, 64, 48), CMediaType(&MEDIATYPE_Stream)})
         EXPECT_EQ(S_OK, in->QueryAccept(&type));
     ULONG count = 5;
     EXPECT_EQ(E_NOTIMPL, in->QueryInternalConnections(nullptr, &count));
 
     // Seeking is one pass-through object, made once; the counters answer before any sample.
-    IMediaSeeking *seeking1 = Query<IMediaSeeking>(renderer, IID_IMediaSeeking);
-    IMediaSeeking *seeking2 = Query<IMediaSeeking>(renderer, IID_IMediaSeeking);
-    IMediaPosition *position = Query<IMediaPosition>(renderer, IID_IMediaPosition);
+    IMediaSeeking* seeking1 = Query<IMediaSeeking>(renderer, IID_IMediaSeeking);
+    IMediaSeeking* seeking2 = Query<IMediaSeeking>(renderer, IID_IMediaSeeking);
+    IMediaPosition* position = Query<IMediaPosition>(renderer, IID_IMediaPosition);
     ASSERT_NE(nullptr, seeking1);
     EXPECT_EQ(seeking1, seeking2);
     EXPECT_NE(nullptr, position);
-    IPassTime *time = Query<IPassTime>(renderer, IID_IPassTime);
-    IPassTime *pinTime = Query<IPassTime>(in, IID_IPassTime);
+    IPassTime* time = Query<IPassTime>(renderer, IID_IPassTime);
+    IPassTime* pinTime = Query<IPassTime>(in, IID_IPassTime);
     ASSERT_NE(nullptr, time);
     EXPECT_EQ(time, pinTime);
     double seconds = -1;
@@ -113,9 +119,9 @@ TEST(CUntimedRendererFilter, OneInputPinThatTakesAnyType) {
     EXPECT_EQ(nullptr, Query<IStream>(renderer, IID_IStream));
     EXPECT_EQ(nullptr, Query<IStream>(in, IID_IStream));
     EXPECT_EQ(nullptr, Query<IFileSinkFilter>(renderer, IID_IFileSinkFilter));
-    for (IUnknown *u : {static_cast<IUnknown *>(seeking1), static_cast<IUnknown *>(seeking2),
-                        static_cast<IUnknown *>(position), static_cast<IUnknown *>(time),
-                        static_cast<IUnknown *>(pinTime), static_cast<IUnknown *>(in)})
+    for (IUnknown* u : {static_cast<IUnknown*>(seeking1), static_cast<IUnknown*>(seeking2),
+                        static_cast<IUnknown*>(position), static_cast<IUnknown*>(time),
+                        static_cast<IUnknown*>(pinTime), static_cast<IUnknown*>(in)})
         if (u)
             u->Release();
     EXPECT_EQ(0u, renderer->Release());
@@ -139,7 +145,7 @@ TEST(CUntimedRendererFilter, CountsSamplesKeepsTheirTimeAndCompletes) {
     ASSERT_EQ(S_OK, g.source->DeliverEndOfStream());
     EXPECT_TRUE(g.graph.WaitForCompletion(5000));
 
-    IRenderedInput *input = Query<IRenderedInput>(g.renderer, IID_IRenderedInput);
+    IRenderedInput* input = Query<IRenderedInput>(g.renderer, IID_IRenderedInput);
     ASSERT_NE(nullptr, input);
     EXPECT_EQ(S_OK, input->ResetCount());
     input->Release();
@@ -151,7 +157,7 @@ TEST(CUntimedRendererFilter, CountsSamplesKeepsTheirTimeAndCompletes) {
     ASSERT_EQ(S_OK, g.source->Deliver(block, sizeof(block), 0, 1));
     EXPECT_EQ(1, g.Count());
     ASSERT_EQ(S_OK, g.graph.Stop());
-    IPin *in = FindPin(g.renderer, PINDIR_INPUT);
+    IPin* in = FindPin(g.renderer, PINDIR_INPUT);
     ASSERT_EQ(S_OK, g.graph.Graph()->Disconnect(in));
     in->Release();
     EXPECT_EQ(0, g.Count());
@@ -161,7 +167,7 @@ TEST(CFileWriterFilter, AppendsSamplesAndReplacesTheFileOnTheNextRun) {
     const std::string path = TempFile("commonfilters_writer.bin");
     DeleteFileA(path.c_str());
     RendererGraph g(CLSID_SelvaneFileWriter, CMediaType(&MEDIATYPE_Stream));
-    IFileSinkFilter *sink = Query<IFileSinkFilter>(g.renderer, IID_IFileSinkFilter);
+    IFileSinkFilter* sink = Query<IFileSinkFilter>(g.renderer, IID_IFileSinkFilter);
     ASSERT_NE(nullptr, sink);
     std::vector<WCHAR> wide(path.size() + 1);
     MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), int(wide.size()));
@@ -212,9 +218,9 @@ TEST(CFileWriterFilter, AFileThatCannotBeCreatedFailsTheFirstSample) {
 }
 
 TEST(CFileWriterFilter, RefusesANameLongerThanAPath) {
-    IBaseFilter *writer = CreateFilter(CLSID_SelvaneFileWriter);
+    IBaseFilter* writer = CreateFilter(CLSID_SelvaneFileWriter);
     ASSERT_NE(nullptr, writer);
-    IFileSinkFilter *sink = Query<IFileSinkFilter>(writer, IID_IFileSinkFilter);
+    IFileSinkFilter* sink = Query<IFileSinkFilter>(writer, IID_IFileSinkFilter);
     ASSERT_NE(nullptr, sink);
     std::vector<WCHAR> name(300, L'a');
     name.back() = 0;
