@@ -90,6 +90,23 @@ protected:
         mf->Release();
     }
 
+    // Runs the graph without a clock to its end; the events that came meanwhile.
+    ::testing::AssertionResult RunToCompletion(int* completions = NULL, int* qualityChanges = NULL,
+                                               DWORD timeoutMs = 20000) {
+        RunUnclocked();
+        CGraphEvents events(graph);
+        if (FAILED(control->Run()))
+            return ::testing::AssertionFailure() << "the graph does not run";
+        if (!events.WaitFor(EC_COMPLETE, timeoutMs))
+            return ::testing::AssertionFailure() << "no EC_COMPLETE";
+        events.Drain(300);
+        if (completions != NULL)
+            *completions = events.Count(EC_COMPLETE);
+        if (qualityChanges != NULL)
+            *qualityChanges = events.Count(EC_QUALITY_CHANGE);
+        return ::testing::AssertionSuccess();
+    }
+
     // The video samples carry indexes first..first+count-1 with their times
     // from the segment's start, inverted by the transform and marked by the
     // in-place filter if asked.
@@ -173,12 +190,9 @@ TEST_F(FilterGraph, EverySampleArrivesOnceInOrderWithItsTimes) {
         TearDown();
         SetUp();
         BuildPipeline(c.refuse);
-        RunUnclocked();
-        CGraphEvents events(graph);
-        ASSERT_TRUE(SUCCEEDED(control->Run()));
-        ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 20000));
-        events.Drain(300);
-        EXPECT_EQ(1, events.Count(EC_COMPLETE));
+        int completions = 0;
+        ASSERT_TRUE(RunToCompletion(&completions));
+        EXPECT_EQ(1, completions);
 
         ExpectVideo(0, TestStream::kVideoFrames, true, true);
         LONG n = 0;
@@ -245,10 +259,7 @@ TEST_F(FilterGraph, InPlaceFilterCopiesOnlyWhenItCannotShareBuffers) {
             in->Release();
             graph2->Release();
         }
-        RunUnclocked();
-        CGraphEvents events(graph);
-        ASSERT_TRUE(SUCCEEDED(control->Run()));
-        ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 20000));
+        ASSERT_TRUE(RunToCompletion());
         ExpectVideo(0, TestStream::kVideoFrames, false, true);
         ITestInPlace* ip = NULL;
         ASSERT_EQ(S_OK, inPlace->QueryInterface(IID_ITestInPlace, (void**)&ip));
@@ -266,12 +277,9 @@ TEST_F(FilterGraph, DroppedSamplesMarkTheNextOneAndReportQualityOnce) {
     ASSERT_EQ(S_OK, invert->QueryInterface(IID_ITestInvert, (void**)&dropper));
     dropper->SetDropEvery(10);
     dropper->Release();
-    RunUnclocked();
-    CGraphEvents events(graph);
-    ASSERT_TRUE(SUCCEEDED(control->Run()));
-    ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 20000));
-    events.Drain(200);
-    EXPECT_EQ(1, events.Count(EC_QUALITY_CHANGE));
+    int qualityChanges = 0;
+    ASSERT_TRUE(RunToCompletion(NULL, &qualityChanges));
+    EXPECT_EQ(1, qualityChanges);
 
     LONG n = 0;
     video->GetSampleCount(&n);
@@ -497,10 +505,7 @@ TEST_F(FilterGraph, InPlaceFilterReconnectsItsInputToTheTypeDownstreamTakes) {
     EXPECT_EQ(TestStream::kVideoWideWidth, ConnectedWidth(videoSink, L"In"));
     EXPECT_EQ(TestStream::kVideoWideWidth, ConnectedWidth(inPlace, L"Input"));
 
-    RunUnclocked();
-    CGraphEvents events(graph);
-    ASSERT_TRUE(SUCCEEDED(control->Run()));
-    ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 20000));
+    ASSERT_TRUE(RunToCompletion());
     ExpectVideo(0, TestStream::kVideoFrames, false, true);
 }
 
@@ -546,10 +551,7 @@ TEST_F(FilterGraph, IntelligentConnectInsertsTheRegisteredTransform) {
     EXPECT_TRUE(GraphHasFilterOfClass(graph, CLSID_TestInvert));
     EXPECT_FALSE(GraphHasFilterOfClass(graph, CLSID_TestInPlace));
 
-    RunUnclocked();
-    CGraphEvents events(graph);
-    ASSERT_TRUE(SUCCEEDED(control->Run()));
-    ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 20000));
+    ASSERT_TRUE(RunToCompletion());
     ExpectVideo(0, TestStream::kVideoFrames, true, false);
 }
 
@@ -576,10 +578,7 @@ TEST_F(FilterGraph, DecodesARealClipIntoTheSink) {
     out->Release();
     reader->Release();
 
-    RunUnclocked();
-    CGraphEvents events(graph);
-    ASSERT_TRUE(SUCCEEDED(control->Run()));
-    ASSERT_TRUE(events.WaitFor(EC_COMPLETE, 60000));
+    ASSERT_TRUE(RunToCompletion(NULL, NULL, 60000));
     LONG n = 0;
     video->GetSampleCount(&n);
     EXPECT_EQ(50, n) << "the clip has 2 s of 25 frames per second";
