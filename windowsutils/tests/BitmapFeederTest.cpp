@@ -1,12 +1,12 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/video/UColorSpace.h"
+#include "platform/gtest/TestTempFolder.h"
 #include "windowsutils/CBitmapLoader.h"
 #include "windowsutils/CDcBitmapFeeder.h"
 #include "windowsutils/CDcBitmapLoader.h"
 #include "windowsutils/UBitmapUtils.h"
 #include "windowsutils/tests/BitmapFixtures.h"
-#include "windowsutils/tests/TempFolder.h"
 
 #include <memory>
 
@@ -101,7 +101,7 @@ protected:
         WriteBmp(mBmp, 5, 3, pixels);
     }
 
-    TempFolder mFolder;
+    TestTempFolder mFolder;
     std::string mBmp;
 };
 

@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "platform/gtest/TestTempFolder.h"
 #include "windowsutils/CBitmapResizer.h"
 #include "windowsutils/CSlideShowFeeder.h"
 #include "windowsutils/tests/BitmapFixtures.h"
-#include "windowsutils/tests/TempFolder.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ std::vector<DWORD> Halves(int width, int height) {
 } // namespace
 
 TEST(CBitmapResizer, ScalesThePictureOnFirstUseAndAgainOnlyAfterAChange) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string first = folder.Path("first.bmp"), second = folder.Path("second.bmp");
     WriteBmp(first, 8, 4, Halves(8, 4));
     std::vector<DWORD> green(8 * 4, 0x00FF00);
@@ -87,7 +87,7 @@ TEST(CSlideShowFeeder, SlidesFollowEachOtherInTime) {
 }
 
 TEST(CSlideShowFeeder, RendersASlideLetterboxed) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string square = folder.Path("square.bmp");
     WriteBmp(square, 24, 24, std::vector<DWORD>(24 * 24, 0xFF0000));
 

@@ -1,11 +1,11 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/CHandle.h"
+#include "platform/gtest/TestTempFolder.h"
 #include "windowsutils/CAsyncFileWriter.h"
 #include "windowsutils/CThreadBufferController.h"
 #include "windowsutils/CWaveOutDevice.h"
 #include "windowsutils/UFileUtils.h"
-#include "windowsutils/tests/TempFolder.h"
 
 #include <atomic>
 #include <string>
@@ -136,7 +136,7 @@ TEST(CWaveOutDevice, GathersBlocksBelow128KAndFailsToOpenWithoutADevice) {
 }
 
 TEST(CAsyncFileWriter, WritesEveryBlockInOrder) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string path = folder.Path("out.bin");
     CAsyncFileWriter writer;
     writer.SetFilePath(path.c_str(), true);
@@ -159,7 +159,7 @@ TEST(CAsyncFileWriter, WritesEveryBlockInOrder) {
 }
 
 TEST(CAsyncFileWriter, AppendsAfterTheExistingBytesOrTruncates) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string path = folder.Path("append.bin");
     std::string existing(1000, 'e');
     ASSERT_TRUE(
@@ -192,7 +192,7 @@ TEST(CAsyncFileWriter, AppendsAfterTheExistingBytesOrTruncates) {
 }
 
 TEST(CAsyncFileWriter, AFileThatCannotBeOpenedFailsToOpen) {
-    TempFolder folder;
+    TestTempFolder folder;
     CAsyncFileWriter writer;
     writer.SetFilePath(folder.Path("no folder\\out.bin").c_str(), true);
     ASSERT_TRUE(writer.Create());

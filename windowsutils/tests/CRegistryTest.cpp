@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/StApplicationId.h"
+#include "platform/gtest/TestTempFolder.h"
 #include "windowsutils/CIniProfile.h"
 #include "windowsutils/CRegistry.h"
 #include "windowsutils/URegistryUtils.h"
-#include "windowsutils/tests/TempFolder.h"
 
 #include <cstring>
 #include <string>
@@ -120,7 +120,7 @@ TEST_F(CRegistryTest, NumberedSectionsAndKeysAreDecimalTexts) {
         {CRegistry("List", 12, &profile), "List", "12"},
         {CRegistry(-3, 0, &profile), "-3", "0"},
     };
-    TempFolder folder;
+    TestTempFolder folder;
     std::string ini = folder.Path("numbers.ini");
     profile.SetIniFile(ini.c_str());
     for (auto& c : cases) {
@@ -132,7 +132,7 @@ TEST_F(CRegistryTest, NumberedSectionsAndKeysAreDecimalTexts) {
 }
 
 TEST_F(CRegistryTest, BoundObjectUsesTheIniFileOnlyButInRegistryCallsStillUseTheRegistry) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string ini = folder.Path("settings.ini");
     CIniProfile profile;
     profile.SetIniFile(ini.c_str());
@@ -159,7 +159,7 @@ TEST_F(CRegistryTest, BoundObjectUsesTheIniFileOnlyButInRegistryCallsStillUseThe
 }
 
 TEST_F(CRegistryTest, IniTextsAreCutAt1022Characters) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string ini = folder.Path("long.ini");
     CIniProfile profile;
     profile.SetIniFile(ini.c_str());
@@ -178,7 +178,7 @@ TEST_F(CRegistryTest, IniTextsAreCutAt1022Characters) {
 }
 
 TEST_F(CRegistryTest, CopiesShareTheProfileAndKeepEveryField) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string ini = folder.Path("copy.ini");
     CIniProfile profile;
     profile.SetIniFile(ini.c_str());

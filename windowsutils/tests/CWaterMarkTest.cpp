@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "platform/gtest/TestTempFolder.h"
 #include "windowsutils/CWaterMark.h"
 #include "windowsutils/tests/BitmapFixtures.h"
-#include "windowsutils/tests/TempFolder.h"
 
 #include <cmath>
 #include <limits>
@@ -12,7 +12,7 @@ namespace {
 const DWORD kGrey = 0x808080;
 
 // An 8 x 6 mark: a red 4 x 2 block at (2, 3) on the blue of the mask colour.
-std::string WriteMark(const TempFolder& folder) {
+std::string WriteMark(const TestTempFolder& folder) {
     std::vector<DWORD> pixels(8 * 6, 0x0000FF);
     for (int y = 3; y < 5; ++y)
         for (int x = 2; x < 6; ++x)
@@ -51,7 +51,7 @@ TEST(CWaterMark, PositionsAreClampedToTheFrame) {
 }
 
 TEST(CWaterMark, DrawsOnlyTheMarksOwnPixels) {
-    TempFolder folder;
+    TestTempFolder folder;
     CWaterMark mark;
     ASSERT_TRUE(mark.LoadWaterMark(WriteMark(folder).c_str()));
     mark.SetOutputColor(kColorRgb32);
@@ -74,7 +74,7 @@ TEST(CWaterMark, DrawsOnlyTheMarksOwnPixels) {
 }
 
 TEST(CWaterMark, FramesItCannotMarkStayUntouched) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string path = WriteMark(folder);
     struct {
         WORD width, height;
@@ -116,7 +116,7 @@ TEST(CWaterMark, FramesItCannotMarkStayUntouched) {
 }
 
 TEST(CWaterMark, AnotherOutputFormatMakesTheImageAgain) {
-    TempFolder folder;
+    TestTempFolder folder;
     CWaterMark mark;
     ASSERT_TRUE(mark.LoadWaterMark(WriteMark(folder).c_str()));
     mark.SetOutputColor(kColorRgb32);

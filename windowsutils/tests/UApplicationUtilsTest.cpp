@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "platform/gtest/TestTempFolder.h"
 #include "windowsutils/CVersion.h"
 #include "windowsutils/UApplicationUtils.h"
-#include "windowsutils/tests/TempFolder.h"
 
 #include <string>
 
@@ -44,7 +44,7 @@ TEST(UApplicationUtils, NameWithVersionUsesTheRunningProgramsSimpleVersion) {
 TEST(CVersion, ReadsTheFixedFileVersion) {
     char program[MAX_PATH] = {0};
     GetModuleFileNameA(nullptr, program, MAX_PATH);
-    TempFolder folder;
+    TestTempFolder folder;
     std::string plain = folder.Path("plain.txt");
     HANDLE file = CreateFileA(plain.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/CHandle.h"
+#include "platform/gtest/TestTempFolder.h"
 #include "windowsutils/UFileUtils.h"
-#include "windowsutils/tests/TempFolder.h"
 
 #include <string>
 
@@ -78,7 +78,7 @@ TEST(UFileUtils, OutputNames) {
 }
 
 TEST(UFileUtils, NonExistingNamesSkipThoseTaken) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string path = folder.Path("M4V1.MP4");
     EXPECT_EQ(path, UFileUtils::GetNonExistingFileName(path.c_str()));
     MakeFile(path);
@@ -90,7 +90,7 @@ TEST(UFileUtils, NonExistingNamesSkipThoseTaken) {
 }
 
 TEST(UFileUtils, FileExist) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string file = folder.Path("present.txt");
     MakeFile(file);
     // Open without sharing: locked, but present.
@@ -108,7 +108,7 @@ TEST(UFileUtils, FileExist) {
 }
 
 TEST(UFileUtils, WholeFilesRoundTrip) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string path = folder.Path("data.bin");
     std::string bytes(70000, '\0');
     for (size_t i = 0; i < bytes.size(); ++i)
@@ -134,7 +134,7 @@ TEST(UFileUtils, WholeFilesRoundTrip) {
 }
 
 TEST(UFileUtils, ShortWriteIsAFailure) {
-    TempFolder folder;
+    TestTempFolder folder;
     std::string path = folder.Path("short.bin");
     // Bytes that end inside an unreadable page: the system writes nothing of them.
     SYSTEM_INFO info;

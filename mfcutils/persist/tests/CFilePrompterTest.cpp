@@ -115,7 +115,7 @@ protected:
     }
     void TearDown() override { SetCurrentDirectoryA(mSavedDirectory); }
 
-    TestFolder mFolder;
+    TestTempFolder mFolder;
     CIniProfile mProfile;
     char mSavedDirectory[MAX_PATH];
 };

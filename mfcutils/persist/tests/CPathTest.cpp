@@ -41,7 +41,7 @@ protected:
     }
     std::string Base() const { return mFolder.Path() + "\\"; }
 
-    TestFolder mFolder;
+    TestTempFolder mFolder;
 };
 
 TEST_F(PathTest, AFolderListsEverythingBelowIt) {

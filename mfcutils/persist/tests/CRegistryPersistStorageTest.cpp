@@ -31,7 +31,7 @@ protected:
         return count;
     }
 
-    TestFolder mFolder;
+    TestTempFolder mFolder;
 };
 
 TEST_F(RegistryStorageTest, ValuesAreNumberedInSaveOrderAndLoadBackInTheSameOrder) {

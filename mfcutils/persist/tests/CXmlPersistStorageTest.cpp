@@ -38,7 +38,7 @@ protected:
         return storage.IsWritten();
     }
 
-    TestFolder mFolder;
+    TestTempFolder mFolder;
 };
 
 TEST_F(XmlStorageTest, WritesTheSettingsExampleByteForByteAndReadsItBack) {

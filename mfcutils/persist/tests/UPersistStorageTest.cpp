@@ -224,7 +224,7 @@ TEST(UPersistUtils, PasswordsAreStoredProtectedAndReadBack) {
 }
 
 TEST(UPersistUtils, APasswordSavedThroughTheXmlStorageLoadsBackAndAnAbsentOneIsEmpty) {
-    TestFolder folder;
+    TestTempFolder folder;
     std::string path = folder.Path("ftp.xml");
     {
         CXmlPersistStorage storage("", path.c_str());
@@ -248,7 +248,7 @@ TEST(UPersistUtils, APasswordSavedThroughTheXmlStorageLoadsBackAndAnAbsentOneIsE
 
 TEST(UPersistUtils, WholeObjectsRoundTripThroughBinaryFiles) {
     SampleItemClass registered;
-    TestFolder folder;
+    TestTempFolder folder;
     std::string path = folder.Path("top.bin");
     CSampleSettings saved;
     saved.mName = "binary";
@@ -268,7 +268,7 @@ TEST(UPersistUtils, WholeObjectsRoundTripThroughBinaryFiles) {
 }
 
 TEST(UPersistUtils, ABinarySaveThatRunsOutOfRoomLeavesTheOldFileWhole) {
-    TestFolder folder;
+    TestTempFolder folder;
     std::string path = folder.Path("top.bin");
     CSampleSettings settings;
     settings.mName = "old";
@@ -320,7 +320,7 @@ TEST(CPersistDataHost, TheDocumentLivesInDataXmlOfTheUserFolder) {
 }
 
 TEST(CPersistDataHost, OpeningAFileThatIsNotADocumentReportsItAndKeepsTheDocument) {
-    TestFolder folder;
+    TestTempFolder folder;
     std::string foreign = folder.Path("foreign.xml");
     WriteBytes(foreign, kNotXml);
     CSampleSettings document;
@@ -349,7 +349,7 @@ TEST(CPersistDataHost, OpeningAFileThatIsNotADocumentReportsItAndKeepsTheDocumen
 
 TEST(CPersistDataHost, FileSaveAndFileOpenUseTheChosenFile) {
     SampleItemClass registered;
-    TestFolder folder;
+    TestTempFolder folder;
     std::string chosen = folder.Path("mine.xml");
     CSampleSettings document;
     document.mName = "saved";

@@ -4,24 +4,40 @@
 
 #include <string>
 
-// A fresh folder below the Wine temp folder, removed with its files.
-class TempFolder {
+// A fresh folder below the Wine temp folder for one test, removed with
+// everything in it (read-only files included).
+class TestTempFolder {
 public:
-    TempFolder() {
+    TestTempFolder() {
         char base[MAX_PATH];
         GetTempPathA(MAX_PATH, base);
         static LONG counter = 0;
         char name[MAX_PATH];
-        wsprintfA(name, "%swinutils-%lu-%ld", base, GetCurrentProcessId(), InterlockedIncrement(&counter));
+        wsprintfA(name, "%sqvtest-%lu-%ld", base, GetCurrentProcessId(), InterlockedIncrement(&counter));
         mPath = name;
         CreateDirectoryA(mPath.c_str(), nullptr);
     }
-    ~TempFolder() { RemoveTree(mPath); }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
+    ~TestTempFolder() { RemoveTree(mPath); }
+    TestTempFolder(const TestTempFolder&) = delete;
+    TestTempFolder& operator=(const TestTempFolder&) = delete;
 
     const std::string& Path() const { return mPath; }
     std::string Path(const std::string& name) const { return mPath + "\\" + name; }
+
+    // The number of files directly in the folder.
+    int FileCount() const {
+        int n = 0;
+        WIN32_FIND_DATAA data;
+        HANDLE find = FindFirstFileA((mPath + "\\*").c_str(), &data);
+        if (find == INVALID_HANDLE_VALUE)
+            return 0;
+        do {
+            if (!(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                ++n;
+        } while (FindNextFileA(find, &data));
+        FindClose(find);
+        return n;
+    }
 
 private:
     static void RemoveTree(const std::string& path) {
@@ -33,6 +49,7 @@ private:
                 if (name == "." || name == "..")
                     continue;
                 std::string child = path + "\\" + name;
+                SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
                 if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                     RemoveTree(child);
                 else
