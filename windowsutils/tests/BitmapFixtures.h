@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-// A 24-bit bottom-up BMP file of the given pixels (top row first, 0xRRGGBB).
-inline void WriteBmp(const std::string& path, int width, int height, const std::vector<DWORD>& topDown) {
+// A 24-bit bottom-up BMP file of the given pixels (top row first, 0xRRGGBB);
+// false when the file could not be written whole.
+inline bool WriteBmp(const std::string& path, int width, int height, const std::vector<DWORD>& topDown) {
     int row = (width * 3 + 3) & ~3;
     BITMAPFILEHEADER file = {};
     BITMAPINFOHEADER info = {};
@@ -32,9 +33,12 @@ inline void WriteBmp(const std::string& path, int width, int height, const std::
         bytes += line;
     }
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return false;
     DWORD written = 0;
-    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    BOOL ok = WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(handle);
+    return ok && written == bytes.size();
 }
 
 // The program's folder, where the build puts generated fixtures.
