@@ -4,12 +4,8 @@
 
 #include <afx.h>
 
-#include <cstdio>
-
 void CDisplayPersistStorage::SaveValue(const char* key, ULONG value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<LONG>(value)));
-    SaveString(key, text);
+    SaveString(key, UPersistUtils::IntegerText(value));
 }
 
 void CDisplayPersistStorage::Save(const char* key, const CHandle& value) {
@@ -21,9 +17,7 @@ void CDisplayPersistStorage::Save(const char* key, const char* text) { SaveStrin
 void CDisplayPersistStorage::Save(const char* key, float value) { Save(key, static_cast<double>(value)); }
 
 void CDisplayPersistStorage::Save(const char* key, double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%f", value);
-    SaveString(key, text);
+    SaveString(key, UPersistUtils::DoubleText(value));
 }
 
 void CDisplayPersistStorage::Save(const char* key, LONG value) { SaveValue(key, static_cast<ULONG>(value)); }

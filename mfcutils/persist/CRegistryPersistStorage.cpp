@@ -5,7 +5,6 @@
 #include "windowsutils/CIniProfile.h"
 #include "windowsutils/CRegistry.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -90,9 +89,7 @@ void CRegistryPersistStorage::Save(const char*, const char* text) {
 void CRegistryPersistStorage::Save(const char* key, float value) { Save(key, static_cast<double>(value)); }
 
 void CRegistryPersistStorage::Save(const char*, double value) {
-    char text[512];
-    std::snprintf(text, sizeof text, "%f", value);
-    SaveString(text);
+    SaveString(UPersistUtils::DoubleText(value));
 }
 
 void CRegistryPersistStorage::Save(const char*, LONG value) { SaveValue(Widened(value)); }

@@ -6,7 +6,6 @@
 #include "mfcutils/persist/UPersistUtils.h"
 
 #include <cmath>
-#include <cstdio>
 
 CXmlWriter::CXmlWriter(const char* path) : mPath(path ? path : ""), mCurrent(nullptr), mWritten(false) {}
 
@@ -79,11 +78,8 @@ void CXmlPersistStorage::EnterObject(const char* key) { mWriter.Enter(key); }
 void CXmlPersistStorage::LeaveObject() { mWriter.Leave(); }
 
 void CXmlPersistStorage::SaveValue(const char* key, ULONG value) {
-    if (value == 0)
-        return;
-    char text[16];
-    std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<LONG>(value)));
-    mWriter.Add(key, text);
+    if (value != 0)
+        mWriter.Add(key, UPersistUtils::IntegerText(value));
 }
 
 void CXmlPersistStorage::SaveString(const char* key, const char* text) {
@@ -100,11 +96,8 @@ void CXmlPersistStorage::Save(const char* key, const char* text) { SaveString(ke
 void CXmlPersistStorage::Save(const char* key, float value) { Save(key, static_cast<double>(value)); }
 
 void CXmlPersistStorage::Save(const char* key, double value) {
-    if (value == 0.0 || std::isnan(value))
-        return;
-    char text[512]; // "%f" of the largest double has 309 digits before the point
-    std::snprintf(text, sizeof text, "%f", value);
-    SaveString(key, text);
+    if (value != 0.0 && !std::isnan(value))
+        SaveString(key, UPersistUtils::DoubleText(value));
 }
 
 void CXmlPersistStorage::Save(const char* key, LONG value) { SaveValue(key, static_cast<ULONG>(value)); }

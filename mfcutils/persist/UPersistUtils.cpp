@@ -7,6 +7,7 @@
 
 #include <wincrypt.h>
 
+#include <cstdio>
 #include <cstring>
 
 void UPersistUtils::Load(CPersistStorage& storage, const char* key, CString& text) {
@@ -45,6 +46,18 @@ CString UPersistUtils::HexText(const void* bytes, ULONG len) {
     for (ULONG i = 0; i < len; ++i)
         UHexConverter::MakeText(static_cast<const BYTE*>(bytes) + i, out + 2 * i, false);
     text.ReleaseBuffer(static_cast<int>(2 * len));
+    return text;
+}
+
+CString UPersistUtils::IntegerText(ULONG value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<LONG>(value)));
+    return text;
+}
+
+CString UPersistUtils::DoubleText(double value) {
+    char text[512]; // "%f" of the largest double has 309 digits before the point
+    std::snprintf(text, sizeof text, "%f", value);
     return text;
 }
 

@@ -32,6 +32,11 @@ public:
 
     // Upper-case hexadecimal, two digits per byte, of any length.
     static CString HexText(const void* bytes, ULONG len);
+    // The text of an integer value: "%d" of its 32 bits, so that the unsigned
+    // values above 2^31 read as negative.
+    static CString IntegerText(ULONG value);
+    // The text of a double: "%f", six decimals.
+    static CString DoubleText(double value);
 
     // The whole object from a binary stream file; false when the file cannot
     // be read, and the object is then untouched.
