@@ -194,35 +194,22 @@ CString& CString::operator+=(char ch) {
     return *this;
 }
 
-CString operator+(const CString& a, const CString& b) {
+namespace {
+
+// A copy of a with b appended: the body of every concatenation.
+template <class A, class B> CString Joined(const A& a, const B& b) {
     CString r(a);
     r += b;
     return r;
 }
 
-CString operator+(const CString& a, LPCSTR b) {
-    CString r(a);
-    r += b;
-    return r;
-}
+} // namespace
 
-CString operator+(LPCSTR a, const CString& b) {
-    CString r(a);
-    r += b;
-    return r;
-}
-
-CString operator+(const CString& a, char b) {
-    CString r(a);
-    r += b;
-    return r;
-}
-
-CString operator+(char a, const CString& b) {
-    CString r(a);
-    r += b;
-    return r;
-}
+CString operator+(const CString& a, const CString& b) { return Joined(a, b); }
+CString operator+(const CString& a, LPCSTR b) { return Joined(a, b); }
+CString operator+(LPCSTR a, const CString& b) { return Joined(a, b); }
+CString operator+(const CString& a, char b) { return Joined(a, b); }
+CString operator+(char a, const CString& b) { return Joined(a, b); }
 
 int CString::Compare(LPCSTR psz) const { return strcmp(m_pchData, psz ? psz : ""); }
 
