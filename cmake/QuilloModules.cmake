@@ -67,11 +67,16 @@ function(qv_wine_dll name)
         COMMENT "Writing the PE stub ${name}.dll")
 endfunction()
 
-# qv_test(NAME SOURCES... [LIBS ...] [GUI]): a GoogleTest program run under Wine by ctest.
+# qv_test(NAME SOURCES... [LIBS ...] [NO_DISPLAY]): a GoogleTest program run under Wine by ctest.
+# Test programs share one X display, and some read the screen back: unless a
+# program says it shows nothing (NO_DISPLAY), it holds the display while it runs.
 function(qv_test name)
-    cmake_parse_arguments(ARG "GUI" "" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "NO_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE qv_module_options ${ARG_LIBS} ${QV_GTEST_LIBS})
     add_test(NAME ${name} COMMAND ${QV_WINE} $<TARGET_FILE:${name}>.so)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    if(NOT ARG_NO_DISPLAY)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK display)
+    endif()
 endfunction()
