@@ -130,17 +130,10 @@ WORD CVideoScaler::OutputPitch() const {
 }
 
 BYTE CVideoScaler::GetOutputBytePerPixel() const {
-    switch (mOutputColor) {
-    case kColorRgb8:
-        return 1;
-    case kColorRgb555:
-    case kColorRgb565:
-        return 2;
-    case kColorRgb24:
+    // The 24-bit luma and channel-mix outputs pack their three bytes as RGB24 does.
+    if (IsLumaChannel24(mOutputColor) || IsChannelMix24(mOutputColor))
         return 3;
-    default:
-        return (IsLumaChannel24(mOutputColor) || IsChannelMix24(mOutputColor)) ? 3 : 4;
-    }
+    return UColorSpace::GetPixelSize(mOutputColor);
 }
 
 LONG CVideoScaler::OutputLineBytes() const {
