@@ -414,13 +414,11 @@ TEST_F(ReportCtrlTest, ColumnColoursStayWithTheirColumns) {
 
     // The list paints the cell in the record's colour.
     report.SetItemBkColor(0, 1, RGB(0, 200, 0));
-    report.UpdateWindow();
     CRect cell;
     report.GetSubItemRect(0, 1, LVIR_BOUNDS, cell);
-    CDC* dc = report.GetDC();
-    COLORREF painted = dc->GetPixel(cell.right - 4, (cell.top + cell.bottom) / 2);
-    report.ReleaseDC(dc);
-    EXPECT_EQ(RGB(0, 200, 0), painted);
+    EXPECT_EQ(RGB(0, 200, 0), PrintedPixel(&report, cell.right - 4, (cell.top + cell.bottom) / 2));
+    EXPECT_EQ(::GetSysColor(COLOR_WINDOW),
+              PrintedPixel(&report, cell.left - 4, (cell.top + cell.bottom) / 2));
 }
 
 TEST_F(ReportCtrlTest, MovedAndSwappedRowsTakeEverythingAlong) {

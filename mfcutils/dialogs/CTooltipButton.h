@@ -1,0 +1,28 @@
+#pragma once
+
+#include <afxcmn.h>
+
+// A push button with a tooltip of its own over its client area.
+class CTooltipButton : public CButton {
+public:
+    enum : UINT { kToolId = 1, kMaxTipWidth = 400 };
+
+    CTooltipButton();
+    ~CTooltipButton() override;
+
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Creates the inactive tooltip control once the button exists.
+    void InitToolTip();
+    void SetTooltipText(const char* text);
+    void MakeTooltip(const char* text) { SetTooltipText(text); }
+    void ActivateTooltip(bool activate);
+    CToolTipCtrl& GetToolTip() { return mToolTip; }
+
+protected:
+    CToolTipCtrl mToolTip;
+
+private:
+    CTooltipButton(const CTooltipButton&) = delete;
+    CTooltipButton& operator=(const CTooltipButton&) = delete;
+};
