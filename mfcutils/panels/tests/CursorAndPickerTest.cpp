@@ -1,4 +1,5 @@
 #include "mfcutils/panels/CDesktopDialog.h"
+#include "mfcutils/panels/CDesktopDrag.h"
 #include "mfcutils/panels/CWindowPicker.h"
 #include "mfcutils/panels/StCursors.h"
 #include "mfcutils/panels/tests/PanelTestSupport.h"
@@ -114,6 +115,20 @@ protected:
     CRecordingListener listener;
 };
 
+TEST_F(CWindowPickerTest, ItCarriesTheFrameworksIconAndCursor) {
+    EXPECT_NE(nullptr, picker.GetIcon());
+    HCURSOR arrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    ::SetCursor(arrow);
+    picker.StartTracking();
+    HCURSOR dragging = ::GetCursor();
+    EXPECT_NE(nullptr, dragging);
+    EXPECT_NE(arrow, dragging);
+    EXPECT_EQ(picker.GetSafeHwnd(), ::GetCapture());
+    picker.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_EQ(arrow, ::GetCursor()); // the saved cursor is back
+    EXPECT_FALSE(picker.IsTracking());
+}
+
 TEST_F(CWindowPickerTest, DraggingFramesTheWindowUnderTheCursorAndTheReleaseAnnouncesIt) {
     CPoint point(600, 470);
     if (!OursAt(point))
@@ -154,6 +169,27 @@ TEST_F(CWindowPickerTest, OverAMaximisedWindowThePickChangesButTheFrameStays) {
     EXPECT_EQ(CRect(1, 2, 3, 4), CRect(frame));
     picker.Reset();
     EXPECT_EQ(nullptr, picker.GetIndicator());
+}
+
+TEST(CDesktopDrag, TheRubberBandLivesFromThePressToTheRelease) {
+    CDesktopDrag drag;
+    ASSERT_TRUE(drag.CreateEx(0, AfxRegisterWndClass(0), "Drag", WS_POPUP | WS_VISIBLE, CRect(0, 0, 300, 300),
+                              nullptr, 0));
+    drag.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 10));
+    EXPECT_EQ(nullptr, drag.GetIndicator()); // not tracking yet
+    drag.StartTracking();
+    EXPECT_EQ(drag.GetSafeHwnd(), ::GetCapture());
+    drag.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, 60));
+    ASSERT_NE(nullptr, drag.GetIndicator());
+    drag.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(20, 30));
+    RECT rect;
+    ASSERT_TRUE(drag.GetIndicator()->GetDrawRect(rect));
+    EXPECT_EQ(CRect(20, 30, 50, 60), CRect(rect));
+    drag.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(25, 35));
+    EXPECT_EQ(nullptr, drag.GetIndicator());
+    EXPECT_FALSE(drag.IsTracking());
+    EXPECT_NE(drag.GetSafeHwnd(), ::GetCapture());
+    drag.DestroyWindow();
 }
 
 } // namespace
