@@ -5,7 +5,7 @@
 
 namespace {
 
-void FillPcm(WAVEFORMATEX *wave, DWORD rate, WORD channels, WORD bits) {
+void FillPcm(WAVEFORMATEX* wave, DWORD rate, WORD channels, WORD bits) {
     wave->wFormatTag = WAVE_FORMAT_PCM;
     wave->nChannels = channels;
     wave->nSamplesPerSec = rate;
@@ -51,8 +51,8 @@ bool CAcmPcmConverter::Open() {
     if (acmMetrics(nullptr, ACM_METRIC_MAX_SIZE_FORMAT, &size) != 0 || size < sizeof(WAVEFORMATEX))
         size = sizeof(WAVEFORMATEX);
     std::vector<BYTE> input(size, 0), output(size, 0);
-    WAVEFORMATEX *in = reinterpret_cast<WAVEFORMATEX *>(input.data());
-    WAVEFORMATEX *out = reinterpret_cast<WAVEFORMATEX *>(output.data());
+    WAVEFORMATEX* in = reinterpret_cast<WAVEFORMATEX*>(input.data());
+    WAVEFORMATEX* out = reinterpret_cast<WAVEFORMATEX*>(output.data());
     FillPcm(in, mInputRate, mInputChannels, mInputBits);
     FillPcm(out, mOutputRate, mOutputChannels, mOutputBits);
     HACMSTREAM stream = nullptr;
@@ -67,8 +67,8 @@ double CAcmPcmConverter::InputSeconds(DWORD bytes) const {
     return bitsPerSecond > 0 ? bytes * 8.0 / bitsPerSecond : 0.0;
 }
 
-bool CAcmPcmConverter::Convert(const BYTE *source, DWORD sourceBytes, BYTE *destination,
-                               DWORD &destinationBytes, double &start, double &duration) {
+bool CAcmPcmConverter::Convert(const BYTE* source, DWORD sourceBytes, BYTE* destination,
+                               DWORD& destinationBytes, double& start, double& duration) {
     if (!mStream && !Open())
         return false;
     const DWORD carried = mCarry.GetSize();
@@ -85,7 +85,7 @@ bool CAcmPcmConverter::Convert(const BYTE *source, DWORD sourceBytes, BYTE *dest
         if (fits < length)
             length = fits;
     }
-    const BYTE *block = source;
+    const BYTE* block = source;
     if (carried) {
         mSource.Allocate(0, false);
         mSource.Append(mCarry.GetBuffer(), carried);
@@ -97,7 +97,7 @@ bool CAcmPcmConverter::Convert(const BYTE *source, DWORD sourceBytes, BYTE *dest
     ACMSTREAMHEADER header;
     std::memset(&header, 0, sizeof(header));
     header.cbStruct = sizeof(header);
-    header.pbSrc = const_cast<BYTE *>(block);
+    header.pbSrc = const_cast<BYTE*>(block);
     header.cbSrcLength = length;
     header.pbDst = destination;
     header.cbDstLength = needed < capacity ? needed : capacity;

@@ -13,8 +13,8 @@
 class CAcmPcmConverter {
 public:
     CAcmPcmConverter();
-    CAcmPcmConverter(const CAcmPcmConverter &) = delete;
-    CAcmPcmConverter &operator=(const CAcmPcmConverter &) = delete;
+    CAcmPcmConverter(const CAcmPcmConverter&) = delete;
+    CAcmPcmConverter& operator=(const CAcmPcmConverter&) = delete;
     virtual ~CAcmPcmConverter();
 
     void SetInputFormat(DWORD rate, WORD channels, WORD bits);
@@ -31,8 +31,8 @@ public:
     // out); start moves back by the carried bytes and duration gets the
     // time of the source bytes used. On failure the destination length is
     // left alone.
-    bool Convert(const BYTE *source, DWORD sourceBytes, BYTE *destination, DWORD &destinationBytes,
-                 double &start, double &duration);
+    bool Convert(const BYTE* source, DWORD sourceBytes, BYTE* destination, DWORD& destinationBytes,
+                 double& start, double& duration);
 
 private:
     double InputSeconds(DWORD bytes) const;

@@ -1,6 +1,7 @@
 #include "commonfilters/CAudioChannelFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
+#include "commonfilters/UMediaSampleUtils.h"
 
 #include <ks.h>
 #include <ksmedia.h>
@@ -9,67 +10,48 @@
 
 namespace {
 
-bool IsPcmWave(const AM_MEDIA_TYPE &type) {
+bool IsPcmWave(const AM_MEDIA_TYPE& type) {
     return type.majortype == MEDIATYPE_Audio && type.subtype == MEDIASUBTYPE_PCM &&
            type.formattype == FORMAT_WaveFormatEx;
 }
 
-// The pin's current type becomes the one a sample carries; the sample's copy is freed.
-bool TakeSampleType(IMediaSample *sample, CMediaType &current) {
-    AM_MEDIA_TYPE *type = nullptr;
-    if (!sample || sample->GetMediaType(&type) != S_OK || !type)
-        return false;
-    current = *type;
-    DeleteMediaType(type);
-    return true;
-}
-
 } // namespace
 
-CAudioChannelFilter::CAudioChannelFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *)
+CAudioChannelFilter::CAudioChannelFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT*)
     : CTransformFilter(name, outer, CLSID_SelvaneAudioChannelDownSampler) {}
 
-CUnknown *CALLBACK CAudioChannelFilter::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
-    CUnknown *filter =
+CUnknown* CALLBACK CAudioChannelFilter::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
+    CUnknown* filter =
         new (std::nothrow) CAudioChannelFilter(TEXT("Selvane Audio Channel Down Sampler"), outer, result);
     if (!filter && result)
         *result = E_OUTOFMEMORY;
     return filter;
 }
 
-HRESULT CAudioChannelFilter::CheckInputType(const CMediaType *type) {
+HRESULT CAudioChannelFilter::CheckInputType(const CMediaType* type) {
     return type && IsPcmWave(*type) ? S_OK : E_FAIL;
 }
 
-HRESULT CAudioChannelFilter::CheckTransform(const CMediaType *in, const CMediaType *out) {
+HRESULT CAudioChannelFilter::CheckTransform(const CMediaType* in, const CMediaType* out) {
     if (!m_pInput || !m_pInput->IsConnected() || CheckInputType(in) != S_OK)
         return E_FAIL;
     return out && IsPcmWave(*out) ? S_OK : E_FAIL;
 }
 
-HRESULT CAudioChannelFilter::DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *properties) {
+HRESULT CAudioChannelFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) {
     if (!m_pInput || !m_pInput->IsConnected())
         return E_UNEXPECTED;
-    properties->cBuffers = 1;
-    properties->cbAlign = 1;
-    properties->cbBuffer = LONG(mMixer.GetBufferSize());
-    ALLOCATOR_PROPERTIES actual;
-    HRESULT hr = allocator->SetProperties(properties, &actual);
-    if (FAILED(hr))
-        return hr;
-    if (actual.cBuffers < 1 || actual.cbBuffer < properties->cbBuffer)
-        return E_FAIL;
-    return S_OK;
+    return UMediaSampleUtils::SetSingleBuffer(allocator, properties, LONG(mMixer.GetBufferSize()));
 }
 
-HRESULT CAudioChannelFilter::GetMediaType(int position, CMediaType *type) {
+HRESULT CAudioChannelFilter::GetMediaType(int position, CMediaType* type) {
     if (position != 0)
         return E_FAIL;
     type->InitMediaType();
     type->SetType(&MEDIATYPE_Audio);
     type->SetSubtype(&MEDIASUBTYPE_PCM);
     type->SetFormatType(&FORMAT_WaveFormatEx);
-    WAVEFORMATEX *wave = reinterpret_cast<WAVEFORMATEX *>(type->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
+    WAVEFORMATEX* wave = reinterpret_cast<WAVEFORMATEX*>(type->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
     if (!wave)
         return E_OUTOFMEMORY;
     const WORD bits = mMixer.GetTable().GetBitsPerSample();
@@ -84,7 +66,7 @@ HRESULT CAudioChannelFilter::GetMediaType(int position, CMediaType *type) {
     return S_OK;
 }
 
-HRESULT CAudioChannelFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *type) {
+HRESULT CAudioChannelFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* type) {
     HRESULT hr = CTransformFilter::SetMediaType(direction, type);
     if (FAILED(hr))
         return hr;
@@ -93,26 +75,26 @@ HRESULT CAudioChannelFilter::SetMediaType(PIN_DIRECTION direction, const CMediaT
     return S_OK;
 }
 
-void CAudioChannelFilter::Configure(const AM_MEDIA_TYPE &type) {
+void CAudioChannelFilter::Configure(const AM_MEDIA_TYPE& type) {
     if (type.formattype != FORMAT_WaveFormatEx || !type.pbFormat || type.cbFormat < sizeof(WAVEFORMATEX))
         return;
-    const WAVEFORMATEX *wave = reinterpret_cast<const WAVEFORMATEX *>(type.pbFormat);
+    const WAVEFORMATEX* wave = reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat);
     DWORD mask = 0;
     if (wave->wFormatTag == WAVE_FORMAT_EXTENSIBLE && wave->cbSize >= 22 &&
         type.cbFormat >= sizeof(WAVEFORMATEXTENSIBLE))
-        mask = reinterpret_cast<const WAVEFORMATEXTENSIBLE *>(wave)->dwChannelMask;
+        mask = reinterpret_cast<const WAVEFORMATEXTENSIBLE*>(wave)->dwChannelMask;
     mMixer.Configure(wave->nSamplesPerSec, wave->nChannels, mask, wave->wBitsPerSample);
 }
 
 // Each input sample is mixed into as many output buffers as its frames need,
 // so a long sample is neither cut nor written past a buffer.
-HRESULT CAudioChannelFilter::Receive(IMediaSample *sample) {
+HRESULT CAudioChannelFilter::Receive(IMediaSample* sample) {
     if (m_pInput->SampleProps()->dwStreamId != AM_STREAM_MEDIA)
         return m_pOutput->Deliver(sample);
-    if (TakeSampleType(sample, m_pInput->CurrentMediaType()))
+    if (UMediaSampleUtils::TakeMediaType(sample, m_pInput->CurrentMediaType()))
         Configure(m_pInput->CurrentMediaType());
 
-    BYTE *source = nullptr;
+    BYTE* source = nullptr;
     HRESULT hr = sample->GetPointer(&source);
     if (FAILED(hr))
         return hr;
@@ -124,12 +106,12 @@ HRESULT CAudioChannelFilter::Receive(IMediaSample *sample) {
 
     DWORD offset = 0;
     do {
-        IMediaSample *out = nullptr;
+        IMediaSample* out = nullptr;
         hr = InitializeOutputSample(sample, &out);
         if (FAILED(hr))
             return hr;
-        TakeSampleType(out, m_pOutput->CurrentMediaType());
-        BYTE *destination = nullptr;
+        UMediaSampleUtils::TakeMediaType(out, m_pOutput->CurrentMediaType());
+        BYTE* destination = nullptr;
         out->GetPointer(&destination);
         DWORD written = 0, consumed = 0;
         if (!mMixer.Mix(source + offset, total - offset, destination, DWORD(out->GetSize()), written,

@@ -9,21 +9,21 @@
 // several output samples, each carrying its share of the input's time.
 class CAudioChannelFilter : public CTransformFilter {
 public:
-    CAudioChannelFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result);
+    CAudioChannelFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result);
 
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *result);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
-    HRESULT CheckInputType(const CMediaType *type) override;
-    HRESULT CheckTransform(const CMediaType *in, const CMediaType *out) override;
-    HRESULT DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *properties) override;
-    HRESULT GetMediaType(int position, CMediaType *type) override;
-    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType *type) override;
-    HRESULT Receive(IMediaSample *sample) override;
+    HRESULT CheckInputType(const CMediaType* type) override;
+    HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) override;
+    HRESULT GetMediaType(int position, CMediaType* type) override;
+    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* type) override;
+    HRESULT Receive(IMediaSample* sample) override;
 
-    const CStereoDownMixer &GetMixer() const { return mMixer; }
+    const CStereoDownMixer& GetMixer() const { return mMixer; }
 
 private:
-    void Configure(const AM_MEDIA_TYPE &type);
+    void Configure(const AM_MEDIA_TYPE& type);
 
     CStereoDownMixer mMixer;
 };

@@ -1,6 +1,7 @@
 #include "commonfilters/CAudioResamplerFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
+#include "commonfilters/UMediaSampleUtils.h"
 
 #include <new>
 
@@ -9,69 +10,51 @@ namespace {
 const DWORD kRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000, 96000};
 const WORD kLayouts[][2] = {{2, 16}, {1, 16}, {2, 8}, {1, 8}, {2, 24}, {1, 24}};
 
-const WAVEFORMATEX *PcmWave(const AM_MEDIA_TYPE *type) {
+const WAVEFORMATEX* PcmWave(const AM_MEDIA_TYPE* type) {
     if (!type || type->majortype != MEDIATYPE_Audio || type->formattype != FORMAT_WaveFormatEx ||
         !type->pbFormat || type->cbFormat < sizeof(WAVEFORMATEX))
         return nullptr;
-    const WAVEFORMATEX *wave = reinterpret_cast<const WAVEFORMATEX *>(type->pbFormat);
+    const WAVEFORMATEX* wave = reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat);
     return wave->wFormatTag == WAVE_FORMAT_PCM ? wave : nullptr;
-}
-
-bool TakeSampleType(IMediaSample *sample, CMediaType &current) {
-    AM_MEDIA_TYPE *type = nullptr;
-    if (!sample || sample->GetMediaType(&type) != S_OK || !type)
-        return false;
-    current = *type;
-    DeleteMediaType(type);
-    return true;
 }
 
 } // namespace
 
-CAudioResamplerFilter::CAudioResamplerFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *)
+CAudioResamplerFilter::CAudioResamplerFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT*)
     : CTransformFilter(name, outer, CLSID_SelvaneAudioResampler) {}
 
-CUnknown *CALLBACK CAudioResamplerFilter::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
-    CUnknown *filter =
+CUnknown* CALLBACK CAudioResamplerFilter::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
+    CUnknown* filter =
         new (std::nothrow) CAudioResamplerFilter(TEXT("Selvane Audio Resampler"), outer, result);
     if (!filter && result)
         *result = E_OUTOFMEMORY;
     return filter;
 }
 
-HRESULT CAudioResamplerFilter::CheckInputType(const CMediaType *type) {
+HRESULT CAudioResamplerFilter::CheckInputType(const CMediaType* type) {
     return PcmWave(type) ? S_OK : E_FAIL;
 }
 
-HRESULT CAudioResamplerFilter::CheckTransform(const CMediaType *in, const CMediaType *out) {
+HRESULT CAudioResamplerFilter::CheckTransform(const CMediaType* in, const CMediaType* out) {
     if (!m_pInput || !m_pInput->IsConnected() || CheckInputType(in) != S_OK)
         return E_FAIL;
     return PcmWave(out) ? S_OK : E_FAIL;
 }
 
-HRESULT CAudioResamplerFilter::DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *properties) {
+HRESULT CAudioResamplerFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) {
     if (!m_pInput || !m_pInput->IsConnected())
         return E_UNEXPECTED;
-    properties->cBuffers = 1;
-    properties->cbAlign = 1;
-    properties->cbBuffer = LONG(mConverter.GetBufferSize());
-    ALLOCATOR_PROPERTIES actual;
-    HRESULT hr = allocator->SetProperties(properties, &actual);
-    if (FAILED(hr))
-        return hr;
-    if (actual.cBuffers < properties->cBuffers || actual.cbBuffer < properties->cbBuffer)
-        return E_FAIL;
-    return S_OK;
+    return UMediaSampleUtils::SetSingleBuffer(allocator, properties, LONG(mConverter.GetBufferSize()));
 }
 
-HRESULT CAudioResamplerFilter::GetMediaType(int position, CMediaType *type) {
+HRESULT CAudioResamplerFilter::GetMediaType(int position, CMediaType* type) {
     if (position < 0 || position >= kOutputTypeCount)
         return E_FAIL;
     type->InitMediaType();
     type->SetType(&MEDIATYPE_Audio);
     type->SetSubtype(&MEDIASUBTYPE_PCM);
     type->SetFormatType(&FORMAT_WaveFormatEx);
-    WAVEFORMATEX *wave = reinterpret_cast<WAVEFORMATEX *>(type->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
+    WAVEFORMATEX* wave = reinterpret_cast<WAVEFORMATEX*>(type->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
     if (!wave)
         return E_OUTOFMEMORY;
     wave->wFormatTag = WAVE_FORMAT_PCM;
@@ -90,17 +73,17 @@ HRESULT CAudioResamplerFilter::StopStreaming() {
     return CTransformFilter::StopStreaming();
 }
 
-void CAudioResamplerFilter::SetFormat(PIN_DIRECTION direction, const AM_MEDIA_TYPE &type) {
+void CAudioResamplerFilter::SetFormat(PIN_DIRECTION direction, const AM_MEDIA_TYPE& type) {
     if (type.formattype != FORMAT_WaveFormatEx || !type.pbFormat || type.cbFormat < sizeof(WAVEFORMATEX))
         return;
-    const WAVEFORMATEX *wave = reinterpret_cast<const WAVEFORMATEX *>(type.pbFormat);
+    const WAVEFORMATEX* wave = reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat);
     if (direction == PINDIR_INPUT)
         mConverter.SetInputFormat(wave->nSamplesPerSec, wave->nChannels, wave->wBitsPerSample);
     else
         mConverter.SetOutputFormat(wave->nSamplesPerSec, wave->nChannels, wave->wBitsPerSample);
 }
 
-HRESULT CAudioResamplerFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *type) {
+HRESULT CAudioResamplerFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* type) {
     HRESULT hr = CTransformFilter::SetMediaType(direction, type);
     if (FAILED(hr))
         return hr;
@@ -108,18 +91,18 @@ HRESULT CAudioResamplerFilter::SetMediaType(PIN_DIRECTION direction, const CMedi
     return S_OK;
 }
 
-HRESULT CAudioResamplerFilter::Transform(IMediaSample *in, IMediaSample *out) {
-    if (TakeSampleType(in, m_pInput->CurrentMediaType()))
+HRESULT CAudioResamplerFilter::Transform(IMediaSample* in, IMediaSample* out) {
+    if (UMediaSampleUtils::TakeMediaType(in, m_pInput->CurrentMediaType()))
         SetFormat(PINDIR_INPUT, m_pInput->CurrentMediaType());
-    if (TakeSampleType(out, m_pOutput->CurrentMediaType()))
+    if (UMediaSampleUtils::TakeMediaType(out, m_pOutput->CurrentMediaType()))
         SetFormat(PINDIR_OUTPUT, m_pOutput->CurrentMediaType());
 
     REFERENCE_TIME inStart = 0, inStop = 0;
     in->GetTime(&inStart, &inStop);
     double start = inStart * 1e-7;
     double duration = (inStop - inStart) * 1e-7;
-    BYTE *source = nullptr;
-    BYTE *destination = nullptr;
+    BYTE* source = nullptr;
+    BYTE* destination = nullptr;
     if (FAILED(in->GetPointer(&source)) || FAILED(out->GetPointer(&destination)))
         return S_FALSE;
     DWORD written = DWORD(out->GetSize());

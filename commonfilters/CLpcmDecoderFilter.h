@@ -7,17 +7,17 @@
 // packing is not pairs of bytes, so a swap would give noise.
 class CLpcmDecoderFilter : public CTransInPlaceFilter {
 public:
-    CLpcmDecoderFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result);
+    CLpcmDecoderFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result);
 
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *result);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
-    CBasePin *GetPin(int n) override;
-    HRESULT CheckInputType(const CMediaType *type) override;
-    HRESULT CheckTransform(const CMediaType *in, const CMediaType *out) override;
-    HRESULT GetMediaType(int position, CMediaType *type) override;
+    CBasePin* GetPin(int n) override;
+    HRESULT CheckInputType(const CMediaType* type) override;
+    HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) override;
+    HRESULT GetMediaType(int position, CMediaType* type) override;
     HRESULT BreakConnect(PIN_DIRECTION direction) override;
-    HRESULT CompleteConnect(PIN_DIRECTION direction, IPin *pin) override;
-    HRESULT Transform(IMediaSample *sample) override;
+    HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* pin) override;
+    HRESULT Transform(IMediaSample* sample) override;
 
 private:
     class CInputPin;

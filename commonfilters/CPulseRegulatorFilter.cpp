@@ -18,7 +18,7 @@ static_assert(kFrameTimeOffset == offsetof(VIDEOINFOHEADER2, AvgTimePerFrame), "
 const size_t kFrameTimeEnd = kFrameTimeOffset + sizeof(REFERENCE_TIME);
 
 // The size of the fixed part of a video format block, 0 for other formats.
-ULONG FixedVideoFormatSize(const AM_MEDIA_TYPE &type) {
+ULONG FixedVideoFormatSize(const AM_MEDIA_TYPE& type) {
     if (type.formattype == FORMAT_VideoInfo2)
         return sizeof(VIDEOINFOHEADER2);
     if (type.formattype == FORMAT_VideoInfo)
@@ -26,25 +26,25 @@ ULONG FixedVideoFormatSize(const AM_MEDIA_TYPE &type) {
     return 0;
 }
 
-bool HasVideoFormat(const AM_MEDIA_TYPE &type) {
+bool HasVideoFormat(const AM_MEDIA_TYPE& type) {
     const ULONG size = FixedVideoFormatSize(type);
     return size && type.pbFormat && type.cbFormat >= size;
 }
 
-REFERENCE_TIME &FrameTime(const AM_MEDIA_TYPE &type) {
-    return *reinterpret_cast<REFERENCE_TIME *>(type.pbFormat + kFrameTimeOffset);
+REFERENCE_TIME& FrameTime(const AM_MEDIA_TYPE& type) {
+    return *reinterpret_cast<REFERENCE_TIME*>(type.pbFormat + kFrameTimeOffset);
 }
 
 } // namespace
 
 class CPulseRegulatorFilter::COutputPin : public CTransInPlaceOutputPin {
 public:
-    COutputPin(CPulseRegulatorFilter *filter, HRESULT *result)
+    COutputPin(CPulseRegulatorFilter* filter, HRESULT* result)
         : CTransInPlaceOutputPin(TEXT("output pin"), filter, result, L"Output"), mRegulator(filter) {}
 
     // The upstream types, offered with the target frame time.
-    STDMETHODIMP EnumMediaTypes(IEnumMediaTypes **types) override { return CBasePin::EnumMediaTypes(types); }
-    HRESULT GetMediaType(int position, CMediaType *type) override {
+    STDMETHODIMP EnumMediaTypes(IEnumMediaTypes** types) override { return CBasePin::EnumMediaTypes(types); }
+    HRESULT GetMediaType(int position, CMediaType* type) override {
         if (position < 0)
             return E_INVALIDARG;
         HRESULT hr = CTransInPlaceOutputPin::GetMediaType(position, type);
@@ -54,10 +54,10 @@ public:
     }
 
 private:
-    CPulseRegulatorFilter *const mRegulator;
+    CPulseRegulatorFilter* const mRegulator;
 };
 
-CPulseRegulatorFilter::CPulseRegulatorFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result)
+CPulseRegulatorFilter::CPulseRegulatorFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result)
     : CPassThroughFilter(name, outer, CLSID_SelvanePulseRegulator, result), mFrameRate(0), mRegulate(true),
       mPassThrough(false), mHeld(nullptr), mLastDuration(0), mNextFrame(0), mRepeat(nullptr), mRepeatSize(0),
       mFormatUpdate(true) {}
@@ -68,19 +68,19 @@ CPulseRegulatorFilter::~CPulseRegulatorFilter() {
     FreeRepeatBuffer();
 }
 
-CUnknown *CALLBACK CPulseRegulatorFilter::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
-    CUnknown *filter =
+CUnknown* CALLBACK CPulseRegulatorFilter::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
+    CUnknown* filter =
         new (std::nothrow) CPulseRegulatorFilter(TEXT("Selvane Pulse Regulater Filter"), outer, result);
     if (!filter && result)
         *result = E_OUTOFMEMORY;
     return filter;
 }
 
-STDMETHODIMP CPulseRegulatorFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CPulseRegulatorFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IPulseRegulator || riid == IID_IPulseRegulator2 || riid == IID_IPulseRegulator3)
-        return GetInterface(static_cast<IPulseRegulator *>(this), ppv);
+        return GetInterface(static_cast<IPulseRegulator*>(this), ppv);
     if (riid == IID_ISpecifyPropertyPages)
-        return GetInterface(static_cast<ISpecifyPropertyPages *>(this), ppv);
+        return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
     return CPassThroughFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -89,7 +89,7 @@ STDMETHODIMP CPulseRegulatorFilter::SetFrameRate(double fps) {
     return S_OK;
 }
 
-STDMETHODIMP CPulseRegulatorFilter::GetFrameRate(double *fps) {
+STDMETHODIMP CPulseRegulatorFilter::GetFrameRate(double* fps) {
     if (!fps)
         return E_POINTER;
     *fps = mFrameRate;
@@ -106,10 +106,10 @@ STDMETHODIMP CPulseRegulatorFilter::SetPassThrough(BOOL passThrough) {
     return S_OK;
 }
 
-STDMETHODIMP CPulseRegulatorFilter::GetPages(CAUUID *pages) {
+STDMETHODIMP CPulseRegulatorFilter::GetPages(CAUUID* pages) {
     if (!pages)
         return E_POINTER;
-    pages->pElems = static_cast<GUID *>(CoTaskMemAlloc(sizeof(GUID)));
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
     if (!pages->pElems) {
         pages->cElems = 0;
         return E_OUTOFMEMORY;
@@ -119,7 +119,7 @@ STDMETHODIMP CPulseRegulatorFilter::GetPages(CAUUID *pages) {
     return S_OK;
 }
 
-CBasePin *CPulseRegulatorFilter::GetPin(int n) {
+CBasePin* CPulseRegulatorFilter::GetPin(int n) {
     if (!m_pInput) {
         HRESULT hr = S_OK;
         m_pInput = new (std::nothrow) CInPlaceInputPin(TEXT("input pin"), this, &hr, L"Input");
@@ -132,14 +132,14 @@ CBasePin *CPulseRegulatorFilter::GetPin(int n) {
             return nullptr;
         }
     }
-    return n == 0 ? static_cast<CBasePin *>(m_pInput) : n == 1 ? static_cast<CBasePin *>(m_pOutput) : nullptr;
+    return n == 0 ? static_cast<CBasePin*>(m_pInput) : n == 1 ? static_cast<CBasePin*>(m_pOutput) : nullptr;
 }
 
-HRESULT CPulseRegulatorFilter::CheckTransform(const CMediaType *in, const CMediaType *out) {
+HRESULT CPulseRegulatorFilter::CheckTransform(const CMediaType* in, const CMediaType* out) {
     return in && out && FixedVideoFormatSize(*in) && FixedVideoFormatSize(*out) ? S_OK : E_FAIL;
 }
 
-HRESULT CPulseRegulatorFilter::DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *properties) {
+HRESULT CPulseRegulatorFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) {
     HRESULT hr = CPassThroughFilter::DecideBufferSize(allocator, properties);
     if (FAILED(hr))
         return hr;
@@ -170,7 +170,7 @@ void CPulseRegulatorFilter::FreeRepeatBuffer() {
     mRepeatSize = 0;
 }
 
-bool CPulseRegulatorFilter::EqualApartFromFrameTime(const AM_MEDIA_TYPE &a, const AM_MEDIA_TYPE &b) {
+bool CPulseRegulatorFilter::EqualApartFromFrameTime(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b) {
     const ULONG size = FixedVideoFormatSize(a);
     if (a.majortype != b.majortype || a.subtype != b.subtype || a.bFixedSizeSamples != b.bFixedSizeSamples ||
         a.bTemporalCompression != b.bTemporalCompression || a.lSampleSize != b.lSampleSize ||
@@ -181,12 +181,12 @@ bool CPulseRegulatorFilter::EqualApartFromFrameTime(const AM_MEDIA_TYPE &a, cons
            std::memcmp(a.pbFormat + kFrameTimeEnd, b.pbFormat + kFrameTimeEnd, size - kFrameTimeEnd) == 0;
 }
 
-void CPulseRegulatorFilter::SetTargetFrameTime(AM_MEDIA_TYPE &type) const {
+void CPulseRegulatorFilter::SetTargetFrameTime(AM_MEDIA_TYPE& type) const {
     if (mFrameRate != 0 && HasVideoFormat(type))
         FrameTime(type) = TargetFrameTime();
 }
 
-bool CPulseRegulatorFilter::FindOfferedType(const AM_MEDIA_TYPE &like, CMediaType &found) {
+bool CPulseRegulatorFilter::FindOfferedType(const AM_MEDIA_TYPE& like, CMediaType& found) {
     for (int i = 0;; ++i) {
         CMediaType offered;
         if (m_pOutput->GetMediaType(i, &offered) != S_OK)
@@ -198,8 +198,8 @@ bool CPulseRegulatorFilter::FindOfferedType(const AM_MEDIA_TYPE &like, CMediaTyp
     }
 }
 
-HRESULT CPulseRegulatorFilter::CompleteConnect(PIN_DIRECTION direction, IPin *) {
-    const CMediaType &input = m_pInput->CurrentMediaType();
+HRESULT CPulseRegulatorFilter::CompleteConnect(PIN_DIRECTION direction, IPin*) {
+    const CMediaType& input = m_pInput->CurrentMediaType();
     if (mFrameRate == 0 && HasVideoFormat(input) && FrameTime(input) != 0)
         mFrameRate = 1e7 / double(FrameTime(input));
     if (!m_pGraph)
@@ -220,14 +220,14 @@ HRESULT CPulseRegulatorFilter::CompleteConnect(PIN_DIRECTION direction, IPin *) 
     return S_OK;
 }
 
-HRESULT CPulseRegulatorFilter::DeliverWithTimes(IMediaSample *sample, REFERENCE_TIME start,
+HRESULT CPulseRegulatorFilter::DeliverWithTimes(IMediaSample* sample, REFERENCE_TIME start,
                                                 REFERENCE_TIME end, bool mediaTimes) {
-    IMediaSample *out = sample;
+    IMediaSample* out = sample;
     if (UsingDifferentAllocators()) {
         out = Copy(sample);
         if (!out)
             return E_UNEXPECTED;
-        AM_MEDIA_TYPE *type = nullptr;
+        AM_MEDIA_TYPE* type = nullptr;
         if (sample->GetMediaType(&type) == S_OK && type) {
             out->SetMediaType(type);
             DeleteMediaType(type);
@@ -244,14 +244,14 @@ HRESULT CPulseRegulatorFilter::DeliverWithTimes(IMediaSample *sample, REFERENCE_
     return hr;
 }
 
-HRESULT CPulseRegulatorFilter::Receive(IMediaSample *sample) {
+HRESULT CPulseRegulatorFilter::Receive(IMediaSample* sample) {
     if (!sample)
         return E_FAIL;
     if (mFormatUpdate) {
         // The first sample of a run tells downstream the regulated frame time.
         mFormatUpdate = false;
         CMediaType type;
-        AM_MEDIA_TYPE *own = nullptr;
+        AM_MEDIA_TYPE* own = nullptr;
         if (sample->GetMediaType(&own) == S_OK && own) {
             type = *own;
             DeleteMediaType(own);
@@ -271,15 +271,15 @@ HRESULT CPulseRegulatorFilter::Receive(IMediaSample *sample) {
     return mRegulate ? Regulate(sample) : CloseGap(sample);
 }
 
-HRESULT CPulseRegulatorFilter::Regulate(IMediaSample *sample) {
+HRESULT CPulseRegulatorFilter::Regulate(IMediaSample* sample) {
     const double rate = mFrameRate;
     // An interlaced frame that is repeated shows one field twice, so the copy does not judder.
     bool interlaced = false, keepSecondField = false;
     WORD width = 0, height = 0;
     EColorFormat color = kColorUnknown;
-    const CMediaType &out = m_pOutput->CurrentMediaType();
+    const CMediaType& out = m_pOutput->CurrentMediaType();
     if (out.formattype == FORMAT_VideoInfo2 && HasVideoFormat(out)) {
-        const VIDEOINFOHEADER2 *info = reinterpret_cast<const VIDEOINFOHEADER2 *>(out.pbFormat);
+        const VIDEOINFOHEADER2* info = reinterpret_cast<const VIDEOINFOHEADER2*>(out.pbFormat);
         const DWORD flags = info->dwInterlaceFlags;
         if ((flags & AMINTERLACE_IsInterlaced) && !(flags & AMINTERLACE_1FieldPerSample)) {
             interlaced = true;
@@ -297,7 +297,7 @@ HRESULT CPulseRegulatorFilter::Regulate(IMediaSample *sample) {
         end = start + REFERENCE_TIME(1e7 / rate);
     const LONGLONG last = LONGLONG(rate * end * 1e-7 + 0.5);
     const LONG length = sample->GetActualDataLength();
-    BYTE *data = nullptr;
+    BYTE* data = nullptr;
     sample->GetPointer(&data);
     if (mRepeat && mRepeatSize != length)
         FreeRepeatBuffer();
@@ -324,11 +324,11 @@ HRESULT CPulseRegulatorFilter::Regulate(IMediaSample *sample) {
         }
         if (!mRepeat)
             break;
-        IMediaSample *copy = nullptr;
+        IMediaSample* copy = nullptr;
         hr = InitializeOutputSample(sample, &copy);
         if (FAILED(hr))
             break;
-        BYTE *buffer = nullptr;
+        BYTE* buffer = nullptr;
         copy->GetPointer(&buffer);
         if (!buffer || copy->GetSize() < length) {
             copy->Release();
@@ -348,7 +348,7 @@ HRESULT CPulseRegulatorFilter::Regulate(IMediaSample *sample) {
     return hr;
 }
 
-HRESULT CPulseRegulatorFilter::CloseGap(IMediaSample *sample) {
+HRESULT CPulseRegulatorFilter::CloseGap(IMediaSample* sample) {
     REFERENCE_TIME start = 0, end = 0;
     if (FAILED(sample->GetTime(&start, &end)))
         start = end = 0;

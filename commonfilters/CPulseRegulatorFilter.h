@@ -15,57 +15,57 @@ class CPulseRegulatorFilter : public CPassThroughFilter,
                               public IPulseRegulator,
                               public ISpecifyPropertyPages {
 public:
-    CPulseRegulatorFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result);
+    CPulseRegulatorFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result);
     ~CPulseRegulatorFilter() override;
 
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *result);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IPulseRegulator
     STDMETHODIMP SetFrameRate(double fps) override;
-    STDMETHODIMP GetFrameRate(double *fps) override;
+    STDMETHODIMP GetFrameRate(double* fps) override;
     STDMETHODIMP SetRegulation(BOOL regulate) override;
     STDMETHODIMP SetPassThrough(BOOL passThrough) override;
 
     // ISpecifyPropertyPages
-    STDMETHODIMP GetPages(CAUUID *pages) override;
+    STDMETHODIMP GetPages(CAUUID* pages) override;
 
-    CBasePin *GetPin(int n) override;
-    HRESULT CheckTransform(const CMediaType *in, const CMediaType *out) override;
-    HRESULT DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *properties) override;
+    CBasePin* GetPin(int n) override;
+    HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* properties) override;
     HRESULT StopStreaming() override;
-    HRESULT CompleteConnect(PIN_DIRECTION direction, IPin *pin) override;
-    HRESULT Receive(IMediaSample *sample) override;
+    HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* pin) override;
+    HRESULT Receive(IMediaSample* sample) override;
     HRESULT EndOfStream() override;
 
     // The frame time of the target rate, rounded to 100 ns.
     REFERENCE_TIME TargetFrameTime() const { return REFERENCE_TIME(1e7 / mFrameRate + 0.5); }
     double GetTargetRate() const { return mFrameRate; }
     // Whether two types differ at most in their frame time.
-    static bool EqualApartFromFrameTime(const AM_MEDIA_TYPE &a, const AM_MEDIA_TYPE &b);
+    static bool EqualApartFromFrameTime(const AM_MEDIA_TYPE& a, const AM_MEDIA_TYPE& b);
     // Gives a video type the target frame time when a rate is set.
-    void SetTargetFrameTime(AM_MEDIA_TYPE &type) const;
+    void SetTargetFrameTime(AM_MEDIA_TYPE& type) const;
 
 private:
     class COutputPin;
 
-    HRESULT Regulate(IMediaSample *sample);
-    HRESULT CloseGap(IMediaSample *sample);
+    HRESULT Regulate(IMediaSample* sample);
+    HRESULT CloseGap(IMediaSample* sample);
     // Delivers the sample (or, for another allocator, a copy) with the times.
-    HRESULT DeliverWithTimes(IMediaSample *sample, REFERENCE_TIME start, REFERENCE_TIME end, bool mediaTimes);
+    HRESULT DeliverWithTimes(IMediaSample* sample, REFERENCE_TIME start, REFERENCE_TIME end, bool mediaTimes);
     // The output's offered type that equals the given one apart from its frame time.
-    bool FindOfferedType(const AM_MEDIA_TYPE &like, CMediaType &found);
+    bool FindOfferedType(const AM_MEDIA_TYPE& like, CMediaType& found);
     void FreeRepeatBuffer();
 
     double mFrameRate;
     bool mRegulate;
     bool mPassThrough;
-    IMediaSample *mHeld;
+    IMediaSample* mHeld;
     REFERENCE_TIME mLastDuration;
     LONGLONG mNextFrame;
-    BYTE *mRepeat;
+    BYTE* mRepeat;
     LONG mRepeatSize;
     bool mFormatUpdate;
     CTracer mTracer;

@@ -37,7 +37,7 @@ CChannelWeightTable::~CChannelWeightTable() { Clear(); }
 
 void CChannelWeightTable::Clear() {
     for (int i = 0; i < mWeights.GetItemCount(); ++i)
-        delete static_cast<CChannelWeight *>(mWeights.GetAt(i));
+        delete static_cast<CChannelWeight*>(mWeights.GetAt(i));
     mWeights.RemoveAll();
 }
 
@@ -57,11 +57,11 @@ void CChannelWeightTable::Build(WORD channels, DWORD channelMask) {
         Add(0, 128);
         return;
     }
-    for (const SpeakerWeight &speaker : kSpeakers)
+    for (const SpeakerWeight& speaker : kSpeakers)
         if ((channelMask & speaker.bit) && GetCount() < channels)
             Add(speaker.left, speaker.right);
     if (GetCount() == 0)
-        for (const DefaultLayout &layout : kDefaultLayouts)
+        for (const DefaultLayout& layout : kDefaultLayouts)
             if (layout.channels == channels)
                 for (int i = 0; i < channels; ++i)
                     Add(layout.weights[i][0], layout.weights[i][1]);
@@ -74,8 +74,8 @@ void CChannelWeightTable::SetBitsPerSample(BYTE bits) {
     mBytesPerSample = BYTE((bits + 7) / 8);
 }
 
-bool CChannelWeightTable::Mix(const BYTE *source, DWORD sourceBytes, BYTE *destination, DWORD capacity,
-                              DWORD &destinationBytes, DWORD &consumed) const {
+bool CChannelWeightTable::Mix(const BYTE* source, DWORD sourceBytes, BYTE* destination, DWORD capacity,
+                              DWORD& destinationBytes, DWORD& consumed) const {
     const int channels = GetCount();
     // Only 8- and 16-bit samples are mixed; wider ones would be cut to garbage.
     if ((mBytesPerSample != 1 && mBytesPerSample != 2) || channels == 0 || !source || !destination)
@@ -91,8 +91,8 @@ bool CChannelWeightTable::Mix(const BYTE *source, DWORD sourceBytes, BYTE *desti
         weights[c][1] = GetAt(c)->GetRight();
     }
     if (mBytesPerSample == 2) {
-        const short *in = reinterpret_cast<const short *>(source);
-        short *out = reinterpret_cast<short *>(destination);
+        const short* in = reinterpret_cast<const short*>(source);
+        short* out = reinterpret_cast<short*>(destination);
         for (DWORD f = 0; f < frames; ++f) {
             int left = 0, right = 0;
             for (int c = 0; c < channels; ++c) {
@@ -104,8 +104,8 @@ bool CChannelWeightTable::Mix(const BYTE *source, DWORD sourceBytes, BYTE *desti
             *out++ = short(Clip(right, -32768, 32767));
         }
     } else {
-        const BYTE *in = source;
-        BYTE *out = destination;
+        const BYTE* in = source;
+        BYTE* out = destination;
         for (DWORD f = 0; f < frames; ++f) {
             int left = 0, right = 0;
             for (int c = 0; c < channels; ++c) {

@@ -25,8 +25,8 @@ public:
     enum { kMaxChannels = 128 };
 
     CChannelWeightTable();
-    CChannelWeightTable(const CChannelWeightTable &) = delete;
-    CChannelWeightTable &operator=(const CChannelWeightTable &) = delete;
+    CChannelWeightTable(const CChannelWeightTable&) = delete;
+    CChannelWeightTable& operator=(const CChannelWeightTable&) = delete;
     virtual ~CChannelWeightTable();
 
     // Weights for the channel count, from the speaker mask where it names them.
@@ -36,16 +36,16 @@ public:
     BYTE GetBitsPerSample() const { return mBitsPerSample; }
     BYTE GetBytesPerSample() const { return mBytesPerSample; }
     int GetCount() const { return mWeights.GetItemCount(); }
-    const CChannelWeight *GetAt(int index) const {
-        return static_cast<CChannelWeight *>(mWeights.GetAt(index));
+    const CChannelWeight* GetAt(int index) const {
+        return static_cast<CChannelWeight*>(mWeights.GetAt(index));
     }
 
     // Mixes the whole frames of the source that fit in the destination's
     // capacity into stereo; consumed gets the source bytes used (a trailing
     // partial frame is never used). False, with nothing written, for a
     // width or layout it cannot mix.
-    bool Mix(const BYTE *source, DWORD sourceBytes, BYTE *destination, DWORD capacity,
-             DWORD &destinationBytes, DWORD &consumed) const;
+    bool Mix(const BYTE* source, DWORD sourceBytes, BYTE* destination, DWORD capacity,
+             DWORD& destinationBytes, DWORD& consumed) const;
 
 private:
     void Add(BYTE left, BYTE right);
@@ -65,9 +65,9 @@ public:
     // One second of stereo output.
     DWORD GetBufferSize() const { return DWORD(mTable.GetBytesPerSample()) * mSampleRate * 2; }
     DWORD GetSampleRate() const { return mSampleRate; }
-    const CChannelWeightTable &GetTable() const { return mTable; }
-    bool Mix(const BYTE *source, DWORD sourceBytes, BYTE *destination, DWORD capacity,
-             DWORD &destinationBytes, DWORD &consumed) const {
+    const CChannelWeightTable& GetTable() const { return mTable; }
+    bool Mix(const BYTE* source, DWORD sourceBytes, BYTE* destination, DWORD capacity,
+             DWORD& destinationBytes, DWORD& consumed) const {
         return mTable.Mix(source, sourceBytes, destination, capacity, destinationBytes, consumed);
     }
 

@@ -1,6 +1,7 @@
 #include "commonfilters/CTimeStampFilters.h"
 
 #include "commonfilters/FilterIdentifiers.h"
+#include "commonfilters/UMediaSampleUtils.h"
 
 #include <cstdio>
 #include <new>
@@ -10,35 +11,35 @@
 
 namespace {
 
-template <typename T> CUnknown *Create(LPCTSTR name, LPUNKNOWN outer, HRESULT *result) {
-    CUnknown *filter = new (std::nothrow) T(name, outer, result);
+template <typename T> CUnknown* Create(LPCTSTR name, LPUNKNOWN outer, HRESULT* result) {
+    CUnknown* filter = new (std::nothrow) T(name, outer, result);
     if (!filter && result)
         *result = E_OUTOFMEMORY;
     return filter;
 }
 
-void ReadTimes(IMediaSample *sample, REFERENCE_TIME &start, REFERENCE_TIME &end) {
+void ReadTimes(IMediaSample* sample, REFERENCE_TIME& start, REFERENCE_TIME& end) {
     if (FAILED(sample->GetTime(&start, &end)))
         start = end = 0;
 }
 
 } // namespace
 
-CTimeCleanerFilter::CTimeCleanerFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result)
+CTimeCleanerFilter::CTimeCleanerFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result)
     : CPassThroughFilter(name, outer, CLSID_SelvaneTimeCleaner, result), mPcm(false), mByteRate(0),
       mFirstSample(true), mLastEnd(0) {}
 
-CUnknown *CALLBACK CTimeCleanerFilter::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CTimeCleanerFilter::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CTimeCleanerFilter>(TEXT("Selvane Time Cleaner"), outer, result);
 }
 
-void CTimeCleanerFilter::DetectPcm(const AM_MEDIA_TYPE &type) {
+void CTimeCleanerFilter::DetectPcm(const AM_MEDIA_TYPE& type) {
     mPcm = type.majortype == MEDIATYPE_Audio && type.subtype == MEDIASUBTYPE_PCM &&
            type.formattype == FORMAT_WaveFormatEx && type.pbFormat && type.cbFormat >= sizeof(PCMWAVEFORMAT);
-    mByteRate = mPcm ? reinterpret_cast<const WAVEFORMATEX *>(type.pbFormat)->nAvgBytesPerSec : 0;
+    mByteRate = mPcm ? reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat)->nAvgBytesPerSec : 0;
 }
 
-HRESULT CTimeCleanerFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *type) {
+HRESULT CTimeCleanerFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* type) {
     HRESULT hr = CPassThroughFilter::SetMediaType(direction, type);
     if (SUCCEEDED(hr) && direction == PINDIR_INPUT)
         DetectPcm(*type);
@@ -50,7 +51,7 @@ STDMETHODIMP CTimeCleanerFilter::Run(REFERENCE_TIME start) {
     return CPassThroughFilter::Run(start);
 }
 
-void CTimeCleanerFilter::Clean(REFERENCE_TIME &start, REFERENCE_TIME &end, LONG length) {
+void CTimeCleanerFilter::Clean(REFERENCE_TIME& start, REFERENCE_TIME& end, LONG length) {
     const bool byBytes = mPcm && mByteRate != 0;
     const double duration = byBytes ? double(length) * 1e7 / mByteRate : 0.0;
     if (mFirstSample) {
@@ -85,13 +86,9 @@ void CTimeCleanerFilter::Clean(REFERENCE_TIME &start, REFERENCE_TIME &end, LONG 
     }
 }
 
-HRESULT CTimeCleanerFilter::Transform(IMediaSample *sample) {
-    AM_MEDIA_TYPE *changed = nullptr;
-    if (sample->GetMediaType(&changed) == S_OK && changed) {
-        m_pInput->CurrentMediaType() = *changed;
-        DetectPcm(*changed);
-        DeleteMediaType(changed);
-    }
+HRESULT CTimeCleanerFilter::Transform(IMediaSample* sample) {
+    if (UMediaSampleUtils::TakeMediaType(sample, m_pInput->CurrentMediaType()))
+        DetectPcm(m_pInput->CurrentMediaType());
     REFERENCE_TIME start, end;
     ReadTimes(sample, start, end);
     Clean(start, end, sample->GetActualDataLength());
@@ -100,17 +97,17 @@ HRESULT CTimeCleanerFilter::Transform(IMediaSample *sample) {
     return S_OK;
 }
 
-CTimeDropperFilter::CTimeDropperFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result)
+CTimeDropperFilter::CTimeDropperFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result)
     : CPassThroughFilter(name, outer, CLSID_SelvaneTimeDropper, result), mResyncOnce(false),
       mContinuous(true), mLastOutputEnd(0), mOffset(0) {}
 
-CUnknown *CALLBACK CTimeDropperFilter::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CTimeDropperFilter::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CTimeDropperFilter>(TEXT("Selvane Time Dropper Filter"), outer, result);
 }
 
-STDMETHODIMP CTimeDropperFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CTimeDropperFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_ITimeDropper)
-        return GetInterface(static_cast<ITimeDropper *>(this), ppv);
+        return GetInterface(static_cast<ITimeDropper*>(this), ppv);
     return CPassThroughFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -135,7 +132,7 @@ STDMETHODIMP CTimeDropperFilter::Stop() {
     return hr;
 }
 
-HRESULT CTimeDropperFilter::Receive(IMediaSample *sample) {
+HRESULT CTimeDropperFilter::Receive(IMediaSample* sample) {
     REFERENCE_TIME start, end;
     ReadTimes(sample, start, end);
     if (mResyncOnce || mContinuous) {
@@ -145,7 +142,7 @@ HRESULT CTimeDropperFilter::Receive(IMediaSample *sample) {
     REFERENCE_TIME outStart = start - mOffset, outEnd = end - mOffset;
     mLastOutputEnd = outEnd;
     // A copy made for another allocator takes its times from the properties.
-    AM_SAMPLE2_PROPERTIES *props = m_pInput->SampleProps();
+    AM_SAMPLE2_PROPERTIES* props = m_pInput->SampleProps();
     const AM_SAMPLE2_PROPERTIES arrived = *props;
     props->tStart = outStart;
     props->tStop = outEnd;
@@ -157,16 +154,16 @@ HRESULT CTimeDropperFilter::Receive(IMediaSample *sample) {
     return hr;
 }
 
-CTimeShifterFilter::CTimeShifterFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result)
+CTimeShifterFilter::CTimeShifterFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result)
     : CPassThroughFilter(name, outer, CLSID_SelvaneTimeShifter, result), mAutomatic(true), mShift(0) {}
 
-CUnknown *CALLBACK CTimeShifterFilter::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CTimeShifterFilter::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CTimeShifterFilter>(TEXT("Selvane Time Shifter Filter"), outer, result);
 }
 
-STDMETHODIMP CTimeShifterFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CTimeShifterFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_ITimeShifter)
-        return GetInterface(static_cast<ITimeShifter *>(this), ppv);
+        return GetInterface(static_cast<ITimeShifter*>(this), ppv);
     return CPassThroughFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -176,7 +173,7 @@ STDMETHODIMP CTimeShifterFilter::SetShift(double shift) {
     return S_OK;
 }
 
-HRESULT CTimeShifterFilter::Transform(IMediaSample *sample) {
+HRESULT CTimeShifterFilter::Transform(IMediaSample* sample) {
     REFERENCE_TIME start, end;
     ReadTimes(sample, start, end);
     if (mAutomatic) {
@@ -189,14 +186,14 @@ HRESULT CTimeShifterFilter::Transform(IMediaSample *sample) {
     return S_OK;
 }
 
-CTimeSpyFilter::CTimeSpyFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result)
+CTimeSpyFilter::CTimeSpyFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result)
     : CPassThroughFilter(name, outer, CLSID_SelvaneTimeSpy, result) {}
 
-CUnknown *CALLBACK CTimeSpyFilter::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CTimeSpyFilter::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CTimeSpyFilter>(TEXT("Selvane Time Spy Filter"), outer, result);
 }
 
-HRESULT CTimeSpyFilter::Receive(IMediaSample *sample) {
+HRESULT CTimeSpyFilter::Receive(IMediaSample* sample) {
     REFERENCE_TIME start, end;
     ReadTimes(sample, start, end);
     char text[64];

@@ -15,18 +15,18 @@ public:
     // Gaps this long (50 ms) or longer in PCM audio are kept.
     static const LONGLONG kPcmGap = 500000;
 
-    CTimeCleanerFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result);
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *result);
+    CTimeCleanerFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
-    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType *type) override;
+    HRESULT SetMediaType(PIN_DIRECTION direction, const CMediaType* type) override;
     STDMETHODIMP Run(REFERENCE_TIME start) override;
-    HRESULT Transform(IMediaSample *sample) override;
+    HRESULT Transform(IMediaSample* sample) override;
 
     // The cleaning of one sample's times, given its length in bytes.
-    void Clean(REFERENCE_TIME &start, REFERENCE_TIME &end, LONG length);
+    void Clean(REFERENCE_TIME& start, REFERENCE_TIME& end, LONG length);
 
 private:
-    void DetectPcm(const AM_MEDIA_TYPE &type);
+    void DetectPcm(const AM_MEDIA_TYPE& type);
 
     bool mPcm;
     DWORD mByteRate;
@@ -38,18 +38,18 @@ private:
 // the continuous flag clear, the offset is taken again only after Resync).
 class CTimeDropperFilter : public CPassThroughFilter, public ITimeDropper {
 public:
-    CTimeDropperFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result);
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *result);
+    CTimeDropperFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     STDMETHODIMP Resync() override;
     STDMETHODIMP SetContinuous(BOOL continuous) override;
 
     STDMETHODIMP Run(REFERENCE_TIME start) override;
     STDMETHODIMP Stop() override;
-    HRESULT Receive(IMediaSample *sample) override;
+    HRESULT Receive(IMediaSample* sample) override;
 
 private:
     bool mResyncOnce;
@@ -61,15 +61,15 @@ private:
 // Moves a stream by a set shift, or so that its first sample starts at 0.
 class CTimeShifterFilter : public CPassThroughFilter, public ITimeShifter {
 public:
-    CTimeShifterFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result);
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *result);
+    CTimeShifterFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // The shift in 100-ns units; it replaces the automatic one.
     STDMETHODIMP SetShift(double shift) override;
-    HRESULT Transform(IMediaSample *sample) override;
+    HRESULT Transform(IMediaSample* sample) override;
 
 private:
     bool mAutomatic;
@@ -79,10 +79,10 @@ private:
 // Traces the times of every sample.
 class CTimeSpyFilter : public CPassThroughFilter {
 public:
-    CTimeSpyFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT *result);
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *result);
+    CTimeSpyFilter(LPCTSTR name, LPUNKNOWN outer, HRESULT* result);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* result);
 
-    HRESULT Receive(IMediaSample *sample) override;
+    HRESULT Receive(IMediaSample* sample) override;
 
 private:
     CTracer mTracer;

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "commonfilters/CSmartRenderedFilter.h"
+#include "devicefilters/CMediaMuxer.h"
+#include "platform/dshowbase/DShowBase.h"
+
+class CffExportInputPin;
+
+// The renderer at the end of an export graph: a video and an audio input
+// whose samples go to one writer, and the output file through
+// IFileSinkFilter. The writer opens when the filter leaves the stopped
+// state (sources deliver as soon as the graph pauses) and closes at Stop;
+// Run fails when it cannot open.
+class CMediaExportFilter : public CSmartRenderedFilter, public IFileSinkFilter {
+public:
+    enum { kMaxFileName = 260 };
+
+    CMediaExportFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* result);
+    ~CMediaExportFilter() override;
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    int GetPinCount() override { return 2; }
+    CBasePin* GetPin(int n) override;
+
+    STDMETHODIMP Stop() override;
+    STDMETHODIMP Pause() override;
+    STDMETHODIMP Run(REFERENCE_TIME start) override;
+
+    // IFileSinkFilter. A name that does not fit the 260-byte field is refused,
+    // not cut to the name of another file.
+    STDMETHODIMP SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE* type) override;
+    STDMETHODIMP GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) override;
+
+    // The writer, made on the first call; null when it cannot be made.
+    CMediaMuxer* CreateWriter();
+    const char* GetFileName() const { return mFileName; }
+
+protected:
+    virtual CMediaMuxer* NewWriter() = 0;
+    // Finishes and deletes the writer; subclasses call it while what the
+    // writer needs still exists.
+    void DeleteWriter();
+
+private:
+    bool OpenWriter();
+    CffExportInputPin* ConnectedOrAudio() const;
+
+    CCritSec mLock;
+    CCritSec mWriterLock;
+    CPosPassThru* mPassThrough;
+    char mFileName[kMaxFileName];
+    CMediaMuxer* mWriter;
+    CffExportInputPin* mVideoPin;
+    CffExportInputPin* mAudioPin;
+};

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "commonfilters/CSmartRenderedFilter.h"
+#include "commonfilters/FilterInterfaces.h"
+#include "platform/dshowbase/DShowBase.h"
+
+#include <atomic>
+
+class CMediaExportFilter;
+
+// An input of the export filter: every sample goes to the filter's writer,
+// and the pin remembers the stream time it has reached.
+class CffExportInputPin : public CSmartRenderedPin, public IPassTime {
+public:
+    CffExportInputPin(LPCTSTR objectName, CMediaExportFilter* filter, CCritSec* lock, HRESULT* result,
+                      LPCWSTR name);
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+
+    HRESULT SetMediaType(const CMediaType* type) override;
+    STDMETHODIMP Receive(IMediaSample* sample) override;
+
+    // Read by the engine's progress monitor on its own thread.
+    STDMETHODIMP GetPassTime(double* seconds) override;
+
+    virtual void ApplyFormat(const CMediaType& type) = 0;
+    virtual bool WriteSample(const BYTE* data, DWORD size, double start, double duration) = 0;
+
+protected:
+    CMediaExportFilter* const mFilter;
+    std::atomic<double> mPassTime;
+};
+
+// "Video In": I420 or IYUV pictures of the size and rate the writer encodes.
+class CffExportVideoPin : public CffExportInputPin {
+public:
+    CffExportVideoPin(CMediaExportFilter* filter, CCritSec* lock, HRESULT* result);
+
+    HRESULT CheckMediaType(const CMediaType* type) override;
+    void ApplyFormat(const CMediaType& type) override;
+    bool WriteSample(const BYTE* data, DWORD size, double start, double duration) override;
+};
+
+// "Audio In": 16-bit PCM at one of the writer's rates.
+class CffExportAudioPin : public CffExportInputPin {
+public:
+    CffExportAudioPin(CMediaExportFilter* filter, CCritSec* lock, HRESULT* result);
+
+    HRESULT CheckMediaType(const CMediaType* type) override;
+    void ApplyFormat(const CMediaType& type) override;
+    bool WriteSample(const BYTE* data, DWORD size, double start, double duration) override;
+};

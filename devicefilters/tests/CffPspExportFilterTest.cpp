@@ -1,0 +1,245 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "commonfilters/FilterInterfaces.h"
+#include "devicefilters/tests/ExportTestKit.h"
+#include "devicefilters/tests/MediaProbe.h"
+#include "graphengine/UDirectShowUtils.h"
+
+#include <uuids.h>
+#include <vfwmsgs.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+const REFERENCE_TIME kNtscFrame = 333667;
+
+CMediaType AudioType(DWORD rate, WORD channels, WORD bits, WORD tag = WAVE_FORMAT_PCM) {
+    CMediaType type(&MEDIATYPE_Audio);
+    type.subtype = MEDIASUBTYPE_PCM;
+    type.formattype = FORMAT_WaveFormatEx;
+    UDirectShowUtils::MakeAudioInfo(&type, rate, char(channels), char(bits));
+    reinterpret_cast<WAVEFORMATEX*>(type.pbFormat)->wFormatTag = tag;
+    return type;
+}
+
+// A 320x240 VIDEOINFOHEADER2 type whose picture is 16:9.
+CMediaType WideVideoType() {
+    CMediaType type = VideoType(kColorI420, 320, 240, true, false, kNtscFrame);
+    VIDEOINFOHEADER2* info = reinterpret_cast<VIDEOINFOHEADER2*>(type.pbFormat);
+    info->AvgTimePerFrame = kNtscFrame;
+    info->dwPictAspectRatioX = 16;
+    info->dwPictAspectRatioY = 9;
+    return type;
+}
+
+HRESULT Accepts(IPin* pin, const CMediaType& type) { return pin->QueryAccept(&type); }
+
+// The export filter fed by a pushed video source and a pushed audio source.
+struct ExportGraph {
+    CTestGraph graph;
+    CTestPushSource* video;
+    CTestPushSource* audio;
+    IBaseFilter* exporter;
+    std::string path;
+
+    ExportGraph(const CMediaType& videoType, const CMediaType& audioType, const char* name)
+        : video(new CTestPushSource(videoType, 320 * 240 * 3 / 2)),
+          audio(new CTestPushSource(audioType, 9600)), exporter(CreateFilter(CLSID_SelvanePspExport)),
+          path(MediaProbe::TempFolder() + name) {
+        video->AddRef();
+        audio->AddRef();
+        DeleteFileA(path.c_str());
+    }
+    ~ExportGraph() {
+        graph.Stop();
+        if (exporter)
+            exporter->Release();
+        video->Release();
+        audio->Release();
+        DeleteFileA(path.c_str());
+    }
+    bool Build(bool withVideo = true, bool withAudio = true) {
+        IFileSinkFilter* sink = Query<IFileSinkFilter>(exporter, IID_IFileSinkFilter);
+        if (!sink || FAILED(sink->SetFileName(Wide(path).data(), nullptr)))
+            return false;
+        sink->Release();
+        return SUCCEEDED(graph.Add(exporter, L"Export")) && SUCCEEDED(graph.Add(video, L"Video")) &&
+               SUCCEEDED(graph.Add(audio, L"Audio")) &&
+               (!withVideo || SUCCEEDED(ConnectToPin(graph.Graph(), video, exporter, "Video In"))) &&
+               (!withAudio || SUCCEEDED(ConnectToPin(graph.Graph(), audio, exporter, "Audio In")));
+    }
+    double PassTime() {
+        IPassTime* time = Query<IPassTime>(exporter, IID_IPassTime);
+        double seconds = -1;
+        if (time) {
+            time->GetPassTime(&seconds);
+            time->Release();
+        }
+        return seconds;
+    }
+    HRESULT Frame(int index) {
+        std::vector<BYTE> frame;
+        MediaProbe::MakeI420Frame(320, 240, index, frame);
+        return video->Deliver(frame.data(), LONG(frame.size()), index * kNtscFrame, (index + 1) * kNtscFrame);
+    }
+    // 100 ms of stereo tone at 24 kHz.
+    HRESULT Tone(int index) {
+        std::vector<BYTE> pcm;
+        MediaProbe::MakeTone(24000, 2, index * 2400LL, 2400, pcm);
+        return audio->Deliver(pcm.data(), LONG(pcm.size()), index * 1000000LL, (index + 1) * 1000000LL);
+    }
+};
+
+} // namespace
+
+TEST(CffPspExportFilter, TwoInputPinsWithTheirInterfaces) {
+    IBaseFilter* exporter = CreateFilter(CLSID_SelvanePspExport);
+    ASSERT_NE(nullptr, exporter);
+    IPin* video = FindPin(exporter, PINDIR_INPUT, 0);
+    IPin* audio = FindPin(exporter, PINDIR_INPUT, 1);
+    ASSERT_NE(nullptr, video);
+    ASSERT_NE(nullptr, audio);
+    EXPECT_EQ("Video In", PinName(video));
+    EXPECT_EQ("Audio In", PinName(audio));
+    EXPECT_EQ(nullptr, FindPin(exporter, PINDIR_INPUT, 2));
+    EXPECT_EQ(nullptr, FindPin(exporter, PINDIR_OUTPUT));
+
+    IPassTime* time = Query<IPassTime>(exporter, IID_IPassTime);
+    IPassTime* audioTime = Query<IPassTime>(audio, IID_IPassTime);
+    ASSERT_NE(nullptr, time);
+    EXPECT_EQ(time, audioTime); // nothing connected: the audio pin answers
+    double seconds = -1;
+    EXPECT_EQ(S_OK, time->GetPassTime(&seconds));
+    EXPECT_EQ(0.0, seconds);
+    EXPECT_EQ(nullptr, Query<IStream>(exporter, IID_IStream));
+    EXPECT_EQ(nullptr, Query<IStream>(video, IID_IStream));
+    IMediaSeeking* seeking = Query<IMediaSeeking>(exporter, IID_IMediaSeeking);
+    EXPECT_NE(nullptr, seeking);
+
+    struct Case {
+        IPin* pin;
+        CMediaType type;
+        bool accepted;
+    } cases[] = {
+        {video, VideoType(kColorI420, 320, 240, false, false, kNtscFrame), true},
+        {video, VideoType(kColorIyuv, 320, 240, false, false, kNtscFrame), true},
+        {video, WideVideoType(), true},
+        {video, VideoType(kColorI420, 320, 240, false, false, 0), false}, // no frame rate
+        {video, VideoType(kColorRgb24, 320, 240, false, false, kNtscFrame), false},
+        {video, VideoType(kColorRgb24, 320, 240, false, true, kNtscFrame), false},
+        {video, VideoType(kColorYuy2, 320, 240, false, false, kNtscFrame), false},
+        {video, VideoType(kColorYuy2, 320, 240, false, true, kNtscFrame), false},
+        {video, AudioType(44100, 2, 16), false},
+        {audio, AudioType(44100, 2, 16), true},
+        {audio, AudioType(24000, 1, 16), true},
+        {audio, AudioType(44100, 2, 8), false},
+        {audio, AudioType(44100, 3, 16), false},
+        {audio, AudioType(37800, 2, 16), false},
+        {audio, AudioType(44100, 2, 16, WAVE_FORMAT_IEEE_FLOAT), false},
+        {audio, VideoType(kColorI420, 320, 240, false, false, kNtscFrame), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.accepted, Accepts(c.pin, c.type) == S_OK)
+            << (c.pin == video ? "video " : "audio ") << &c - cases;
+
+    for (IUnknown* u :
+         {static_cast<IUnknown*>(video), static_cast<IUnknown*>(audio), static_cast<IUnknown*>(time),
+          static_cast<IUnknown*>(audioTime), static_cast<IUnknown*>(seeking)})
+        if (u)
+            u->Release();
+    EXPECT_EQ(0u, exporter->Release());
+}
+
+TEST(CffPspExportFilter, FileNamesThatDoNotFitAreRefused) {
+    IBaseFilter* exporter = CreateFilter(CLSID_SelvanePspExport);
+    ASSERT_NE(nullptr, exporter);
+    IFileSinkFilter* sink = Query<IFileSinkFilter>(exporter, IID_IFileSinkFilter);
+    ASSERT_NE(nullptr, sink);
+    const std::string name = "C:\\MP_ROOT\\100MNV01\\M4V00001.MP4";
+    EXPECT_EQ(S_OK, sink->SetFileName(Wide(name).data(), nullptr));
+    LPOLESTR current = nullptr;
+    AM_MEDIA_TYPE type;
+    std::memset(&type, 0x55, sizeof(type));
+    ASSERT_EQ(S_OK, sink->GetCurFile(&current, &type));
+    EXPECT_EQ(0, lstrcmpW(Wide(name).data(), current));
+    EXPECT_TRUE(type.majortype == GUID_NULL);
+    CoTaskMemFree(current);
+
+    EXPECT_NE(S_OK, sink->SetFileName(Wide("C:\\" + std::string(300, 'x')).data(), nullptr));
+    ASSERT_EQ(S_OK, sink->GetCurFile(&current, nullptr));
+    EXPECT_EQ(0, lstrlenW(current)); // not cut to the name of another file
+    CoTaskMemFree(current);
+    EXPECT_EQ(S_OK, sink->SetFileName(Wide("C:\\" + std::string(255, 'x')).data(), nullptr));
+    sink->Release();
+    exporter->Release();
+}
+
+// Samples that come while the graph is paused are written; the filter
+// completes once both inputs have ended, and Stop finishes the file.
+TEST(CffPspExportFilter, WritesBothStreamsAndCompletesWhenBothHaveEnded) {
+    ExportGraph g(WideVideoType(), AudioType(24000, 2, 16), "qv export both.mp4");
+    ASSERT_TRUE(g.Build());
+    ASSERT_EQ(S_OK, g.graph.Pause());
+    ASSERT_EQ(S_OK, g.Frame(0));
+    ASSERT_EQ(S_OK, g.Tone(0));
+    ASSERT_EQ(S_OK, g.graph.Run());
+    for (int i = 1, a = 1; i < 90; ++i) {
+        ASSERT_EQ(S_OK, g.Frame(i)) << i;
+        if (i % 3 == 0)
+            ASSERT_EQ(S_OK, g.Tone(a++)) << a;
+    }
+    EXPECT_NEAR(90 * kNtscFrame * 1e-7, g.PassTime(), 1e-6); // the video pin's
+    ASSERT_EQ(S_OK, g.video->DeliverEndOfStream());
+    EXPECT_FALSE(g.graph.WaitForCompletion(300));
+    ASSERT_EQ(S_OK, g.audio->DeliverEndOfStream());
+    EXPECT_TRUE(g.graph.WaitForCompletion(5000));
+    ASSERT_EQ(S_OK, g.graph.Stop());
+
+    auto container = MediaProbe::Probe(g.path, "", "format=duration,nb_streams:format_tags=major_brand");
+    EXPECT_EQ("MSNV", Text(container, "TAG:major_brand"));
+    EXPECT_EQ(2, Number(container, "nb_streams"));
+    EXPECT_NEAR(3.0, Number(container, "duration"), 0.1);
+    auto video =
+        MediaProbe::Probe(g.path, "v:0", "stream=codec_name,width,height,sample_aspect_ratio,nb_frames");
+    EXPECT_EQ("mpeg4", Text(video, "codec_name"));
+    EXPECT_EQ(320, Number(video, "width"));
+    EXPECT_EQ(240, Number(video, "height"));
+    EXPECT_EQ("4:3", Text(video, "sample_aspect_ratio")); // a 16:9 picture in 320x240
+    EXPECT_EQ(90, Number(video, "nb_frames"));
+    auto audio = MediaProbe::Probe(g.path, "a:0", "stream=codec_name,sample_rate,channels");
+    EXPECT_EQ("aac", Text(audio, "codec_name"));
+    EXPECT_EQ(24000, Number(audio, "sample_rate"));
+    EXPECT_EQ(2, Number(audio, "channels"));
+
+    // A second run writes the file again from the start.
+    ASSERT_EQ(S_OK, g.graph.Run());
+    for (int i = 0; i < 30; ++i)
+        ASSERT_EQ(S_OK, g.Frame(i));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_EQ(S_OK, g.Tone(i));
+    ASSERT_EQ(S_OK, g.graph.Stop());
+    EXPECT_NEAR(1.0, Number(MediaProbe::Probe(g.path, "", "format=duration"), "duration"), 0.1);
+}
+
+TEST(CffPspExportFilter, WithOnlyAudioConnectedTheAudioPinAnswersAndTheFileCannotOpen) {
+    ExportGraph g(WideVideoType(), AudioType(24000, 2, 16), "qv export audio only.mp4");
+    ASSERT_TRUE(g.Build(false, true));
+    IPassTime* time = Query<IPassTime>(g.exporter, IID_IPassTime);
+    IPin* audioPin = FindNamedPin(g.exporter, "Audio In");
+    IPassTime* audioTime = Query<IPassTime>(audioPin, IID_IPassTime);
+    EXPECT_EQ(time, audioTime);
+    // The handheld's container needs both streams: the writer cannot open,
+    // which Run reports (Pause leaves it to Run, so the graph is never left
+    // half paused).
+    EXPECT_EQ(S_OK, g.exporter->Pause());
+    EXPECT_EQ(E_FAIL, g.exporter->Run(0));
+    EXPECT_EQ(S_OK, g.exporter->Stop());
+    EXPECT_FALSE(MediaProbe::FileExists(g.path));
+    for (IUnknown* u :
+         {static_cast<IUnknown*>(time), static_cast<IUnknown*>(audioTime), static_cast<IUnknown*>(audioPin)})
+        if (u)
+            u->Release();
+}
