@@ -2,7 +2,9 @@
 #include "basicutils/framework/StApplicationId.h"
 #include "mfcutils/panels/tests/PanelTestSupport.h"
 #include "mfcutils/panels/tests/SampleDocument.h"
+#include "mfcutils/persist/CFilePrompter.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
+#include "mfcutils/persist/tests/DialogDriver.h"
 #include "platform/gtest/WineGTest.h"
 
 namespace {
@@ -79,6 +81,30 @@ TEST_F(CMainPanelTest, ADocumentGivenAfterCreationNeverReplacesTheFile) {
     late.mName = "never loaded";
     RunPanel(nullptr, &late);
     EXPECT_EQ(before, ReadBytes(path));
+}
+
+TEST_F(CMainPanelTest, FileSaveAndFileOpenGoThroughTheDataHost) {
+    CTestFolder folder;
+    std::string chosen = folder.Path("list.xml");
+    CSampleDocument document;
+    CMainPanel panel(IDD_TEST_MAIN_PANEL, nullptr);
+    panel.mHost.SetDataObject(&document);
+    ASSERT_TRUE(panel.CreateInWindow(&host));
+    document.mName = "picked";
+    {
+        DialogDriver driver(CFilePrompter::kSaveTitle, chosen.c_str());
+        panel.SendMessage(WM_COMMAND, CMainPanel::kFileSave, 0);
+        ASSERT_TRUE(driver.Answered());
+    }
+    ASSERT_NE("<missing>", ReadBytes(chosen));
+    document.mName = "";
+    {
+        DialogDriver driver(CFilePrompter::kOpenTitle, chosen.c_str());
+        panel.SendMessage(WM_COMMAND, CMainPanel::kFileOpen, 0);
+        ASSERT_TRUE(driver.Answered());
+    }
+    EXPECT_STREQ("picked", document.mName);
+    panel.DestroyWindow();
 }
 
 } // namespace
