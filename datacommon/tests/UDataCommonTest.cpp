@@ -1,0 +1,34 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "basicutils/framework/CPersistList.h"
+#include "basicutils/framework/CPersistStorage.h"
+#include "datacommon/UDataCommon.h"
+
+#include <memory>
+
+// This program refers to no data class but through UDataCommon::Initialize,
+// as a module that only loads stored lists: every class must still be
+// created by type and come back from a saved list.
+TEST(UDataCommon, EveryClassLoadsBackByTypeFromAStoredList) {
+    ASSERT_TRUE(UDataCommon::Initialize());
+    const LONG types[] = {'name', 'namd', 'prpv', 'plst', 'ptim', 'pdtm', 'pdur', 'scdl', 'dura'};
+    CPersistList list;
+    for (LONG type : types) {
+        CPersistObject* object = CMetaClassController::CreateOne(type);
+        ASSERT_NE(nullptr, object) << std::hex << type;
+        EXPECT_EQ(type, object->GetObjectType());
+        list.Add(object);
+    }
+    CPersistStorage out;
+    list.Save("Settings", out);
+    ULONG length = 0;
+    const BYTE* bytes = out.GetData(length);
+    CPersistStorage in;
+    in.SetData(bytes, length);
+    CPersistList loaded;
+    loaded.Load("Settings", in);
+    EXPECT_FALSE(in.HasLoadFailed());
+    ASSERT_EQ(static_cast<int>(sizeof types / sizeof types[0]), loaded.GetItemCount());
+    for (int i = 0; i < loaded.GetItemCount(); ++i)
+        EXPECT_EQ(types[i], loaded.GetAt(i)->GetObjectType());
+}
