@@ -181,6 +181,25 @@ TEST_F(CPanelManagerTest, ADisabledChildOfAnOpenSectionMakesRoomButTheSectionNev
     EXPECT_EQ(width, first.GetNativeRect().Width());
 }
 
+TEST_F(CPanelManagerTest, SeparatorsLieInTheTwoPixelsAboveEachShownSection) {
+    HDC screen = ::GetDC(nullptr);
+    CDC memory;
+    memory.Attach(::CreateCompatibleDC(screen));
+    HBITMAP canvas = ::CreateCompatibleBitmap(screen, 400, 100);
+    HGDIOBJ previous = memory.SelectObject(canvas);
+    CRect all(0, 0, 400, 100);
+    memory.FillSolidRect(&all, RGB(0, 0, 0));
+    container.GetManager().Paint(&memory);
+    int top = InParent(&second).top;
+    EXPECT_EQ(CPanelManager::kSeparatorColor, memory.GetPixel(10, top - 2));
+    EXPECT_EQ(RGB(255, 255, 255), memory.GetPixel(390, top - 1));
+    EXPECT_EQ(RGB(0, 0, 0), memory.GetPixel(10, top)); // the section itself is not painted over
+    memory.SelectObject(previous);
+    ::DeleteObject(canvas);
+    ::DeleteDC(memory.Detach());
+    ::ReleaseDC(nullptr, screen);
+}
+
 TEST_F(CPanelManagerTest, AFailedValidationOpensTheObjectPanelsSectionAndClosesTheOthers) {
     first.Expand();
     document.mSize = -1;
