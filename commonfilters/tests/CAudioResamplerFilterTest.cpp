@@ -11,8 +11,8 @@
 
 namespace {
 
-bool Accept24kStereo(const AM_MEDIA_TYPE &type) {
-    const WAVEFORMATEX *wave = WaveOf(type);
+bool Accept24kStereo(const AM_MEDIA_TYPE& type) {
+    const WAVEFORMATEX* wave = WaveOf(type);
     return wave && wave->nSamplesPerSec == 24000 && wave->nChannels == 2 && wave->wBitsPerSample == 16;
 }
 
@@ -21,12 +21,12 @@ bool Accept24kStereo(const AM_MEDIA_TYPE &type) {
 TEST(CAudioResamplerFilter, OffersSixtyPcmTypesAndRefusesOtherTags) {
     FilterChain g(CLSID_SelvaneAudioResampler, WaveType(44100, 2, 16, MEDIASUBTYPE_PCM), Accept24kStereo);
     ASSERT_TRUE(g.Build());
-    IPin *out = FindPin(g.filter, PINDIR_OUTPUT);
+    IPin* out = FindPin(g.filter, PINDIR_OUTPUT);
     ASSERT_NE(nullptr, out);
-    IEnumMediaTypes *types = nullptr;
+    IEnumMediaTypes* types = nullptr;
     ASSERT_EQ(S_OK, out->EnumMediaTypes(&types));
     std::vector<WAVEFORMATEX> offered;
-    AM_MEDIA_TYPE *type = nullptr;
+    AM_MEDIA_TYPE* type = nullptr;
     while (types->Next(1, &type, nullptr) == S_OK) {
         offered.push_back(*WaveOf(*type));
         DeleteMediaType(type);
@@ -43,11 +43,11 @@ TEST(CAudioResamplerFilter, OffersSixtyPcmTypesAndRefusesOtherTags) {
     EXPECT_EQ(3, offered.back().nBlockAlign);
     EXPECT_EQ(288000u, offered.back().nAvgBytesPerSec);
 
-    IBaseFilter *fresh = CreateFilter(CLSID_SelvaneAudioResampler);
+    IBaseFilter* fresh = CreateFilter(CLSID_SelvaneAudioResampler);
     ASSERT_NE(nullptr, fresh);
-    IPin *in = FindPin(fresh, PINDIR_INPUT);
+    IPin* in = FindPin(fresh, PINDIR_INPUT);
     CMediaType adpcm = WaveType(44100, 2, 4, MEDIASUBTYPE_PCM);
-    reinterpret_cast<WAVEFORMATEX *>(adpcm.pbFormat)->wFormatTag = WAVE_FORMAT_ADPCM;
+    reinterpret_cast<WAVEFORMATEX*>(adpcm.pbFormat)->wFormatTag = WAVE_FORMAT_ADPCM;
     EXPECT_NE(S_OK, QueryAccept(in, adpcm));
     EXPECT_EQ(S_OK, QueryAccept(in, WaveType(11025, 1, 8, MEDIASUBTYPE_PCM)));
     in->Release();
@@ -87,4 +87,17 @@ TEST(CAudioResamplerFilter, AMinuteOfSamplesKeepsItsTimes) {
     EXPECT_NEAR(600000000, samples.back().stop, 1000000);
     EXPECT_NEAR(60.0 * 96000, double(bytes), 96000 * 0.1);
     EXPECT_NEAR(samples.back().stop * 1e-7 * 96000, double(bytes), 16);
+}
+
+// The converter has no 12-bit samples: the filter then delivers nothing
+// rather than whatever its output buffer held before.
+TEST(CAudioResamplerFilter, AConversionTheConverterRefusesDeliversNothing) {
+    FilterChain g(CLSID_SelvaneAudioResampler, WaveType(44100, 2, 12, MEDIASUBTYPE_PCM), Accept24kStereo);
+    ASSERT_TRUE(g.Build());
+    ASSERT_EQ(S_OK, g.graph.Run());
+    std::vector<BYTE> bytes(44100 * 3 / 10, 0x11);
+    for (int s = 0; s < 3; ++s)
+        EXPECT_EQ(S_OK,
+                  g.source->Deliver(bytes.data(), LONG(bytes.size()), s * 1000000LL, (s + 1) * 1000000LL));
+    EXPECT_TRUE(g.sink->Samples().empty());
 }

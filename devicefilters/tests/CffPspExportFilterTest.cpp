@@ -93,7 +93,29 @@ struct ExportGraph {
     }
 };
 
+// The default value (or a named one) of a key under HKEY_CLASSES_ROOT.
+std::string ClassesValue(const std::string& key, const char* value = nullptr) {
+    char buffer[MAX_PATH] = {};
+    HKEY hkey;
+    if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
+        return std::string();
+    DWORD bytes = sizeof(buffer) - 1, type = 0;
+    RegQueryValueExA(hkey, value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes);
+    RegCloseKey(hkey);
+    return buffer;
+}
+
 } // namespace
+
+TEST(CffPspExportFilter, RegisteredUnderItsNameAsAFilterTheMapperNeverPicks) {
+    const std::string id = "{2364A99C-24BF-41A4-ADAA-755A542717DC}";
+    EXPECT_EQ("Quillo Video ff PSP Export", ClassesValue("CLSID\\" + id));
+    EXPECT_EQ(
+        0, lstrcmpiA(DeviceModulePath().c_str(), ClassesValue("CLSID\\" + id + "\\InprocServer32").c_str()));
+    EXPECT_EQ("Both", ClassesValue("CLSID\\" + id + "\\InprocServer32", "ThreadingModel"));
+    EXPECT_EQ("Quillo Video ff PSP Export",
+              ClassesValue("CLSID\\{083863F1-70DE-11D0-BD40-00A0C911CE86}\\Instance\\" + id, "FriendlyName"));
+}
 
 TEST(CffPspExportFilter, TwoInputPinsWithTheirInterfaces) {
     IBaseFilter* exporter = CreateFilter(CLSID_SelvanePspExport);

@@ -71,6 +71,13 @@ int main() {
         std::printf("ffmpeg failed\n");
         return 1;
     }
+    // What each wrote, so a fast but short conversion shows.
+    for (const std::string& path : {graphOutput, ffmpegOutput}) {
+        auto video = MediaProbe::Probe(path, "v:0", "stream=width,height,nb_frames");
+        auto container = MediaProbe::Probe(path, "", "format=duration");
+        std::printf("%s: %sx%s, %s frames, %s s\n", path.c_str(), video["width"].c_str(),
+                    video["height"].c_str(), video["nb_frames"].c_str(), container["duration"].c_str());
+    }
     std::printf("conversion graph: %.2f s\nffmpeg:           %.2f s\nratio:            %.2f\n", graphSeconds,
                 ffmpegSeconds, graphSeconds / ffmpegSeconds);
     for (const std::string& path : {clip, graphOutput, thumbnail, ffmpegOutput})
