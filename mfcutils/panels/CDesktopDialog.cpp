@@ -95,6 +95,16 @@ void CDesktopDialog::OnLButtonUp(UINT nFlags, CPoint point) {
     EndDialog(IDOK);
 }
 
+void CDesktopDialog::OnCancel() {
+    Reset();
+    if (mTracking) {
+        ::ReleaseCapture();
+        mTracking = false;
+    }
+    EndCursor();
+    CDialog::OnCancel();
+}
+
 void CDesktopDialog::OnPaint() {
     CPaintDC dc(this);
     if (!mCapture.GetBitmap() || !mCapture.GetDc())

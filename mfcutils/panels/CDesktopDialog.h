@@ -28,6 +28,8 @@ public:
     CDragIndicator* GetIndicator() const { return mIndicator; }
 
     BOOL OnInitDialog() override;
+    // Escape: the cursor and the mouse are given back as on a release.
+    void OnCancel() override;
     void DoDataExchange(CDataExchange*) override {}
 
 protected:

@@ -85,10 +85,19 @@ TEST(CDesktopDialog, ARectangleDraggedUpwardsComesBackNormalised) {
     EXPECT_FALSE(dialog.IsTracking());
 }
 
-TEST(CDesktopDialog, EscapeCancels) {
+TEST(CDesktopDialog, EscapeCancelsAndGivesTheCursorBack) {
+    HCURSOR arrow = ::LoadCursorA(nullptr, IDC_ARROW);
+    ::SetCursor(arrow);
     CScriptedDesktopDialog dialog;
-    dialog.script = [](CScriptedDesktopDialog* d) { d->SendMessage(WM_COMMAND, IDCANCEL, 0); };
+    HCURSOR during = nullptr;
+    dialog.script = [&during](CScriptedDesktopDialog* d) {
+        during = ::GetCursor();
+        d->SendMessage(WM_COMMAND, IDCANCEL, 0);
+    };
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_EQ(::LoadCursorA(nullptr, IDC_SIZEALL), during);
+    EXPECT_FALSE(dialog.IsTracking());
+    EXPECT_NE(::LoadCursorA(nullptr, IDC_SIZEALL), ::GetCursor());
 }
 
 class CWindowPickerTest : public ::testing::Test {
