@@ -27,10 +27,8 @@ bool CAppControl::IsInstanceOf(LONG type) const {
 CPersistObject* CAppControl::Clone() const { return ClonePersistObject(*this); }
 
 bool CAppControl::SetMinimize(bool minimize) {
-    if (!UDataCommon::Change(*this, mMinimize, ValidateMinimize(minimize), kAppControlMinimizeChanged))
-        return false;
-    SideEffectMinimizeChanged();
-    return true;
+    return UDataCommon::Change(*this, mMinimize, ValidateMinimize(minimize), kAppControlMinimizeChanged,
+                               &CAppControl::SideEffectMinimizeChanged);
 }
 
 void CAppControl::SaveSelf(const char* key, CPersistStorage& storage) {

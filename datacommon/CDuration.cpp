@@ -55,24 +55,18 @@ void CDuration::SideEffectMaxChanged() {
 }
 
 bool CDuration::SetMax(double max) {
-    if (!UDataCommon::Change(*this, mMax, ValidateMax(max), kDurationMaxChanged))
-        return false;
-    SideEffectMaxChanged();
-    return true;
+    return UDataCommon::Change(*this, mMax, ValidateMax(max), kDurationMaxChanged,
+                               &CDuration::SideEffectMaxChanged);
 }
 
 bool CDuration::SetStart(double start) {
-    if (!UDataCommon::Change(*this, mStart, ValidateStart(start), kDurationStartChanged))
-        return false;
-    SideEffectStartChanged();
-    return true;
+    return UDataCommon::Change(*this, mStart, ValidateStart(start), kDurationStartChanged,
+                               &CDuration::SideEffectStartChanged);
 }
 
 bool CDuration::SetEnd(double end) {
-    if (!UDataCommon::Change(*this, mEnd, ValidateEnd(end), kDurationEndChanged))
-        return false;
-    SideEffectEndChanged();
-    return true;
+    return UDataCommon::Change(*this, mEnd, ValidateEnd(end), kDurationEndChanged,
+                               &CDuration::SideEffectEndChanged);
 }
 
 void CDuration::SaveSelf(const char* key, CPersistStorage& storage) {

@@ -50,69 +50,48 @@ const char* CFtpInfo2::ValidateSelf() {
 CPersistObject* CFtpInfo2::Clone() const { return ClonePersistObject(*this); }
 
 bool CFtpInfo2::SetServer(const char* server) {
-    if (!UDataCommon::Change(*this, mServer, ValidateServer(UDataCommon::Text(server)),
-                             kFtpInfoServerChanged))
-        return false;
-    SideEffectServerChanged();
-    return true;
+    return UDataCommon::Change(*this, mServer, ValidateServer(UDataCommon::Text(server)),
+                               kFtpInfoServerChanged, &CFtpInfo2::SideEffectServerChanged);
 }
 
 bool CFtpInfo2::SetUserName(const char* name) {
-    if (!UDataCommon::Change(*this, mUserName, ValidateUserName(UDataCommon::Text(name)),
-                             kFtpInfoUserNameChanged))
-        return false;
-    SideEffectUserNameChanged();
-    return true;
+    return UDataCommon::Change(*this, mUserName, ValidateUserName(UDataCommon::Text(name)),
+                               kFtpInfoUserNameChanged, &CFtpInfo2::SideEffectUserNameChanged);
 }
 
 bool CFtpInfo2::SetPassword(const char* password) {
-    if (!UDataCommon::Change(*this, mPassword, ValidatePassword(UDataCommon::Text(password)),
-                             kFtpInfoPasswordChanged))
-        return false;
-    SideEffectPasswordChanged();
-    return true;
+    return UDataCommon::Change(*this, mPassword, ValidatePassword(UDataCommon::Text(password)),
+                               kFtpInfoPasswordChanged, &CFtpInfo2::SideEffectPasswordChanged);
 }
 
 bool CFtpInfo2::SetPort(ULONG port) {
-    if (!UDataCommon::Change(*this, mPort, ValidatePort(port), kFtpInfoPortChanged))
-        return false;
-    SideEffectPortChanged();
-    return true;
+    return UDataCommon::Change(*this, mPort, ValidatePort(port), kFtpInfoPortChanged,
+                               &CFtpInfo2::SideEffectPortChanged);
 }
 
 bool CFtpInfo2::SetPassive(bool passive) {
-    if (!UDataCommon::Change(*this, mPassive, ValidatePassive(passive), kFtpInfoPassiveChanged))
-        return false;
-    SideEffectPassiveChanged();
-    return true;
+    return UDataCommon::Change(*this, mPassive, ValidatePassive(passive), kFtpInfoPassiveChanged,
+                               &CFtpInfo2::SideEffectPassiveChanged);
 }
 
 bool CFtpInfo2::SetPath1(const char* path) {
-    if (!UDataCommon::Change(*this, mPath1, ValidatePath1(UDataCommon::Text(path)), kFtpInfoPath1Changed))
-        return false;
-    SideEffectPath1Changed();
-    return true;
+    return UDataCommon::Change(*this, mPath1, ValidatePath1(UDataCommon::Text(path)), kFtpInfoPath1Changed,
+                               &CFtpInfo2::SideEffectPath1Changed);
 }
 
 bool CFtpInfo2::SetPath2(const char* path) {
-    if (!UDataCommon::Change(*this, mPath2, ValidatePath2(UDataCommon::Text(path)), kFtpInfoPath2Changed))
-        return false;
-    SideEffectPath2Changed();
-    return true;
+    return UDataCommon::Change(*this, mPath2, ValidatePath2(UDataCommon::Text(path)), kFtpInfoPath2Changed,
+                               &CFtpInfo2::SideEffectPath2Changed);
 }
 
 bool CFtpInfo2::SetPath3(const char* path) {
-    if (!UDataCommon::Change(*this, mPath3, ValidatePath3(UDataCommon::Text(path)), kFtpInfoPath3Changed))
-        return false;
-    SideEffectPath3Changed();
-    return true;
+    return UDataCommon::Change(*this, mPath3, ValidatePath3(UDataCommon::Text(path)), kFtpInfoPath3Changed,
+                               &CFtpInfo2::SideEffectPath3Changed);
 }
 
 bool CFtpInfo2::SetPath4(const char* path) {
-    if (!UDataCommon::Change(*this, mPath4, ValidatePath4(UDataCommon::Text(path)), kFtpInfoPath4Changed))
-        return false;
-    SideEffectPath4Changed();
-    return true;
+    return UDataCommon::Change(*this, mPath4, ValidatePath4(UDataCommon::Text(path)), kFtpInfoPath4Changed,
+                               &CFtpInfo2::SideEffectPath4Changed);
 }
 
 CString CFtpInfo2::ProtectPassword(const char* password) { return UPersistUtils::Encrypt(password); }

@@ -32,31 +32,23 @@ bool CHotKey2::IsInstanceOf(LONG type) const {
 CPersistObject* CHotKey2::Clone() const { return ClonePersistObject(*this); }
 
 bool CHotKey2::SetCtl(bool on) {
-    if (!UDataCommon::Change(*this, mCtl, ValidateCtl(on), kHotKeyCtlChanged))
-        return false;
-    SideEffectCtlChanged();
-    return true;
+    return UDataCommon::Change(*this, mCtl, ValidateCtl(on), kHotKeyCtlChanged,
+                               &CHotKey2::SideEffectCtlChanged);
 }
 
 bool CHotKey2::SetAlt(bool on) {
-    if (!UDataCommon::Change(*this, mAlt, ValidateAlt(on), kHotKeyAltChanged))
-        return false;
-    SideEffectAltChanged();
-    return true;
+    return UDataCommon::Change(*this, mAlt, ValidateAlt(on), kHotKeyAltChanged,
+                               &CHotKey2::SideEffectAltChanged);
 }
 
 bool CHotKey2::SetShift(bool on) {
-    if (!UDataCommon::Change(*this, mShift, ValidateShift(on), kHotKeyShiftChanged))
-        return false;
-    SideEffectShiftChanged();
-    return true;
+    return UDataCommon::Change(*this, mShift, ValidateShift(on), kHotKeyShiftChanged,
+                               &CHotKey2::SideEffectShiftChanged);
 }
 
 bool CHotKey2::SetKeyCode(unsigned char code) {
-    if (!UDataCommon::Change(*this, mKeyCode, ValidateKeyCode(code), kHotKeyKeyCodeChanged))
-        return false;
-    SideEffectKeyCodeChanged();
-    return true;
+    return UDataCommon::Change(*this, mKeyCode, ValidateKeyCode(code), kHotKeyKeyCodeChanged,
+                               &CHotKey2::SideEffectKeyCodeChanged);
 }
 
 void CHotKey2::SaveSelf(const char* key, CPersistStorage& storage) {

@@ -27,10 +27,8 @@ bool CNamedObject::IsInstanceOf(LONG type) const {
 CPersistObject* CNamedObject::Clone() const { return ClonePersistObject(*this); }
 
 bool CNamedObject::SetName(const char* name) {
-    if (!UDataCommon::Change(*this, mName, ValidateName(UDataCommon::Text(name)), kNamedObjectNameChanged))
-        return false;
-    SideEffectNameChanged();
-    return true;
+    return UDataCommon::Change(*this, mName, ValidateName(UDataCommon::Text(name)), kNamedObjectNameChanged,
+                               &CNamedObject::SideEffectNameChanged);
 }
 
 void CNamedObject::SaveSelf(const char* key, CPersistStorage& storage) {

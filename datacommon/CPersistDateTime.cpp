@@ -61,24 +61,18 @@ void CPersistDateTime::SideEffectYearChanged() { SetDay(mDay); }
 void CPersistDateTime::SideEffectMonthChanged() { SetDay(mDay); }
 
 bool CPersistDateTime::SetYear(unsigned short year) {
-    if (!UDataCommon::Change(*this, mYear, ValidateYear(year), kPersistDateTimeYearChanged))
-        return false;
-    SideEffectYearChanged();
-    return true;
+    return UDataCommon::Change(*this, mYear, ValidateYear(year), kPersistDateTimeYearChanged,
+                               &CPersistDateTime::SideEffectYearChanged);
 }
 
 bool CPersistDateTime::SetMonth(unsigned char month) {
-    if (!UDataCommon::Change(*this, mMonth, ValidateMonth(month), kPersistDateTimeMonthChanged))
-        return false;
-    SideEffectMonthChanged();
-    return true;
+    return UDataCommon::Change(*this, mMonth, ValidateMonth(month), kPersistDateTimeMonthChanged,
+                               &CPersistDateTime::SideEffectMonthChanged);
 }
 
 bool CPersistDateTime::SetDay(unsigned char day) {
-    if (!UDataCommon::Change(*this, mDay, ValidateDay(day), kPersistDateTimeDayChanged))
-        return false;
-    SideEffectDayChanged();
-    return true;
+    return UDataCommon::Change(*this, mDay, ValidateDay(day), kPersistDateTimeDayChanged,
+                               &CPersistDateTime::SideEffectDayChanged);
 }
 
 void CPersistDateTime::SaveSelf(const char* key, CPersistStorage& storage) {

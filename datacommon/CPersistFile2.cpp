@@ -37,10 +37,8 @@ bool CPersistFile2::SetFilePath(const char* path) {
     CString validated = ValidateFilePath(UDataCommon::Text(path));
     if (validated.GetLength() > kMaxPathLength)
         return false;
-    if (!UDataCommon::Change(*this, mPath, validated, kPersistFilePathChanged))
-        return false;
-    SideEffectFilePathChanged();
-    return true;
+    return UDataCommon::Change(*this, mPath, validated, kPersistFilePathChanged,
+                               &CPersistFile2::SideEffectFilePathChanged);
 }
 
 CString CPersistFile2::GetFileNameOnly() const { return UFileUtils::GetFileNameOnly(mPath); }

@@ -42,24 +42,18 @@ unsigned char CPersistTime::ValidateMinute(unsigned char minute) { return minute
 unsigned char CPersistTime::ValidateSecond(unsigned char second) { return second < 60 ? second : mSecond; }
 
 bool CPersistTime::SetHour(unsigned short hour) {
-    if (!UDataCommon::Change(*this, mHour, ValidateHour(hour), kPersistTimeHourChanged))
-        return false;
-    SideEffectHourChanged();
-    return true;
+    return UDataCommon::Change(*this, mHour, ValidateHour(hour), kPersistTimeHourChanged,
+                               &CPersistTime::SideEffectHourChanged);
 }
 
 bool CPersistTime::SetMinute(unsigned char minute) {
-    if (!UDataCommon::Change(*this, mMinute, ValidateMinute(minute), kPersistTimeMinuteChanged))
-        return false;
-    SideEffectMinuteChanged();
-    return true;
+    return UDataCommon::Change(*this, mMinute, ValidateMinute(minute), kPersistTimeMinuteChanged,
+                               &CPersistTime::SideEffectMinuteChanged);
 }
 
 bool CPersistTime::SetSecond(unsigned char second) {
-    if (!UDataCommon::Change(*this, mSecond, ValidateSecond(second), kPersistTimeSecondChanged))
-        return false;
-    SideEffectSecondChanged();
-    return true;
+    return UDataCommon::Change(*this, mSecond, ValidateSecond(second), kPersistTimeSecondChanged,
+                               &CPersistTime::SideEffectSecondChanged);
 }
 
 void CPersistTime::SaveSelf(const char* key, CPersistStorage& storage) {

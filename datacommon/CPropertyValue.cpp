@@ -29,11 +29,8 @@ bool CPropertyValue::IsInstanceOf(LONG type) const {
 CPersistObject* CPropertyValue::Clone() const { return ClonePersistObject(*this); }
 
 bool CPropertyValue::SetValue(const char* value) {
-    if (!UDataCommon::Change(*this, mValue, ValidateValue(UDataCommon::Text(value)),
-                             kPropertyValueValueChanged))
-        return false;
-    SideEffectValueChanged();
-    return true;
+    return UDataCommon::Change(*this, mValue, ValidateValue(UDataCommon::Text(value)),
+                               kPropertyValueValueChanged, &CPropertyValue::SideEffectValueChanged);
 }
 
 void CPropertyValue::SaveSelf(const char* key, CPersistStorage& storage) {

@@ -32,17 +32,13 @@ bool CScheduler::IsInstanceOf(LONG type) const {
 CPersistObject* CScheduler::Clone() const { return ClonePersistObject(*this); }
 
 bool CScheduler::SetStartOn(bool on) {
-    if (!UDataCommon::Change(*this, mStartOn, ValidateStartOn(on), kSchedulerStartOnChanged))
-        return false;
-    SideEffectStartOnChanged();
-    return true;
+    return UDataCommon::Change(*this, mStartOn, ValidateStartOn(on), kSchedulerStartOnChanged,
+                               &CScheduler::SideEffectStartOnChanged);
 }
 
 bool CScheduler::SetStopOn(bool on) {
-    if (!UDataCommon::Change(*this, mStopOn, ValidateStopOn(on), kSchedulerStopOnChanged))
-        return false;
-    SideEffectStopOnChanged();
-    return true;
+    return UDataCommon::Change(*this, mStopOn, ValidateStopOn(on), kSchedulerStopOnChanged,
+                               &CScheduler::SideEffectStopOnChanged);
 }
 
 void CScheduler::SaveSelf(const char* key, CPersistStorage& storage) {

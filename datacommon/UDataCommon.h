@@ -15,13 +15,15 @@ public:
     // the static library's objects, and with them the registrations, are linked.
     static bool Initialize();
 
-    // Stores value and notifies code when it differs from member; true on a
-    // change. The caller runs its side effect after a true result.
-    template <class T> static bool Change(CPersistObject& owner, T& member, const T& value, LONG code) {
+    // The property pattern: stores value and notifies code when it differs
+    // from member, then runs the owner's side effect; true on a change.
+    template <class O, class T>
+    static bool Change(O& owner, T& member, const T& value, LONG code, void (O::*sideEffect)()) {
         if (member == value)
             return false;
         member = value;
         owner.Notify(code, 0, 0);
+        (owner.*sideEffect)();
         return true;
     }
 

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/CPersistList.h"
-#include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
+#include "datacommon/tests/DataTestSupport.h"
 
 #include <memory>
 
@@ -11,7 +11,8 @@
 // created by type and come back from a saved list.
 TEST(UDataCommon, EveryClassLoadsBackByTypeFromAStoredList) {
     ASSERT_TRUE(UDataCommon::Initialize());
-    const LONG types[] = {'name', 'namd', 'prpv', 'plst', 'ptim', 'pdtm', 'pdur', 'scdl', 'dura'};
+    const LONG types[] = {'name', 'namd', 'prpv', 'plst', 'ptim', 'pdtm', 'pdur',
+                          'scdl', 'dura', 'psf2', 'ftp2', 'hotk', 'htk2'};
     CPersistList list;
     for (LONG type : types) {
         CPersistObject* object = CMetaClassController::CreateOne(type);
@@ -19,15 +20,8 @@ TEST(UDataCommon, EveryClassLoadsBackByTypeFromAStoredList) {
         EXPECT_EQ(type, object->GetObjectType());
         list.Add(object);
     }
-    CPersistStorage out;
-    list.Save("Settings", out);
-    ULONG length = 0;
-    const BYTE* bytes = out.GetData(length);
-    CPersistStorage in;
-    in.SetData(bytes, length);
     CPersistList loaded;
-    loaded.Load("Settings", in);
-    EXPECT_FALSE(in.HasLoadFailed());
+    StreamRoundTrip(list, loaded);
     ASSERT_EQ(static_cast<int>(sizeof types / sizeof types[0]), loaded.GetItemCount());
     for (int i = 0; i < loaded.GetItemCount(); ++i)
         EXPECT_EQ(types[i], loaded.GetAt(i)->GetObjectType());
