@@ -1,5 +1,7 @@
 #include "mfcutils/panels/CSkinObject.h"
 
+#include "mfcutils/dialogs/CXpButton.h"
+
 #include "platform/mfc/AfxMessageMacros.h"
 
 #include <cstring>
@@ -38,20 +40,9 @@ bool CSkinObject::Load() {
     return mRegion.GetSafeHandle() != nullptr;
 }
 
+// The same table as the skin buttons' of the dialogs library.
 ULONG CSkinObject::GetPixelSize(WORD bitsPerPixel) {
-    switch (bitsPerPixel) {
-    case 8:
-        return 1;
-    case 15:
-    case 16:
-        return 2;
-    case 24:
-        return 3;
-    case 32:
-        return 4;
-    default:
-        return 0;
-    }
+    return static_cast<ULONG>(CXpButton::GetPixelSize(bitsPerPixel));
 }
 
 void CSkinObject::LoadImageA(CBitmap& bitmap) {
