@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDD_TRAY_TEST 20100
