@@ -520,50 +520,45 @@ BOOL CReportCtrl::SetItem(int nItem, int nSubItem, UINT nMask, LPCSTR lpszItem, 
 
 // Colours.
 
-void CReportCtrl::SetItemTextColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw) {
-    color = ResolveColor(color, COLOR_WINDOWTEXT);
-    int count = CListCtrl::GetItemCount();
-    int columns = GetColumnCount();
-    for (int i = IsValidItem(nItem) ? nItem : 0; i < (IsValidItem(nItem) ? nItem + 1 : count); ++i) {
+void CReportCtrl::SetCellColor(int nItem, int nSubItem, COLORREF color, bool bText, BOOL bRedraw) {
+    color = ResolveColor(color, bText ? COLOR_WINDOWTEXT : COLOR_WINDOW);
+    bool oneItem = IsValidItem(nItem), oneColumn = IsValidColumn(nSubItem);
+    int lastItem = oneItem ? nItem : CListCtrl::GetItemCount() - 1;
+    int lastColumn = oneColumn ? nSubItem : GetColumnCount() - 1;
+    for (int i = oneItem ? nItem : 0; i <= lastItem; ++i) {
         SItemRecord* record = GetRecord(i);
         if (!record)
             continue;
-        for (int c = IsValidColumn(nSubItem) ? nSubItem : 0;
-             c < (IsValidColumn(nSubItem) ? nSubItem + 1 : columns); ++c)
-            record->text[c] = color;
+        std::vector<COLORREF>& colors = bText ? record->text : record->bk;
+        for (int c = oneColumn ? nSubItem : 0; c <= lastColumn; ++c)
+            colors[c] = color;
     }
     if (bRedraw && GetSafeHwnd())
         RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+COLORREF CReportCtrl::GetCellColor(int nItem, int nSubItem, bool bText) const {
+    SItemRecord* record = GetRecord(nItem);
+    if (!record || !IsValidColumn(nSubItem))
+        return kDefaultColor;
+    const std::vector<COLORREF>& colors = bText ? record->text : record->bk;
+    return nSubItem < static_cast<int>(colors.size()) ? colors[nSubItem] : kDefaultColor;
+}
+
+void CReportCtrl::SetItemTextColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw) {
+    SetCellColor(nItem, nSubItem, color, true, bRedraw);
 }
 
 void CReportCtrl::SetItemBkColor(int nItem, int nSubItem, COLORREF color, BOOL bRedraw) {
-    color = ResolveColor(color, COLOR_WINDOW);
-    int count = CListCtrl::GetItemCount();
-    int columns = GetColumnCount();
-    for (int i = IsValidItem(nItem) ? nItem : 0; i < (IsValidItem(nItem) ? nItem + 1 : count); ++i) {
-        SItemRecord* record = GetRecord(i);
-        if (!record)
-            continue;
-        for (int c = IsValidColumn(nSubItem) ? nSubItem : 0;
-             c < (IsValidColumn(nSubItem) ? nSubItem + 1 : columns); ++c)
-            record->bk[c] = color;
-    }
-    if (bRedraw && GetSafeHwnd())
-        RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    SetCellColor(nItem, nSubItem, color, false, bRedraw);
 }
 
 COLORREF CReportCtrl::GetItemTextColor(int nItem, int nSubItem) const {
-    SItemRecord* record = GetRecord(nItem);
-    if (!record || !IsValidColumn(nSubItem) || nSubItem >= static_cast<int>(record->text.size()))
-        return kDefaultColor;
-    return record->text[nSubItem];
+    return GetCellColor(nItem, nSubItem, true);
 }
 
 COLORREF CReportCtrl::GetItemBkColor(int nItem, int nSubItem) const {
-    SItemRecord* record = GetRecord(nItem);
-    if (!record || !IsValidColumn(nSubItem) || nSubItem >= static_cast<int>(record->bk.size()))
-        return kDefaultColor;
-    return record->bk[nSubItem];
+    return GetCellColor(nItem, nSubItem, false);
 }
 
 // States and check boxes.

@@ -181,6 +181,8 @@ protected:
     bool IsEditVisible() const;
     DWORD GetHeaderTextFormat(int nColumn) const;
     void UnsetSortedColumn();
+    void SetCellColor(int nItem, int nSubItem, COLORREF color, bool bText, BOOL bRedraw);
+    COLORREF GetCellColor(int nItem, int nSubItem, bool bText) const;
     int FindSeparator(int nStartAfter, int nColumn) const;
     void PartialSort(int nStart, int nEnd);
     void QuickSortRecursive(int* pArray, int nLow, int nHigh);
