@@ -65,7 +65,9 @@ void CExpandPanel::Arrange() {
         }
         CRect& size = child->GetNativeRect();
         child->MoveWindow(mIndentX, y, size.Width(), size.Height(), TRUE);
-        child->ShowWindow(SW_SHOW);
+        // A closed section clips its children away; hidden, they also stay
+        // out of the keyboard's reach.
+        child->ShowWindow(mExpanded ? SW_SHOW : SW_HIDE);
         native.right = std::max<LONG>(native.right, size.Width() + 2 * mIndentX);
         native.bottom = std::max<LONG>(native.bottom, y + size.Height() + mIndentY);
         y += size.Height() + kChildSpacing;

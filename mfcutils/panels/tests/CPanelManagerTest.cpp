@@ -71,6 +71,7 @@ TEST_F(CPanelManagerTest, ClosedSectionsStackAsHeadersAcrossTheHostAndTheContain
     EXPECT_EQ(CRect(0, 0, 400, header), InParent(&first));
     EXPECT_EQ(CRect(0, header + 2, 400, 2 * header + 2), InParent(&second));
     EXPECT_TRUE(first.IsWindowVisible());
+    EXPECT_FALSE(item.IsWindowVisible());
     EXPECT_EQ(CRect(0, 0, 400, 2 * header + 2), LastRequest());
     EXPECT_EQ(static_cast<void*>(&container), listener.heard.back().p);
 }
@@ -93,6 +94,7 @@ TEST_F(CPanelManagerTest, OpeningASectionClosesTheOthersAndStacksItsChildren) {
     Click(second);
     EXPECT_FALSE(first.IsExpanded());
     EXPECT_TRUE(second.IsExpanded());
+    EXPECT_FALSE(item.IsWindowVisible());
     EXPECT_EQ(0, first.GetExpander().GetCheck());
     EXPECT_EQ(CRect(0, 0, 400, header), InParent(&first));
 
