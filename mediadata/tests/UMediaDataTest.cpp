@@ -1,0 +1,25 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "basicutils/framework/CPersistList.h"
+#include "datacommon/tests/DataTestSupport.h"
+#include "mediadata/UMediaData.h"
+
+// This program refers to no media class but through UMediaData::Initialize,
+// as a module that only loads stored lists: every class must still be
+// created by type and come back from a saved list.
+TEST(UMediaData, EveryClassLoadsBackByTypeFromAStoredList) {
+    ASSERT_TRUE(UMediaData::Initialize());
+    const LONG types[] = {'aspr', 'aif2', 'iinf', 'vif2'};
+    CPersistList list;
+    for (LONG type : types) {
+        CPersistObject* object = CMetaClassController::CreateOne(type);
+        ASSERT_NE(nullptr, object) << std::hex << type;
+        EXPECT_EQ(type, object->GetObjectType());
+        list.Add(object);
+    }
+    CPersistList loaded;
+    StreamRoundTrip(list, loaded);
+    ASSERT_EQ(static_cast<int>(sizeof types / sizeof types[0]), loaded.GetItemCount());
+    for (int i = 0; i < loaded.GetItemCount(); ++i)
+        EXPECT_EQ(types[i], loaded.GetAt(i)->GetObjectType());
+}
