@@ -1,11 +1,11 @@
 #pragma once
 
-#include <afxcmn.h>
+#include "mfcutils/app/COwnedToolTip.h"
 
 // A window with a tooltip of its own over its whole client area.
 class CTooltipWindow : public CWnd {
 public:
-    enum : UINT { kToolId = 1, kMaxTipWidth = 400 };
+    enum : UINT { kToolId = COwnedToolTip::kToolId, kMaxTipWidth = COwnedToolTip::kMaxTipWidth };
 
     CTooltipWindow();
     ~CTooltipWindow() override;
@@ -15,9 +15,9 @@ public:
     void SetTooltipText(const char* text);
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
-    CToolTipCtrl& GetToolTip() { return mToolTip; }
+    CToolTipCtrl& GetToolTip() { return mToolTip.Get(); }
 
 protected:
-    CToolTipCtrl mToolTip;
+    COwnedToolTip mToolTip;
     int mFlag;
 };

@@ -2,43 +2,19 @@
 
 CTooltipButton::CTooltipButton() {}
 
-CTooltipButton::~CTooltipButton() {
-    if (mToolTip.GetSafeHwnd())
-        mToolTip.DestroyWindow();
-}
+CTooltipButton::~CTooltipButton() {}
 
-void CTooltipButton::InitToolTip() {
-    if (mToolTip.GetSafeHwnd() || !GetSafeHwnd())
-        return;
-    if (!mToolTip.Create(this))
-        return;
-    mToolTip.Activate(FALSE);
-    mToolTip.SetMaxTipWidth(kMaxTipWidth);
-}
+void CTooltipButton::InitToolTip() { mToolTip.Init(this); }
 
-void CTooltipButton::SetTooltipText(const char* text) {
-    if (!text)
-        return;
-    InitToolTip();
-    if (!mToolTip.GetSafeHwnd())
-        return;
-    if (mToolTip.GetToolCount() == 0) {
-        CRect client;
-        GetClientRect(&client);
-        mToolTip.AddTool(this, text, &client, kToolId);
-    }
-    mToolTip.UpdateTipText(text, this, kToolId);
-    mToolTip.Activate(TRUE);
-}
+void CTooltipButton::SetTooltipText(const char* text) { mToolTip.SetText(this, text); }
 
 void CTooltipButton::ActivateTooltip(bool activate) {
-    if (mToolTip.GetSafeHwnd() && mToolTip.GetToolCount() > 0)
-        mToolTip.Activate(activate);
+    CToolTipCtrl& tip = mToolTip.Get();
+    if (tip.GetSafeHwnd() && tip.GetToolCount() > 0)
+        tip.Activate(activate);
 }
 
 BOOL CTooltipButton::PreTranslateMessage(MSG* pMsg) {
-    InitToolTip();
-    if (mToolTip.GetSafeHwnd())
-        mToolTip.RelayEvent(pMsg);
+    mToolTip.Relay(this, pMsg);
     return CButton::PreTranslateMessage(pMsg);
 }

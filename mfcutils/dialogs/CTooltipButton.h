@@ -1,11 +1,11 @@
 #pragma once
 
-#include <afxcmn.h>
+#include "mfcutils/app/COwnedToolTip.h"
 
 // A push button with a tooltip of its own over its client area.
 class CTooltipButton : public CButton {
 public:
-    enum : UINT { kToolId = 1, kMaxTipWidth = 400 };
+    enum : UINT { kToolId = COwnedToolTip::kToolId, kMaxTipWidth = COwnedToolTip::kMaxTipWidth };
 
     CTooltipButton();
     ~CTooltipButton() override;
@@ -17,10 +17,10 @@ public:
     void SetTooltipText(const char* text);
     void MakeTooltip(const char* text) { SetTooltipText(text); }
     void ActivateTooltip(bool activate);
-    CToolTipCtrl& GetToolTip() { return mToolTip; }
+    CToolTipCtrl& GetToolTip() { return mToolTip.Get(); }
 
 protected:
-    CToolTipCtrl mToolTip;
+    COwnedToolTip mToolTip;
 
 private:
     CTooltipButton(const CTooltipButton&) = delete;
