@@ -102,9 +102,11 @@ void CAspectRatioInfo2::LoadSelf(const char* key, CPersistStorage& storage) {
     LONG scaling = mScaling;
     storage.Load(kAspectRatioScalingTag, scaling);
     mScaling = static_cast<TVideoScaling>(scaling);
-    // Ratios stored unsnapped are snapped now, with the side effects of a
-    // change: a snapped original also replaces the loaded input.
+    // Ratios stored unsnapped (texts hold six decimals) are snapped now, with
+    // the side effects of a change; the loaded input is kept over the one the
+    // original's change sets, or every cropped ratio would be lost on loading.
+    double input = mInput;
     SetOriginal(mOriginal);
-    SetInput(mInput);
+    SetInput(input);
     SetOutput(mOutput);
 }

@@ -75,20 +75,40 @@ TEST(CAspectRatioInfo2, ScalingTextsOnlyForTheExactKey) {
     }
 }
 
-TEST(CAspectRatioInfo2, LoadingSnapsStoredRatiosAndReplacesTheInput) {
-    KeyedTestStorage storage;
-    CAspectRatioInfo2 saved;
-    saved.Save("root", storage);
-    storage.values["root/original"] = "1.33339";
-    storage.values["root/input"] = "1.5";
-    storage.values["root/output"] = "1.77775";
-    storage.values["root/scaling"] = "1";
-    CAspectRatioInfo2 loaded;
-    loaded.Load("root", storage);
-    EXPECT_EQ(k4By3, loaded.GetOriginal());
-    EXPECT_EQ(k4By3, loaded.GetInput());
-    EXPECT_EQ(k16By9, loaded.GetOutput());
-    EXPECT_EQ(CAspectRatioInfo2::kPanAndScan, loaded.GetScaling());
+TEST(CAspectRatioInfo2, LoadingSnapsStoredRatiosAndKeepsACroppedInput) {
+    const struct {
+        const char* input;
+        double expected;
+        CAspectRatioInfo2::TVideoScaling scaling;
+    } inputs[] = {{"1.33339", k4By3, CAspectRatioInfo2::kPanAndScan},
+                  {"1.5", 1.5, CAspectRatioInfo2::kPanAndScan},
+                  {"1.777776", k16By9, CAspectRatioInfo2::kStretch}};
+    for (const auto& in : inputs) {
+        KeyedTestStorage storage;
+        CAspectRatioInfo2 saved;
+        saved.Save("root", storage);
+        storage.values["root/original"] = "1.33339";
+        storage.values["root/input"] = in.input;
+        storage.values["root/output"] = "1.77775";
+        storage.values["root/scaling"] = "1";
+        CAspectRatioInfo2 loaded;
+        loaded.Load("root", storage);
+        EXPECT_EQ(k4By3, loaded.GetOriginal());
+        EXPECT_EQ(in.expected, loaded.GetInput()) << in.input;
+        EXPECT_EQ(k16By9, loaded.GetOutput());
+        EXPECT_EQ(in.scaling, loaded.GetScaling()) << in.input;
+    }
+
+    // A document keeps a cropped input ratio although its text of 4/3 is
+    // snapped again on loading.
+    CAspectRatioInfo2 cropped;
+    cropped.SetOriginal(k4By3);
+    cropped.SetInput(1.25);
+    TestTempFolder folder;
+    CAspectRatioInfo2 fromXml;
+    XmlRoundTrip(cropped, fromXml, folder);
+    EXPECT_EQ(k4By3, fromXml.GetOriginal());
+    EXPECT_DOUBLE_EQ(1.25, fromXml.GetInput());
 
     // Exact values come back as stored, with one broadcast of the load.
     CAspectRatioInfo2 info;

@@ -9,7 +9,7 @@
 // created by type and come back from a saved list.
 TEST(UMediaData, EveryClassLoadsBackByTypeFromAStoredList) {
     ASSERT_TRUE(UMediaData::Initialize());
-    const LONG types[] = {'aspr', 'aif2', 'iinf', 'vif2'};
+    const LONG types[] = {'aspr', 'aif2', 'iinf', 'vif2', 'mtrk', 'atrk', 'strk', 'vtrk'};
     CPersistList list;
     for (LONG type : types) {
         CPersistObject* object = CMetaClassController::CreateOne(type);
