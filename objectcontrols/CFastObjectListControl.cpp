@@ -1,0 +1,210 @@
+#include "objectcontrols/CFastObjectListControl.h"
+
+#include <cstring>
+
+BEGIN_MESSAGE_MAP(CFastObjectListControl, CListCtrl)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGING, OnItemchanging)
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemchanged)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblclk)
+ON_NOTIFY_REFLECT(LVN_ENDLABELEDITA, OnEndlabeledit)
+ON_NOTIFY_REFLECT(LVN_GETDISPINFOA, OnGetdispinfo)
+END_MESSAGE_MAP()
+
+CFastObjectListControl::CFastObjectListControl() { std::memset(mTooltip, 0, sizeof mTooltip); }
+
+CFastObjectListControl::~CFastObjectListControl() { SetObject(nullptr); }
+
+BOOL CFastObjectListControl::PreCreateWindow(CREATESTRUCTA& cs) {
+    cs.style |= LVS_OWNERDATA | LVS_SHOWSELALWAYS;
+    if (cs.style & WS_BORDER) {
+        cs.style &= ~WS_BORDER;
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    }
+    return CListCtrl::PreCreateWindow(cs);
+}
+
+int CFastObjectListControl::OnCreate(LPCREATESTRUCTA create) {
+    if (CListCtrl::OnCreate(create) == -1)
+        return -1;
+    SetupImageList();
+    return 0;
+}
+
+void CFastObjectListControl::SetupImageList() {
+    int width = 48;
+    int height = 48;
+    UINT resource = GetImageListResource(width, height);
+    if (!UObjectListUtils::BuildImageList(mImages, resource, width, height))
+        return;
+    SetImageList(&mImages, LVSIL_NORMAL);
+    SetImageList(&mImages, LVSIL_SMALL);
+}
+
+void CFastObjectListControl::OnDestroy() {
+    SelectAll(false);
+    SetObject(nullptr);
+    CListCtrl::OnDestroy();
+}
+
+void CFastObjectListControl::OnClose() {
+    SelectAll(false);
+    SetObject(nullptr);
+    CListCtrl::OnClose();
+}
+
+void CFastObjectListControl::Refresh() {
+    RemoveListHeaders();
+    CreateListHeaders();
+    CTopObjectDisplay::Refresh();
+}
+
+CObjectDisplay* CFastObjectListControl::CreateChildDisplay(CPersistObject* object) {
+    return object ? new CObjectListDisplay(this) : nullptr;
+}
+
+TDisplayHandle CFastObjectListControl::CreateChildDisplayHandle(CObjectDisplay*, CPersistObject*, int index) {
+    return index;
+}
+
+void CFastObjectListControl::DisposeChildDisplayHandle(CObjectDisplay*) {}
+
+TDisplayHandle CFastObjectListControl::GetChildDisplayHandle(CObjectDisplay* display) {
+    for (int i = 0; i < GetChildDisplayCount(); ++i)
+        if (GetChildDisplay(i) == display)
+            return i;
+    return -1;
+}
+
+void CFastObjectListControl::SyncDisplays() {
+    if (!GetSafeHwnd())
+        return;
+    SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(GetChildDisplayCount()), LVSICF_NOINVALIDATEALL);
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CFastObjectListControl::OnGetdispinfo(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    LVITEMA& item = reinterpret_cast<NMLVDISPINFOA*>(header)->item;
+    if (item.iItem < 0 || item.iItem >= GetChildDisplayCount())
+        return;
+    CObjectDisplay* display = GetChildDisplay(item.iItem);
+    if (!display)
+        return;
+    if (item.mask & LVIF_TEXT)
+        UObjectListUtils::FillText(item, GetObjectText(display->GetObjectA(), item.iSubItem, false));
+    if (item.mask & LVIF_IMAGE)
+        item.iImage = static_cast<int>(GetObjectImage(display->GetObjectA()));
+}
+
+void CFastObjectListControl::DisplayChanged(CObjectDisplay* display) {
+    if (display == this) {
+        for (int i = 0; i < GetChildDisplayCount(); ++i)
+            RefreshOneDisplay(GetChildDisplay(i));
+    } else {
+        RefreshOneDisplay(display);
+    }
+}
+
+void CFastObjectListControl::RefreshOneDisplay(CObjectDisplay* display) {
+    if (!display || !GetSafeHwnd())
+        return;
+    int row = static_cast<int>(display->GetDisplayHandle());
+    if (row != -1)
+        CheckItem(row, GetObjectChecked(display->GetObjectA()));
+    // The texts are asked for again while painting.
+    InvalidateRect(nullptr, TRUE);
+}
+
+void CFastObjectListControl::SelectChild(CObjectDisplay* display, bool selected) {
+    CTopObjectDisplay::SelectChild(display, selected);
+    int row = static_cast<int>(GetChildDisplayHandle(display));
+    if (row != -1 && GetSafeHwnd())
+        SetItemState(row, selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void CFastObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (change->uOldState == change->uNewState ||
+        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+        return;
+    CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
+    if (!display)
+        return;
+    CPersistObject* object = display->GetObjectA();
+    // Muted so the object's own notifications do not re-enter the list view.
+    if (object)
+        object->RemoveListener(display);
+    bool accepted = CheckObject(object, UObjectListUtils::IsCheckedState(change->uNewState));
+    if (object)
+        object->AddListener(display);
+    if (!accepted)
+        *result = 1;
+}
+
+void CFastObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (change->uChanged & LVIF_STATE) {
+        for (int row = 0; row < GetChildDisplayCount(); ++row) {
+            bool selected = (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+            CObjectDisplay* display = FindDisplayFromHandle(row);
+            if (display && display->IsSelected() != selected) {
+                display->SetSelected(selected);
+                Broadcast(kObjectDisplaySelected, display, &selected);
+            }
+        }
+    }
+    if (change->uOldState == change->uNewState ||
+        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+        return;
+    CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
+    if (display && !CheckObject(display->GetObjectA(), UObjectListUtils::IsCheckedState(change->uNewState)))
+        CheckItem(change->iItem, GetObjectChecked(display->GetObjectA()));
+}
+
+void CFastObjectListControl::OnDblclk(NMHDR*, LRESULT* result) { *result = 0; }
+
+void CFastObjectListControl::OnEndlabeledit(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(header);
+    // A cancelled edit has no text.
+    if (info->item.iItem == -1 || !info->item.pszText)
+        return;
+    if (info->item.iItem >= GetChildDisplayCount())
+        return;
+    if (CObjectDisplay* display = GetChildDisplay(info->item.iItem))
+        display->SetObjectText(info->item.pszText, 0);
+}
+
+LONG_PTR CFastObjectListControl::OnToolHitTest(CPoint point, TOOLINFOA* info) const {
+    return UObjectListUtils::ToolHitTest(*this, point, info);
+}
+
+// Tool ids carry the row in their high word, beyond the range a message map
+// entry can name, so tooltip requests are picked out here.
+BOOL CFastObjectListControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) &&
+        OnToolTipText(header, result))
+        return TRUE;
+    return CListCtrl::OnNotify(wParam, lParam, result);
+}
+
+BOOL CFastObjectListControl::OnToolTipText(NMHDR* header, LRESULT* result) {
+    UINT_PTR id = header->idFrom;
+    if (id == 0)
+        return FALSE;
+    int row = static_cast<int>(id >> 16) - 1;
+    int column = static_cast<int>(id & 0xFFFF) - 1;
+    CObjectDisplay* display = FindDisplayFromHandle(row);
+    if (!display || !display->GetObjectA())
+        return FALSE;
+    CString text = GetObjectText(display->GetObjectA(), column, true);
+    UObjectListUtils::FillTooltip(header, text, mTooltip);
+    *result = 0;
+    return TRUE;
+}

@@ -1,0 +1,212 @@
+#include "objectcontrols/CObjectListControl.h"
+
+#include <cstring>
+
+BEGIN_MESSAGE_MAP(CObjectListControl, CListCtrl)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGING, OnItemchanging)
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemchanged)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblclk)
+ON_NOTIFY_REFLECT(LVN_ENDLABELEDITA, OnEndlabeledit)
+END_MESSAGE_MAP()
+
+CObjectListControl::CObjectListControl() { std::memset(mTooltip, 0, sizeof mTooltip); }
+
+CObjectListControl::~CObjectListControl() { SetObject(nullptr); }
+
+BOOL CObjectListControl::PreCreateWindow(CREATESTRUCTA& cs) {
+    cs.style |= LVS_SHOWSELALWAYS;
+    if (cs.style & WS_BORDER) {
+        cs.style &= ~WS_BORDER;
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    }
+    return CListCtrl::PreCreateWindow(cs);
+}
+
+int CObjectListControl::OnCreate(LPCREATESTRUCTA create) {
+    if (CListCtrl::OnCreate(create) == -1)
+        return -1;
+    SetupImageList();
+    return 0;
+}
+
+void CObjectListControl::SetupImageList() {
+    int width = 48;
+    int height = 48;
+    UINT resource = GetImageListResource(width, height);
+    if (!UObjectListUtils::BuildImageList(mImages, resource, width, height))
+        return;
+    SetImageList(&mImages, LVSIL_NORMAL);
+    SetImageList(&mImages, LVSIL_SMALL);
+}
+
+void CObjectListControl::OnDestroy() {
+    SelectAll(false);
+    SetObject(nullptr);
+    CListCtrl::OnDestroy();
+}
+
+void CObjectListControl::OnClose() {
+    SelectAll(false);
+    SetObject(nullptr);
+    CListCtrl::OnClose();
+}
+
+void CObjectListControl::Refresh() {
+    RemoveListHeaders();
+    CreateListHeaders();
+    CTopObjectDisplay::Refresh();
+}
+
+CObjectDisplay* CObjectListControl::CreateChildDisplay(CPersistObject* object) {
+    return object ? new CObjectListDisplay(this) : nullptr;
+}
+
+TDisplayHandle CObjectListControl::CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
+                                                            int index) {
+    if (!display || !object || !GetSafeHwnd())
+        return -1;
+    int row = InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, index, GetObjectText(object, 0, false), 0, 0,
+                         GetObjectImage(object), reinterpret_cast<LPARAM>(display));
+    if (row == -1)
+        return -1;
+    CHeaderCtrl* header = GetHeaderCtrl();
+    int columns = header ? header->GetItemCount() : 0;
+    for (int column = 1; column < columns; ++column)
+        SetItemText(row, column, GetObjectText(object, column, false));
+    CheckItem(row, GetObjectChecked(object));
+    return row;
+}
+
+void CObjectListControl::DisposeChildDisplayHandle(CObjectDisplay* display) {
+    int row = GetListIndex(display);
+    if (row != -1)
+        DeleteItem(row);
+}
+
+TDisplayHandle CObjectListControl::GetChildDisplayHandle(CObjectDisplay* display) {
+    return display ? GetListIndex(display) : -1;
+}
+
+int CObjectListControl::GetListIndex(CObjectDisplay* display) const {
+    if (!display || !GetSafeHwnd())
+        return -1;
+    for (int row = 0; row < GetItemCount(); ++row)
+        if (GetListDisplay(row) == display)
+            return row;
+    return -1;
+}
+
+void CObjectListControl::DisplayChanged(CObjectDisplay* display) {
+    if (display == this) {
+        for (int i = 0; i < GetChildDisplayCount(); ++i)
+            RefreshOneDisplay(GetChildDisplay(i));
+    } else {
+        RefreshOneDisplay(display);
+    }
+}
+
+void CObjectListControl::RefreshOneDisplay(CObjectDisplay* display) {
+    if (!display)
+        return;
+    int row = static_cast<int>(display->GetDisplayHandle());
+    if (row == -1)
+        return;
+    CPersistObject* object = display->GetObjectA();
+    CHeaderCtrl* header = GetHeaderCtrl();
+    int columns = header ? header->GetItemCount() : 0;
+    for (int column = 0; column < columns; ++column)
+        SetItemText(row, column, GetObjectText(object, column, false));
+    CheckItem(row, GetObjectChecked(object));
+}
+
+void CObjectListControl::SelectChild(CObjectDisplay* display, bool selected) {
+    CTopObjectDisplay::SelectChild(display, selected);
+    int row = GetListIndex(display);
+    if (row != -1)
+        SetItemState(row, selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void CObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (change->uOldState == change->uNewState ||
+        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+        return;
+    CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
+    if (!display)
+        return;
+    CPersistObject* object = display->GetObjectA();
+    // Muted so the object's own notifications do not re-enter the list view.
+    if (object)
+        object->RemoveListener(display);
+    bool accepted = CheckObject(object, UObjectListUtils::IsCheckedState(change->uNewState));
+    if (object)
+        object->AddListener(display);
+    if (!accepted)
+        *result = 1;
+}
+
+void CObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED)) {
+        for (int row = 0; row < GetChildDisplayCount(); ++row) {
+            bool selected = (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+            CObjectDisplay* display = FindDisplayFromHandle(row);
+            if (display && display->IsSelected() != selected) {
+                display->SetSelected(selected);
+                Broadcast(kObjectDisplaySelected, display, &selected);
+            }
+        }
+    }
+    if (change->uOldState == change->uNewState ||
+        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+        return;
+    CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
+    if (display && !CheckObject(display->GetObjectA(), UObjectListUtils::IsCheckedState(change->uNewState)))
+        CheckItem(change->iItem, GetObjectChecked(display->GetObjectA()));
+}
+
+void CObjectListControl::OnDblclk(NMHDR*, LRESULT* result) { *result = 0; }
+
+void CObjectListControl::OnEndlabeledit(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(header);
+    // A cancelled edit has no text.
+    if (info->item.iItem == -1 || !info->item.pszText)
+        return;
+    if (CObjectDisplay* display = GetListDisplay(info->item.iItem))
+        display->SetObjectText(info->item.pszText, 0);
+}
+
+LONG_PTR CObjectListControl::OnToolHitTest(CPoint point, TOOLINFOA* info) const {
+    return UObjectListUtils::ToolHitTest(*this, point, info);
+}
+
+// Tool ids carry the row in their high word, beyond the range a message map
+// entry can name, so tooltip requests are picked out here.
+BOOL CObjectListControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) &&
+        OnToolTipText(header, result))
+        return TRUE;
+    return CListCtrl::OnNotify(wParam, lParam, result);
+}
+
+BOOL CObjectListControl::OnToolTipText(NMHDR* header, LRESULT* result) {
+    UINT_PTR id = header->idFrom;
+    if (id == 0)
+        return FALSE;
+    int row = static_cast<int>(id >> 16) - 1;
+    int column = static_cast<int>(id & 0xFFFF) - 1;
+    CObjectDisplay* display = FindDisplayFromHandle(row);
+    if (!display || !display->GetObjectA())
+        return FALSE;
+    CString text = GetObjectText(display->GetObjectA(), column, true);
+    UObjectListUtils::FillTooltip(header, text, mTooltip);
+    *result = 0;
+    return TRUE;
+}
