@@ -1,0 +1,210 @@
+#include "objectcontrols/CObjectReportControl.h"
+
+#include <cstring>
+
+BEGIN_MESSAGE_MAP(CObjectReportControl, CReportCtrl)
+ON_WM_CREATE()
+ON_WM_DESTROY()
+ON_WM_CLOSE()
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGING, OnItemchanging)
+ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemchanged)
+ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblclk)
+ON_NOTIFY_REFLECT(LVN_ENDLABELEDITA, OnEndlabeledit)
+END_MESSAGE_MAP()
+
+CObjectReportControl::CObjectReportControl() { std::memset(mTooltip, 0, sizeof mTooltip); }
+
+CObjectReportControl::~CObjectReportControl() { SetObject(nullptr); }
+
+BOOL CObjectReportControl::PreCreateWindow(CREATESTRUCTA& cs) {
+    cs.style |= LVS_SHOWSELALWAYS;
+    if (cs.style & WS_BORDER) {
+        cs.style &= ~WS_BORDER;
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    }
+    return CReportCtrl::PreCreateWindow(cs);
+}
+
+int CObjectReportControl::OnCreate(LPCREATESTRUCTA create) {
+    if (CReportCtrl::OnCreate(create) == -1)
+        return -1;
+    SetupImageList();
+    return 0;
+}
+
+void CObjectReportControl::SetupImageList() {
+    int width = 48;
+    int height = 48;
+    UINT resource = GetImageListResource(width, height);
+    if (!UObjectListUtils::BuildImageList(mImages, resource, width, height))
+        return;
+    CReportCtrl::SetImageList(&mImages);
+}
+
+void CObjectReportControl::OnDestroy() {
+    SelectAll(false);
+    SetObject(nullptr);
+    CReportCtrl::OnDestroy();
+}
+
+void CObjectReportControl::OnClose() {
+    SelectAll(false);
+    SetObject(nullptr);
+    CListCtrl::OnClose();
+}
+
+void CObjectReportControl::RemoveListHeaders() {
+    CHeaderCtrl* header = GetHeaderCtrl();
+    while (header && header->GetItemCount() > 0)
+        if (!CReportCtrl::DeleteColumn(0))
+            break;
+}
+
+void CObjectReportControl::Refresh() {
+    RemoveListHeaders();
+    CreateListHeaders();
+    CTopObjectDisplay::Refresh();
+}
+
+CObjectDisplay* CObjectReportControl::CreateChildDisplay(CPersistObject* object) {
+    return object ? new CObjectListDisplay(this) : nullptr;
+}
+
+TDisplayHandle CObjectReportControl::CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
+                                                            int index) {
+    if (!display || !object || !GetSafeHwnd())
+        return -1;
+    int row = InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, index, GetObjectText(object, 0, false), 0, 0,
+                         GetObjectImage(object), reinterpret_cast<LPARAM>(display));
+    if (row == -1)
+        return -1;
+    CHeaderCtrl* header = GetHeaderCtrl();
+    int columns = header ? header->GetItemCount() : 0;
+    for (int column = 1; column < columns; ++column)
+        SetItemText(row, column, GetObjectText(object, column, false));
+    CheckItem(row, GetObjectChecked(object));
+    return row;
+}
+
+void CObjectReportControl::DisposeChildDisplayHandle(CObjectDisplay* display) {
+    int row = GetListIndex(display);
+    if (row != -1)
+        CReportCtrl::DeleteItem(row);
+}
+
+TDisplayHandle CObjectReportControl::GetChildDisplayHandle(CObjectDisplay* display) {
+    return display ? GetListIndex(display) : -1;
+}
+
+int CObjectReportControl::GetListIndex(CObjectDisplay* display) const {
+    if (!display || !GetSafeHwnd())
+        return -1;
+    for (int row = 0; row < GetItemCount(); ++row)
+        if (GetListDisplay(row) == display)
+            return row;
+    return -1;
+}
+
+// A change of the top display leaves the rows as they are.
+void CObjectReportControl::DisplayChanged(CObjectDisplay* display) {
+    if (!display || display == this || !GetSafeHwnd())
+        return;
+    int row = static_cast<int>(display->GetDisplayHandle());
+    if (row == -1)
+        return;
+    CPersistObject* object = display->GetObjectA();
+    CHeaderCtrl* header = GetHeaderCtrl();
+    int columns = header ? header->GetItemCount() : 0;
+    for (int column = 0; column < columns; ++column)
+        SetItemText(row, column, GetObjectText(object, column, false));
+    if (CObjectDisplay* found = FindDisplayFromHandle(row))
+        CheckItem(row, GetObjectChecked(found->GetObjectA()));
+}
+
+void CObjectReportControl::SelectChild(CObjectDisplay* display, bool selected) {
+    CTopObjectDisplay::SelectChild(display, selected);
+    int row = GetListIndex(display);
+    if (row != -1)
+        SetItemState(row, selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void CObjectReportControl::OnItemchanging(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (change->uOldState == change->uNewState ||
+        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+        return;
+    CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
+    if (!display)
+        return;
+    CPersistObject* object = display->GetObjectA();
+    // Muted so the object's own notifications do not re-enter the list view.
+    if (object)
+        object->RemoveListener(display);
+    bool accepted = CheckObject(object, UObjectListUtils::IsCheckedState(change->uNewState));
+    if (object)
+        object->AddListener(display);
+    if (!accepted)
+        *result = 1;
+}
+
+void CObjectReportControl::OnItemchanged(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (change->uChanged & LVIF_STATE) {
+        bool was = (change->uOldState & LVIS_SELECTED) != 0;
+        bool selected = (change->uNewState & LVIS_SELECTED) != 0;
+        CObjectDisplay* display = was != selected ? FindDisplayFromHandle(change->iItem) : nullptr;
+        if (display) {
+            display->SetSelected(selected);
+            Broadcast(kObjectDisplaySelected, display, &selected);
+        }
+    }
+    if (change->uOldState == change->uNewState ||
+        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+        return;
+    CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
+    if (display && !CheckObject(display->GetObjectA(), UObjectListUtils::IsCheckedState(change->uNewState)))
+        CheckItem(change->iItem, GetObjectChecked(display->GetObjectA()));
+}
+
+void CObjectReportControl::OnDblclk(NMHDR*, LRESULT* result) { *result = 0; }
+
+void CObjectReportControl::OnEndlabeledit(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(header);
+    // A cancelled edit has no text.
+    if (info->item.iItem == -1 || !info->item.pszText)
+        return;
+    if (CObjectDisplay* display = GetListDisplay(info->item.iItem))
+        display->SetObjectText(info->item.pszText, 0);
+}
+
+LONG_PTR CObjectReportControl::OnToolHitTest(CPoint point, TOOLINFOA* info) const {
+    return UObjectListUtils::ToolHitTest(*this, point, info);
+}
+
+// Tool ids carry the row in their high word, beyond the range a message map
+// entry can name, so tooltip requests are picked out here.
+BOOL CObjectReportControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) &&
+        OnToolTipText(header, result))
+        return TRUE;
+    return CReportCtrl::OnNotify(wParam, lParam, result);
+}
+
+BOOL CObjectReportControl::OnToolTipText(NMHDR* header, LRESULT* result) {
+    UINT_PTR id = header->idFrom;
+    if (id == 0)
+        return FALSE;
+    int row = static_cast<int>(id >> 16) - 1;
+    int column = static_cast<int>(id & 0xFFFF) - 1;
+    CObjectDisplay* display = FindDisplayFromHandle(row);
+    if (!display || !display->GetObjectA())
+        return FALSE;
+    CString text = GetObjectText(display->GetObjectA(), column, true);
+    UObjectListUtils::FillTooltip(header, text, mTooltip);
+    *result = 0;
+    return TRUE;
+}
