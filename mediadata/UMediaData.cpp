@@ -4,6 +4,7 @@
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CAudioInfo2.h"
 #include "mediadata/CImageInfo2.h"
+#include "mediadata/CMediaOutput2.h"
 #include "mediadata/CMediaTrack.h"
 #include "mediadata/COutputType2.h"
 #include "mediadata/CSnapshotOutput.h"
@@ -20,5 +21,5 @@ bool UMediaData::Initialize() {
            CAudioTrack::Initialize() && CSubtitleTrack::Initialize() && CVideoTrack::Initialize() &&
            COutputType2::Initialize() && CTrackOutput::Initialize() && CAudioOutput2::Initialize() &&
            CVideoOutput2::Initialize() && CWmOutput2::Initialize() && CRealOutput::Initialize() &&
-           CSnapshotOutput::Initialize();
+           CSnapshotOutput::Initialize() && CMediaOutput2::Initialize();
 }

@@ -10,7 +10,7 @@
 TEST(UMediaData, EveryClassLoadsBackByTypeFromAStoredList) {
     ASSERT_TRUE(UMediaData::Initialize());
     const LONG types[] = {'aspr', 'aif2', 'iinf', 'vif2', 'mtrk', 'atrk', 'strk', 'vtrk',
-                          'out2', 'tkop', 'aop2', 'vop2', 'wmcd', 'rlop', 'snap'};
+                          'out2', 'tkop', 'aop2', 'vop2', 'wmcd', 'rlop', 'snap', 'mdo2'};
     CPersistList list;
     for (LONG type : types) {
         CPersistObject* object = CMetaClassController::CreateOne(type);
