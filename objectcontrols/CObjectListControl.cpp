@@ -141,10 +141,10 @@ void CObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
     CPersistObject* object = display->GetObjectA();
     // Muted so the object's own notifications do not re-enter the list view.
     if (object)
-        object->RemoveListener(display);
+        display->StopListening();
     bool accepted = CheckObject(object, UObjectListUtils::IsCheckedState(change->uNewState));
     if (object)
-        object->AddListener(display);
+        display->StartListening();
     if (!accepted)
         *result = 1;
 }

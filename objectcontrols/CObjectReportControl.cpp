@@ -140,10 +140,10 @@ void CObjectReportControl::OnItemchanging(NMHDR* header, LRESULT* result) {
     CPersistObject* object = display->GetObjectA();
     // Muted so the object's own notifications do not re-enter the list view.
     if (object)
-        object->RemoveListener(display);
+        display->StopListening();
     bool accepted = CheckObject(object, UObjectListUtils::IsCheckedState(change->uNewState));
     if (object)
-        object->AddListener(display);
+        display->StartListening();
     if (!accepted)
         *result = 1;
 }
