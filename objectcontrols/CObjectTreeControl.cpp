@@ -26,6 +26,7 @@ BOOL CObjectTreeControl::PreCreateWindow(CREATESTRUCTA& cs) {
 int CObjectTreeControl::OnCreate(LPCREATESTRUCTA create) {
     if (CTreeCtrl::OnCreate(create) == -1)
         return -1;
+    mDropTarget.Register(this);
     SetupImageList();
     return 0;
 }
@@ -42,6 +43,7 @@ void CObjectTreeControl::OnDestroy() {
     StopBroadcasting();
     SetObject(nullptr);
     StartBroadcasting();
+    mDropTarget.Revoke();
     CTreeCtrl::OnDestroy();
 }
 

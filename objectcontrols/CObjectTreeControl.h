@@ -1,7 +1,7 @@
 #pragma once
 
 #include "objectcontrols/CObjectTreeDisplay.h"
-#include "objectcontrols/SFindHitObject.h"
+#include "objectcontrols/CPersistObjectDropTarget.h"
 
 #include <afxcmn.h>
 
@@ -48,4 +48,5 @@ protected:
 
 private:
     CImageList mImages;
+    CPersistObjectDropTarget mDropTarget;
 };
