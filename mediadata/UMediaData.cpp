@@ -5,6 +5,7 @@
 #include "mediadata/CAudioInfo2.h"
 #include "mediadata/CImageInfo2.h"
 #include "mediadata/CMediaOutput2.h"
+#include "mediadata/CMediaStream.h"
 #include "mediadata/CMediaTrack.h"
 #include "mediadata/COutputType2.h"
 #include "mediadata/CSnapshotOutput.h"
@@ -21,5 +22,6 @@ bool UMediaData::Initialize() {
            CAudioTrack::Initialize() && CSubtitleTrack::Initialize() && CVideoTrack::Initialize() &&
            COutputType2::Initialize() && CTrackOutput::Initialize() && CAudioOutput2::Initialize() &&
            CVideoOutput2::Initialize() && CWmOutput2::Initialize() && CRealOutput::Initialize() &&
-           CSnapshotOutput::Initialize() && CMediaOutput2::Initialize();
+           CSnapshotOutput::Initialize() && CMediaOutput2::Initialize() && CMediaInfo2::Initialize() &&
+           CMediaStream::Initialize();
 }

@@ -9,8 +9,8 @@
 // created by type and come back from a saved list.
 TEST(UMediaData, EveryClassLoadsBackByTypeFromAStoredList) {
     ASSERT_TRUE(UMediaData::Initialize());
-    const LONG types[] = {'aspr', 'aif2', 'iinf', 'vif2', 'mtrk', 'atrk', 'strk', 'vtrk',
-                          'out2', 'tkop', 'aop2', 'vop2', 'wmcd', 'rlop', 'snap', 'mdo2'};
+    const LONG types[] = {'aspr', 'aif2', 'iinf', 'vif2', 'mtrk', 'atrk', 'strk', 'vtrk', 'out2',
+                          'tkop', 'aop2', 'vop2', 'wmcd', 'rlop', 'snap', 'mdo2', 'mif2', 'mdst'};
     CPersistList list;
     for (LONG type : types) {
         CPersistObject* object = CMetaClassController::CreateOne(type);
