@@ -1,10 +1,12 @@
 #include "objectcontrols/CObjectTreeControl.h"
 
+#include "objectcontrols/CPersistObjectDragSource.h"
 #include "objectcontrols/UObjectListUtils.h"
 
 BEGIN_MESSAGE_MAP(CObjectTreeControl, CTreeCtrl)
 ON_WM_CREATE()
 ON_WM_DESTROY()
+ON_WM_LBUTTONDOWN()
 ON_NOTIFY_REFLECT(TVN_SELCHANGEDA, OnSelchanged)
 ON_NOTIFY_REFLECT(TVN_ENDLABELEDITA, OnEndlabeledit)
 ON_MESSAGE(SFindHitObject::kMessage, OnFindHitObject)
@@ -131,6 +133,23 @@ void CObjectTreeControl::OnEndlabeledit(NMHDR* header, LRESULT* result) {
         return;
     if (CObjectDisplay* display = GetTreeDisplay(info->item.hItem))
         display->SetObjectText(info->item.pszText, 0);
+}
+
+// The tree's own click and drag detection runs first.
+void CObjectTreeControl::OnLButtonDown(UINT flags, CPoint point) {
+    CTreeCtrl::OnLButtonDown(flags, point);
+    if (!GetSafeHwnd())
+        return;
+    UINT hit = 0;
+    HTREEITEM item = HitTest(point, &hit);
+    if (!item || !(hit & (TVHT_ONITEMICON | TVHT_ONITEMLABEL | TVHT_ONITEMSTATEICON)))
+        return;
+    CRect rect;
+    if (!GetItemRect(item, &rect, TRUE))
+        return;
+    CObjectDisplay* display = GetTreeDisplay(item);
+    if (display && display->GetObjectA())
+        CPersistObjectDragSource::DoDrag(display->GetObjectA());
 }
 
 CObjectDisplay* CObjectTreeControl::GetHitDisplay(CPoint& point) {

@@ -41,6 +41,7 @@ public:
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA create);
     afx_msg void OnDestroy();
+    afx_msg void OnLButtonDown(UINT flags, CPoint point);
     afx_msg void OnSelchanged(NMHDR* header, LRESULT* result);
     afx_msg void OnEndlabeledit(NMHDR* header, LRESULT* result);
     afx_msg LRESULT OnFindHitObject(WPARAM wParam, LPARAM lParam);

@@ -145,3 +145,21 @@ TEST_F(ObjectTreeTest, AnswersTheObjectUnderAPoint) {
 }
 
 } // namespace
+
+namespace {
+
+// A press on a label runs the tree's own tracking and then a drag of the
+// item's object; with the button already up the drag ends at once and
+// nothing is dropped.
+TEST_F(ObjectTreeTest, PressOnALabelDragsAndDropsNothing) {
+    CRect label;
+    ASSERT_TRUE(tree.GetItemRect(tree.GetRootItem(), &label, TRUE));
+    CPoint point(label.left + 2, (label.top + label.bottom) / 2);
+    tree.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(point.x, point.y));
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
+    PumpPending();
+    EXPECT_EQ((std::vector<std::string>{">a", "a>a1", "a1>a1x", ">b"}), Items());
+    EXPECT_EQ(DisplayOf(a), tree.GetSelection());
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "objectcontrols/CPersistObjectDropTarget.h"
+#include "objectcontrols/CPersistObjectDragSource.h"
 
 namespace {
 
@@ -69,6 +69,50 @@ TEST(PersistObjectDropTarget, AsksForTheObjectShowsMoveAndRefusesTheDrop) {
 
     target.Revoke();
     window.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+TEST(PersistObjectDragSource, OffersTheObjectUnderItsFormatOnly) {
+    CPersistObject object;
+    CPersistObjectDragSource source(&object);
+    FORMATETC format = {static_cast<CLIPFORMAT>(CPersistObjectDropTarget::sPersistObjectFormat), nullptr,
+                        DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(S_OK, source.QueryGetData(&format));
+    STGMEDIUM medium = {};
+    ASSERT_EQ(S_OK, source.GetData(&format, &medium));
+    EXPECT_EQ(&object, CPersistObjectDropTarget::ReadObjectBlock(medium.hGlobal));
+    ::ReleaseStgMedium(&medium);
+
+    FORMATETC text = {CF_TEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(DV_E_FORMATETC, source.QueryGetData(&text));
+    EXPECT_TRUE(FAILED(source.GetData(&text, &medium)));
+    FORMATETC file = format;
+    file.tymed = TYMED_FILE;
+    EXPECT_EQ(DV_E_TYMED, source.QueryGetData(&file));
+
+    IEnumFORMATETC* formats = nullptr;
+    ASSERT_EQ(S_OK, source.EnumFormatEtc(DATADIR_GET, &formats));
+    FORMATETC listed = {};
+    ULONG fetched = 0;
+    EXPECT_EQ(S_OK, formats->Next(1, &listed, &fetched));
+    EXPECT_EQ(format.cfFormat, listed.cfFormat);
+    formats->Release();
+}
+
+TEST(PersistObjectDragSource, DragEndsOnReleaseAndCancelsOnEscape) {
+    CPersistObject object;
+    CPersistObjectDragSource source(&object);
+    struct SCase {
+        BOOL escape;
+        DWORD keys;
+        HRESULT result;
+    };
+    for (const SCase& c : {SCase{FALSE, MK_LBUTTON, S_OK}, SCase{FALSE, 0, DRAGDROP_S_DROP},
+                           SCase{TRUE, MK_LBUTTON, DRAGDROP_S_CANCEL}})
+        EXPECT_EQ(c.result, source.QueryContinueDrag(c.escape, c.keys)) << c.keys;
 }
 
 } // namespace
