@@ -128,8 +128,8 @@ void CFastObjectListControl::SelectChild(CObjectDisplay* display, bool selected)
 void CFastObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
     *result = 0;
     NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
-    if (change->uOldState == change->uNewState ||
-        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+    if (change->uOldState == change->uNewState || UObjectListUtils::IsCheckedState(change->uOldState) ==
+                                                      UObjectListUtils::IsCheckedState(change->uNewState))
         return;
     CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
     if (!display)
@@ -158,8 +158,8 @@ void CFastObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
             }
         }
     }
-    if (change->uOldState == change->uNewState ||
-        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+    if (change->uOldState == change->uNewState || UObjectListUtils::IsCheckedState(change->uOldState) ==
+                                                      UObjectListUtils::IsCheckedState(change->uNewState))
         return;
     CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
     if (display && !CheckObject(display->GetObjectA(), UObjectListUtils::IsCheckedState(change->uNewState)))

@@ -14,13 +14,16 @@ public:
 
     virtual void CreateListHeaders() {}
     virtual UINT GetImageListResource(int& /*width*/, int& /*height*/) { return 0; }
-    virtual CString GetObjectText(CPersistObject* /*object*/, int /*column*/, bool /*forTooltip*/) { return ""; }
+    virtual CString GetObjectText(CPersistObject* /*object*/, int /*column*/, bool /*forTooltip*/) {
+        return "";
+    }
     virtual LONG GetObjectImage(CPersistObject* /*object*/) { return 0; }
     virtual bool GetObjectChecked(CPersistObject* /*object*/) { return false; }
     virtual bool CheckObject(CPersistObject* /*object*/, bool /*checked*/) { return false; }
     virtual void RefreshOneDisplay(CObjectDisplay* display);
 
-    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object, int index) override;
+    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
+                                            int index) override;
     void DisposeChildDisplayHandle(CObjectDisplay* display) override;
     void DisplayChanged(CObjectDisplay* display) override;
     void SyncDisplays() override;

@@ -4,8 +4,8 @@ CObjectDisplay* CObjectControlDisplay::CreateChildDisplay(CPersistObject* object
     return object ? new CObjectControlDisplay(this) : nullptr;
 }
 
-TDisplayHandle CObjectControlDisplay::CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
-                                                               int index) {
+TDisplayHandle CObjectControlDisplay::CreateChildDisplayHandle(CObjectDisplay* display,
+                                                               CPersistObject* object, int index) {
     CObjectDisplay* parent = GetParentDisplay();
     return parent ? parent->CreateChildDisplayHandle(display, object, index) : -1;
 }

@@ -9,7 +9,8 @@ public:
     explicit CObjectControlDisplay(CObjectDisplay* parent) : CObjectDisplay(parent) {}
 
     CObjectDisplay* CreateChildDisplay(CPersistObject* object) override;
-    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object, int index) override;
+    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
+                                            int index) override;
     void DisposeChildDisplayHandle(CObjectDisplay* display) override;
     TDisplayHandle GetChildDisplayHandle(CObjectDisplay* display) override;
 };

@@ -132,8 +132,8 @@ void CObjectListControl::SelectChild(CObjectDisplay* display, bool selected) {
 void CObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
     *result = 0;
     NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
-    if (change->uOldState == change->uNewState ||
-        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+    if (change->uOldState == change->uNewState || UObjectListUtils::IsCheckedState(change->uOldState) ==
+                                                      UObjectListUtils::IsCheckedState(change->uNewState))
         return;
     CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
     if (!display)
@@ -162,8 +162,8 @@ void CObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
             }
         }
     }
-    if (change->uOldState == change->uNewState ||
-        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+    if (change->uOldState == change->uNewState || UObjectListUtils::IsCheckedState(change->uOldState) ==
+                                                      UObjectListUtils::IsCheckedState(change->uNewState))
         return;
     CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
     if (display && !CheckObject(display->GetObjectA(), UObjectListUtils::IsCheckedState(change->uNewState)))

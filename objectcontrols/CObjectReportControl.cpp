@@ -71,7 +71,7 @@ CObjectDisplay* CObjectReportControl::CreateChildDisplay(CPersistObject* object)
 }
 
 TDisplayHandle CObjectReportControl::CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
-                                                            int index) {
+                                                              int index) {
     if (!display || !object || !GetSafeHwnd())
         return -1;
     int row = InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, index, GetObjectText(object, 0, false), 0, 0,
@@ -131,8 +131,8 @@ void CObjectReportControl::SelectChild(CObjectDisplay* display, bool selected) {
 void CObjectReportControl::OnItemchanging(NMHDR* header, LRESULT* result) {
     *result = 0;
     NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
-    if (change->uOldState == change->uNewState ||
-        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+    if (change->uOldState == change->uNewState || UObjectListUtils::IsCheckedState(change->uOldState) ==
+                                                      UObjectListUtils::IsCheckedState(change->uNewState))
         return;
     CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
     if (!display)
@@ -160,8 +160,8 @@ void CObjectReportControl::OnItemchanged(NMHDR* header, LRESULT* result) {
             Broadcast(kObjectDisplaySelected, display, &selected);
         }
     }
-    if (change->uOldState == change->uNewState ||
-        UObjectListUtils::IsCheckedState(change->uOldState) == UObjectListUtils::IsCheckedState(change->uNewState))
+    if (change->uOldState == change->uNewState || UObjectListUtils::IsCheckedState(change->uOldState) ==
+                                                      UObjectListUtils::IsCheckedState(change->uNewState))
         return;
     CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
     if (display && !CheckObject(display->GetObjectA(), UObjectListUtils::IsCheckedState(change->uNewState)))

@@ -14,12 +14,15 @@ public:
 
     virtual void CreateListHeaders() {}
     virtual UINT GetImageListResource(int& /*width*/, int& /*height*/) { return 0; }
-    virtual CString GetObjectText(CPersistObject* /*object*/, int /*column*/, bool /*forTooltip*/) { return "Error"; }
+    virtual CString GetObjectText(CPersistObject* /*object*/, int /*column*/, bool /*forTooltip*/) {
+        return "Error";
+    }
     virtual LONG GetObjectImage(CPersistObject* /*object*/) { return 0; }
     virtual bool GetObjectChecked(CPersistObject* /*object*/) { return false; }
     virtual bool CheckObject(CPersistObject* /*object*/, bool /*checked*/) { return false; }
 
-    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object, int index) override;
+    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
+                                            int index) override;
     void DisposeChildDisplayHandle(CObjectDisplay* display) override;
     void DisplayChanged(CObjectDisplay* display) override;
     void Refresh() override;
@@ -38,7 +41,9 @@ public:
         return UObjectListUtils::GetCellRect(*this, point, rect, row, column);
     }
     int GetListIndex(CObjectDisplay* display) const;
-    CObjectDisplay* GetListDisplay(int row) const { return reinterpret_cast<CObjectDisplay*>(GetItemData(row)); }
+    CObjectDisplay* GetListDisplay(int row) const {
+        return reinterpret_cast<CObjectDisplay*>(GetItemData(row));
+    }
     const char* GetTooltipBuffer() const { return mTooltip; }
 
     afx_msg int OnCreate(LPCREATESTRUCTA create);

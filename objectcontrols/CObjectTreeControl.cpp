@@ -53,7 +53,8 @@ CObjectDisplay* CObjectTreeControl::CreateChildDisplay(CPersistObject* object) {
     return object ? new CObjectTreeDisplay(this) : nullptr;
 }
 
-TDisplayHandle CObjectTreeControl::CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object, int) {
+TDisplayHandle CObjectTreeControl::CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
+                                                            int) {
     CObjectTreeDisplay* tree = dynamic_cast<CObjectTreeDisplay*>(display);
     if (!tree || !tree->GetParentDisplay() || !GetSafeHwnd())
         return 0;
@@ -62,8 +63,8 @@ TDisplayHandle CObjectTreeControl::CreateChildDisplayHandle(CObjectDisplay* disp
     if (parent != this)
         parentItem = reinterpret_cast<HTREEITEM>(parent->GetDisplayHandle());
     LONG image = GetObjectImage(object);
-    HTREEITEM item = InsertItem(GetObjectText(object, 0, false), static_cast<int>(image), static_cast<int>(image),
-                                parentItem ? parentItem : TVI_ROOT, TVI_LAST);
+    HTREEITEM item = InsertItem(GetObjectText(object, 0, false), static_cast<int>(image),
+                                static_cast<int>(image), parentItem ? parentItem : TVI_ROOT, TVI_LAST);
     tree->SetTreeItem(item);
     return reinterpret_cast<TDisplayHandle>(item);
 }

@@ -22,7 +22,8 @@ public:
     virtual LONG GetObjectImage(CPersistObject* /*object*/) { return 0; }
     virtual UINT GetImageListResource(int& /*width*/, int& /*height*/) { return 0; }
 
-    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object, int index) override;
+    TDisplayHandle CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
+                                            int index) override;
     void DisposeChildDisplayHandle(CObjectDisplay* display) override;
     CObjectDisplay* CreateChildDisplay(CPersistObject* object) override;
     TDisplayHandle GetChildDisplayHandle(CObjectDisplay* display) override;

@@ -52,7 +52,8 @@ HRESULT CPersistObjectDragSource::GetData(FORMATETC* format, STGMEDIUM* medium) 
         return result;
     if (!mBlock)
         return E_OUTOFMEMORY;
-    HGLOBAL copy = CPersistObjectDropTarget::MakeObjectBlock(CPersistObjectDropTarget::ReadObjectBlock(mBlock));
+    HGLOBAL copy =
+        CPersistObjectDropTarget::MakeObjectBlock(CPersistObjectDropTarget::ReadObjectBlock(mBlock));
     if (!copy)
         return E_OUTOFMEMORY;
     medium->tymed = TYMED_HGLOBAL;

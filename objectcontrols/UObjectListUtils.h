@@ -9,12 +9,7 @@ class CObjectDisplay;
 // the image list, cell hit tests and tooltip texts.
 namespace UObjectListUtils {
 
-enum : UINT {
-    kCheckedBits = 0x3000,
-    kChecked = 0x2000,
-    kUnchecked = 0x1000,
-    kTooltipBufferSize = 520
-};
+enum : UINT { kCheckedBits = 0x3000, kChecked = 0x2000, kUnchecked = 0x1000, kTooltipBufferSize = 520 };
 
 inline bool IsCheckedState(UINT state) { return (state & kCheckedBits) == kChecked; }
 bool IsItemChecked(const CListCtrl& list, int row);

@@ -67,7 +67,8 @@ TEST(DragIndicator, BaseWithoutDragIgnoresProcessAndEnd) {
 
 TEST(DragIndicator, DraggingRedrawsAroundEachStepAndHidesAtTheEnd) {
     CWnd window;
-    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Canvas", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
+    ASSERT_TRUE(
+        window.CreateEx(0, AfxRegisterWndClass(0), "Canvas", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
     CCountingIndicator indicator(&window, 2.0, 2.0, 0, 0);
     POINT start = {10, 10};
     ASSERT_TRUE(indicator.StartDrag(start));

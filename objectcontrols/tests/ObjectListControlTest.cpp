@@ -57,7 +57,9 @@ public:
             text = "tip " + text;
         return text.c_str();
     }
-    bool GetObjectChecked(CPersistObject* object) override { return static_cast<CTestItem*>(object)->checked; }
+    bool GetObjectChecked(CPersistObject* object) override {
+        return static_cast<CTestItem*>(object)->checked;
+    }
     bool CheckObject(CPersistObject* object, bool checked) override {
         if (accept)
             static_cast<CTestItem*>(object)->checked = checked;
@@ -71,8 +73,8 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_WINDOW + 1)), "Objects",
                                     WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
-        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_BORDER | extraStyle, CRect(0, 0, 380, 280),
-                                &parent, 100));
+        ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_BORDER | extraStyle,
+                                CRect(0, 0, 380, 280), &parent, 100));
         for (const char* name : {"alpha", "beta", "gamma"})
             items.Add(new CTestItem(name));
         list.AddListener(&recorder);
@@ -205,9 +207,9 @@ TYPED_TEST(ObjectListTest, TooltipsNameTheCellAndCutLongTexts) {
         bool handled;
         std::string text;
     };
-    for (const SCase& c : {SCase{0x20002, TTN_NEEDTEXTA, true, "tip beta/1"},
-                           SCase{0x10001, TTN_NEEDTEXTW, true, "tip alpha"},
-                           SCase{0, TTN_NEEDTEXTA, false, ""}, SCase{0x90001, TTN_NEEDTEXTA, false, ""}}) {
+    for (const SCase& c :
+         {SCase{0x20002, TTN_NEEDTEXTA, true, "tip beta/1"}, SCase{0x10001, TTN_NEEDTEXTW, true, "tip alpha"},
+          SCase{0, TTN_NEEDTEXTA, false, ""}, SCase{0x90001, TTN_NEEDTEXTA, false, ""}}) {
         NMTTDISPINFOA request = {};
         request.hdr.hwndFrom = list.GetSafeHwnd();
         request.hdr.idFrom = c.id;
@@ -237,7 +239,8 @@ TYPED_TEST(ObjectListTest, TooltipsNameTheCellAndCutLongTexts) {
 TEST(ObjectListDefaults, OrdinaryListShowsErrorFastListShowsNothing) {
     InitDialogTestControls();
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "Defaults", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(
+        parent.CreateEx(0, AfxRegisterWndClass(0), "Defaults", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
     CPersistList items;
     items.Add(new CTestItem("a"));
     CObjectListControl ordinary;
@@ -257,10 +260,38 @@ TEST(ObjectListDefaults, OrdinaryListShowsErrorFastListShowsNothing) {
     parent.DestroyWindow();
 }
 
+// A bitmap that cannot be loaded leaves an empty image list; no resource, no list.
+TEST(ObjectListDefaults, ImageListIsBuiltOnlyWhenAResourceIsNamed) {
+    struct CWithImages : CObjectListControl {
+        UINT GetImageListResource(int& width, int& height) override {
+            width = height = 16;
+            return 999;
+        }
+    };
+    InitDialogTestControls();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "Images", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    CWithImages withImages;
+    CObjectListControl plain;
+    ASSERT_TRUE(withImages.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 100, 100), &parent, 1));
+    ASSERT_TRUE(plain.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 100, 100), &parent, 2));
+    CImageList* images = withImages.GetImageList(LVSIL_SMALL);
+    ASSERT_NE(nullptr, images);
+    EXPECT_EQ(0, images->GetImageCount());
+    int cx = 0, cy = 0;
+    ImageList_GetIconSize(images->GetSafeHandle(), &cx, &cy);
+    EXPECT_EQ(16, cx);
+    EXPECT_EQ(nullptr, plain.GetImageList(LVSIL_SMALL));
+    withImages.DestroyWindow();
+    plain.DestroyWindow();
+    parent.DestroyWindow();
+}
+
 TEST(ObjectListDefaults, FastListCutsCellTextToTheBuffer) {
     InitDialogTestControls();
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "Cut", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(
+        parent.CreateEx(0, AfxRegisterWndClass(0), "Cut", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
     CPersistList items;
     items.Add(new CTestItem("a"));
     CTestList<CFastObjectListControl> fast;

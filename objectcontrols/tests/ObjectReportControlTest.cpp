@@ -36,7 +36,9 @@ public:
         std::string text = static_cast<CTestItem*>(object)->name;
         return column == 0 ? text.c_str() : (text + "!").c_str();
     }
-    bool GetObjectChecked(CPersistObject* object) override { return static_cast<CTestItem*>(object)->checked; }
+    bool GetObjectChecked(CPersistObject* object) override {
+        return static_cast<CTestItem*>(object)->checked;
+    }
     bool CheckObject(CPersistObject* object, bool checked) override {
         if (accept)
             static_cast<CTestItem*>(object)->checked = checked;

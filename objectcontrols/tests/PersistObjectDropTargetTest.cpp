@@ -47,8 +47,8 @@ TEST(PersistObjectDropTarget, ObjectBlockCarriesTheAddress) {
 
 TEST(PersistObjectDropTarget, AsksForTheObjectShowsMoveAndRefusesTheDrop) {
     CObjectWindow window;
-    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Target", WS_POPUP, CRect(100, 100, 300, 300), nullptr,
-                                0));
+    ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Target", WS_POPUP, CRect(100, 100, 300, 300),
+                                nullptr, 0));
     CPersistObject object;
     window.shown = &object;
     CPersistObjectDropTarget target;
