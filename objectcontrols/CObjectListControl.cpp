@@ -1,5 +1,7 @@
 #include "objectcontrols/CObjectListControl.h"
 
+#include "objectcontrols/TObjectListHandlers.h"
+
 #include <cstring>
 
 BEGIN_MESSAGE_MAP(CObjectListControl, CListCtrl)
@@ -130,23 +132,7 @@ void CObjectListControl::SelectChild(CObjectDisplay* display, bool selected) {
 }
 
 void CObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
-    *result = 0;
-    NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
-    if (change->uOldState == change->uNewState || UObjectListUtils::IsCheckedState(change->uOldState) ==
-                                                      UObjectListUtils::IsCheckedState(change->uNewState))
-        return;
-    CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
-    if (!display)
-        return;
-    CPersistObject* object = display->GetObjectA();
-    // Muted so the object's own notifications do not re-enter the list view.
-    if (object)
-        display->StopListening();
-    bool accepted = CheckObject(object, UObjectListUtils::IsCheckedState(change->uNewState));
-    if (object)
-        display->StartListening();
-    if (!accepted)
-        *result = 1;
+    TObjectListHandlers::ItemChanging(*this, header, result);
 }
 
 void CObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
@@ -162,12 +148,7 @@ void CObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
             }
         }
     }
-    if (change->uOldState == change->uNewState || UObjectListUtils::IsCheckedState(change->uOldState) ==
-                                                      UObjectListUtils::IsCheckedState(change->uNewState))
-        return;
-    CObjectDisplay* display = FindDisplayFromHandle(change->iItem);
-    if (display && !CheckObject(display->GetObjectA(), UObjectListUtils::IsCheckedState(change->uNewState)))
-        CheckItem(change->iItem, GetObjectChecked(display->GetObjectA()));
+    TObjectListHandlers::CheckAfterChange(*this, change);
 }
 
 void CObjectListControl::OnDblclk(NMHDR*, LRESULT* result) { *result = 0; }
@@ -197,16 +178,5 @@ BOOL CObjectListControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result)
 }
 
 BOOL CObjectListControl::OnToolTipText(NMHDR* header, LRESULT* result) {
-    UINT_PTR id = header->idFrom;
-    if (id == 0)
-        return FALSE;
-    int row = static_cast<int>(id >> 16) - 1;
-    int column = static_cast<int>(id & 0xFFFF) - 1;
-    CObjectDisplay* display = FindDisplayFromHandle(row);
-    if (!display || !display->GetObjectA())
-        return FALSE;
-    CString text = GetObjectText(display->GetObjectA(), column, true);
-    UObjectListUtils::FillTooltip(header, text, mTooltip);
-    *result = 0;
-    return TRUE;
+    return TObjectListHandlers::ToolTipText(*this, header, result, mTooltip);
 }

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "objectcontrols/UObjectListUtils.h"
+
+#include "basicutils/framework/CObjectDisplay.h"
+
+// Notification handling shared by the list controls: each control passes
+// itself, and its own hooks (CheckObject, GetObjectChecked, GetObjectText,
+// CheckItem) are called.
+namespace TObjectListHandlers {
+
+inline bool CheckChanged(const NMLISTVIEW* change) {
+    return change->uOldState != change->uNewState && UObjectListUtils::IsCheckedState(change->uOldState) !=
+                                                         UObjectListUtils::IsCheckedState(change->uNewState);
+}
+
+// Vetoes a check change the object refuses; the display is muted meanwhile so
+// the object's own notifications do not re-enter the list view.
+template <class Control> void ItemChanging(Control& control, NMHDR* header, LRESULT* result) {
+    *result = 0;
+    NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+    if (!CheckChanged(change))
+        return;
+    CObjectDisplay* display = control.FindDisplayFromHandle(change->iItem);
+    if (!display)
+        return;
+    CPersistObject* object = display->GetObjectA();
+    display->StopListening();
+    bool accepted = control.CheckObject(object, UObjectListUtils::IsCheckedState(change->uNewState));
+    display->StartListening();
+    if (!accepted)
+        *result = 1;
+}
+
+// After the change: a refused check (applied anyway, as owner-data lists do)
+// is put back to the object's state.
+template <class Control> void CheckAfterChange(Control& control, NMLISTVIEW* change) {
+    if (!CheckChanged(change))
+        return;
+    CObjectDisplay* display = control.FindDisplayFromHandle(change->iItem);
+    if (display &&
+        !control.CheckObject(display->GetObjectA(), UObjectListUtils::IsCheckedState(change->uNewState)))
+        control.CheckItem(change->iItem, control.GetObjectChecked(display->GetObjectA()));
+}
+
+// The text of the cell a tool id names; false when there is none to show.
+template <class Control> BOOL ToolTipText(Control& control, NMHDR* header, LRESULT* result, char* buffer) {
+    UINT_PTR id = header->idFrom;
+    if (id == 0)
+        return FALSE;
+    int row = static_cast<int>(id >> 16) - 1;
+    int column = static_cast<int>(id & 0xFFFF) - 1;
+    CObjectDisplay* display = control.FindDisplayFromHandle(row);
+    if (!display || !display->GetObjectA())
+        return FALSE;
+    CString text = control.GetObjectText(display->GetObjectA(), column, true);
+    UObjectListUtils::FillTooltip(header, text, buffer);
+    *result = 0;
+    return TRUE;
+}
+
+inline bool IsTooltipRequest(LPARAM lParam) {
+    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
+    return header && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW);
+}
+
+} // namespace TObjectListHandlers
