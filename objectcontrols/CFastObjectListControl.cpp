@@ -21,10 +21,7 @@ CFastObjectListControl::~CFastObjectListControl() { SetObject(nullptr); }
 
 BOOL CFastObjectListControl::PreCreateWindow(CREATESTRUCTA& cs) {
     cs.style |= LVS_OWNERDATA | LVS_SHOWSELALWAYS;
-    if (cs.style & WS_BORDER) {
-        cs.style &= ~WS_BORDER;
-        cs.dwExStyle |= WS_EX_CLIENTEDGE;
-    }
+    UObjectListUtils::UseClientEdge(cs);
     return CListCtrl::PreCreateWindow(cs);
 }
 

@@ -20,10 +20,7 @@ CObjectReportControl::~CObjectReportControl() { SetObject(nullptr); }
 
 BOOL CObjectReportControl::PreCreateWindow(CREATESTRUCTA& cs) {
     cs.style |= LVS_SHOWSELALWAYS;
-    if (cs.style & WS_BORDER) {
-        cs.style &= ~WS_BORDER;
-        cs.dwExStyle |= WS_EX_CLIENTEDGE;
-    }
+    UObjectListUtils::UseClientEdge(cs);
     return CReportCtrl::PreCreateWindow(cs);
 }
 

@@ -18,10 +18,7 @@ CObjectTreeControl::~CObjectTreeControl() { SetObject(nullptr); }
 
 BOOL CObjectTreeControl::PreCreateWindow(CREATESTRUCTA& cs) {
     cs.style |= TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
-    if (cs.style & WS_BORDER) {
-        cs.style &= ~WS_BORDER;
-        cs.dwExStyle |= WS_EX_CLIENTEDGE;
-    }
+    UObjectListUtils::UseClientEdge(cs);
     return CTreeCtrl::PreCreateWindow(cs);
 }
 
@@ -83,35 +80,14 @@ TDisplayHandle CObjectTreeControl::GetChildDisplayHandle(CObjectDisplay* display
     return tree ? reinterpret_cast<TDisplayHandle>(tree->GetTreeItem()) : 0;
 }
 
-int CObjectTreeControl::GetSelectionCount() {
-    int count = 0;
-    for (int i = 0; i < GetChildDisplayCount(); ++i) {
-        CObjectDisplay* child = GetChildDisplay(i);
-        count += (child->IsSelected() ? 1 : 0) + child->GetSelectionCount();
-    }
-    return count;
-}
+int CObjectTreeControl::GetSelectionCount() { return CObjectTreeDisplay::CountSelection(*this); }
 
 void CObjectTreeControl::GetSelection(CPointerList& list) {
     list.RemoveAll();
-    for (int i = 0; i < GetChildDisplayCount(); ++i) {
-        CObjectDisplay* child = GetChildDisplay(i);
-        if (child->IsSelected())
-            list.Add(child);
-        child->GetSelection(list);
-    }
+    CObjectTreeDisplay::CollectSelection(*this, list);
 }
 
-CObjectDisplay* CObjectTreeControl::GetSelection() {
-    for (int i = 0; i < GetChildDisplayCount(); ++i) {
-        CObjectDisplay* child = GetChildDisplay(i);
-        if (child->IsSelected())
-            return child;
-        if (CObjectDisplay* found = child->GetSelection())
-            return found;
-    }
-    return nullptr;
-}
+CObjectDisplay* CObjectTreeControl::GetSelection() { return CObjectTreeDisplay::FirstSelection(*this); }
 
 void CObjectTreeControl::OnSelchanged(NMHDR* header, LRESULT* result) {
     *result = 0;

@@ -9,27 +9,27 @@ void CObjectTreeDisplay::SelectChild(CObjectDisplay* display, bool selected) {
         parent->SelectChild(display, selected);
 }
 
-int CObjectTreeDisplay::GetSelectionCount() {
+int CObjectTreeDisplay::CountSelection(CObjectDisplay& parent) {
     int count = 0;
-    for (int i = 0; i < GetChildDisplayCount(); ++i) {
-        CObjectDisplay* child = GetChildDisplay(i);
+    for (int i = 0; i < parent.GetChildDisplayCount(); ++i) {
+        CObjectDisplay* child = parent.GetChildDisplay(i);
         count += (child->IsSelected() ? 1 : 0) + child->GetSelectionCount();
     }
     return count;
 }
 
-void CObjectTreeDisplay::GetSelection(CPointerList& list) {
-    for (int i = 0; i < GetChildDisplayCount(); ++i) {
-        CObjectDisplay* child = GetChildDisplay(i);
+void CObjectTreeDisplay::CollectSelection(CObjectDisplay& parent, CPointerList& list) {
+    for (int i = 0; i < parent.GetChildDisplayCount(); ++i) {
+        CObjectDisplay* child = parent.GetChildDisplay(i);
         if (child->IsSelected())
             list.Add(child);
         child->GetSelection(list);
     }
 }
 
-CObjectDisplay* CObjectTreeDisplay::GetSelection() {
-    for (int i = 0; i < GetChildDisplayCount(); ++i) {
-        CObjectDisplay* child = GetChildDisplay(i);
+CObjectDisplay* CObjectTreeDisplay::FirstSelection(CObjectDisplay& parent) {
+    for (int i = 0; i < parent.GetChildDisplayCount(); ++i) {
+        CObjectDisplay* child = parent.GetChildDisplay(i);
         if (child->IsSelected())
             return child;
         if (CObjectDisplay* found = child->GetSelection())
@@ -37,3 +37,10 @@ CObjectDisplay* CObjectTreeDisplay::GetSelection() {
     }
     return nullptr;
 }
+
+int CObjectTreeDisplay::GetSelectionCount() { return CountSelection(*this); }
+
+// Adds to the list without emptying it.
+void CObjectTreeDisplay::GetSelection(CPointerList& list) { CollectSelection(*this, list); }
+
+CObjectDisplay* CObjectTreeDisplay::GetSelection() { return FirstSelection(*this); }

@@ -16,6 +16,11 @@ public:
     void GetSelection(CPointerList& list) override;
     CObjectDisplay* GetSelection() override;
 
+    // Over the children of a display, depth first; shared with the tree control.
+    static int CountSelection(CObjectDisplay& parent);
+    static void CollectSelection(CObjectDisplay& parent, CPointerList& list);
+    static CObjectDisplay* FirstSelection(CObjectDisplay& parent);
+
     void SetTreeItem(HTREEITEM item) { mItem = item; }
     HTREEITEM GetTreeItem() const { return mItem; }
 

@@ -11,6 +11,14 @@ namespace UObjectListUtils {
 
 enum : UINT { kCheckedBits = 0x3000, kChecked = 0x2000, kUnchecked = 0x1000, kTooltipBufferSize = 520 };
 
+// A requested border becomes the sunken client edge.
+inline void UseClientEdge(CREATESTRUCTA& cs) {
+    if (cs.style & WS_BORDER) {
+        cs.style &= ~WS_BORDER;
+        cs.dwExStyle |= WS_EX_CLIENTEDGE;
+    }
+}
+
 inline bool IsCheckedState(UINT state) { return (state & kCheckedBits) == kChecked; }
 bool IsItemChecked(const CListCtrl& list, int row);
 void CheckItem(CListCtrl& list, int row, bool checked);
