@@ -165,9 +165,8 @@ LONG_PTR CFastObjectListControl::OnToolHitTest(CPoint point, TOOLINFOA* info) co
 // Tool ids carry the row in their high word, beyond the range a message map
 // entry can name, so tooltip requests are picked out here.
 BOOL CFastObjectListControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) &&
-        OnToolTipText(header, result))
+    if (TObjectListHandlers::IsTooltipRequest(lParam) &&
+        OnToolTipText(reinterpret_cast<NMHDR*>(lParam), result))
         return TRUE;
     return CListCtrl::OnNotify(wParam, lParam, result);
 }

@@ -65,18 +65,7 @@ CObjectDisplay* CObjectListControl::CreateChildDisplay(CPersistObject* object) {
 
 TDisplayHandle CObjectListControl::CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
                                                             int index) {
-    if (!display || !object || !GetSafeHwnd())
-        return -1;
-    int row = InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, index, GetObjectText(object, 0, false), 0, 0,
-                         GetObjectImage(object), reinterpret_cast<LPARAM>(display));
-    if (row == -1)
-        return -1;
-    CHeaderCtrl* header = GetHeaderCtrl();
-    int columns = header ? header->GetItemCount() : 0;
-    for (int column = 1; column < columns; ++column)
-        SetItemText(row, column, GetObjectText(object, column, false));
-    CheckItem(row, GetObjectChecked(object));
-    return row;
+    return TObjectListHandlers::InsertRow(*this, display, object, index);
 }
 
 void CObjectListControl::DisposeChildDisplayHandle(CObjectDisplay* display) {
@@ -90,12 +79,7 @@ TDisplayHandle CObjectListControl::GetChildDisplayHandle(CObjectDisplay* display
 }
 
 int CObjectListControl::GetListIndex(CObjectDisplay* display) const {
-    if (!display || !GetSafeHwnd())
-        return -1;
-    for (int row = 0; row < GetItemCount(); ++row)
-        if (GetListDisplay(row) == display)
-            return row;
-    return -1;
+    return TObjectListHandlers::ListIndex(*this, display);
 }
 
 void CObjectListControl::DisplayChanged(CObjectDisplay* display) {
@@ -167,9 +151,8 @@ LONG_PTR CObjectListControl::OnToolHitTest(CPoint point, TOOLINFOA* info) const 
 // Tool ids carry the row in their high word, beyond the range a message map
 // entry can name, so tooltip requests are picked out here.
 BOOL CObjectListControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) &&
-        OnToolTipText(header, result))
+    if (TObjectListHandlers::IsTooltipRequest(lParam) &&
+        OnToolTipText(reinterpret_cast<NMHDR*>(lParam), result))
         return TRUE;
     return CListCtrl::OnNotify(wParam, lParam, result);
 }

@@ -71,18 +71,7 @@ CObjectDisplay* CObjectReportControl::CreateChildDisplay(CPersistObject* object)
 
 TDisplayHandle CObjectReportControl::CreateChildDisplayHandle(CObjectDisplay* display, CPersistObject* object,
                                                               int index) {
-    if (!display || !object || !GetSafeHwnd())
-        return -1;
-    int row = InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, index, GetObjectText(object, 0, false), 0, 0,
-                         GetObjectImage(object), reinterpret_cast<LPARAM>(display));
-    if (row == -1)
-        return -1;
-    CHeaderCtrl* header = GetHeaderCtrl();
-    int columns = header ? header->GetItemCount() : 0;
-    for (int column = 1; column < columns; ++column)
-        SetItemText(row, column, GetObjectText(object, column, false));
-    CheckItem(row, GetObjectChecked(object));
-    return row;
+    return TObjectListHandlers::InsertRow(*this, display, object, index);
 }
 
 void CObjectReportControl::DisposeChildDisplayHandle(CObjectDisplay* display) {
@@ -96,12 +85,7 @@ TDisplayHandle CObjectReportControl::GetChildDisplayHandle(CObjectDisplay* displ
 }
 
 int CObjectReportControl::GetListIndex(CObjectDisplay* display) const {
-    if (!display || !GetSafeHwnd())
-        return -1;
-    for (int row = 0; row < GetItemCount(); ++row)
-        if (GetListDisplay(row) == display)
-            return row;
-    return -1;
+    return TObjectListHandlers::ListIndex(*this, display);
 }
 
 // A change of the top display leaves the rows as they are.
@@ -165,9 +149,8 @@ LONG_PTR CObjectReportControl::OnToolHitTest(CPoint point, TOOLINFOA* info) cons
 // Tool ids carry the row in their high word, beyond the range a message map
 // entry can name, so tooltip requests are picked out here.
 BOOL CObjectReportControl::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW) &&
-        OnToolTipText(header, result))
+    if (TObjectListHandlers::IsTooltipRequest(lParam) &&
+        OnToolTipText(reinterpret_cast<NMHDR*>(lParam), result))
         return TRUE;
     return CReportCtrl::OnNotify(wParam, lParam, result);
 }

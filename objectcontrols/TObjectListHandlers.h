@@ -59,6 +59,35 @@ template <class Control> BOOL ToolTipText(Control& control, NMHDR* header, LRESU
     return TRUE;
 }
 
+// The row that holds a display as its item data, or -1.
+template <class Control> int ListIndex(const Control& control, CObjectDisplay* display) {
+    if (!display || !control.GetSafeHwnd())
+        return -1;
+    for (int row = 0; row < control.GetItemCount(); ++row)
+        if (control.GetListDisplay(row) == display)
+            return row;
+    return -1;
+}
+
+// Inserts the row of a new child display with its text in every column and
+// its check state; gives the row, or -1.
+template <class Control>
+TDisplayHandle InsertRow(Control& control, CObjectDisplay* display, CPersistObject* object, int index) {
+    if (!display || !object || !control.GetSafeHwnd())
+        return -1;
+    int row = control.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, index,
+                                 control.GetObjectText(object, 0, false), 0, 0,
+                                 control.GetObjectImage(object), reinterpret_cast<LPARAM>(display));
+    if (row == -1)
+        return -1;
+    CHeaderCtrl* header = control.GetHeaderCtrl();
+    int columns = header ? header->GetItemCount() : 0;
+    for (int column = 1; column < columns; ++column)
+        control.SetItemText(row, column, control.GetObjectText(object, column, false));
+    control.CheckItem(row, control.GetObjectChecked(object));
+    return row;
+}
+
 inline bool IsTooltipRequest(LPARAM lParam) {
     NMHDR* header = reinterpret_cast<NMHDR*>(lParam);
     return header && (header->code == TTN_NEEDTEXTA || header->code == TTN_NEEDTEXTW);
