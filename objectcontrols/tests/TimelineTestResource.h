@@ -1,0 +1,3 @@
+#pragma once
+
+#define IDB_TEST_THUMB 3100
