@@ -24,3 +24,22 @@ TEST(UMediaData, EveryClassLoadsBackByTypeFromAStoredList) {
     for (int i = 0; i < loaded.GetItemCount(); ++i)
         EXPECT_EQ(types[i], loaded.GetAt(i)->GetObjectType());
 }
+
+// The settings of the other editions: capture, audio CD and slide shows.
+TEST(UMediaData, EditionClassesLoadBackByTypeFromAStoredList) {
+    ASSERT_TRUE(UMediaData::Initialize());
+    const LONG types[] = {'cpsr', 'asr2', 'dvs2', 'vsr2', 'scc2', 'lvr2', 'scr2', 'vca2',
+                          'v3d2', '3di ', 'act2', 'acd2', 'ifi2', 'slif', 'slsh'};
+    CPersistList list;
+    for (LONG type : types) {
+        CPersistObject* object = CMetaClassController::CreateOne(type);
+        ASSERT_NE(nullptr, object) << std::hex << type;
+        EXPECT_EQ(type, object->GetObjectType());
+        list.Add(object);
+    }
+    CPersistList loaded;
+    StreamRoundTrip(list, loaded);
+    ASSERT_EQ(static_cast<int>(sizeof types / sizeof types[0]), loaded.GetItemCount());
+    for (int i = 0; i < loaded.GetItemCount(); ++i)
+        EXPECT_EQ(types[i], loaded.GetAt(i)->GetObjectType());
+}
