@@ -118,6 +118,38 @@ TEST_F(TimelineWindowTest, ThumbStandsOnTheTimeAndLabelShowsIt) {
     }
 }
 
+TEST_F(TimelineWindowTest, ThumbIsCutToItsBitmapAndLabelKeepsToTheRightOnWhite) {
+    // The key colour of the bitmap's top-left pixel is cut out of the thumb.
+    HRGN region = ::CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(ERROR, ::GetWindowRgn(timeline.GetThumb().GetSafeHwnd(), region));
+    EXPECT_FALSE(::PtInRegion(region, 0, 0));
+    EXPECT_TRUE(::PtInRegion(region, 6, 3));
+    EXPECT_FALSE(::PtInRegion(region, 0, 3));
+    ::DeleteObject(region);
+
+    // Right edge 400 - 4, 140 wide, from below the bar to the bottom less one.
+    auto labelRect = [&] {
+        CRect rect;
+        timeline.GetTimeLabel().GetWindowRect(&rect);
+        timeline.ScreenToClient(&rect);
+        return rect;
+    };
+    EXPECT_EQ(CRect(256, 27, 396, 59), labelRect());
+    EXPECT_EQ(CTimelineWindow::kTimeLabelId, static_cast<UINT>(timeline.GetTimeLabel().GetDlgCtrlID()));
+    timeline.UpdateWindow();
+    ::GdiFlush();
+    PumpFor(100);
+    CScreenShot shot;
+    ASSERT_TRUE(shot.Take());
+    // The label's empty left part shows the timeline's white, not a control face.
+    EXPECT_EQ(RGB(255, 255, 255), shot.Pixel(kLeft + 262, kTop + 40));
+    EXPECT_EQ(RGB(255, 255, 255), shot.Pixel(kLeft + 100, kTop + 45));
+
+    // It follows the right edge and the bottom as the window grows.
+    timeline.SetWindowPos(nullptr, 0, 0, kWidth + 100, 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(CRect(356, 27, 496, 79), labelRect());
+}
+
 TEST_F(TimelineWindowTest, UnchangedTimeIsSilentAndSameTextDoesNotRedraw) {
     timeline.SetTime(2.5, false);
     timeline.UpdateWindow();
