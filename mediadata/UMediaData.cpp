@@ -25,27 +25,41 @@
 #include "mediadata/CWmOutput2.h"
 
 bool UMediaData::Initialize() {
-    // Each call refers to the class's object file, which registers it.
-    bool editions = CCaptureSource2::Initialize();
-    editions = CAudioSource2::Initialize() && editions;
-    editions = CDvSource2::Initialize() && editions;
-    editions = CVideoSource2::Initialize() && editions;
-    editions = CScreenSource2::Initialize() && editions;
-    editions = CLiveRecorder2::Initialize() && editions;
-    editions = CScreenRecorder2::Initialize() && editions;
-    editions = CVideoRecorder2::Initialize() && editions;
-    editions = CVideoRecorder3d2::Initialize() && editions;
-    editions = C3dInfo2::Initialize() && editions;
-    editions = CAudioCdTrack2::Initialize() && editions;
-    editions = CAudioCdReader2::Initialize() && editions;
-    editions = CImageFile2::Initialize() && editions;
-    editions = CSlideInfo2::Initialize() && editions;
-    editions = CSlideShow2::Initialize() && editions;
-    return UDataCommon::Initialize() && CAspectRatioInfo2::Initialize() && CAudioInfo2::Initialize() &&
-           CImageInfo2::Initialize() && CVideoInfo2::Initialize() && CMediaTrack::Initialize() &&
-           CAudioTrack::Initialize() && CSubtitleTrack::Initialize() && CVideoTrack::Initialize() &&
-           COutputType2::Initialize() && CTrackOutput::Initialize() && CAudioOutput2::Initialize() &&
-           CVideoOutput2::Initialize() && CWmOutput2::Initialize() && CRealOutput::Initialize() &&
-           CSnapshotOutput::Initialize() && CMediaOutput2::Initialize() && CMediaInfo2::Initialize() &&
-           CMediaStream::Initialize() && editions;
+    // Each call refers to the class's object file, which registers it. One
+    // class a line.
+    bool ok = UDataCommon::Initialize();
+    ok &= CAspectRatioInfo2::Initialize();
+    ok &= CAudioInfo2::Initialize();
+    ok &= CImageInfo2::Initialize();
+    ok &= CVideoInfo2::Initialize();
+    ok &= CMediaTrack::Initialize();
+    ok &= CAudioTrack::Initialize();
+    ok &= CSubtitleTrack::Initialize();
+    ok &= CVideoTrack::Initialize();
+    ok &= COutputType2::Initialize();
+    ok &= CTrackOutput::Initialize();
+    ok &= CAudioOutput2::Initialize();
+    ok &= CVideoOutput2::Initialize();
+    ok &= CWmOutput2::Initialize();
+    ok &= CRealOutput::Initialize();
+    ok &= CSnapshotOutput::Initialize();
+    ok &= CMediaOutput2::Initialize();
+    ok &= CMediaInfo2::Initialize();
+    ok &= CMediaStream::Initialize();
+    ok &= CCaptureSource2::Initialize();
+    ok &= CAudioSource2::Initialize();
+    ok &= CDvSource2::Initialize();
+    ok &= CVideoSource2::Initialize();
+    ok &= CScreenSource2::Initialize();
+    ok &= CLiveRecorder2::Initialize();
+    ok &= CScreenRecorder2::Initialize();
+    ok &= CVideoRecorder2::Initialize();
+    ok &= CVideoRecorder3d2::Initialize();
+    ok &= C3dInfo2::Initialize();
+    ok &= CAudioCdTrack2::Initialize();
+    ok &= CAudioCdReader2::Initialize();
+    ok &= CImageFile2::Initialize();
+    ok &= CSlideInfo2::Initialize();
+    ok &= CSlideShow2::Initialize();
+    return ok;
 }
