@@ -175,7 +175,7 @@ TEST(CSlideShow2, SavedShowComesBackSlideForSlide) {
     check(*static_cast<CSlideShow2*>(clone.get()), "clone");
 }
 
-TEST(CImageFile2, CleanEmptiesPathAndSizeAndSlidesAnswerBothTypes) {
+TEST(CImageFile2, LoadReplacesPathAndSizeAndSlidesAnswerBothTypes) {
     CSlideInfo2* slide = Slide("C:\\x.bmp", 64, 48, 9.0);
     std::unique_ptr<CSlideInfo2> owned(slide);
     EXPECT_TRUE(slide->IsInstanceOf('slif'));
@@ -183,7 +183,7 @@ TEST(CImageFile2, CleanEmptiesPathAndSizeAndSlidesAnswerBothTypes) {
     EXPECT_FALSE(CImageFile2().IsInstanceOf('slif'));
     EXPECT_EQ(3.0, CSlideInfo2().GetDuration());
 
-    // Loading into a slide starts from a clean picture: missing keys leave nothing behind.
+    // Loading over a picture replaces its path and size, empty ones too.
     CImageFile2 empty;
     KeyedTestStorage storage;
     empty.Save("root", storage);
