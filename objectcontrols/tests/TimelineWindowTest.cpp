@@ -341,4 +341,26 @@ TEST(ObjectNodeWindowTest, FirstAcceptingNodeIsDraggedAndNoneMeansNoCapture) {
     }
 }
 
+TEST(ObjectNodeWindowTest, NodeRemovedWhileDraggedEndsTheDrag) {
+    InitDialogTestControls();
+    CPersistList items;
+    CPersistObject* item = new CPersistObject;
+    items.Add(item);
+    CGrabWindow window;
+    window.accepts = {true};
+    ASSERT_TRUE(
+        window.CreateEx(0, nullptr, "Nodes", WS_POPUP | WS_VISIBLE, CRect(0, 0, 200, 100), nullptr, 0));
+    window.SetObject(&items);
+    window.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20));
+    ASSERT_NE(nullptr, window.GetDraggedNode());
+    items.Remove(item);
+    delete item;
+    EXPECT_EQ(nullptr, window.GetDraggedNode());
+    EXPECT_EQ(nullptr, ::GetCapture());
+    window.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(30, 20));
+    window.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(40, 20));
+    EXPECT_EQ((std::vector<std::string>{"node0 start"}), window.log);
+    window.DestroyWindow();
+}
+
 } // namespace
