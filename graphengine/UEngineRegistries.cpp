@@ -1,0 +1,27 @@
+#include "graphengine/UEngineRegistries.h"
+
+#include "datacommon/UDataCommon.h"
+#include "graphengine/CFileExtensionChain.h"
+#include "graphengine/CSplitterInfo.h"
+
+#include <new>
+
+bool UEngineRegistries::Initialize() {
+    // Each call refers to the class's object file, which registers it.
+    return UDataCommon::Initialize() && CFilterData::Initialize() && CFileExtensionData::Initialize() &&
+           CFileExtensionFilterData::Initialize() && CFileTypeData::Initialize() &&
+           CFileFilterData::Initialize() && CSplitterInfo::Initialize() && CFileExtensionChain::Initialize();
+}
+
+bool UEngineRegistries::StartUp() {
+    if (!Initialize())
+        return false;
+    if (!CSplitterInfo::sSplitterInfo)
+        CSplitterInfo::sSplitterInfo = new (std::nothrow) CSplitterInfo;
+    return CSplitterInfo::sSplitterInfo != nullptr;
+}
+
+void UEngineRegistries::ShutDown() {
+    delete CSplitterInfo::sSplitterInfo;
+    CSplitterInfo::sSplitterInfo = nullptr;
+}
