@@ -2,6 +2,9 @@
 
 #include "datacommon/UDataCommon.h"
 #include "graphengine/CFileExtensionChain.h"
+#include "graphengine/CGlobalSetting.h"
+#include "graphengine/CLocalSetting.h"
+#include "graphengine/CQuilloVideoSetting.h"
 #include "graphengine/CSplitterInfo.h"
 
 #include <new>
@@ -10,7 +13,11 @@ bool UEngineRegistries::Initialize() {
     // Each call refers to the class's object file, which registers it.
     return UDataCommon::Initialize() && CFilterData::Initialize() && CFileExtensionData::Initialize() &&
            CFileExtensionFilterData::Initialize() && CFileTypeData::Initialize() &&
-           CFileFilterData::Initialize() && CSplitterInfo::Initialize() && CFileExtensionChain::Initialize();
+           CFileFilterData::Initialize() && CSplitterInfo::Initialize() &&
+           CFileExtensionChain::Initialize() && CSettingDecodeMpeg::Initialize() &&
+           CSettingMinimizeTaskBar::Initialize() && CSettingLameDll::Initialize() &&
+           CSettingQuilloVideoPsp::Initialize() && CSettingQuilloVideoiPod::Initialize() &&
+           CGlobalSetting::Initialize() && CLocalSetting::Initialize() && CQuilloVideoSetting::Initialize();
 }
 
 bool UEngineRegistries::StartUp() {
