@@ -1,6 +1,7 @@
 #include "graphengine/UEngineRegistries.h"
 
 #include "datacommon/UDataCommon.h"
+#include "graphengine/CDecoderInfo.h"
 #include "graphengine/CFileExtensionChain.h"
 #include "graphengine/CGlobalSetting.h"
 #include "graphengine/CLocalSetting.h"
@@ -25,10 +26,18 @@ bool UEngineRegistries::StartUp() {
         return false;
     if (!CSplitterInfo::sSplitterInfo)
         CSplitterInfo::sSplitterInfo = new (std::nothrow) CSplitterInfo;
-    return CSplitterInfo::sSplitterInfo != nullptr;
+    if (!CVideoDecoderInfo::sDecoderInfo)
+        CVideoDecoderInfo::sDecoderInfo = new (std::nothrow) CVideoDecoderInfo;
+    if (!CAudioDecoderInfo::sDecoderInfo)
+        CAudioDecoderInfo::sDecoderInfo = new (std::nothrow) CAudioDecoderInfo;
+    return CSplitterInfo::sSplitterInfo && CVideoDecoderInfo::sDecoderInfo && CAudioDecoderInfo::sDecoderInfo;
 }
 
 void UEngineRegistries::ShutDown() {
+    delete CAudioDecoderInfo::sDecoderInfo;
+    CAudioDecoderInfo::sDecoderInfo = nullptr;
+    delete CVideoDecoderInfo::sDecoderInfo;
+    CVideoDecoderInfo::sDecoderInfo = nullptr;
     delete CSplitterInfo::sSplitterInfo;
     CSplitterInfo::sSplitterInfo = nullptr;
 }

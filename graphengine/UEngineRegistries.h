@@ -8,8 +8,9 @@ public:
     // Registers every persisted class of the registries and settings (and of
     // the data classes they build on), so that their lists load by type.
     static bool Initialize();
-    // Initialize, then the process-wide file-type registry: loaded from its
-    // file and completed with the built-ins. A second call does nothing.
+    // Initialize, then the process-wide file-type registry and the video and
+    // audio decoder preferences: each loaded from its file and completed with
+    // the built-ins. What exists already is kept.
     static bool StartUp();
     // Saves and destroys what StartUp made.
     static void ShutDown();

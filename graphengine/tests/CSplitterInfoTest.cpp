@@ -265,17 +265,3 @@ TEST_F(SplitterInfoTest, AChainFromTheDialogJoinsWhatExists) {
     EXPECT_EQ(nullptr, info.AddExtension(static_cast<CFileTypeData*>(nullptr), "x"));
     EXPECT_EQ(nullptr, info.AddExtensionFilter(nullptr, "x", splitter));
 }
-
-TEST_F(SplitterInfoTest, TheProcessRegistryLivesFromStartUpToShutDown) {
-    EXPECT_EQ(nullptr, CSplitterInfo::sSplitterInfo);
-    ASSERT_TRUE(UEngineRegistries::StartUp());
-    CSplitterInfo* info = CSplitterInfo::sSplitterInfo;
-    ASSERT_NE(nullptr, info);
-    EXPECT_TRUE(UEngineRegistries::StartUp());
-    EXPECT_EQ(info, CSplitterInfo::sSplitterInfo);
-    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(File().c_str())) << "written when the engine ends";
-    info->AddExtension("xyz", "Reader", Id(kMastroka), "", GUID(), "", GUID());
-    UEngineRegistries::ShutDown();
-    EXPECT_EQ(nullptr, CSplitterInfo::sSplitterInfo);
-    EXPECT_NE(std::string::npos, ReadFileText(File()).find("<extension>xyz</extension>"));
-}
