@@ -18,7 +18,8 @@ bool UEngineRegistries::Initialize() {
            CFileExtensionChain::Initialize() && CSettingDecodeMpeg::Initialize() &&
            CSettingMinimizeTaskBar::Initialize() && CSettingLameDll::Initialize() &&
            CSettingQuilloVideoPsp::Initialize() && CSettingQuilloVideoiPod::Initialize() &&
-           CGlobalSetting::Initialize() && CLocalSetting::Initialize() && CQuilloVideoSetting::Initialize();
+           CGlobalSetting::Initialize() && CLocalSetting::Initialize() && CQuilloVideoSetting::Initialize() &&
+           CDecoderItem::Initialize();
 }
 
 bool UEngineRegistries::StartUp() {
