@@ -4,6 +4,8 @@
 #include "graphengine/CSplitterInfo.h"
 #include "graphengine/UEngineRegistries.h"
 #include "graphengine/tests/RedirectedAppData.h"
+#include "mfcutils/persist/StLoadGuard.h"
+#include "windowsutils/CRegistry.h"
 
 #include <memory>
 #include <string>
@@ -264,4 +266,28 @@ TEST_F(SplitterInfoTest, AChainFromTheDialogJoinsWhatExists) {
     EXPECT_EQ(nullptr, info.AddSplitter2(nullptr, "x", splitter));
     EXPECT_EQ(nullptr, info.AddExtension(static_cast<CFileTypeData*>(nullptr), "x"));
     EXPECT_EQ(nullptr, info.AddExtensionFilter(nullptr, "x", splitter));
+}
+
+TEST_F(SplitterInfoTest, AfterACrashInsideTheLoadTheBuiltInsServeAndTheUsersFileIsKept) {
+    const GUID reader = Id(kMastroka);
+    {
+        CSplitterInfo info;
+        info.AddExtension("xyz", "Reader", reader, "", GUID(), "", GUID());
+    }
+    std::string saved = ReadFileText(File());
+    ASSERT_NE(std::string::npos, saved.find("<extension>xyz</extension>"));
+
+    // The previous run ended inside the load of this file.
+    CString marker = File().c_str();
+    marker.MakeUpper();
+    CRegistry(StLoadGuard::kSection, marker, nullptr).SetValue(1);
+    {
+        CSplitterInfo info;
+        EXPECT_EQ(nullptr, info.GetFilterData().FindExtension("xyz"));
+        EXPECT_EQ(49, info.GetFilterData().GetFileExtensionCount());
+    }
+    EXPECT_EQ(saved, ReadFileText(File())) << "the built-ins are not saved over the user's file";
+
+    CSplitterInfo info;
+    EXPECT_EQ("Reader", Chains(info.GetFilterData(), "xyz"));
 }
