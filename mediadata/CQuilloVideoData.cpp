@@ -1,6 +1,7 @@
 #include "mediadata/CQuilloVideoData.h"
 
 #include "basicutils/framework/CPersistStorage.h"
+#include "mediadata/UMediaData.h"
 #include "mfcutils/persist/CXmlReaderPersistStorage.h"
 
 CMetaClass CQuilloVideoData::sMetaClass;
@@ -43,6 +44,9 @@ bool CQuilloVideoData::HoldsConversionDocument(const char* key, CPersistStorage&
 }
 
 void CQuilloVideoData::Load(const char* key, CPersistStorage& storage) {
+    // Items, tracks and slices are created by type: a program that only
+    // loads documents must still link (and so register) every class.
+    UMediaData::Initialize();
     // Files are opened through the XML reader, which finds values by name
     // and so can be looked into before the document is cleaned; the other
     // storages read in sequence and are loaded as they come.
