@@ -337,6 +337,19 @@ TEST(CQuilloVideoData, AOneItemDocumentCarriesEveryKeyAndReadsBack) {
     EXPECT_STREQ("Z:\\psp\\", loaded.GetFilePath().GetFilePath());
     EXPECT_EQ(12345, CPspConversion::sSequence);
     EXPECT_EQ(WithoutEncoderControls(fixture), SaveText(loaded, folder));
+
+    // The password, kept out of the fixture: its protected form is new on
+    // every save and bound to the user.
+    document.GetConversionList().GetFile(0)->GetFtp().SetPassword("s3cret");
+    std::string withPassword = SaveText(document, folder);
+    size_t at = withPassword.find("<password>");
+    ASSERT_NE(std::string::npos, at);
+    EXPECT_LT(at, withPassword.find("<port>2121</port>"));
+    EXPECT_EQ(std::string::npos, withPassword.find("s3cret"));
+    CQuilloVideoData reloaded;
+    LoadText(reloaded, withPassword, folder);
+    ASSERT_EQ(1, reloaded.GetConversionList().GetFileCount());
+    EXPECT_STREQ("s3cret", reloaded.GetConversionList().GetFile(0)->GetFtp().GetPassword());
 }
 
 TEST(CQuilloVideoData, ItemsOfUnknownOrForeignTypesAreSkipped) {
