@@ -1,7 +1,5 @@
 #include "mediadata/CConversionList.h"
 
-#include "mediadata/UMediaData.h"
-
 CMetaClass CConversionList::sMetaClass;
 bool CConversionList::sInitialized = CConversionList::Initialize();
 
@@ -11,12 +9,10 @@ bool CConversionList::Initialize() {
 
 CConversionList::CConversionList() {}
 
-CConversionList::CConversionList(const CConversionList& other)
-    : CPersistObject(other), mFiles(other.mFiles) {}
+CConversionList::CConversionList(const CConversionList& other) : CFileList(other) {}
 
 CConversionList& CConversionList::operator=(const CConversionList& other) {
-    CPersistObject::operator=(other);
-    mFiles = other.mFiles;
+    CFileList::operator=(other);
     return *this;
 }
 
@@ -27,14 +23,3 @@ bool CConversionList::IsInstanceOf(LONG type) const {
 }
 
 CPersistObject* CConversionList::Clone() const { return ClonePersistObject(*this); }
-
-void CConversionList::SaveSelf(const char* key, CPersistStorage& storage) {
-    CPersistObject::SaveSelf(key, storage);
-    mFiles.Save(kConversionListFilesTag, storage);
-}
-
-void CConversionList::LoadSelf(const char* key, CPersistStorage& storage) {
-    CPersistObject::LoadSelf(key, storage);
-    mFiles.Load(kConversionListFilesTag, storage);
-    UMediaData::DropForeignItems(mFiles, CMediaConversionData::kMediaConversionDataType);
-}
