@@ -1,5 +1,7 @@
 #include "mediadata/CConversionBatch.h"
 
+#include "mediadata/UMediaData.h"
+
 CMetaClass CConversionBatch::sMetaClass;
 bool CConversionBatch::sInitialized = CConversionBatch::Initialize();
 
@@ -27,11 +29,7 @@ bool CConversionBatch::IsInstanceOf(LONG type) const {
 
 CPersistObject* CConversionBatch::Clone() const { return ClonePersistObject(*this); }
 
-const char* CConversionBatch::Validate() {
-    if (const char* text = Validate(true))
-        return text;
-    return mFilePath.Validate(true);
-}
+const char* CConversionBatch::Validate() { return UMediaData::ValidateWithMember(*this, mFilePath); }
 
 void CConversionBatch::SaveSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::SaveSelf(key, storage);

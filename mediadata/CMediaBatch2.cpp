@@ -1,5 +1,7 @@
 #include "mediadata/CMediaBatch2.h"
 
+#include "mediadata/UMediaData.h"
+
 CMetaClass CMediaBatch2::sMetaClass;
 bool CMediaBatch2::sInitialized = CMediaBatch2::Initialize();
 
@@ -25,11 +27,7 @@ bool CMediaBatch2::IsInstanceOf(LONG type) const {
 
 CPersistObject* CMediaBatch2::Clone() const { return ClonePersistObject(*this); }
 
-const char* CMediaBatch2::Validate() {
-    if (const char* text = Validate(true))
-        return text;
-    return mFilePath.Validate(true);
-}
+const char* CMediaBatch2::Validate() { return UMediaData::ValidateWithMember(*this, mFilePath); }
 
 void CMediaBatch2::SaveSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::SaveSelf(key, storage);

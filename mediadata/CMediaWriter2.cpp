@@ -1,5 +1,7 @@
 #include "mediadata/CMediaWriter2.h"
 
+#include "mediadata/UMediaData.h"
+
 CMetaClass CMediaWriter2::sMetaClass;
 bool CMediaWriter2::sInitialized = CMediaWriter2::Initialize();
 
@@ -27,12 +29,10 @@ bool CMediaWriter2::IsInstanceOf(LONG type) const {
 CPersistObject* CMediaWriter2::Clone() const { return ClonePersistObject(*this); }
 
 const char* CMediaWriter2::Validate() {
-    if (const char* text = Validate(true))
-        return text;
     // Uploaded images are named by the FTP target, not by a file.
     if (mMediaOutput.GetSplitterType() == kSplitterWebImages)
-        return mFtp.Validate(true);
-    return mFilePath.Validate(true);
+        return UMediaData::ValidateWithMember(*this, mFtp);
+    return UMediaData::ValidateWithMember(*this, mFilePath);
 }
 
 void CMediaWriter2::SaveSelf(const char* key, CPersistStorage& storage) {
@@ -74,11 +74,7 @@ bool CDvWriter2::IsInstanceOf(LONG type) const {
 
 CPersistObject* CDvWriter2::Clone() const { return ClonePersistObject(*this); }
 
-const char* CDvWriter2::Validate() {
-    if (const char* text = Validate(true))
-        return text;
-    return mFilePath.Validate(true);
-}
+const char* CDvWriter2::Validate() { return UMediaData::ValidateWithMember(*this, mFilePath); }
 
 void CDvWriter2::SaveSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::SaveSelf(key, storage);

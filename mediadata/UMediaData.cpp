@@ -80,3 +80,9 @@ void UMediaData::DropForeignItems(CPersistList& list, LONG type) {
         }
     }
 }
+
+const char* UMediaData::ValidateWithMember(CPersistObject& owner, CPersistObject& member) {
+    if (const char* text = owner.Validate(true))
+        return text;
+    return member.Validate(true);
+}

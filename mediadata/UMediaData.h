@@ -3,6 +3,7 @@
 #include <windows.h>
 
 class CPersistList;
+class CPersistObject;
 
 // What the media data classes share: their registration.
 class UMediaData {
@@ -17,4 +18,8 @@ public:
     // list may name any registered class, and the owners take every item for
     // one of theirs.
     static void DropForeignItems(CPersistList& list, LONG type);
+
+    // How writers and batches check themselves before a conversion: their
+    // own check, then the member they write to; each notifies its failure.
+    static const char* ValidateWithMember(CPersistObject& owner, CPersistObject& member);
 };
