@@ -107,8 +107,9 @@ TEST(CMediaWriter2, EachWriterAndBatchValidatesTheMemberItWritesTo) {
         std::unique_ptr<CodeRecorder> recorder(c.failing ? new CodeRecorder(*c.failing) : nullptr);
         const char* text = c.validate();
         EXPECT_STREQ(c.text, text) << c.what;
-        if (recorder)
+        if (recorder) {
             EXPECT_EQ(std::vector<LONG>({CPersistObject::kPersistObjectInvalid}), recorder->codes) << c.what;
+        }
     }
 
     // An upload ignores the empty file; a named upload passes.
