@@ -73,7 +73,9 @@ int main() {
     for (int i = 0; i < kItems; ++i)
         document.GetConversionList().AddFile(MakeItem(i));
 
-    double bestSave = 1e9, bestLoad = 1e9;
+    // The program saves its document once, at the end of a run: the first
+    // round is the one a user waits for.
+    double firstSave = 0, firstLoad = 0, bestSave = 1e9, bestLoad = 1e9;
     int loadedItems = 0;
     bool written = true;
     for (int round = 0; round < kRounds; ++round) {
@@ -94,14 +96,20 @@ int main() {
         double load = Milliseconds(start);
         loadedItems = loaded.GetConversionList().GetFileCount();
         std::printf("round %d: save %.1f ms, load %.1f ms\n", round + 1, save, load);
+        if (round == 0) {
+            firstSave = save;
+            firstLoad = load;
+        }
         bestSave = save < bestSave ? save : bestSave;
         bestLoad = load < bestLoad ? load : bestLoad;
     }
 
     WIN32_FILE_ATTRIBUTE_DATA data = {};
     GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data);
-    std::printf("%d items, %lu bytes: save %.1f ms, load %.1f ms (best of %d; goal under 1000 ms each)\n",
-                kItems, static_cast<unsigned long>(data.nFileSizeLow), bestSave, bestLoad, kRounds);
+    std::printf("%d items, %lu bytes: save %.1f ms first, %.1f ms best; load %.1f ms first, %.1f ms best "
+                "(goal under 1000 ms each)\n",
+                kItems, static_cast<unsigned long>(data.nFileSizeLow), firstSave, bestSave, firstLoad,
+                bestLoad);
     DeleteFileA(path.c_str());
     if (!written || loadedItems != kItems) {
         std::printf("failed: written %d, %d items loaded\n", written ? 1 : 0, loadedItems);
