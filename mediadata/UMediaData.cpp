@@ -1,27 +1,88 @@
 #include "mediadata/UMediaData.h"
 
+#include "basicutils/framework/CPersistList.h"
 #include "datacommon/UDataCommon.h"
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CAudioInfo2.h"
+#include "mediadata/CConversionBatch.h"
+#include "mediadata/CConversionList.h"
 #include "mediadata/CImageInfo2.h"
+#include "mediadata/CMediaBatch2.h"
+#include "mediadata/CMediaConversionData.h"
+#include "mediadata/CMediaFile2.h"
+#include "mediadata/CMediaList2.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CMediaStream.h"
+#include "mediadata/CMediaTagInfo.h"
 #include "mediadata/CMediaTrack.h"
+#include "mediadata/CMediaWriter2.h"
 #include "mediadata/COutputType2.h"
+#include "mediadata/CPspConversion.h"
+#include "mediadata/CQuilloVideoData.h"
+#include "mediadata/CSaveDir2.h"
+#include "mediadata/CSaveFile2.h"
+#include "mediadata/CSliceDuration2.h"
 #include "mediadata/CSnapshotOutput.h"
 #include "mediadata/CTrackOutput.h"
 #include "mediadata/CVideoInfo2.h"
 #include "mediadata/CVideoOutput2.h"
 #include "mediadata/CVideoTrack.h"
 #include "mediadata/CWmOutput2.h"
+#include "mediadata/CiPodConversion.h"
 
 bool UMediaData::Initialize() {
-    // Each call refers to the class's object file, which registers it.
-    return UDataCommon::Initialize() && CAspectRatioInfo2::Initialize() && CAudioInfo2::Initialize() &&
-           CImageInfo2::Initialize() && CVideoInfo2::Initialize() && CMediaTrack::Initialize() &&
-           CAudioTrack::Initialize() && CSubtitleTrack::Initialize() && CVideoTrack::Initialize() &&
-           COutputType2::Initialize() && CTrackOutput::Initialize() && CAudioOutput2::Initialize() &&
-           CVideoOutput2::Initialize() && CWmOutput2::Initialize() && CRealOutput::Initialize() &&
-           CSnapshotOutput::Initialize() && CMediaOutput2::Initialize() && CMediaInfo2::Initialize() &&
-           CMediaStream::Initialize();
+    // Each call refers to the class's object file, which registers it. One
+    // class a line.
+    bool ok = UDataCommon::Initialize();
+    ok &= CAspectRatioInfo2::Initialize();
+    ok &= CAudioInfo2::Initialize();
+    ok &= CImageInfo2::Initialize();
+    ok &= CVideoInfo2::Initialize();
+    ok &= CMediaTrack::Initialize();
+    ok &= CAudioTrack::Initialize();
+    ok &= CSubtitleTrack::Initialize();
+    ok &= CVideoTrack::Initialize();
+    ok &= COutputType2::Initialize();
+    ok &= CTrackOutput::Initialize();
+    ok &= CAudioOutput2::Initialize();
+    ok &= CVideoOutput2::Initialize();
+    ok &= CWmOutput2::Initialize();
+    ok &= CRealOutput::Initialize();
+    ok &= CSnapshotOutput::Initialize();
+    ok &= CMediaOutput2::Initialize();
+    ok &= CMediaInfo2::Initialize();
+    ok &= CMediaStream::Initialize();
+    ok &= CSliceDuration2::Initialize();
+    ok &= CMediaFile2::Initialize();
+    ok &= CMediaList2::Initialize();
+    ok &= CSaveFile2::Initialize();
+    ok &= CSaveDir2::Initialize();
+    ok &= CMediaWriter2::Initialize();
+    ok &= CDvWriter2::Initialize();
+    ok &= CMediaBatch2::Initialize();
+    ok &= CFileBatch2::Initialize();
+    ok &= CConversionList::Initialize();
+    ok &= CConversionBatch::Initialize();
+    ok &= CMediaConversionData::Initialize();
+    ok &= CMediaTagInfo::Initialize();
+    ok &= CiPodConversion::Initialize();
+    ok &= CPspConversion::Initialize();
+    ok &= CQuilloVideoData::Initialize();
+    return ok;
+}
+
+void UMediaData::DropForeignItems(CPersistList& list, LONG type) {
+    for (int i = list.GetItemCount() - 1; i >= 0; --i) {
+        CPersistObject* item = list.GetAt(i);
+        if (item && !item->IsInstanceOf(type)) {
+            list.Remove(item);
+            delete item;
+        }
+    }
+}
+
+const char* UMediaData::ValidateWithMember(CPersistObject& owner, CPersistObject& member) {
+    if (const char* text = owner.Validate(true))
+        return text;
+    return member.Validate(true);
 }
