@@ -11,6 +11,7 @@ enum ESplitterType : LONG {
     kSplitterWindowsMedia = 200,
     kSplitterQuickTime = 600,
     kSplitterRealMedia = 1000,
+    kSplitterWebImages = 1800,
     kSplitterPspMpeg4 = 2022
 };
 

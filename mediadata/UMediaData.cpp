@@ -1,19 +1,33 @@
 #include "mediadata/UMediaData.h"
 
+#include "basicutils/framework/CPersistList.h"
 #include "datacommon/UDataCommon.h"
 #include "mediadata/C3dInfo2.h"
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CAudioCdReader2.h"
 #include "mediadata/CAudioInfo2.h"
 #include "mediadata/CCaptureSource2.h"
+#include "mediadata/CConversionBatch.h"
+#include "mediadata/CConversionList.h"
 #include "mediadata/CImageFile2.h"
 #include "mediadata/CImageInfo2.h"
 #include "mediadata/CLiveRecorder2.h"
+#include "mediadata/CMediaBatch2.h"
+#include "mediadata/CMediaConversionData.h"
+#include "mediadata/CMediaFile2.h"
+#include "mediadata/CMediaList2.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CMediaStream.h"
+#include "mediadata/CMediaTagInfo.h"
 #include "mediadata/CMediaTrack.h"
+#include "mediadata/CMediaWriter2.h"
 #include "mediadata/COutputType2.h"
+#include "mediadata/CPspConversion.h"
+#include "mediadata/CQuilloVideoData.h"
+#include "mediadata/CSaveDir2.h"
+#include "mediadata/CSaveFile2.h"
 #include "mediadata/CScreenSource2.h"
+#include "mediadata/CSliceDuration2.h"
 #include "mediadata/CSlideInfo2.h"
 #include "mediadata/CSlideShow2.h"
 #include "mediadata/CSnapshotOutput.h"
@@ -23,6 +37,7 @@
 #include "mediadata/CVideoRecorder2.h"
 #include "mediadata/CVideoTrack.h"
 #include "mediadata/CWmOutput2.h"
+#include "mediadata/CiPodConversion.h"
 
 bool UMediaData::Initialize() {
     // Each call refers to the class's object file, which registers it. One
@@ -46,6 +61,22 @@ bool UMediaData::Initialize() {
     ok &= CMediaOutput2::Initialize();
     ok &= CMediaInfo2::Initialize();
     ok &= CMediaStream::Initialize();
+    ok &= CSliceDuration2::Initialize();
+    ok &= CMediaFile2::Initialize();
+    ok &= CMediaList2::Initialize();
+    ok &= CSaveFile2::Initialize();
+    ok &= CSaveDir2::Initialize();
+    ok &= CMediaWriter2::Initialize();
+    ok &= CDvWriter2::Initialize();
+    ok &= CMediaBatch2::Initialize();
+    ok &= CFileBatch2::Initialize();
+    ok &= CConversionList::Initialize();
+    ok &= CConversionBatch::Initialize();
+    ok &= CMediaConversionData::Initialize();
+    ok &= CMediaTagInfo::Initialize();
+    ok &= CiPodConversion::Initialize();
+    ok &= CPspConversion::Initialize();
+    ok &= CQuilloVideoData::Initialize();
     ok &= CCaptureSource2::Initialize();
     ok &= CAudioSource2::Initialize();
     ok &= CDvSource2::Initialize();
@@ -62,4 +93,20 @@ bool UMediaData::Initialize() {
     ok &= CSlideInfo2::Initialize();
     ok &= CSlideShow2::Initialize();
     return ok;
+}
+
+void UMediaData::DropForeignItems(CPersistList& list, LONG type) {
+    for (int i = list.GetItemCount() - 1; i >= 0; --i) {
+        CPersistObject* item = list.GetAt(i);
+        if (item && !item->IsInstanceOf(type)) {
+            list.Remove(item);
+            delete item;
+        }
+    }
+}
+
+const char* UMediaData::ValidateWithMember(CPersistObject& owner, CPersistObject& member) {
+    if (const char* text = owner.Validate(true))
+        return text;
+    return member.Validate(true);
 }

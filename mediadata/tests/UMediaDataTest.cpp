@@ -10,7 +10,9 @@
 TEST(UMediaData, EveryClassLoadsBackByTypeFromAStoredList) {
     ASSERT_TRUE(UMediaData::Initialize());
     const LONG types[] = {'aspr', 'aif2', 'iinf', 'vif2', 'mtrk', 'atrk', 'strk', 'vtrk', 'out2',
-                          'tkop', 'aop2', 'vop2', 'wmcd', 'rlop', 'snap', 'mdo2', 'mif2', 'mdst'};
+                          'tkop', 'aop2', 'vop2', 'wmcd', 'rlop', 'snap', 'mdo2', 'mif2', 'mdst',
+                          'sldu', 'mfl2', 'mlst', 'svf2', 'svd2', 'awr2', 'dvwr', 'meb2', 'fil2',
+                          'clst', 'cvbc', 'mcdt', 'id3i', 'ipod', 'psp ', 'qlvd'};
     CPersistList list;
     for (LONG type : types) {
         CPersistObject* object = CMetaClassController::CreateOne(type);

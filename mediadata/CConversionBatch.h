@@ -1,0 +1,38 @@
+#pragma once
+
+#include "mediadata/CConversionList.h"
+#include "mediadata/CSaveDir2.h"
+
+// The conversion list with the folder its outputs go to.
+class CConversionBatch : public CPersistObject {
+public:
+    enum : LONG { kConversionBatchType = 'cvbc' };
+    static constexpr const char* kConversionBatchConversionListTag = "conversion list";
+    static constexpr const char* kConversionBatchLocationTag = "location";
+
+    CConversionBatch();
+    CConversionBatch(const CConversionBatch& other);
+    CConversionBatch& operator=(const CConversionBatch& other);
+    ~CConversionBatch() override;
+
+    LONG GetObjectType() const override { return kConversionBatchType; }
+    bool IsInstanceOf(LONG type) const override;
+    CPersistObject* Clone() const override;
+    void SaveSelf(const char* key, CPersistStorage& storage) override;
+    void LoadSelf(const char* key, CPersistStorage& storage) override;
+
+    using CPersistObject::Validate;
+    // The output folder's problem, or null; each item validates itself.
+    virtual const char* Validate();
+
+    CConversionList& GetConversionList() { return mConversionList; }
+    CSaveDir2& GetFilePath() { return mFilePath; }
+
+    static CMetaClass sMetaClass;
+    static bool sInitialized;
+    static bool Initialize();
+
+private:
+    CConversionList mConversionList;
+    CSaveDir2 mFilePath;
+};
