@@ -1,5 +1,7 @@
 #include "mediadata/CAudioCdReader2.h"
 
+#include "mediadata/UMediaData.h"
+
 CMetaClass CAudioCdReader2::sMetaClass;
 bool CAudioCdReader2::sInitialized = CAudioCdReader2::Initialize();
 
@@ -54,4 +56,5 @@ void CAudioCdReader2::SaveSelf(const char* key, CPersistStorage& storage) {
 void CAudioCdReader2::LoadSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::LoadSelf(key, storage);
     mTracks.Load(kAudioCdReaderTracksTag, storage);
+    UMediaData::DropForeignItems(mTracks, CAudioCdTrack2::kAudioCdTrackType);
 }

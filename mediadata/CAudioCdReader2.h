@@ -28,7 +28,7 @@ public:
     void AddTrack(CAudioCdTrack2* track);
     void RemoveTrack(CAudioCdTrack2* track);
     int GetTrackCount() const { return mTracks.GetItemCount(); }
-    // Null outside the list, and for an entry of another kind a damaged file left.
+    // Null outside the list and for an entry that is not a track.
     CAudioCdTrack2* GetTrack(int index) const;
     int GetTrackIndex(CAudioCdTrack2* track) const { return mTracks.GetIndex(track); }
     CPersistList& GetTracks() { return mTracks; }

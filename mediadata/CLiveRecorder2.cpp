@@ -2,6 +2,7 @@
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
+#include "mediadata/UMediaData.h"
 
 CMetaClass CLiveRecorder2::sMetaClass;
 bool CLiveRecorder2::sInitialized = CLiveRecorder2::Initialize();
@@ -74,11 +75,7 @@ bool CScreenRecorder2::IsInstanceOf(LONG type) const {
 
 CPersistObject* CScreenRecorder2::Clone() const { return ClonePersistObject(*this); }
 
-const char* CScreenRecorder2::Validate() {
-    if (const char* text = Validate(true))
-        return text;
-    return mScreenSource.Validate(true);
-}
+const char* CScreenRecorder2::Validate() { return UMediaData::ValidateWithMember(*this, mScreenSource); }
 
 void CScreenRecorder2::SaveSelf(const char* key, CPersistStorage& storage) {
     CLiveRecorder2::SaveSelf(key, storage);

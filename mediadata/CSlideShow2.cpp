@@ -3,6 +3,7 @@
 #include "basicutils/framework/CEnumMap.h"
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
+#include "mediadata/UMediaData.h"
 
 #include <cstring>
 
@@ -16,13 +17,14 @@ CSlideShow2::CSlideShow2()
 
 CSlideShow2::CSlideShow2(const CSlideShow2& other)
     : CPersistObject(other), mDurationType(other.mDurationType), mSlideDuration(other.mSlideDuration),
-      mSlides(other.mSlides) {}
+      mSlides(other.mSlides), mAudioFile(other.mAudioFile) {}
 
 CSlideShow2& CSlideShow2::operator=(const CSlideShow2& other) {
     CPersistObject::operator=(other);
     mDurationType = other.mDurationType;
     mSlideDuration = other.mSlideDuration;
     mSlides = other.mSlides;
+    mAudioFile = other.mAudioFile;
     return *this;
 }
 
@@ -44,9 +46,7 @@ bool CSlideShow2::GetEnumText(const char* property, CEnumMap& map) {
 
 CPersistObject* CSlideShow2::Clone() const { return ClonePersistObject(*this); }
 
-// The show has no sound file of its own yet: until it has, every show keeps
-// one duration for all its slides.
-bool CSlideShow2::HasAudioFile() const { return false; }
+bool CSlideShow2::HasAudioFile() const { return !mAudioFile.GetFilePath().GetFilePath().IsEmpty(); }
 
 ESlideDuration CSlideShow2::ValidateDurationType(ESlideDuration type) {
     return HasAudioFile() ? type : kSlideDurationSame;
@@ -94,6 +94,7 @@ void CSlideShow2::SaveSelf(const char* key, CPersistStorage& storage) {
     storage.Save(kSlideShowDurationTypeTag, static_cast<LONG>(mDurationType));
     storage.Save(kSlideShowSlideDurationTag, mSlideDuration);
     mSlides.Save(kSlideShowSlidesTag, storage);
+    mAudioFile.Save(kSlideShowAudioFileTag, storage);
 }
 
 void CSlideShow2::LoadSelf(const char* key, CPersistStorage& storage) {
@@ -103,4 +104,6 @@ void CSlideShow2::LoadSelf(const char* key, CPersistStorage& storage) {
     mDurationType = static_cast<ESlideDuration>(type);
     storage.Load(kSlideShowSlideDurationTag, mSlideDuration);
     mSlides.Load(kSlideShowSlidesTag, storage);
+    UMediaData::DropForeignItems(mSlides, CSlideInfo2::kSlideInfoType);
+    mAudioFile.Load(kSlideShowAudioFileTag, storage);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
+#include "mediadata/CMediaFile2.h"
 #include "mediadata/CSlideInfo2.h"
 
 enum ESlideDuration : LONG { kSlideDurationAuto = 0, kSlideDurationSame = 1, kSlideDurationSpecifyEach = 2 };
@@ -18,12 +19,13 @@ public:
     static constexpr const char* kSlideShowDurationTypeTag = "duration option";
     static constexpr const char* kSlideShowSlideDurationTag = "duration";
     static constexpr const char* kSlideShowSlidesTag = "slides";
+    static constexpr const char* kSlideShowAudioFileTag = "audio file";
     static constexpr double kDefaultSlideDuration = 3.0;
     // The shortest slide is longer than one frame at 30 frames a second.
     static constexpr double kMinSlideDuration = 1.0 / 30.0;
 
     CSlideShow2();
-    // Copies hold clones of the slides.
+    // Copies hold clones of the slides and a copy of the audio file.
     CSlideShow2(const CSlideShow2& other);
     CSlideShow2& operator=(const CSlideShow2& other);
     ~CSlideShow2() override;
@@ -53,10 +55,12 @@ public:
     void AddSlideAt(CSlideInfo2* slide, int index);
     void RemoveSlide(CSlideInfo2* slide);
     int GetSlideCount() const { return mSlides.GetItemCount(); }
-    // Null outside the list, and for an entry of another kind a damaged file left.
+    // Null outside the list and for an entry that is not a slide.
     CSlideInfo2* GetSlide(int index) const;
     int GetSlideIndex(CSlideInfo2* slide) const { return mSlides.GetIndex(slide); }
     CPersistList& GetSlides() { return mSlides; }
+    // The sound that goes with the slides.
+    CMediaFile2& GetAudioFile() { return mAudioFile; }
 
     static CMetaClass sMetaClass;
     static bool sInitialized;
@@ -69,4 +73,5 @@ private:
     ESlideDuration mDurationType;
     double mSlideDuration;
     CPersistList mSlides;
+    CMediaFile2 mAudioFile;
 };

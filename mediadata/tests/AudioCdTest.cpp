@@ -184,4 +184,9 @@ TEST(CAudioCdReader2, LoadedReaderHoldsExactlyTheStoredTracks) {
     damaged.GetTrack(1)->SetIsAudioTrack(true);
     EXPECT_EQ(nullptr, damaged.GetTrack(0));
     EXPECT_EQ(1, damaged.GetCheckedTrackCount());
+    // Loaded, only the track is kept.
+    CAudioCdReader2 reloaded;
+    StreamRoundTrip(damaged, reloaded);
+    ASSERT_EQ(1, reloaded.GetTrackCount());
+    EXPECT_TRUE(reloaded.GetTrack(0)->GetChecked());
 }

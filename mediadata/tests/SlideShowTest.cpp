@@ -50,6 +50,16 @@ TEST(CSlideShow2, NewShowUsesOneDurationForEverySlide) {
     EXPECT_EQ(kSlideDurationSame, show.GetDurationType());
     EXPECT_TRUE(heard.codes.empty());
 
+    // With a sound file the slides may be timed by it or one by one.
+    EXPECT_TRUE(show.GetAudioFile().GetFilePath().SetFilePath("C:\\Music\\song.mp3"));
+    EXPECT_TRUE(show.SetDurationType(kSlideDurationAuto));
+    EXPECT_EQ(kSlideDurationAuto, show.GetDurationType());
+    EXPECT_TRUE(show.SetDurationType(kSlideDurationSpecifyEach));
+    EXPECT_EQ(std::vector<LONG>({'slsh', 'slsh'}), heard.codes);
+    show.GetAudioFile().GetFilePath().SetFilePath("");
+    EXPECT_TRUE(show.SetDurationType(kSlideDurationAuto));
+    EXPECT_EQ(kSlideDurationSame, show.GetDurationType());
+
     CEnumMap types;
     EXPECT_TRUE(show.GetEnumText("duration option", types));
     ASSERT_EQ(3, types.GetCount());
@@ -138,14 +148,22 @@ TEST(CSlideShow2, SavedShowComesBackSlideForSlide) {
     show.AddSlide(Slide("C:\\Pictures\\wide.png", 1920, 1080, 7.25));
     show.AddSlide(Slide("C:\\Pictures\\tall.gif", 480, 640, 0.5));
     show.GetSlide(1)->GetAspectRatio().SetOutput(4.0 / 3.0);
+    show.GetAudioFile().GetFilePath().SetFilePath("C:\\Music\\theme.wav");
+    show.GetAudioFile().SetDuration(12.5);
+    show.SetDurationType(kSlideDurationAuto);
 
     KeyedTestStorage storage;
     show.Save("root", storage);
-    EXPECT_EQ("1", storage.values["root/duration option"]);
+    EXPECT_EQ("0", storage.values["root/duration option"]);
     EXPECT_EQ("3", storage.values["root/slides/count"]);
+    EXPECT_EQ("C:\\Music\\theme.wav", storage.values["root/audio file/path/path"]);
 
     auto check = [&](CSlideShow2& loaded, const char* how) {
         EXPECT_EQ(4.5, loaded.GetSlideDuration()) << how;
+        EXPECT_EQ(kSlideDurationAuto, loaded.GetDurationType()) << how;
+        EXPECT_EQ("C:\\Music\\theme.wav", std::string(loaded.GetAudioFile().GetFilePath().GetFilePath()))
+            << how;
+        EXPECT_EQ(12.5, loaded.GetAudioFile().GetDuration()) << how;
         ASSERT_EQ(3, loaded.GetSlideCount()) << how;
         for (int i = 0; i < 3; ++i) {
             CSlideInfo2* a = show.GetSlide(i);
