@@ -17,12 +17,14 @@ const struct {
 };
 
 // Encoder settings that FFmpeg keeps as private options of its MPEG-family
-// encoders; an encoder that does not know one leaves it unused.
+// encoders; an encoder that does not know one leaves it unused. The frame
+// quantiser may range as widely as the macroblock one (2 to 31, times 118):
+// pinned to 2 the rate control could never come down to the bit rate.
 const struct {
     const char* key;
     const char* value;
 } kPrivateOptions[] = {
-    {"mepre", "0"},        {"lmin", "236"},         {"lmax", "236"},
+    {"mepre", "0"},        {"lmin", "236"},         {"lmax", "3658"},
     {"qsquish", "0"},      {"rc_eq", "tex^qComp"},  {"rc_buf_aggressivity", "1"},
     {"rc_init_cplx", "0"}, {"error_rate", "0"},     {"sc_threshold", "0"},
     {"mepc", "256"},       {"skip_threshold", "0"}, {"skip_factor", "0"},
