@@ -539,3 +539,53 @@ TEST_F(Writer, ReachesTheVideoBitRateOnDetailedMovingPictures) {
         DeleteFileA(raw.c_str());
     }
 }
+
+// A picture of odd sizes in the filters' layout (rows padded to 4 bytes, an
+// even number of luma rows) is read with its chroma where it lies.
+TEST_F(Writer, ReadsOddSizedPicturesInTheFiltersLayout) {
+    const int width = 37, height = 21;
+    const int yPitch = 40, yRows = 22, cPitch = 20, cRows = 11;
+    std::vector<BYTE> frame(yPitch * yRows + 2 * cPitch * cRows, 0);
+    for (int r = 0; r < height; ++r)
+        std::memset(&frame[r * yPitch], 100, width);
+    for (int r = 0; r < cRows; ++r) {
+        std::memset(&frame[yPitch * yRows + r * cPitch], 80, 19);
+        std::memset(&frame[yPitch * yRows + cPitch * cRows + r * cPitch], 180, 19);
+    }
+    std::string path = OutputPath("odd.mp4");
+    CffMp4Muxer writer;
+    writer.SetFileName(path.c_str());
+    writer.EnableAudio(false);
+    writer.SetVideoFormat(width, height, 1, 25, kI420, double(width) / height);
+    ASSERT_TRUE(writer.Open()) << writer.GetErrorText();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(writer.WriteVideo(frame.data(), static_cast<DWORD>(frame.size()), i / 25.0, 0.04))
+            << writer.GetErrorText();
+    EXPECT_FALSE(writer.WriteVideo(frame.data(), static_cast<DWORD>(frame.size() - 1), 0.2, 0.04));
+    writer.Close();
+
+    // ffmpeg's own layout of the decoded picture: 37 x 21 luma, 19 x 11 per chroma plane.
+    std::string raw = OutputPath("odd.yuv");
+    int status = -1;
+    MediaProbe::Run("ffmpeg -nostdin -v error -y -i " + MediaProbe::Quote(MediaProbe::UnixPath(path)) +
+                        " -frames:v 1 -f rawvideo -pix_fmt yuv420p " + MediaProbe::Quote(MediaProbe::UnixPath(raw)) +
+                        " 2>&1",
+                    &status);
+    ASSERT_EQ(0, status);
+    FILE* file = std::fopen(MediaProbe::UnixPath(raw).c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::vector<BYTE> decoded(width * height + 2 * 19 * 11);
+    const size_t read = std::fread(decoded.data(), 1, decoded.size(), file);
+    std::fclose(file);
+    ASSERT_EQ(decoded.size(), read);
+    const struct {
+        const char* plane;
+        size_t start, count;
+        int value;
+    } planes[] = {{"Y", 0, size_t(width * height), 100},
+                  {"U", size_t(width * height), 19 * 11, 80},
+                  {"V", size_t(width * height + 19 * 11), 19 * 11, 180}};
+    for (const auto& p : planes)
+        for (size_t i = 0; i < p.count; ++i)
+            ASSERT_NEAR(p.value, decoded[p.start + i], 3) << p.plane << " sample " << i;
+}
