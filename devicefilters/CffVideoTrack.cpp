@@ -171,7 +171,8 @@ bool CffVideoTrack::PrepareBuffers() {
 }
 
 // Rows padded to 4 bytes and, in 4:2:0, an even number of luma rows.
-int CffVideoTrack::FillPicture(const BYTE* data, AVPixelFormat format, uint8_t* planes[4], int strides[4]) const {
+int CffVideoTrack::FillPicture(const BYTE* data, AVPixelFormat format, uint8_t* planes[4],
+                               int strides[4]) const {
     int bytes = ff_av_image_fill_arrays(planes, strides, data, format, mWidth, mHeight, 4);
     if (bytes > 0 && format == AV_PIX_FMT_YUV420P && mHeight % 2) {
         planes[1] += strides[0];

@@ -568,8 +568,8 @@ TEST_F(Writer, ReadsOddSizedPicturesInTheFiltersLayout) {
     std::string raw = OutputPath("odd.yuv");
     int status = -1;
     MediaProbe::Run("ffmpeg -nostdin -v error -y -i " + MediaProbe::Quote(MediaProbe::UnixPath(path)) +
-                        " -frames:v 1 -f rawvideo -pix_fmt yuv420p " + MediaProbe::Quote(MediaProbe::UnixPath(raw)) +
-                        " 2>&1",
+                        " -frames:v 1 -f rawvideo -pix_fmt yuv420p " +
+                        MediaProbe::Quote(MediaProbe::UnixPath(raw)) + " 2>&1",
                     &status);
     ASSERT_EQ(0, status);
     FILE* file = std::fopen(MediaProbe::UnixPath(raw).c_str(), "rb");

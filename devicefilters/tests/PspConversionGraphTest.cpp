@@ -4,6 +4,8 @@
 #include "devicefilters/tests/MediaProbe.h"
 #include "devicefilters/tests/PspConversionGraph.h"
 
+#include <cstdlib>
+#include <map>
 #include <string>
 
 using MediaProbe::Quote;
@@ -54,4 +56,77 @@ TEST(PspConversionGraph, ConvertsAClipIntoTheHandheldsFileAndThumbnail) {
     EXPECT_EQ(90, Number(picture, "height"));
     for (const std::string& path : {clip, output, thumbnail})
         DeleteFileA(path.c_str());
+}
+
+namespace {
+
+// Makes a clip with ffmpeg, converts it through the graph and answers the output's path.
+struct TConversion {
+    std::string clip, output, thumbnail;
+    explicit TConversion(const std::string& name) {
+        const std::string folder = MediaProbe::TempFolder();
+        clip = folder + "qv psp " + name;
+        output = folder + "qv psp " + name + ".MP4";
+        thumbnail = folder + "qv psp " + name + ".THM";
+        Clean();
+    }
+    ~TConversion() { Clean(); }
+    void Clean() {
+        for (const std::string& path : {clip, output, thumbnail})
+            DeleteFileA(path.c_str());
+    }
+    bool Make(const std::string& ffmpegArguments) {
+        int status = -1;
+        MediaProbe::Run("ffmpeg -y -v error " + ffmpegArguments + " " + Quote(UnixPath(clip)) + " 2>&1",
+                        &status);
+        return status == 0;
+    }
+    std::string Convert() {
+        DeleteFileA(output.c_str());
+        CPspConversionGraph graph(clip, output, thumbnail);
+        if (!graph.Build() || !graph.Run(180000))
+            return graph.GetError();
+        return "";
+    }
+};
+
+// Structural similarity of each plane between the output and the source
+// letterboxed by ffmpeg's nearest-neighbour scaler, from ffmpeg's report.
+std::map<std::string, double> PlaneSimilarity(const std::string& output, const std::string& clip) {
+    const std::string report = MediaProbe::Run(
+        "ffmpeg -nostdin -v info -i " + Quote(UnixPath(output)) + " -i " + Quote(UnixPath(clip)) +
+        " -filter_complex '[1:v]scale=320:180:flags=neighbor,pad=320:240:0:30,fps=30000/1001[ref];"
+        "[0:v][ref]ssim' -frames:v 30 -f null - 2>&1");
+    std::map<std::string, double> planes;
+    const size_t at = report.find("SSIM Y:");
+    for (const char* plane : {"Y", "U", "V"}) {
+        const size_t p = at == std::string::npos ? at : report.find(std::string(plane) + ":", at);
+        planes[plane] = p == std::string::npos ? 0.0 : std::atof(report.c_str() + p + 2);
+    }
+    return planes;
+}
+
+} // namespace
+
+// Planar pictures of odd heights and widths, as the platform's decoders
+// deliver them, keep their chroma in place down to the handheld's file.
+TEST(PspConversionGraph, OddPictureSizesKeepTheirChroma) {
+    const struct {
+        const char* name;
+        const char* arguments;
+    } clips[] = {
+        {"odd height.mpg", "-f lavfi -i yuvtestsrc=size=720x405:rate=25:duration=2 -f lavfi -i "
+                           "sine=sample_rate=48000:duration=2 -c:v mpeg2video -q:v 2 -c:a mp2 -f vob"},
+        {"odd width.mp4", "-f lavfi -i yuvtestsrc=size=721x407:rate=25:duration=2 -f lavfi -i "
+                          "sine=sample_rate=48000:duration=2 -c:v mpeg4 -q:v 2 -c:a aac"},
+    };
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        TConversion conversion(c.name);
+        ASSERT_TRUE(conversion.Make(c.arguments));
+        ASSERT_EQ("", conversion.Convert());
+        const std::map<std::string, double> ssim = PlaneSimilarity(conversion.output, conversion.clip);
+        for (const char* plane : {"Y", "U", "V"})
+            EXPECT_GT(ssim.at(plane), 0.95) << plane;
+    }
 }
