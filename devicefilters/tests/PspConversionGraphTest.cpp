@@ -22,7 +22,7 @@ TEST(PspConversionGraph, ConvertsAClipIntoTheHandheldsFileAndThumbnail) {
         DeleteFileA(path.c_str());
     int status = -1;
     // Without B-frames the clip's first picture starts at 0, so the count of
-    // regulated frames is the clip's own (a later start is padded from 0).
+    // regulated frames is the clip's own.
     MediaProbe::Run("ffmpeg -y -v error -f lavfi -i testsrc=size=720x480:rate=25:duration=10 "
                     "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=10 -c:v libx264 -bf 0 "
                     "-pix_fmt yuv420p -aspect 16:9 -c:a aac -ac 6 " +
@@ -128,5 +128,73 @@ TEST(PspConversionGraph, OddPictureSizesKeepTheirChroma) {
         const std::map<std::string, double> ssim = PlaneSimilarity(conversion.output, conversion.clip);
         for (const char* plane : {"Y", "U", "V"})
             EXPECT_GT(ssim.at(plane), 0.95) << plane;
+    }
+}
+
+namespace {
+
+// The first time at which the output's picture turns white and its sound
+// starts, from ffmpeg's frame statistics and silence detection.
+double FirstWhitePicture(const std::string& path) {
+    const std::string report = MediaProbe::Run(
+        "ffmpeg -nostdin -v error -i " + Quote(UnixPath(path)) +
+        " -map 0:v -vf signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=- -f null - 2>/dev/null");
+    double time = -1;
+    for (size_t at = report.find("pts_time:"); at != std::string::npos;
+         at = report.find("pts_time:", at + 1)) {
+        time = std::atof(report.c_str() + at + 9);
+        const size_t value = report.find("YAVG=", at);
+        if (value != std::string::npos && std::atof(report.c_str() + value + 5) > 128)
+            return time;
+    }
+    return -1;
+}
+
+double FirstSound(const std::string& path) {
+    const std::string report =
+        MediaProbe::Run("ffmpeg -nostdin -v info -i " + Quote(UnixPath(path)) +
+                        " -map 0:a -af silencedetect=noise=-30dB:duration=0.1 -f null - 2>&1");
+    const size_t at = report.find("silence_end: ");
+    return at == std::string::npos ? -1 : std::atof(report.c_str() + at + 13);
+}
+
+} // namespace
+
+// Streams that start late (as broadcast and camcorder files do) come out
+// in step from 0: a flash and a beep 1 s into a 4 s clip whose streams start
+// at 0.5 s stay together at 1 s, and the whole length comes out.
+TEST(PspConversionGraph, StreamsThatStartLateComeOutWholeAndInStep) {
+    const std::string sources =
+        "-f lavfi -i \"color=black:size=720x405:rate=25:duration=4,drawbox=color=white:t=fill:"
+        "enable='between(t,1,1.15)'\" -f lavfi -i \"sine=frequency=1000:sample_rate=48000:duration=4,"
+        "volume=volume=0:enable='not(between(t,1,1.3))'\" ";
+    const struct {
+        const char* name;
+        const char* arguments;
+        bool whole;
+    } clips[] = {
+        // Wine's splitter ends the streams of a program stream at its length
+        // counted from 0, so their last half second never reaches the graph.
+        {"late start.mpg", "-c:v mpeg2video -c:a mp2 -output_ts_offset 0.5 -f vob", false},
+        {"late start.mp4", "-c:v libx264 -bf 0 -pix_fmt yuv420p -c:a aac -output_ts_offset 0.5", true},
+        {"prompt start.mp4", "-c:v libx264 -bf 0 -pix_fmt yuv420p -c:a aac", true},
+    };
+    const double frame = 1001.0 / 30000.0;
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        TConversion conversion(c.name);
+        ASSERT_TRUE(conversion.Make(sources + c.arguments));
+        ASSERT_EQ("", conversion.Convert());
+        const double flash = FirstWhitePicture(conversion.output), beep = FirstSound(conversion.output);
+        EXPECT_NEAR(1.0, flash, frame);
+        EXPECT_NEAR(flash, beep, frame);
+        if (c.whole) {
+            EXPECT_NEAR(4.0 / frame,
+                        Number(MediaProbe::Probe(conversion.output, "v:0", "stream=nb_frames"), "nb_frames"),
+                        1);
+            EXPECT_NEAR(4.0,
+                        Number(MediaProbe::Probe(conversion.output, "a:0", "stream=duration"), "duration"),
+                        frame);
+        }
     }
 }
