@@ -4,6 +4,7 @@
 #include "devicefilters/tests/MediaProbe.h"
 #include "devicefilters/tests/PspConversionGraph.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -196,5 +197,47 @@ TEST(PspConversionGraph, StreamsThatStartLateComeOutWholeAndInStep) {
                         Number(MediaProbe::Probe(conversion.output, "a:0", "stream=duration"), "duration"),
                         frame);
         }
+    }
+}
+
+namespace {
+
+std::string Contents(const std::string& path) {
+    std::string bytes;
+    FILE* file = std::fopen(UnixPath(path).c_str(), "rb");
+    if (!file)
+        return bytes;
+    char buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, n);
+    std::fclose(file);
+    return bytes;
+}
+
+} // namespace
+
+// Converting the same clip twice gives the same movie, byte for byte, with
+// streams of several kinds: the sound is never cut differently at buffer boundaries.
+TEST(PspConversionGraph, TheSameClipGivesTheSameMovieEachTime) {
+    const struct {
+        const char* name;
+        const char* arguments;
+    } clips[] = {
+        {"twice.mpg", "-f lavfi -i testsrc2=size=720x405:rate=25:duration=5 -f lavfi -i "
+                      "\"sine=frequency=440:sample_rate=48000:duration=5,aeval=val(0)*sin(t*7):c=stereo\" "
+                      "-c:v mpeg2video -c:a mp2 -b:a 192k -f vob"},
+        {"twice.mp4", "-f lavfi -i testsrc2=size=640x360:rate=30000/1001:duration=5 -f lavfi -i "
+                      "anoisesrc=sample_rate=44100:duration=5 -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 6"},
+    };
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        TConversion conversion(c.name);
+        ASSERT_TRUE(conversion.Make(c.arguments));
+        ASSERT_EQ("", conversion.Convert());
+        const std::string first = Contents(conversion.output);
+        ASSERT_FALSE(first.empty());
+        ASSERT_EQ("", conversion.Convert());
+        EXPECT_TRUE(first == Contents(conversion.output));
     }
 }
