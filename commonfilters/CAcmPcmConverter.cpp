@@ -62,6 +62,21 @@ bool CAcmPcmConverter::Open() {
     return true;
 }
 
+// The input bytes of the shortest run of whole samples that converts into
+// whole output samples: the input rate over the rates' greatest common divisor.
+DWORD CAcmPcmConverter::PeriodBytes() const {
+    DWORD a = mInputRate, b = mOutputRate;
+    while (b) {
+        const DWORD r = a % b;
+        a = b;
+        b = r;
+    }
+    const DWORD frame = DWORD(mInputChannels) * mInputBits / 8;
+    const DWORD frames = a ? mInputRate / a : 1;
+    // A ratio of odd rates is not worth holding back a tenth of a second for.
+    return frame ? frame * (frames <= mInputRate / 10 ? frames : 1) : 1;
+}
+
 double CAcmPcmConverter::InputSeconds(DWORD bytes) const {
     const double bitsPerSecond = double(mInputChannels) * mInputBits * mInputRate;
     return bitsPerSecond > 0 ? bytes * 8.0 / bitsPerSecond : 0.0;
@@ -72,7 +87,16 @@ bool CAcmPcmConverter::Convert(const BYTE* source, DWORD sourceBytes, BYTE* dest
     if (!mStream && !Open())
         return false;
     const DWORD carried = mCarry.GetSize();
-    DWORD length = carried + sourceBytes;
+    const DWORD period = PeriodBytes();
+    // Whole periods of the rate ratio only: the converter starts each call at
+    // the same phase, so how the input is cut never changes the output.
+    DWORD length = (carried + sourceBytes) / period * period;
+    if (length == 0) {
+        mCarry.Append(source, sourceBytes);
+        destinationBytes = 0;
+        duration = 0;
+        return true;
+    }
     DWORD needed = 0;
     if (acmStreamSize(mStream, length, &needed, ACM_STREAMSIZEF_SOURCE) != 0)
         return false;
@@ -83,7 +107,7 @@ bool CAcmPcmConverter::Convert(const BYTE* source, DWORD sourceBytes, BYTE* dest
         if (acmStreamSize(mStream, capacity, &fits, ACM_STREAMSIZEF_DESTINATION) != 0)
             return false;
         if (fits < length)
-            length = fits;
+            length = fits / period * period;
     }
     const BYTE* block = source;
     if (carried) {
@@ -111,8 +135,11 @@ bool CAcmPcmConverter::Convert(const BYTE* source, DWORD sourceBytes, BYTE* dest
     destinationBytes = header.cbDstLengthUsed;
     const DWORD used = header.cbSrcLengthUsed < length ? header.cbSrcLengthUsed : length;
     // The carried bytes may point into mCarry itself: copy them out first.
+    // Beyond the whole periods the rest of this sample waits for the next.
+    const DWORD available =
+        (carried + sourceBytes) > length && needed <= capacity ? carried + sourceBytes : length;
     CHandle rest;
-    rest.Append(block + used, length - used);
+    rest.Append(block + used, available - used);
     mCarry = rest;
     duration = InputSeconds(used);
     return true;

@@ -35,6 +35,7 @@ public:
                  double& start, double& duration);
 
 private:
+    DWORD PeriodBytes() const;
     double InputSeconds(DWORD bytes) const;
 
     HACMSTREAM mStream;

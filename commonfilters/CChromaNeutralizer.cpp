@@ -1,9 +1,10 @@
 #include "commonfilters/CChromaNeutralizer.h"
 
+#include "basicutils/video/UColorSpace.h"
+
 void CChromaNeutralizer::Process() {
     if (!mInputData || !IsInputGeometryValid())
         return;
-    const LONGLONG luma = LONGLONG(GetImageWidth()) * mOriginalHeight;
     switch (mInputColor) {
     case kColorAyuv: // V, U, Y, A
         ProcessPacked(1, 0, 4, false);
@@ -19,13 +20,11 @@ void CChromaNeutralizer::Process() {
         break;
     case kColorIyuv:
     case kColorI420:
-        ProcessPlanar(luma, luma + luma / 4, 2);
-        break;
     case kColorYv12:
-        ProcessPlanar(luma + luma / 4, luma, 2);
+        ProcessPlanar(2);
         break;
     case kColorYvu9:
-        ProcessPlanar(luma + luma / 16, luma, 4);
+        ProcessPlanar(4);
         break;
     default:
         break;
@@ -35,7 +34,7 @@ void CChromaNeutralizer::Process() {
 void CChromaNeutralizer::ProcessPacked(int uOffset, int vOffset, int step, bool pairs) {
     const int offset = m_Mode == kNeutralV ? vOffset : uOffset;
     // A pair of pixels shares one group of four bytes.
-    const LONG pitch = LONG(GetImageWidth()) * (pairs ? 2 : 4);
+    const LONG pitch = UColorSpace::GetLineBytes(mInputColor, GetImageWidth());
     const int first = pairs ? mInputX / 2 : mInputX;
     const int last = pairs ? (mInputX + mInputWidth + 1) / 2 : mInputX + mInputWidth;
     for (int y = mInputY; y < mInputY + mInputHeight; ++y) {
@@ -45,13 +44,14 @@ void CChromaNeutralizer::ProcessPacked(int uOffset, int vOffset, int step, bool 
     }
 }
 
-void CChromaNeutralizer::ProcessPlanar(LONGLONG uPlane, LONGLONG vPlane, int divide) {
-    BYTE* plane = mInputData + (m_Mode == kNeutralV ? vPlane : uPlane);
-    const LONG pitch = GetImageWidth() / divide;
-    const int rows = mOriginalHeight / divide, columns = pitch;
+void CChromaNeutralizer::ProcessPlanar(int divide) {
+    // From the chroma sample of the area's top left corner, on the planes' padded rows.
+    BYTE* plane = mInputData + (m_Mode == kNeutralV ? GetInputVDataOffset() : GetInputUDataOffset());
+    const LONG pitch = ULineBytes();
+    const int rows = ChromaRows(mOriginalHeight), columns = ChromaSize(mOriginalWidth);
     const int top = mInputY / divide, bottom = (mInputY + mInputHeight + divide - 1) / divide;
     const int left = mInputX / divide, right = (mInputX + mInputWidth + divide - 1) / divide;
     for (int y = top; y < bottom && y < rows; ++y)
         for (int x = left; x < right && x < columns; ++x)
-            plane[LONGLONG(y) * pitch + x] = 128;
+            plane[LONGLONG(y - top) * pitch + (x - left)] = 128;
 }

@@ -19,7 +19,7 @@ public:
 
 private:
     void ProcessPacked(int uOffset, int vOffset, int step, bool pairs);
-    void ProcessPlanar(LONGLONG uPlane, LONGLONG vPlane, int divide);
+    void ProcessPlanar(int divide);
 
     int m_Mode = kNeutralU;
 };

@@ -17,12 +17,14 @@ const struct {
 };
 
 // Encoder settings that FFmpeg keeps as private options of its MPEG-family
-// encoders; an encoder that does not know one leaves it unused.
+// encoders; an encoder that does not know one leaves it unused. The frame
+// quantiser may range as widely as the macroblock one (2 to 31, times 118):
+// pinned to 2 the rate control could never come down to the bit rate.
 const struct {
     const char* key;
     const char* value;
 } kPrivateOptions[] = {
-    {"mepre", "0"},        {"lmin", "236"},         {"lmax", "236"},
+    {"mepre", "0"},        {"lmin", "236"},         {"lmax", "3658"},
     {"qsquish", "0"},      {"rc_eq", "tex^qComp"},  {"rc_buf_aggressivity", "1"},
     {"rc_init_cplx", "0"}, {"error_rate", "0"},     {"sc_threshold", "0"},
     {"mepc", "256"},       {"skip_threshold", "0"}, {"skip_factor", "0"},
@@ -168,18 +170,32 @@ bool CffVideoTrack::PrepareBuffers() {
     return true;
 }
 
+// Rows padded to 4 bytes and, in 4:2:0, an even number of luma rows.
+int CffVideoTrack::FillPicture(const BYTE* data, AVPixelFormat format, uint8_t* planes[4],
+                               int strides[4]) const {
+    int bytes = ff_av_image_fill_arrays(planes, strides, data, format, mWidth, mHeight, 4);
+    if (bytes > 0 && format == AV_PIX_FMT_YUV420P && mHeight % 2) {
+        planes[1] += strides[0];
+        planes[2] += strides[0];
+        bytes += strides[0];
+    }
+    return bytes;
+}
+
 bool CffVideoTrack::Encode(const BYTE* data, DWORD size, double, double) {
     AVPixelFormat input = ColorToPixelFormat(mColor);
-    int needed = ff_av_image_get_buffer_size(input, mWidth, mHeight, 1);
+    uint8_t* sourcePlanes[4];
+    int sourceStrides[4];
+    int needed = data ? FillPicture(data, input, sourcePlanes, sourceStrides) : 0;
     if (!data || needed <= 0 || size < static_cast<DWORD>(needed))
         return Fail("A video frame is smaller than its picture", 0);
 
     if (!mScaler) {
-        ff_av_image_fill_arrays(mFrame->data, mFrame->linesize, data, mCodec->pix_fmt, mWidth, mHeight, 1);
+        for (int i = 0; i < 4; ++i) {
+            mFrame->data[i] = sourcePlanes[i];
+            mFrame->linesize[i] = sourceStrides[i];
+        }
     } else {
-        uint8_t* sourcePlanes[4];
-        int sourceStrides[4];
-        ff_av_image_fill_arrays(sourcePlanes, sourceStrides, data, input, mWidth, mHeight, 1);
         ff_av_image_fill_arrays(mFrame->data, mFrame->linesize, mConversionBuffer.GetBuffer(),
                                 mCodec->pix_fmt, mWidth, mHeight, 1);
         ff_sws_scale(mScaler, sourcePlanes, sourceStrides, 0, mHeight, mFrame->data, mFrame->linesize);

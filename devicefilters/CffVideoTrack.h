@@ -32,6 +32,9 @@ public:
     static AVRational FrameRateToTimeBase(double fps);
 
 private:
+    // The planes of a picture the way the filters lay them out; the bytes it takes.
+    int FillPicture(const BYTE* data, AVPixelFormat format, uint8_t* planes[4], int strides[4]) const;
+
     EColorFormat mEncoderColor;
     CHandle mConversionBuffer;
     AVFrame* mFrame;

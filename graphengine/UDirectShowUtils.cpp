@@ -168,6 +168,20 @@ bool UDirectShowUtils::FillBitmapInfoHeader(EColorFormat color, WORD width, WORD
     if (layout->compression == BI_BITFIELDS)
         memcpy(header + 1, layout->masks, sizeof(layout->masks));
     header->biSizeImage = UColorSpace::GetImageSize(layout->bitCount, width, height);
+    switch (color) {
+    case kColorUyvy:
+    case kColorYuy2:
+    case kColorYvyu:
+    case kColorIyuv:
+    case kColorYv12:
+    case kColorI420:
+    case kColorYvu9:
+        // Their planes of odd sizes carry padding the bit count does not show.
+        header->biSizeImage = UColorSpace::GetBufferSize(color, width, height);
+        break;
+    default:
+        break;
+    }
     return true;
 }
 

@@ -100,20 +100,26 @@ TPlaneLayout InputLayout(LONG format) {
 } // namespace
 
 WORD CVideoProcessor::ChromaSize(WORD w) const {
-    return static_cast<WORD>(w / InputLayout(mInputColor).divX);
+    return static_cast<WORD>(InputLayout(mInputColor).CWidth(w));
 }
 
 WORD CVideoProcessor::ChromaRows(WORD h) const {
-    return static_cast<WORD>(h / InputLayout(mInputColor).divY);
+    return static_cast<WORD>(InputLayout(mInputColor).CHeight(h));
 }
 
 BYTE CVideoProcessor::GetInputYBytePerPixel() const { return InputLayout(mInputColor).yBytes; }
 
 BYTE CVideoProcessor::GetInputUBytePerPixel() const { return InputLayout(mInputColor).cBytes; }
 
-LONG CVideoProcessor::YLineBytes() const { return InputLayout(mInputColor).YLine(GetImageWidth()); }
+LONG CVideoProcessor::YLineBytes() const {
+    TPlaneLayout l;
+    return GetPlaneLayout(mInputColor, l) ? l.YLine(GetImageWidth()) : 2 * LONG(GetImageWidth());
+}
 
-LONG CVideoProcessor::ULineBytes() const { return InputLayout(mInputColor).CLine(GetImageWidth()); }
+LONG CVideoProcessor::ULineBytes() const {
+    TPlaneLayout l;
+    return GetPlaneLayout(mInputColor, l) ? l.CLine(GetImageWidth()) : 2 * LONG(GetImageWidth());
+}
 
 LONGLONG CVideoProcessor::GetInputDataOffset() const {
     const LONGLONG b = GetInputBytePerPixel(), l = GetInputLineSize();
@@ -133,8 +139,11 @@ LONGLONG CVideoProcessor::GetInputYDataOffset() const {
 
 LONGLONG CVideoProcessor::ChromaOffset(bool u) const {
     const LONGLONG l = GetInputULineSize();
-    const LONGLONG x = mInputX, y = mInputY, W = mOriginalWidth, H = mOriginalHeight;
-    const LONGLONG luma = W * H;
+    const LONGLONG x = mInputX, y = mInputY, H = mOriginalHeight;
+    const TPlaneLayout layout = InputLayout(mInputColor);
+    // The planes follow each other at the pitch, not the picture width.
+    const LONGLONG first = layout.FirstChroma(GetImageWidth(), mOriginalHeight),
+                   second = layout.SecondChroma(GetImageWidth(), mOriginalHeight);
     switch (mInputColor) {
     case kColorAyuv:
         return GetInputYDataOffset();
@@ -145,12 +154,12 @@ LONGLONG CVideoProcessor::ChromaOffset(bool u) const {
     case kColorIyuv:
     case kColorI420:
     case kColorYv12: {
-        const bool first = (mInputColor == kColorYv12) ? !u : u;
-        const LONGLONG base = first ? luma : (5 * luma) / 4;
+        const bool uFirst = (mInputColor == kColorYv12) ? !u : u;
+        const LONGLONG base = uFirst ? first : second;
         return base + x / 2 + (mFlip ? -l * ((H - y - 1) / 2) : l * (y / 2));
     }
     case kColorYvu9: {
-        const LONGLONG base = u ? (17 * luma) / 16 : luma;
+        const LONGLONG base = u ? second : first;
         return base + x / 4 + (mFlip ? -l * ((H - y - 1) / 4) : l * (y / 4));
     }
     case kColorLuma:

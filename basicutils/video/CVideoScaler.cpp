@@ -159,14 +159,14 @@ WORD CVideoScaler::OutChromaWidth(WORD w) const {
     TPlaneLayout l;
     if (mOutputColor == kColorLuma || !GetPlaneLayout(mOutputColor, l))
         return mOutputColor == kColorLuma ? 0 : w;
-    return static_cast<WORD>(w / l.divX);
+    return static_cast<WORD>(l.CWidth(w));
 }
 
 WORD CVideoScaler::OutChromaHeight(WORD h) const {
     TPlaneLayout l;
     if (mOutputColor == kColorLuma || !GetPlaneLayout(mOutputColor, l))
         return mOutputColor == kColorLuma ? 0 : h;
-    return static_cast<WORD>(h / l.divY);
+    return static_cast<WORD>(l.CHeight(h));
 }
 
 BYTE CVideoScaler::GetOutputYBytePerPixel() const {
@@ -193,30 +193,36 @@ LONG CVideoScaler::OutULineBytes() const {
     return GetPlaneLayout(mOutputColor, l) ? l.CLine(OutputPitch()) : OutYLineBytes();
 }
 
+// The chroma planes follow the luma plane of the output buffer's height.
 LONGLONG CVideoScaler::UPlaneBase() const {
-    const LONGLONG luma = static_cast<LONGLONG>(OutYLineBytes()) * mTargetHeight;
+    TPlaneLayout l;
+    const LONG h = mOutputImageHeight != 0 ? mOutputImageHeight : mTargetHeight;
     switch (mOutputColor) {
     case kColorIyuv:
     case kColorI420:
-        return luma;
+        GetPlaneLayout(mOutputColor, l);
+        return l.FirstChroma(OutputPitch(), h);
     case kColorYv12:
-        return (luma * 5) / 4;
     case kColorYvu9:
-        return (luma * 17) / 16;
+        GetPlaneLayout(mOutputColor, l);
+        return l.SecondChroma(OutputPitch(), h);
     default:
         return 0;
     }
 }
 
 LONGLONG CVideoScaler::VPlaneBase() const {
-    const LONGLONG luma = static_cast<LONGLONG>(OutYLineBytes()) * mTargetHeight;
+    TPlaneLayout l;
+    const LONG h = mOutputImageHeight != 0 ? mOutputImageHeight : mTargetHeight;
     switch (mOutputColor) {
     case kColorIyuv:
     case kColorI420:
-        return (luma * 5) / 4;
+        GetPlaneLayout(mOutputColor, l);
+        return l.SecondChroma(OutputPitch(), h);
     case kColorYv12:
     case kColorYvu9:
-        return luma;
+        GetPlaneLayout(mOutputColor, l);
+        return l.FirstChroma(OutputPitch(), h);
     default:
         return 0;
     }

@@ -1,5 +1,7 @@
 #include "basicutils/video/UColorSpace.h"
 
+#include "basicutils/video/PlaneLayout.h"
+
 LONG UColorSpace::sRedCy[256], UColorSpace::sGreenCy[256], UColorSpace::sBlueCy[256];
 LONG UColorSpace::sRedCb[256], UColorSpace::sGreenCb[256], UColorSpace::sBlueCb[256];
 LONG UColorSpace::sRedCr[256], UColorSpace::sGreenCr[256], UColorSpace::sBlueCr[256];
@@ -106,10 +108,11 @@ LONG UColorSpace::GetLineBytes(LONG format, WORD width) {
         return w;
     case kColorRgb555:
     case kColorRgb565:
+        return 2 * w;
     case kColorUyvy:
     case kColorYuy2:
     case kColorYvyu:
-        return 2 * w;
+        return (2 * w + 3) & ~3;
     case kColorRgb24:
         return (3 * w + 3) & ~3;
     default:
@@ -122,24 +125,24 @@ DWORD UColorSpace::GetBufferSize(LONG format, WORD width, WORD height) {
     // buffer far smaller than the frame; sizes beyond 32 bits saturate.
     const ULONGLONG w = width, h = height;
     ULONGLONG size;
+    TPlaneLayout layout = {};
     switch (format) {
     case kColorRgb555:
     case kColorRgb565:
-    case kColorUyvy:
-    case kColorYuy2:
-    case kColorYvyu:
         size = 2 * w * h;
         break;
     case kColorRgb24:
         size = h * static_cast<ULONGLONG>(GetLineBytes(format, width));
         break;
+    case kColorUyvy:
+    case kColorYuy2:
+    case kColorYvyu:
     case kColorIyuv:
     case kColorYv12:
     case kColorI420:
-        size = (3 * w * h) / 2;
-        break;
     case kColorYvu9:
-        size = (9 * w * h) / 8;
+        GetPlaneLayout(format, layout);
+        size = layout.Size(width, height);
         break;
     default:
         size = 4 * w * h;

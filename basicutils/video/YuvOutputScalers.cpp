@@ -335,7 +335,8 @@ void CYuvVideoScaler::Run(TYuvLayout layout, bool grey) {
     mYRowMap.SetStart(GetInputYDataStart());
     if (!grey && in == mOutputColor && mInputWidth == mOutputWidth && !mMask &&
         (layout == kLayoutYuv444 || layout == kLayoutYuv422)) {
-        const LONG n = std::abs(static_cast<LONG>(GetInputProcessingAreaLineSize()));
+        // The area's own bytes: the padding of a YUV row lies after the picture, not the area.
+        const LONG n = static_cast<LONG>(GetInputYBytePerPixel()) * mInputWidth;
         CopyRows(*this, mYRowMap.GetStart(), mYRowMap.GetTable(), 0, n, GetOutputYDataStart(),
                  mOutputYLineSize, 0, n, n, n);
         return;

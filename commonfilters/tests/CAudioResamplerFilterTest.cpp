@@ -6,6 +6,7 @@
 #include <uuids.h>
 #include <vfwmsgs.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -100,4 +101,61 @@ TEST(CAudioResamplerFilter, AConversionTheConverterRefusesDeliversNothing) {
         EXPECT_EQ(S_OK,
                   g.source->Deliver(bytes.data(), LONG(bytes.size()), s * 1000000LL, (s + 1) * 1000000LL));
     EXPECT_TRUE(g.sink->Samples().empty());
+}
+
+namespace {
+
+// The resampler's whole output for a sound cut into samples of the given frame counts, in turn.
+std::vector<BYTE> ResampleInPieces(DWORD rate, const std::vector<short>& sound,
+                                   const std::vector<int>& pieces) {
+    FilterChain g(CLSID_SelvaneAudioResampler, WaveType(rate, 2, 16, MEDIASUBTYPE_PCM), Accept24kStereo);
+    std::vector<BYTE> output;
+    if (!g.Build() || g.graph.Run() != S_OK)
+        return output;
+    const std::vector<BYTE> bytes = Pcm16(sound);
+    size_t frame = 0;
+    for (size_t k = 0; frame * 4 < bytes.size(); ++k) {
+        const size_t n = std::min<size_t>(pieces[k % pieces.size()], bytes.size() / 4 - frame);
+        const REFERENCE_TIME start = REFERENCE_TIME(frame * 10000000 / rate),
+                             stop = REFERENCE_TIME((frame + n) * 10000000 / rate);
+        if (g.source->Deliver(&bytes[frame * 4], LONG(n * 4), start, stop) != S_OK)
+            return std::vector<BYTE>();
+        frame += n;
+    }
+    for (const CTestSink::Sample& s : g.sink->Samples())
+        output.insert(output.end(), s.data.begin(), s.data.end());
+    return output;
+}
+
+} // namespace
+
+// How a decoder happens to cut the sound into samples (which may differ from
+// run to run) never changes the resampled sound: no sample is split, dropped
+// or doubled at the boundaries.
+TEST(CAudioResamplerFilter, TheOutputDoesNotDependOnHowTheInputIsCut) {
+    const struct {
+        DWORD rate;
+        std::vector<int> regular, irregular;
+    } cases[] = {
+        {48000, {1152}, {1151, 1153, 577, 2304, 3, 4605}},
+        {44100, {1024}, {1023, 1, 4410, 147, 2047, 999}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rate);
+        std::vector<short> sound(size_t(c.rate) * 2 * 2);
+        unsigned noise = 7;
+        for (size_t i = 0; i < sound.size(); ++i) {
+            noise = noise * 1103515245u + 12345u;
+            sound[i] = short(8000 * std::sin(i * 0.01) + int((noise >> 16) % 2000) - 1000);
+        }
+        const std::vector<BYTE> regular = ResampleInPieces(c.rate, sound, c.regular);
+        const std::vector<BYTE> irregular = ResampleInPieces(c.rate, sound, c.irregular);
+        ASSERT_GT(regular.size(), size_t(24000 * 4 * 19 / 10));
+        EXPECT_NEAR(double(regular.size()), double(irregular.size()), 4 * 2);
+        const size_t common = std::min(regular.size(), irregular.size());
+        size_t differing = 0;
+        for (size_t i = 0; i < common; i += 2)
+            differing += regular[i] != irregular[i] || regular[i + 1] != irregular[i + 1];
+        EXPECT_EQ(0u, differing) << "of " << common / 2 << " samples";
+    }
 }

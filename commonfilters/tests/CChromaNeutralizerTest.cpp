@@ -32,14 +32,18 @@ std::vector<char> Roles(EColorFormat color, int w, int h) {
             roles[i] = group[i % 4];
         return roles;
     }
-    const size_t luma = size_t(w) * h;
+    // Planes as the platform's decoders lay them out: rows padded to 4
+    // bytes, chroma sizes rounded up, an even number of 4:2:0 luma rows.
     const int divide = color == kColorYvu9 ? 4 : 2;
-    const size_t chroma = luma / (divide * divide);
+    const size_t luma = size_t((w + 3) & ~3) * (divide == 2 ? (h + 1) & ~1 : h);
+    const int cw = (w + divide - 1) / divide, ch = (h + divide - 1) / divide, pitch = (cw + 3) & ~3;
+    const size_t chroma = size_t(pitch) * ch;
     const bool uFirst = color == kColorI420 || color == kColorIyuv;
-    for (size_t i = 0; i < chroma; ++i) {
-        roles[luma + i] = uFirst ? 'U' : 'V';
-        roles[luma + chroma + i] = uFirst ? 'V' : 'U';
-    }
+    for (int r = 0; r < ch; ++r)
+        for (int c = 0; c < cw; ++c) {
+            roles[luma + size_t(r) * pitch + c] = uFirst ? 'U' : 'V';
+            roles[luma + chroma + size_t(r) * pitch + c] = uFirst ? 'V' : 'U';
+        }
     return roles;
 }
 
@@ -48,28 +52,32 @@ std::vector<char> Roles(EColorFormat color, int w, int h) {
 TEST(CChromaNeutralizer, SetsOneComponentOfEachLayout) {
     const EColorFormat formats[] = {kColorAyuv, kColorUyvy, kColorYuy2, kColorYvyu,
                                     kColorIyuv, kColorYv12, kColorI420, kColorYvu9};
-    const int w = 16, h = 8;
-    for (EColorFormat color : formats) {
-        for (int mode : {CChromaNeutralizer::kNeutralU, CChromaNeutralizer::kNeutralV}) {
-            const std::vector<char> roles = Roles(color, w, h);
-            std::vector<BYTE> frame(roles.size(), 50);
-            CChromaNeutralizer neutralizer;
-            neutralizer.SetInputColor(color);
-            neutralizer.SetOriginalWidth(w);
-            neutralizer.SetOriginalHeight(h);
-            neutralizer.SetInputX(0);
-            neutralizer.SetInputY(0);
-            neutralizer.SetInputWidth(w);
-            neutralizer.SetInputHeight(h);
-            neutralizer.SetInputData(frame.data());
-            neutralizer.SetMode(mode);
-            neutralizer.Process();
-            const char target = mode == CChromaNeutralizer::kNeutralU ? 'U' : 'V';
-            for (size_t i = 0; i < frame.size(); ++i)
-                ASSERT_EQ(roles[i] == target ? 128 : 50, frame[i])
-                    << color << " mode " << mode << " byte " << i;
+    const struct { int w, h; } sizes[] = {{16, 8}, {7, 5}, {13, 9}};
+    for (const auto& size : sizes)
+        for (EColorFormat color : formats) {
+            const int w = size.w, h = size.h;
+            if (w % 2 && (color == kColorUyvy || color == kColorYuy2 || color == kColorYvyu))
+                continue; // the roles below repeat whole pairs, which odd rows do not hold
+            for (int mode : {CChromaNeutralizer::kNeutralU, CChromaNeutralizer::kNeutralV}) {
+                const std::vector<char> roles = Roles(color, w, h);
+                std::vector<BYTE> frame(roles.size(), 50);
+                CChromaNeutralizer neutralizer;
+                neutralizer.SetInputColor(color);
+                neutralizer.SetOriginalWidth(w);
+                neutralizer.SetOriginalHeight(h);
+                neutralizer.SetInputX(0);
+                neutralizer.SetInputY(0);
+                neutralizer.SetInputWidth(w);
+                neutralizer.SetInputHeight(h);
+                neutralizer.SetInputData(frame.data());
+                neutralizer.SetMode(mode);
+                neutralizer.Process();
+                const char target = mode == CChromaNeutralizer::kNeutralU ? 'U' : 'V';
+                for (size_t i = 0; i < frame.size(); ++i)
+                    ASSERT_EQ(roles[i] == target ? 128 : 50, frame[i])
+                        << color << " " << w << "x" << h << " mode " << mode << " byte " << i;
+            }
         }
-    }
 }
 
 TEST(CChromaNeutralizer, LeavesOtherFormatsAndTheRestOfThePicture) {

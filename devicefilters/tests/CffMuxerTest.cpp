@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -486,4 +487,105 @@ TEST_F(Writer, ConvertsPicturesOfAnotherLayoutForTheEncoder) {
     unknown.SetVideoFormat(width, height, 1, 25, kColorYv12, 4.0 / 3.0);
     EXPECT_FALSE(unknown.Open());
     EXPECT_NE(nullptr, std::strstr(unknown.GetErrorText(), "cannot be encoded")) << unknown.GetErrorText();
+}
+
+// High-detail moving pictures (the encoder would spend far more than the
+// bit rate at its finest quantiser) are written at the configured rate.
+TEST_F(Writer, ReachesTheVideoBitRateOnDetailedMovingPictures) {
+    const struct {
+        const char* name;
+        const char* source;
+    } clips[] = {
+        {"zooming fractal", "mandelbrot=size=640x480:rate=30000/1001,scale=320:240"},
+        {"noisy pattern",
+         "testsrc2=size=1280x960:rate=30000/1001,noise=alls=40:allf=t,scale=320:240:flags=bicubic"},
+    };
+    const int frames = 300;
+    const size_t frameBytes = 320 * 240 * 3 / 2;
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(clip.name);
+        std::string raw = OutputPath("detail.yuv");
+        int status = -1;
+        MediaProbe::Run("ffmpeg -nostdin -v error -y -f lavfi -i \"" + std::string(clip.source) +
+                            "\" -frames:v " + std::to_string(frames) + " -pix_fmt yuv420p -f rawvideo " +
+                            MediaProbe::Quote(MediaProbe::UnixPath(raw)) + " 2>&1",
+                        &status);
+        ASSERT_EQ(0, status);
+        FILE* file = std::fopen(MediaProbe::UnixPath(raw).c_str(), "rb");
+        ASSERT_NE(nullptr, file);
+
+        std::string path = OutputPath("detail.mp4");
+        Media media;
+        CffPspMuxer writer;
+        Configure(writer, path, media);
+        ASSERT_TRUE(writer.Open()) << writer.GetErrorText();
+        std::vector<BYTE> frame(frameBytes), pcm;
+        const int samplesPerFrame = 24000 * 1001 / 30000;
+        bool written = true;
+        for (int i = 0; written && i < frames && std::fread(frame.data(), 1, frameBytes, file) == frameBytes;
+             ++i) {
+            MediaProbe::MakeTone(24000, 2, static_cast<long long>(i) * samplesPerFrame, samplesPerFrame, pcm);
+            written = writer.WriteVideo(frame.data(), static_cast<DWORD>(frameBytes), i / kNtsc, 1 / kNtsc) &&
+                      writer.WriteAudio(pcm.data(), static_cast<DWORD>(pcm.size()), i / kNtsc, 1 / kNtsc);
+        }
+        std::fclose(file);
+        EXPECT_TRUE(written) << writer.GetErrorText();
+        ASSERT_TRUE(writer.Close()) << writer.GetErrorText();
+
+        auto video = Probe(path, "v:0", "stream=bit_rate,nb_frames");
+        EXPECT_EQ(frames, Number(video, "nb_frames"));
+        EXPECT_NEAR(1000000.0, Number(video, "bit_rate"), 150000.0);
+        DeleteFileA(path.c_str());
+        DeleteFileA(raw.c_str());
+    }
+}
+
+// A picture of odd sizes in the filters' layout (rows padded to 4 bytes, an
+// even number of luma rows) is read with its chroma where it lies.
+TEST_F(Writer, ReadsOddSizedPicturesInTheFiltersLayout) {
+    const int width = 37, height = 21;
+    const int yPitch = 40, yRows = 22, cPitch = 20, cRows = 11;
+    std::vector<BYTE> frame(yPitch * yRows + 2 * cPitch * cRows, 0);
+    for (int r = 0; r < height; ++r)
+        std::memset(&frame[r * yPitch], 100, width);
+    for (int r = 0; r < cRows; ++r) {
+        std::memset(&frame[yPitch * yRows + r * cPitch], 80, 19);
+        std::memset(&frame[yPitch * yRows + cPitch * cRows + r * cPitch], 180, 19);
+    }
+    std::string path = OutputPath("odd.mp4");
+    CffMp4Muxer writer;
+    writer.SetFileName(path.c_str());
+    writer.EnableAudio(false);
+    writer.SetVideoFormat(width, height, 1, 25, kI420, double(width) / height);
+    ASSERT_TRUE(writer.Open()) << writer.GetErrorText();
+    for (int i = 0; i < 5; ++i)
+        ASSERT_TRUE(writer.WriteVideo(frame.data(), static_cast<DWORD>(frame.size()), i / 25.0, 0.04))
+            << writer.GetErrorText();
+    EXPECT_FALSE(writer.WriteVideo(frame.data(), static_cast<DWORD>(frame.size() - 1), 0.2, 0.04));
+    writer.Close();
+
+    // ffmpeg's own layout of the decoded picture: 37 x 21 luma, 19 x 11 per chroma plane.
+    std::string raw = OutputPath("odd.yuv");
+    int status = -1;
+    MediaProbe::Run("ffmpeg -nostdin -v error -y -i " + MediaProbe::Quote(MediaProbe::UnixPath(path)) +
+                        " -frames:v 1 -f rawvideo -pix_fmt yuv420p " +
+                        MediaProbe::Quote(MediaProbe::UnixPath(raw)) + " 2>&1",
+                    &status);
+    ASSERT_EQ(0, status);
+    FILE* file = std::fopen(MediaProbe::UnixPath(raw).c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::vector<BYTE> decoded(width * height + 2 * 19 * 11);
+    const size_t read = std::fread(decoded.data(), 1, decoded.size(), file);
+    std::fclose(file);
+    ASSERT_EQ(decoded.size(), read);
+    const struct {
+        const char* plane;
+        size_t start, count;
+        int value;
+    } planes[] = {{"Y", 0, size_t(width * height), 100},
+                  {"U", size_t(width * height), 19 * 11, 80},
+                  {"V", size_t(width * height + 19 * 11), 19 * 11, 180}};
+    for (const auto& p : planes)
+        for (size_t i = 0; i < p.count; ++i)
+            ASSERT_NEAR(p.value, decoded[p.start + i], 3) << p.plane << " sample " << i;
 }

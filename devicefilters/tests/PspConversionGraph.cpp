@@ -115,6 +115,45 @@ HRESULT ConnectFilters(IGraphBuilder* graph, IBaseFilter* from, IBaseFilter* to,
     return hr;
 }
 
+// Puts the in-place filter between the connected input of the filter and its upstream pin,
+// with the type of that connection.
+HRESULT InsertBefore(IGraphBuilder* graph, IBaseFilter* filter, IBaseFilter* inserted) {
+    IPin* in = nullptr;
+    IPin* upstream = nullptr;
+    IEnumPins* pins = nullptr;
+    if (FAILED(filter->EnumPins(&pins)))
+        return E_FAIL;
+    IPin* pin = nullptr;
+    while (!upstream && pins->Next(1, &pin, nullptr) == S_OK) {
+        PIN_DIRECTION direction;
+        if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_INPUT &&
+            SUCCEEDED(pin->ConnectedTo(&upstream)))
+            in = pin;
+        else
+            pin->Release();
+    }
+    pins->Release();
+    if (!upstream)
+        return E_FAIL;
+    AM_MEDIA_TYPE type;
+    HRESULT hr = in->ConnectionMediaType(&type);
+    if (SUCCEEDED(hr)) {
+        graph->Disconnect(upstream);
+        graph->Disconnect(in);
+        IPin* insertedIn = FreePin(inserted, PINDIR_INPUT);
+        IPin* insertedOut = FreePin(inserted, PINDIR_OUTPUT);
+        hr = insertedIn && insertedOut ? graph->ConnectDirect(upstream, insertedIn, &type) : E_FAIL;
+        if (SUCCEEDED(hr))
+            hr = graph->ConnectDirect(insertedOut, in, &type);
+        Release(insertedIn);
+        Release(insertedOut);
+        FreeMediaType(type);
+    }
+    Release(in);
+    Release(upstream);
+    return hr;
+}
+
 LRESULT CALLBACK EventWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -184,6 +223,8 @@ bool CPspConversionGraph::Build() {
         {&CLSID_SelvaneAudioChannelDownSampler, L"Down Sampler", nullptr},
         {&CLSID_SelvaneAudioResampler, L"Resampler", nullptr},
         {&CLSID_SelvanePspExport, L"PSP Export", nullptr},
+        {&CLSID_SelvaneTimeShifter, L"Video Time Shifter", nullptr},
+        {&CLSID_SelvaneTimeShifter, L"Audio Time Shifter", nullptr},
     };
     bool made = true;
     for (Step& step : steps) {
@@ -196,6 +237,8 @@ bool CPspConversionGraph::Build() {
     IBaseFilter* mixer = steps[3].filter;
     IBaseFilter* resampler = steps[4].filter;
     IBaseFilter* exporter = steps[5].filter;
+    IBaseFilter* videoShifter = steps[6].filter;
+    IBaseFilter* audioShifter = steps[7].filter;
     bool ok = made || Fail("a filter could not be created");
 
     if (ok) {
@@ -241,6 +284,9 @@ bool CPspConversionGraph::Build() {
         Release(in);
         ok = SUCCEEDED(hr) || Fail("the clip's video does not reach the Color Converter", hr);
     }
+    // Streams that start late are moved to start at zero, as the engine's chains do.
+    if (ok && FAILED(hr = InsertBefore(mGraph, converter, videoShifter)))
+        ok = Fail("the decoded video does not reach its Time Shifter", hr);
     if (ok && FAILED(hr = ConnectFilters(mGraph, converter, snapshot)))
         ok = Fail("Color Converter to Snap Shoot", hr);
     if (ok && FAILED(hr = ConnectFilters(mGraph, snapshot, regulator)))
@@ -255,6 +301,8 @@ bool CPspConversionGraph::Build() {
         Release(in);
         ok = SUCCEEDED(hr) || Fail("the clip's audio does not reach the down-mixer", hr);
     }
+    if (ok && FAILED(hr = InsertBefore(mGraph, mixer, audioShifter)))
+        ok = Fail("the decoded audio does not reach its Time Shifter", hr);
     if (ok && FAILED(hr = ConnectFilters(mGraph, mixer, resampler)))
         ok = Fail("down-mixer to resampler", hr);
     if (ok) {

@@ -103,10 +103,11 @@ TEST(UDirectShowUtils, BitmapHeaderOfEachColourFormat) {
         {kColorUyvy, true, 16, MAKEFOURCC('U', 'Y', 'V', 'Y'), 10, 60 * 10},
         {kColorYuy2, true, 16, MAKEFOURCC('Y', 'U', 'Y', '2'), 10, 60 * 10},
         {kColorYvyu, false, 16, MAKEFOURCC('Y', 'V', 'Y', 'U'), 10, 60 * 10},
-        {kColorIyuv, true, 12, MAKEFOURCC('I', 'Y', 'U', 'V'), 10, 45 * 10},
-        {kColorYv12, true, 12, MAKEFOURCC('Y', 'V', '1', '2'), 10, 45 * 10},
-        {kColorYvu9, true, 9, MAKEFOURCC('Y', 'V', 'U', '9'), 10, 33 * 10},
-        {kColorI420, true, 12, MAKEFOURCC('I', '4', '2', '0'), 10, 45 * 10},
+        // planar rows padded to 4 bytes: 32 x 10 luma, 16 x 5 (or 8 x 3) per chroma plane
+        {kColorIyuv, true, 12, MAKEFOURCC('I', 'Y', 'U', 'V'), 10, 320 + 2 * 80},
+        {kColorYv12, true, 12, MAKEFOURCC('Y', 'V', '1', '2'), 10, 320 + 2 * 80},
+        {kColorYvu9, true, 9, MAKEFOURCC('Y', 'V', 'U', '9'), 10, 320 + 2 * 24},
+        {kColorI420, true, 12, MAKEFOURCC('I', '4', '2', '0'), 10, 320 + 2 * 80},
     };
     for (const auto &c : cases) {
         VIDEOINFO info;

@@ -1,6 +1,8 @@
 // Times 720 x 480 frames converted to 480 x 272 I420: the scaler alone
 // (stretched) and the whole converter path (letterboxed 16:9), each beside
-// libswscale doing the same conversion with nearest-neighbour sampling.
+// libswscale doing the same conversion with nearest-neighbour sampling; the
+// source picture is a pattern or the first picture of the clip named on the
+// command line (a Unix path), decoded by the ffmpeg program.
 
 #include "basicutils/video/CAutoVideoConverter.h"
 #include "basicutils/video/UColorSpace.h"
@@ -9,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 extern "C" {
@@ -90,9 +93,34 @@ double SwsFramesPerSecond(const TInput& in, std::vector<BYTE>& src, std::vector<
     return fps;
 }
 
+// The clip's first picture at 720 x 480 in the input's layout: bottom-up
+// RGB rows, YV12 with V before U. False when ffmpeg cannot give it.
+bool LoadClipPicture(const char* clip, const TInput& in, std::vector<BYTE>& src) {
+    const char* format = in.color == kColorYuy2    ? "yuyv422"
+                         : in.color == kColorYv12  ? "yuv420p"
+                         : in.color == kColorRgb24 ? "bgr24"
+                                                   : "bgra";
+    const bool rgb = UColorSpace::IsRgb(in.color);
+    std::string command = "ffmpeg -nostdin -v error -i '" + std::string(clip) +
+                          "' -frames:v 1 -vf scale=720:480" + (rgb ? ",vflip" : "") + " -pix_fmt " + format +
+                          " -f rawvideo - 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return false;
+    const size_t read = std::fread(src.data(), 1, src.size(), pipe);
+    pclose(pipe);
+    if (read != src.size())
+        return false;
+    if (in.color == kColorYv12) { // ffmpeg gives U first
+        BYTE* u = src.data() + kW * kH;
+        std::swap_ranges(u, u + kW * kH / 4, u + kW * kH / 4);
+    }
+    return true;
+}
+
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
     const TInput inputs[] = {
         {"YUY2", kColorYuy2, AV_PIX_FMT_YUYV422},
         {"YV12", kColorYv12, AV_PIX_FMT_YUV420P},
@@ -105,6 +133,10 @@ int main() {
         std::vector<BYTE> src(UColorSpace::GetBufferSize(in.color, kW, kH));
         for (size_t i = 0; i < src.size(); ++i)
             src[i] = static_cast<BYTE>(i * 7 + (i >> 9));
+        if (argc > 1 && !LoadClipPicture(argv[1], in, src)) {
+            std::printf("the clip %s cannot be read\n", argv[1]);
+            return 1;
+        }
         std::vector<BYTE> dst(UColorSpace::GetBufferSize(kColorI420, kTW, kTH));
         const bool topDown = !UColorSpace::IsRgb(in.color);
 

@@ -442,3 +442,108 @@ TEST(CVideoConverter, BlackPaintsTheBordersOfTheLastPicture) {
     conv.BlackAll(other.data());
     EXPECT_EQ(std::vector<BYTE>(64, 0), other);
 }
+
+namespace {
+
+// A reference picture of separate planes, laid out as the platform's
+// decoders deliver planar pictures: every row padded to 4 bytes, chroma
+// sizes rounded up, an even number of 4:2:0 luma rows.
+struct TPlanarPicture {
+    int w, h, d, cw, ch;
+    std::vector<BYTE> y, u, v, frame;
+
+    int yPitch, yRows, cPitch;
+    bool uFirst;
+
+    TPlanarPicture(EColorFormat c, int width, int height)
+        : w(width), h(height), d(c == kColorYvu9 ? 4 : 2), cw((width + d - 1) / d), ch((height + d - 1) / d),
+          y(Pattern(size_t(w) * h, 1)), u(Pattern(size_t(cw) * ch, 2)), v(Pattern(size_t(cw) * ch, 3)),
+          yPitch((w + 3) & ~3), yRows(d == 2 ? (h + 1) & ~1 : h), cPitch((cw + 3) & ~3),
+          uFirst(c == kColorI420 || c == kColorIyuv) {
+        frame.assign(size_t(yPitch) * yRows + 2 * size_t(cPitch) * ch, 0);
+        BYTE* first = frame.data() + size_t(yPitch) * yRows;
+        BYTE* second = first + size_t(cPitch) * ch;
+        for (int i = 0; i < h; ++i)
+            std::memcpy(&frame[size_t(i) * yPitch], &y[size_t(i) * w], w);
+        for (int i = 0; i < ch; ++i) {
+            std::memcpy((uFirst ? first : second) + size_t(i) * cPitch, &u[size_t(i) * cw], cw);
+            std::memcpy((uFirst ? second : first) + size_t(i) * cPitch, &v[size_t(i) * cw], cw);
+        }
+    }
+    // Samples of another frame of this layout (and of another planar format of the same subsampling).
+    BYTE YAt(const std::vector<BYTE>& f, int x, int r) const { return f[size_t(r) * yPitch + x]; }
+    BYTE CAt(const std::vector<BYTE>& f, bool uPlane, bool uIsFirst, int x, int r) const {
+        const size_t first = size_t(yPitch) * yRows,
+                     plane = uPlane == uIsFirst ? first : first + size_t(cPitch) * ch;
+        return f[plane + size_t(r) * cPitch + x];
+    }
+    // Chroma of output pixel (x, y) of a same-size conversion: the chroma plane resized to the picture.
+    BYTE U(int x, int r) const { return u[size_t(Src(r, ch, h)) * cw + Src(x, cw, w)]; }
+    BYTE V(int x, int r) const { return v[size_t(Src(r, ch, h)) * cw + Src(x, cw, w)]; }
+};
+
+} // namespace
+
+// Planar pictures of odd widths and heights keep their chroma where it
+// belongs, read into the packed YUV and the RGB families.
+TEST(CVideoConverter, PlanarInputsOfOddSizesKeepTheirChromaInPlace) {
+    const struct { int w, h; } sizes[] = {{7, 5}, {6, 5}, {5, 6}, {13, 9}, {722, 406}, {721, 405}};
+    for (EColorFormat c : {kColorI420, kColorIyuv, kColorYv12, kColorYvu9})
+        for (const auto& size : sizes) {
+            SCOPED_TRACE(testing::Message() << c << " " << size.w << "x" << size.h);
+            TPlanarPicture pic(c, size.w, size.h);
+            ASSERT_EQ(pic.frame.size(), UColorSpace::GetBufferSize(c, WORD(size.w), WORD(size.h)));
+            for (EColorFormat out : {kColorAyuv, kColorRgb32}) {
+                CVideoConverter conv;
+                conv.SetInputFormat(c, WORD(size.w), WORD(size.h));
+                conv.SetOutputFormat(out, WORD(size.w), WORD(size.h));
+                conv.SetOutputTopDown(true);
+                std::vector<BYTE> o(conv.GetOutputBufferSize(), 0xAA);
+                ASSERT_TRUE(conv.Convert(pic.frame.data(), o.data(), 0.0)) << out;
+                for (int r = 0; r < size.h; ++r)
+                    for (int x = 0; x < size.w; ++x) {
+                        const BYTE* p = &o[(size_t(r) * size.w + x) * 4];
+                        const BYTE Y = pic.y[size_t(r) * size.w + x], U = pic.U(x, r), V = pic.V(x, r);
+                        if (out == kColorAyuv) {
+                            ASSERT_EQ(Y, p[1]) << "Y at " << x << "," << r;
+                            ASSERT_EQ(U, p[2]) << "U at " << x << "," << r;
+                            ASSERT_EQ(V, p[3]) << "V at " << x << "," << r;
+                        } else {
+                            ASSERT_EQ(RefB(Y, U, V), p[0]) << "B at " << x << "," << r;
+                            ASSERT_EQ(RefG(Y, U, V), p[1]) << "G at " << x << "," << r;
+                            ASSERT_EQ(RefR(Y, U, V), p[2]) << "R at " << x << "," << r;
+                        }
+                    }
+            }
+        }
+    // Into a planar picture of the same size: every whole 2 x 2 block is
+    // written where that layout puts it.
+    for (EColorFormat c : {kColorI420, kColorYv12})
+        for (EColorFormat out : {kColorI420, kColorYv12})
+            for (const auto& size : sizes) {
+                SCOPED_TRACE(testing::Message() << c << " to " << out << " " << size.w << "x" << size.h);
+                TPlanarPicture pic(c, size.w, size.h);
+                CVideoConverter conv;
+                conv.SetInputFormat(c, WORD(size.w), WORD(size.h));
+                conv.SetOutputFormat(out, WORD(size.w), WORD(size.h));
+                std::vector<BYTE> o(conv.GetOutputBufferSize(), 0xAA);
+                ASSERT_EQ(pic.frame.size(), o.size());
+                ASSERT_TRUE(conv.Convert(pic.frame.data(), o.data(), 0.0));
+                const bool uFirst = out == kColorI420;
+                for (int r = 0; r < size.h / 2 * 2; ++r)
+                    for (int x = 0; x < size.w / 2 * 2; ++x)
+                        ASSERT_EQ(pic.y[size_t(r) * size.w + x], pic.YAt(o, x, r))
+                            << "Y at " << x << "," << r;
+                for (int r = 0; r < size.h / 2; ++r)
+                    for (int x = 0; x < size.w / 2; ++x) {
+                        ASSERT_EQ(pic.u[size_t(r) * pic.cw + x], pic.CAt(o, true, uFirst, x, r))
+                            << x << "," << r;
+                        ASSERT_EQ(pic.v[size_t(r) * pic.cw + x], pic.CAt(o, false, uFirst, x, r))
+                            << x << "," << r;
+                    }
+            }
+    // The sizes the platform's decoder delivers for these pictures.
+    EXPECT_EQ(438480u, UColorSpace::GetBufferSize(kColorI420, 720, 405));
+    EXPECT_EQ(441728u, UColorSpace::GetBufferSize(kColorYv12, 721, 405));
+    EXPECT_EQ(441728u, UColorSpace::GetBufferSize(kColorI420, 724, 406));
+}

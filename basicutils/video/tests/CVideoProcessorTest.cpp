@@ -115,12 +115,20 @@ TEST(CVideoProcessor, GeometryOutsideThePictureIsInvalid) {
         SHORT image;
         bool valid;
     } cases[] = {
-        {kColorRgb32, 16, 8, 0, 0, 16, 8, 0, true},     {kColorRgb32, 16, 8, 1, 0, 16, 8, 0, false},
-        {kColorRgb32, 16, 8, 0, 1, 16, 8, 0, false},    {kColorRgb32, 16, 8, 0, 0, 16, 8, 8, false},
-        {kColorRgb32, 16, 8, 0, 0, 16, 8, 32, true},    {kColorRgb32, 8192, 1, 0, 0, 8192, 1, 0, false},
-        {kColorRgb32, 8191, 1, 0, 0, 8191, 1, 0, true}, {kColorYuy2, 16383, 1, 0, 0, 16383, 1, 0, true},
-        {kColorY411, 16, 8, 0, 0, 16, 8, 0, false},     {kColorIf09, 16, 8, 0, 0, 16, 8, 0, false},
-        {kColorI420, 5, 5, 0, 0, 5, 5, 0, true},        {kColorI420, 7, 3, 1, 1, 6, 2, 0, true},
+        {kColorRgb32, 16, 8, 0, 0, 16, 8, 0, true},
+        {kColorRgb32, 16, 8, 1, 0, 16, 8, 0, false},
+        {kColorRgb32, 16, 8, 0, 1, 16, 8, 0, false},
+        {kColorRgb32, 16, 8, 0, 0, 16, 8, 8, false},
+        {kColorRgb32, 16, 8, 0, 0, 16, 8, 32, true},
+        {kColorRgb32, 8192, 1, 0, 0, 8192, 1, 0, false},
+        {kColorRgb32, 8191, 1, 0, 0, 8191, 1, 0, true},
+        {kColorYuy2, 16382, 1, 0, 0, 16382, 1, 0, true},
+        // 16383 pairs of bytes pad to a row of 32768
+        {kColorYuy2, 16383, 1, 0, 0, 16383, 1, 0, false},
+        {kColorY411, 16, 8, 0, 0, 16, 8, 0, false},
+        {kColorIf09, 16, 8, 0, 0, 16, 8, 0, false},
+        {kColorI420, 5, 5, 0, 0, 5, 5, 0, true},
+        {kColorI420, 7, 3, 1, 1, 6, 2, 0, true},
     };
     for (const auto& c : cases) {
         CVideoProcessor p = Processor(c.c, c.w, c.h);

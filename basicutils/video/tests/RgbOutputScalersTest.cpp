@@ -189,11 +189,11 @@ TEST(CYuvtoRgbVideoScaler, PackedAndPlanarInputsFollowTheFormulas) {
                 case kColorAyuv:
                     Y = d[i * 16 + 4 * j + 1], U = d[i * 16 + 4 * j + 2], V = d[i * 16 + 4 * j + 3];
                     break;
-                case kColorI420:
-                    Y = d[i * 4 + j], U = d[8 + j / 2], V = d[10 + j / 2];
+                case kColorI420: // chroma rows of 2 samples padded to 4 bytes
+                    Y = d[i * 4 + j], U = d[8 + j / 2], V = d[12 + j / 2];
                     break;
                 default:
-                    Y = d[i * 4 + j], V = d[8 + j / 2], U = d[10 + j / 2];
+                    Y = d[i * 4 + j], V = d[8 + j / 2], U = d[12 + j / 2];
                     break;
                 }
                 const BYTE* o = &out[i * 12 + 3 * j];

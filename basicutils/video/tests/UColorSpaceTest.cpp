@@ -144,19 +144,21 @@ TEST(UColorSpace, PixelLineAndBufferSizes) {
     } cases[] = {
         {kColorRgb24, 1, 1, 3, 4, 4},     {kColorRgb24, 2, 10, 3, 8, 80},
         {kColorRgb24, 3, 1, 3, 12, 12},   {kColorRgb24, 4, 1, 3, 12, 12},
-        {kColorUyvy, 7, 2, 4, 14, 28},    {kColorLuma, 7, 2, 4, 28, 56},
+        {kColorUyvy, 7, 2, 4, 16, 32},    {kColorLuma, 7, 2, 4, 28, 56},
         {kColorYvu9, 16, 16, 4, 64, 288}, {kColorIyuv, 16, 16, 4, 64, 384},
         {kColorRgb8, 5, 2, 1, 5, 40},     {kColorRgb555, 3, 3, 2, 6, 18},
         {kColorRgb32, 3, 2, 4, 12, 24},   {kColorUnknown, 3, 2, 4, 12, 24},
-        {kColorI420, 5, 5, 4, 20, 37},    {kColorYuy2, 720, 480, 4, 1440, 691200},
+        {kColorI420, 5, 5, 4, 20, 72},    {kColorYuy2, 720, 480, 4, 1440, 691200},
     };
+    // Odd YUV sizes: rows padded to 4 bytes, chroma sizes rounded up, an
+    // even number of 4:2:0 luma rows (I420 5 x 5: 8 x 6 + 2 x 4 x 3).
     for (const auto& c : cases) {
         EXPECT_EQ(c.pixel, UColorSpace::GetPixelSize(c.format)) << c.format;
         EXPECT_EQ(c.line, UColorSpace::GetLineSize(c.format, c.w)) << c.format << " " << c.w;
         EXPECT_EQ(c.buffer, UColorSpace::GetBufferSize(c.format, c.w, c.h)) << c.format << " " << c.w;
     }
     // Large planar frames do not wrap around 32 bits.
-    EXPECT_EQ((9ull * 8000 * 65535) / 8, UColorSpace::GetBufferSize(kColorYvu9, 8000, 65535));
+    EXPECT_EQ(8000ull * 65535 + 2ull * 2000 * 16384, UColorSpace::GetBufferSize(kColorYvu9, 8000, 65535));
     EXPECT_EQ(0xFFFFFFFFu, UColorSpace::GetBufferSize(kColorRgb32, 65535, 65535));
     EXPECT_EQ(4 * 8192, UColorSpace::GetLineBytes(kColorRgb32, 8192));
 }

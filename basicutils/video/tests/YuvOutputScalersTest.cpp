@@ -77,7 +77,7 @@ TEST(CYuvVideoScaler, OddSizesLeaveTheLastColumnOrRow) {
 }
 
 TEST(CYuvVideoScaler, GreyWritesTheGreyChromaWhateverTheMask) {
-    std::vector<BYTE> in = Pattern(4 * 4 * 4), out(4 * 4 * 3 / 2, 0xAA);
+    std::vector<BYTE> in = Pattern(4 * 4 * 4), out(UColorSpace::GetBufferSize(kColorI420, 4, 4), 0xAA);
     const BYTE mask[16] = {};
     for (int set = 0; set < 2; ++set) {
         CYuvVideoScaler s;
@@ -89,9 +89,10 @@ TEST(CYuvVideoScaler, GreyWritesTheGreyChromaWhateverTheMask) {
             s.SetGreyV(151);
         }
         ASSERT_TRUE(ScaleInto(s, in, out));
+        // 2 x 2 chroma samples on rows padded to 4 bytes
         for (int k = 0; k < 4; ++k) {
-            EXPECT_EQ(set ? 115 : 128, out[16 + k]);
-            EXPECT_EQ(set ? 151 : 128, out[20 + k]);
+            EXPECT_EQ(set ? 115 : 128, out[16 + 4 * (k / 2) + k % 2]);
+            EXPECT_EQ(set ? 151 : 128, out[24 + 4 * (k / 2) + k % 2]);
         }
         EXPECT_EQ(0xAA, out[0]); // the luma is masked
     }
@@ -132,9 +133,9 @@ TEST(CYuvVideoScaler, YvuNineTakesOneChromaSamplePerBlock) {
             ASSERT_EQ(in[i * 8 + j], out[i * 8 + j]);
     for (int i = 0; i < 2; ++i)
         for (int j = 0; j < 2; ++j) {
-            // The 4 x 4 chroma of the 8 x 8 I420 picture sampled to 2 x 2.
-            ASSERT_EQ(in[64 + Src(i, 4, 2) * 4 + Src(j, 4, 2)], out[64 + 4 + i * 2 + j]) << "U";
-            ASSERT_EQ(in[80 + Src(i, 4, 2) * 4 + Src(j, 4, 2)], out[64 + i * 2 + j]) << "V";
+            // The 4 x 4 chroma of the 8 x 8 I420 picture sampled to 2 x 2, on rows padded to 4 bytes.
+            ASSERT_EQ(in[64 + Src(i, 4, 2) * 4 + Src(j, 4, 2)], out[64 + 8 + i * 4 + j]) << "U";
+            ASSERT_EQ(in[80 + Src(i, 4, 2) * 4 + Src(j, 4, 2)], out[64 + i * 4 + j]) << "V";
         }
 }
 
@@ -178,7 +179,9 @@ TEST(CYuvOutputScalers, PlanarChromaMaskPositionDiffersByClass) {
     // Only pixel (1, 0) is written: the YUV and 16-bit scalers read the mask
     // of a chroma sample at (2j + 1, 2i), the RGB scaler at (2j, 2i).
     BYTE mask[4] = {0, 1, 0, 0};
-    std::vector<BYTE> yuv(6, 200), rgb(16, 200), rgb16(8, 0xFF);
+    // 2 x 2 I420: rows padded to 4 bytes, the chroma planes at 8 and 12.
+    const size_t planar = UColorSpace::GetBufferSize(kColorI420, 2, 2);
+    std::vector<BYTE> yuv(planar, 200), rgb(16, 200), rgb16(8, 0xFF);
     const struct {
         CVideoScaler* scaler;
         EColorFormat in;
@@ -190,13 +193,13 @@ TEST(CYuvOutputScalers, PlanarChromaMaskPositionDiffersByClass) {
         {new CRgbtoYuvVideoScaler, kColorRgb32, &rgb, false},
     };
     for (const auto& c : cases) {
-        std::vector<BYTE> out(6, 0xAA);
+        std::vector<BYTE> out(planar, 0xAA);
         Configure(*c.scaler, c.in, 2, 2, kColorI420, 2, 2);
         c.scaler->SetMask(mask);
         ASSERT_TRUE(ScaleInto(*c.scaler, *c.src, out));
         EXPECT_EQ(0xAA, out[0]);
         EXPECT_NE(0xAA, out[1]);
-        EXPECT_EQ(c.chromaWritten, out[4] != 0xAA) << c.in;
+        EXPECT_EQ(c.chromaWritten, out[8] != 0xAA) << c.in;
         delete c.scaler;
     }
 }
@@ -215,7 +218,7 @@ TEST(CRgb16toYuvVideoScaler, UnpacksThenConverts) {
 }
 
 TEST(CRgb8toYuvVideoScaler, PaletteTablesAndNoMask) {
-    std::vector<BYTE> in = {0, 1, 1, 0}, out(4 * 3 / 2 + 2, 0xAA);
+    std::vector<BYTE> in = {0, 1, 1, 0}, out(UColorSpace::GetBufferSize(kColorI420, 2, 2), 0xAA);
     CRgb8toYuvVideoScaler s;
     Configure(s, kColorRgb8, 2, 2, kColorI420, 2, 2);
     s.SetPalette(255, 0, 0, 1);
@@ -224,6 +227,6 @@ TEST(CRgb8toYuvVideoScaler, PaletteTablesAndNoMask) {
     ASSERT_TRUE(ScaleInto(s, in, out));
     EXPECT_EQ(0, out[0]); // index 0 has no entry: all tables are 0
     EXPECT_EQ(81, out[1]);
-    EXPECT_EQ(0, out[4]); // Cb of index 0 at (0, 0)
-    EXPECT_EQ(0, out[5]);
+    EXPECT_EQ(0, out[8]); // Cb of index 0 at (0, 0), after the luma rows padded to 4 bytes
+    EXPECT_EQ(0, out[12]);
 }
