@@ -2,6 +2,8 @@
 
 #include "datacommon/UDataCommon.h"
 #include "graphengine/CAudioCodecInfo.h"
+#include "graphengine/CCodecsInfo.h"
+#include "graphengine/CDevicesInfo.h"
 #include "graphengine/CMediaProfile.h"
 #include "graphengine/CVideoCodecInfo.h"
 
@@ -10,5 +12,10 @@ bool UCodecClasses::Initialize() {
     return UDataCommon::Initialize() && CDxDeviceInfo::Initialize() && CCodecInfo::Initialize() &&
            CMuxInfo::Initialize() && CVideoCodecSize::Initialize() && CVideoCodecInfo::Initialize() &&
            CAudioCodecBitsPerSample::Initialize() && CAudioCodecChannel::Initialize() &&
-           CAudioCodecSampleRate::Initialize() && CAudioCodecInfo::Initialize() && CMediaProfile::Initialize();
+           CAudioCodecSampleRate::Initialize() && CAudioCodecInfo::Initialize() && CMediaProfile::Initialize() &&
+           CCaptureDevice2::Initialize() && CVideoCaptureFrameRate2::Initialize() &&
+           CVideoCaptureSize2::Initialize() && CVideoCaptureDevice2::Initialize() &&
+           CAudioCaptureConnector2::Initialize() && CAudioCaptureDevice2::Initialize() &&
+           CCodecsInfo::Initialize() && CVideoCodecsInfo::Initialize() && CAudioCodecsInfo::Initialize() &&
+           CDevicesInfo::Initialize() && CVideoDevicesInfo::Initialize() && CAudioDevicesInfo::Initialize();
 }
