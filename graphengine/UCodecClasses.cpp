@@ -5,6 +5,8 @@
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CDevicesInfo.h"
 #include "graphengine/CMediaProfile.h"
+#include "graphengine/CTvCodecOption.h"
+#include "graphengine/CWmProfilesInfo.h"
 #include "graphengine/CVideoCodecInfo.h"
 
 bool UCodecClasses::Initialize() {
@@ -17,5 +19,6 @@ bool UCodecClasses::Initialize() {
            CVideoCaptureSize2::Initialize() && CVideoCaptureDevice2::Initialize() &&
            CAudioCaptureConnector2::Initialize() && CAudioCaptureDevice2::Initialize() &&
            CCodecsInfo::Initialize() && CVideoCodecsInfo::Initialize() && CAudioCodecsInfo::Initialize() &&
-           CDevicesInfo::Initialize() && CVideoDevicesInfo::Initialize() && CAudioDevicesInfo::Initialize();
+           CDevicesInfo::Initialize() && CVideoDevicesInfo::Initialize() && CAudioDevicesInfo::Initialize() &&
+           CTvCodecOption::Initialize() && CWmProfileVersion::Initialize() && CWmProfilesInfo::Initialize();
 }
