@@ -12,8 +12,8 @@ namespace {
 bool IsFullPath(const char* path) {
     if (!path)
         return false;
-    bool drive = ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) && path[1] == ':' &&
-                 (path[2] == '\\' || path[2] == '/');
+    bool drive = ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                 path[1] == ':' && (path[2] == '\\' || path[2] == '/');
     bool share = path[0] == '\\' && path[1] == '\\';
     return drive || share;
 }
@@ -58,10 +58,14 @@ bool CLameDll::LoadLibraryA() {
     }
     if (!mInitStream && !mEncodeChunk && !mDeinitStream && !mCloseStream) {
         HMODULE module = GetModule();
-        mInitStream = reinterpret_cast<TLameInitStream>(GetProcAddress(module, "beInitStream"));
-        mEncodeChunk = reinterpret_cast<TLameEncodeChunk>(GetProcAddress(module, "beEncodeChunk"));
-        mDeinitStream = reinterpret_cast<TLameDeinitStream>(GetProcAddress(module, "beDeinitStream"));
-        mCloseStream = reinterpret_cast<TLameCloseStream>(GetProcAddress(module, "beCloseStream"));
+        mInitStream = reinterpret_cast<TLameInitStream>(
+            reinterpret_cast<void*>(GetProcAddress(module, "beInitStream")));
+        mEncodeChunk = reinterpret_cast<TLameEncodeChunk>(
+            reinterpret_cast<void*>(GetProcAddress(module, "beEncodeChunk")));
+        mDeinitStream = reinterpret_cast<TLameDeinitStream>(
+            reinterpret_cast<void*>(GetProcAddress(module, "beDeinitStream")));
+        mCloseStream = reinterpret_cast<TLameCloseStream>(
+            reinterpret_cast<void*>(GetProcAddress(module, "beCloseStream")));
     }
     return HasEntryPoints();
 }
@@ -173,8 +177,8 @@ bool CLameDll::Close(CHandle& output) {
         if (samples > mChunkSize / 2)
             samples = mChunkSize / 2;
         DWORD done = 0;
-        if (mEncodeChunk(mStream, samples, reinterpret_cast<const SHORT*>(mPending.GetBuffer()), output.GetBuffer(),
-                         &done) == kLameOk &&
+        if (mEncodeChunk(mStream, samples, reinterpret_cast<const SHORT*>(mPending.GetBuffer()),
+                         output.GetBuffer(), &done) == kLameOk &&
             done <= mOutputSize) {
             position = done;
             output.SetSize(position);
@@ -182,7 +186,8 @@ bool CLameDll::Close(CHandle& output) {
     }
     mPending.Clean();
     DWORD flushed = 0;
-    bool ok = mDeinitStream(mStream, output.GetBuffer() + position, &flushed) == kLameOk && flushed <= mOutputSize;
+    bool ok =
+        mDeinitStream(mStream, output.GetBuffer() + position, &flushed) == kLameOk && flushed <= mOutputSize;
     if (ok)
         output.SetSize(position + flushed);
     EndStream();

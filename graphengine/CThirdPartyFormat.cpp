@@ -36,10 +36,12 @@ const ULONG kSampleRates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44
 
 } // namespace
 
-CThirdPartyFormat::CThirdPartyFormat() : mSplitterType(kSplitterNone), mVideoCodecs(false), mAudioCodecs(false) {}
+CThirdPartyFormat::CThirdPartyFormat()
+    : mSplitterType(kSplitterNone), mVideoCodecs(false), mAudioCodecs(false) {}
 
 CThirdPartyFormat::CThirdPartyFormat(const CThirdPartyFormat& other)
-    : mSplitterType(other.mSplitterType), mVideoCodecs(other.mVideoCodecs), mAudioCodecs(other.mAudioCodecs) {}
+    : mSplitterType(other.mSplitterType), mVideoCodecs(other.mVideoCodecs), mAudioCodecs(other.mAudioCodecs) {
+}
 
 CThirdPartyFormat& CThirdPartyFormat::operator=(const CThirdPartyFormat& other) {
     mSplitterType = other.mSplitterType;
@@ -98,14 +100,16 @@ void CThirdPartyFormat::AddAudioSetting(CAudioCodecInfo* codec, ULONG sampleRate
 
 CVideoCodecInfo* CThirdPartyFormat::GetVideoCodec(int index) const {
     CCodecInfo* codec = mVideoCodecs.GetCodecInfo(index);
-    return codec && codec->IsInstanceOf(CVideoCodecInfo::kVideoCodecInfoType) ? static_cast<CVideoCodecInfo*>(codec)
-                                                                               : nullptr;
+    return codec && codec->IsInstanceOf(CVideoCodecInfo::kVideoCodecInfoType)
+               ? static_cast<CVideoCodecInfo*>(codec)
+               : nullptr;
 }
 
 CAudioCodecInfo* CThirdPartyFormat::GetAudioCodec(int index) const {
     CCodecInfo* codec = mAudioCodecs.GetCodecInfo(index);
-    return codec && codec->IsInstanceOf(CAudioCodecInfo::kAudioCodecInfoType) ? static_cast<CAudioCodecInfo*>(codec)
-                                                                               : nullptr;
+    return codec && codec->IsInstanceOf(CAudioCodecInfo::kAudioCodecInfoType)
+               ? static_cast<CAudioCodecInfo*>(codec)
+               : nullptr;
 }
 
 const char* CThirdPartyFormat::GetVideoCodecName(int index) const {
@@ -140,8 +144,9 @@ CCodecInfo* CThirdPartyFormat::ByName(const CCodecsInfo& list, const char* name)
 
 CVideoCodecInfo* CThirdPartyFormat::FindVideoCodec(ULONG format) const {
     CCodecInfo* codec = ByFormat(mVideoCodecs, format);
-    return codec && codec->IsInstanceOf(CVideoCodecInfo::kVideoCodecInfoType) ? static_cast<CVideoCodecInfo*>(codec)
-                                                                               : nullptr;
+    return codec && codec->IsInstanceOf(CVideoCodecInfo::kVideoCodecInfoType)
+               ? static_cast<CVideoCodecInfo*>(codec)
+               : nullptr;
 }
 
 const char* CThirdPartyFormat::GetVideoCodecNameByFormat(ULONG format) const {

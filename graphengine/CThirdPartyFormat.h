@@ -14,8 +14,8 @@ public:
     void SetSplitterType(ESplitterType type) { mSplitterType = type; }
     ESplitterType GetSplitterType() const { return mSplitterType; }
 
-    CVideoCodecInfo* AddVideoCodec(const char* name, const char* deviceName, ULONG format, unsigned short blockSize,
-                                   LONG encoderControl);
+    CVideoCodecInfo* AddVideoCodec(const char* name, const char* deviceName, ULONG format,
+                                   unsigned short blockSize, LONG encoderControl);
     CAudioCodecInfo* AddAudioCodec(const char* name, const char* deviceName, ULONG format);
     // With every entry of the standard bit-rate table at that sample width.
     CAudioCodecInfo* AddAudioCodec(const char* name, const char* deviceName, ULONG format,

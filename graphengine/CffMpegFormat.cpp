@@ -2,7 +2,8 @@
 
 CffMpegFormat::CffMpegFormat() {}
 
-CffMpegFormat::CffMpegFormat(const CffMpegFormat& other) : CThirdPartyFormat(other), mFormatText(other.mFormatText) {}
+CffMpegFormat::CffMpegFormat(const CffMpegFormat& other)
+    : CThirdPartyFormat(other), mFormatText(other.mFormatText) {}
 
 CffMpegFormat& CffMpegFormat::operator=(const CffMpegFormat& other) {
     CThirdPartyFormat::operator=(other);

@@ -19,7 +19,8 @@ void StffMpegLoader::Load() {
     mpeg->SetSplitterType(kSplitterffMpeg1);
     mpeg->SetFormatText("mpeg");
     mpeg->AddAudioCodec("MPEG Audio", "ffMpeg MPEG Audio", kffMpegAudioLayer2, 16);
-    mpeg->AddVideoCodec("MPEG-1 Video", "ffMpeg MPEG-1 Video", kffMpeg1Video, 1, kEncoderTargetBitrateQuality);
+    mpeg->AddVideoCodec("MPEG-1 Video", "ffMpeg MPEG-1 Video", kffMpeg1Video, 1,
+                        kEncoderTargetBitrateQuality);
     mFormats.Add(mpeg);
 
     CffMpegFormat* psp = new CffMpegFormat;

@@ -9,12 +9,7 @@
 class StffMpegLoader {
 public:
     // FFmpeg's codec identifiers, as the export filters expect them.
-    enum : ULONG {
-        kffMpeg1Video = 1,
-        kffMpeg4Video = 12,
-        kffMpegAudioLayer2 = 0x15000,
-        kffAac = 0x15002
-    };
+    enum : ULONG { kffMpeg1Video = 1, kffMpeg4Video = 12, kffMpegAudioLayer2 = 0x15000, kffAac = 0x15002 };
 
     StffMpegLoader();
     StffMpegLoader(const StffMpegLoader&) = delete;

@@ -19,7 +19,8 @@ std::vector<BYTE> Tone(ULONG rate, unsigned short channels, double seconds) {
     SHORT* samples = reinterpret_cast<SHORT*>(pcm.data());
     for (size_t i = 0; i < frames; ++i)
         for (unsigned short c = 0; c < channels; ++c)
-            samples[i * channels + c] = static_cast<SHORT>(8000 * std::sin(2 * 3.14159265 * (440 + 110 * c) * i / rate));
+            samples[i * channels + c] =
+                static_cast<SHORT>(8000 * std::sin(2 * 3.14159265 * (440 + 110 * c) * i / rate));
     return pcm;
 }
 
@@ -60,7 +61,8 @@ bool WriteAll(const std::string& path, const std::vector<BYTE>& bytes) {
     if (file == INVALID_HANDLE_VALUE)
         return false;
     DWORD done = 0;
-    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) && done == bytes.size();
+    bool ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &done, nullptr) &&
+              done == bytes.size();
     CloseHandle(file);
     return ok;
 }
@@ -97,7 +99,8 @@ TEST(CLameDll, EncodesAnMp3ThatProbesWithItsRateChannelsAndDuration) {
                 length = static_cast<DWORD>(pcm.size() - offset);
             std::vector<BYTE> out(lame.GetCapacityFor(length) + 1);
             DWORD written = 0;
-            ASSERT_TRUE(lame.Encode(pcm.data() + offset, length, out.data(), static_cast<DWORD>(out.size()), written));
+            ASSERT_TRUE(lame.Encode(pcm.data() + offset, length, out.data(), static_cast<DWORD>(out.size()),
+                                    written));
             ASSERT_LE(written, out.size());
             mp3.insert(mp3.end(), out.begin(), out.begin() + written);
             offset += length;
@@ -170,8 +173,8 @@ TEST(CLameDll, LoadsFromTheGivenPathElseTheProgramFolder) {
         bool loads;
     } cases[] = {
         {static_cast<LPCSTR>(ProgramLibrary()), true},
-        {folder.Path("lame_enc.dll"), true},  // missing: the program's own copy
-        {"lame_enc.dll", true},               // a bare name means the program's copy, never a search
+        {folder.Path("lame_enc.dll"), true}, // missing: the program's own copy
+        {"lame_enc.dll", true},              // a bare name means the program's copy, never a search
         {"", true},
         {"C:\\windows\\system32\\kernel32.dll", false}, // a library, but not this one
     };

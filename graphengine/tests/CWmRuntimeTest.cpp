@@ -15,7 +15,8 @@ typedef HRESULT(WINAPI* TCreateProfileManager)(IWMProfileManager**);
 TEST(CWmProfile2, ThePlatformRuntimeFailsCleanlyWhereItHasNoImplementation) {
     HMODULE runtime = LoadLibraryA("wmvcore.dll");
     ASSERT_NE(nullptr, runtime);
-    auto create = reinterpret_cast<TCreateProfileManager>(GetProcAddress(runtime, "WMCreateProfileManager"));
+    auto create = reinterpret_cast<TCreateProfileManager>(
+        reinterpret_cast<void*>(GetProcAddress(runtime, "WMCreateProfileManager")));
     ASSERT_NE(nullptr, create);
     IWMProfileManager* manager = nullptr;
     ASSERT_TRUE(SUCCEEDED(create(&manager)) && manager);

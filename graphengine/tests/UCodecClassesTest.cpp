@@ -9,9 +9,9 @@
 // be created by type and come back from a saved list.
 TEST(UCodecClasses, EveryClassLoadsBackByTypeFromAStoredList) {
     ASSERT_TRUE(UCodecClasses::Initialize());
-    const LONG types[] = {'dxdi', 'codc', 'muxi', 'vcsz', 'vcci', 'acbs', 'acch', 'acsa', 'acif', 'mpfl',
-                          'cap2', 'vcf2', 'vcs2', 'vcpd', 'acc2', 'aca2', 'cdcs', 'vxsi', 'axsi', 'cdif',
-                          'vdsi', 'adsi', 'tvop', 'wmpf', 'wpfs'};
+    const LONG types[] = {'dxdi', 'codc', 'muxi', 'vcsz', 'vcci', 'acbs', 'acch', 'acsa', 'acif',
+                          'mpfl', 'cap2', 'vcf2', 'vcs2', 'vcpd', 'acc2', 'aca2', 'cdcs', 'vxsi',
+                          'axsi', 'cdif', 'vdsi', 'adsi', 'tvop', 'wmpf', 'wpfs'};
     CPersistList list;
     for (LONG type : types) {
         CPersistObject* object = CMetaClassController::CreateOne(type);

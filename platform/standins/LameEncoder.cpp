@@ -30,7 +30,8 @@ CLameStream* FromHandle(HLAMESTREAM handle) {
 
 } // namespace
 
-extern "C" ULONG CDECL beInitStream(SLameConfig* config, DWORD* samples, DWORD* bufferSize, HLAMESTREAM* stream) {
+extern "C" ULONG CDECL beInitStream(SLameConfig* config, DWORD* samples, DWORD* bufferSize,
+                                    HLAMESTREAM* stream) {
     if (!config || !samples || !bufferSize || !stream)
         return kLameInvalidParameters;
     *stream = 0;

@@ -33,9 +33,9 @@ struct SLameConfig {
     DWORD sampleRate;
     DWORD resampleRate; // 0: the input's rate
     LONG mode;
-    DWORD bitrate;      // kbit/s
-    DWORD maxBitrate;   // kbit/s, for VBR
-    LONG preset;        // -1: none
+    DWORD bitrate;    // kbit/s
+    DWORD maxBitrate; // kbit/s, for VBR
+    LONG preset;      // -1: none
     DWORD mpegVersion;
     DWORD psychoModel;
     DWORD emphasis;

@@ -73,7 +73,8 @@ bool CLameStream::Flush(unsigned char* output, uint32_t& written) {
     written = 0;
     if (!output)
         return false;
-    int n = lame_encode_flush(static_cast<lame_global_flags*>(mEncoder), output, static_cast<int>(mBufferSize));
+    int n =
+        lame_encode_flush(static_cast<lame_global_flags*>(mEncoder), output, static_cast<int>(mBufferSize));
     if (n < 0)
         return false;
     written = static_cast<uint32_t>(n);

@@ -11,8 +11,8 @@ struct SLameStreamSettings {
     int sampleRate = 44100;
     int outputRate = 0; // 0: the input's rate
     int channels = 2;
-    int mode = 1;       // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
-    int bitrate = 128;  // kbit/s
+    int mode = 1;      // 0 stereo, 1 joint stereo, 2 dual channel, 3 mono
+    int bitrate = 128; // kbit/s
     bool vbr = false;
     int vbrQuality = 4;
     int maxBitrate = 0;

@@ -40,10 +40,14 @@ protected:
     void SetUp() override {
         module = LoadEncoder();
         ASSERT_NE(nullptr, module);
-        init = reinterpret_cast<TLameInitStream>(GetProcAddress(module, "beInitStream"));
-        encode = reinterpret_cast<TLameEncodeChunk>(GetProcAddress(module, "beEncodeChunk"));
-        deinit = reinterpret_cast<TLameDeinitStream>(GetProcAddress(module, "beDeinitStream"));
-        close = reinterpret_cast<TLameCloseStream>(GetProcAddress(module, "beCloseStream"));
+        init = reinterpret_cast<TLameInitStream>(
+            reinterpret_cast<void*>(GetProcAddress(module, "beInitStream")));
+        encode = reinterpret_cast<TLameEncodeChunk>(
+            reinterpret_cast<void*>(GetProcAddress(module, "beEncodeChunk")));
+        deinit = reinterpret_cast<TLameDeinitStream>(
+            reinterpret_cast<void*>(GetProcAddress(module, "beDeinitStream")));
+        close = reinterpret_cast<TLameCloseStream>(
+            reinterpret_cast<void*>(GetProcAddress(module, "beCloseStream")));
         ASSERT_TRUE(init && encode && deinit && close);
     }
     void TearDown() override {
@@ -62,7 +66,9 @@ TEST_F(LameEncoder, ChunkAndBufferSizesFollowTheFrameOfEachRate) {
         DWORD rate;
         LONG mode;
         DWORD samples;
-    } cases[] = {{44100, kLameJointStereo, 2304}, {44100, kLameMono, 1152}, {22050, kLameStereo, 1152},
+    } cases[] = {{44100, kLameJointStereo, 2304},
+                 {44100, kLameMono, 1152},
+                 {22050, kLameStereo, 1152},
                  {48000, kLameMono, 1152}};
     for (const Case& c : cases) {
         SLameConfig config = Config(c.rate, c.mode, 64);
