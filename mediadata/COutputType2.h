@@ -1,19 +1,10 @@
 #pragma once
 
 #include "basicutils/framework/CPersistObject.h"
+#include "graphengine/ESplitterType.h"
 
 #include <afx.h>
 
-// The output format ids of the format registry that the media data model
-// names; the registry itself lives in the graph engine.
-enum ESplitterType : LONG {
-    kSplitterNone = 0,
-    kSplitterWindowsMedia = 200,
-    kSplitterQuickTime = 600,
-    kSplitterRealMedia = 1000,
-    kSplitterWebImages = 1800,
-    kSplitterPspMpeg4 = 2022
-};
 
 // The output format a conversion writes.
 class COutputType2 : public CPersistObject {
