@@ -5,7 +5,6 @@
 
 #include <afx.h>
 
-
 // The output format a conversion writes.
 class COutputType2 : public CPersistObject {
 public:
