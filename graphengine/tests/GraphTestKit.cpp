@@ -128,6 +128,10 @@ CTestFilter::~CTestFilter() {
 STDMETHODIMP CTestFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (mBasicAudio && riid == IID_IBasicAudio)
         return GetInterface(static_cast<IBasicAudio*>(this), ppv);
+    if (mAnswersSeeking && riid == IID_IMediaSeeking && !mPins.empty())
+        return mPins[0]->NonDelegatingQueryInterface(riid, ppv);
+    if (mPassTime >= 0 && riid == IID_IPassTime)
+        return GetInterface(static_cast<IPassTime*>(this), ppv);
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 

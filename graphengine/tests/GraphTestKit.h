@@ -10,6 +10,7 @@
 #include <control.h>
 
 #include "basicutils/framework/CBroadcaster.h"
+#include "commonfilters/FilterInterfaces.h"
 #include "platform/dshowbase/CBaseFilter.h"
 #include "platform/dshowbase/CBasePin.h"
 
@@ -77,8 +78,9 @@ private:
 };
 
 // A filter whose pins the test adds; it answers IBasicAudio with a volume
-// the test can read, so the graph's volume reaches it.
-class CTestFilter : public CBaseFilter, public IBasicAudio {
+// the test can read, so the graph's volume reaches it, and, when asked, the
+// seeking of its first pin and a pass time.
+class CTestFilter : public CBaseFilter, public IBasicAudio, public IPassTime {
 public:
     explicit CTestFilter(const GUID& clsid = GUID_NULL, bool basicAudio = false);
     ~CTestFilter();
@@ -95,6 +97,13 @@ public:
     CCritSec* Lock() { return &mLock; }
 
     LONG mVolume = 0;
+    bool mAnswersSeeking = false;
+    double mPassTime = -1; // below 0: no IPassTime
+
+    STDMETHODIMP GetPassTime(double* seconds) override {
+        *seconds = mPassTime;
+        return S_OK;
+    }
 
     // IDispatch and IBasicAudio
     STDMETHODIMP GetTypeInfoCount(UINT* count) override;
