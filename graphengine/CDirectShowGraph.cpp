@@ -6,8 +6,8 @@
 
 #include <d3d9.h>
 #include <evcode.h>
-#include <vmr9.h>
 #include <uuids.h>
+#include <vmr9.h>
 
 #include <cmath>
 
@@ -224,7 +224,8 @@ bool CDirectShowGraph::ShowWindow(bool show) {
 
 bool CDirectShowGraph::IsFullScreen() {
     LONG mode = kOaFalse;
-    return mVideoWindowControl && SUCCEEDED(mVideoWindowControl->get_FullScreenMode(&mode)) && mode == kOaTrue;
+    return mVideoWindowControl && SUCCEEDED(mVideoWindowControl->get_FullScreenMode(&mode)) &&
+           mode == kOaTrue;
 }
 
 bool CDirectShowGraph::ShowFullScreen(bool fullScreen) {
@@ -324,8 +325,8 @@ bool CDirectShowGraph::StepBySeconds(double step) {
     if (seconds < 0)
         seconds = 0;
     LONGLONG target = ToUnits(seconds);
-    return SUCCEEDED(mSeeker->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr,
-                                           AM_SEEKING_NoPositioning));
+    return SUCCEEDED(
+        mSeeker->SetPositions(&target, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
 }
 
 bool CDirectShowGraph::StepForward() {
@@ -336,9 +337,9 @@ bool CDirectShowGraph::StepForward() {
         LONGLONG frame = 0;
         if (SUCCEEDED(mSeeker->GetCurrentPosition(&frame))) {
             LONGLONG next = frame + 1;
-            stepped = SUCCEEDED(mSeeker->SetPositions(
-                &next, AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame, nullptr,
-                AM_SEEKING_NoPositioning));
+            stepped = SUCCEEDED(
+                mSeeker->SetPositions(&next, AM_SEEKING_AbsolutePositioning | AM_SEEKING_SeekToKeyFrame,
+                                      nullptr, AM_SEEKING_NoPositioning));
         }
         mSeeker->SetTimeFormat(&TIME_FORMAT_MEDIA_TIME);
     }

@@ -17,7 +17,7 @@ class CDirectShowWindow : public CWnd, public CBroadcaster {
 public:
     // Broadcast messages (p, q).
     enum : LONG {
-        kFileDropped = 21773488,  // const char* path, bool* accepted (false; a listener sets it)
+        kFileDropped = 21773488,   // const char* path, bool* accepted (false; a listener sets it)
         kDoubleClicked = 21773489, // the window, null
         kClicked = 21773490,       // the window, null
         kKeyDown = 21773491,       // SKeyMessage*, null

@@ -157,28 +157,28 @@ AM_MEDIA_TYPE* GetMediaTypeGuid(IPin* pin, int index) {
 AM_MEDIA_TYPE* FindAudioMediaType(IPin* pin, ULONG sampleRate, WORD channels, WORD bitsPerSample,
                                   ULONG bitRate) {
     return FindType(pin, [&](const AM_MEDIA_TYPE& type) {
-            const WAVEFORMATEX* format = WaveFormat(type);
-            if (!format || format->nSamplesPerSec != sampleRate || format->nChannels != channels)
-                return false;
-            const WORD bits = format->wBitsPerSample;
-            const bool bitsMatch = bits == bitsPerSample || (bits != 8 && bits != 16) || bitsPerSample == 0;
-            const bool rateMatch = bitRate == 0 || format->nAvgBytesPerSec * 8 == bitRate;
-            return bitsMatch && rateMatch;
-        });
+        const WAVEFORMATEX* format = WaveFormat(type);
+        if (!format || format->nSamplesPerSec != sampleRate || format->nChannels != channels)
+            return false;
+        const WORD bits = format->wBitsPerSample;
+        const bool bitsMatch = bits == bitsPerSample || (bits != 8 && bits != 16) || bitsPerSample == 0;
+        const bool rateMatch = bitRate == 0 || format->nAvgBytesPerSec * 8 == bitRate;
+        return bitsMatch && rateMatch;
+    });
 }
 
 int GetPinBitrate(IPin* pin) {
     int bitRate = 0;
     WalkTypes(pin, [&](const AM_MEDIA_TYPE& type) {
-            if (const BITMAPINFOHEADER* header = UDirectShowUtils::GetBitmapInfoHeader(&type)) {
-                // GetFrameRate answers 0 for an unknown frame time: no division by zero.
-                double rate = UDirectShowUtils::GetFrameRate(FrameTime(type));
-                bitRate = static_cast<int>(std::floor(header->biSizeImage * 8.0 * rate + 0.5));
-            } else if (const WAVEFORMATEX* format = WaveFormat(type)) {
-                bitRate = static_cast<int>(format->nAvgBytesPerSec * 8);
-            }
-            return true; // only the first type counts
-        });
+        if (const BITMAPINFOHEADER* header = UDirectShowUtils::GetBitmapInfoHeader(&type)) {
+            // GetFrameRate answers 0 for an unknown frame time: no division by zero.
+            double rate = UDirectShowUtils::GetFrameRate(FrameTime(type));
+            bitRate = static_cast<int>(std::floor(header->biSizeImage * 8.0 * rate + 0.5));
+        } else if (const WAVEFORMATEX* format = WaveFormat(type)) {
+            bitRate = static_cast<int>(format->nAvgBytesPerSec * 8);
+        }
+        return true; // only the first type counts
+    });
     return bitRate;
 }
 
@@ -186,7 +186,8 @@ AM_MEDIA_TYPE* FindVideoMediaType(IPin* pin, EColorFormat color) {
     if (color == 0)
         return nullptr;
     return FindType(pin, [&](const AM_MEDIA_TYPE& type) {
-        return UDirectShowUtils::GetBitmapInfoHeader(&type) && UDirectShowUtils::GetColorFormat(&type) == color;
+        return UDirectShowUtils::GetBitmapInfoHeader(&type) &&
+               UDirectShowUtils::GetColorFormat(&type) == color;
     });
 }
 

@@ -65,7 +65,8 @@ bool StFilterRegistration::Register(const char* path) {
     if (!module)
         return false;
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry entry = reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
+    TEntry entry =
+        reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")));
     HRESULT hr = entry ? entry() : E_FAIL;
     FreeLibrary(module);
     return SUCCEEDED(hr);

@@ -6,7 +6,6 @@
 
 #include <afx.h>
 
-
 const char* const UDirectShowInterface::kDxWarning =
     "This software requires DirectX 8.0 or above to function correctly.\n"
     "You do not have the correct DX version installed. "

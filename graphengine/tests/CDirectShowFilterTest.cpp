@@ -15,7 +15,8 @@ namespace {
 
 // The platform's resampler DMO and its category.
 const GUID kResamplerDmo = {0xF447B69E, 0x1884, 0x4A7E, {0x80, 0x55, 0x34, 0x6F, 0x74, 0xD6, 0xED, 0xB3}};
-const GUID kAudioEffectCategory = {0xF3602B3F, 0x0592, 0x48DF, {0xA4, 0xCD, 0x67, 0x47, 0x21, 0xE7, 0xEB, 0xEB}};
+const GUID kAudioEffectCategory = {
+    0xF3602B3F, 0x0592, 0x48DF, {0xA4, 0xCD, 0x67, 0x47, 0x21, 0xE7, 0xEB, 0xEB}};
 
 std::vector<std::string> gOpened;
 void RecordOpen(const char* text) { gOpened.push_back(text); }
@@ -163,7 +164,8 @@ TEST_F(CFilterWrapperTest, CompressorRouteBindsTheFirstOrElseTheSecondName) {
         const char* second;
         bool created;
     } cases[] = {
-        {"msvc", "", true}, {"svc", "", false}, {"none", "mrle", true}, {"cvid", "nothing", true}, {"", "", false},
+        {"msvc", "", true},        {"svc", "", false}, {"none", "mrle", true},
+        {"cvid", "nothing", true}, {"", "", false},
     };
     for (const Case& c : cases) {
         CTestWrapper wrapper(&mGraph, "Video Compressor");
@@ -228,11 +230,13 @@ TEST_F(CFilterWrapperTest, CreationFailuresPromptOnlyOnceAllowedAndOnlyForKnownC
         {false, true, false, false, IDCANCEL, "", false},
         {true, false, false, false, IDCANCEL, "", false},
         {true, true, false, true, IDCANCEL,
-         "Failed to create Missing Filter component.\nThis is usually caused by installation problems. Please "
+         "Failed to create Missing Filter component.\nThis is usually caused by installation problems. "
+         "Please "
          "reinstall the software.",
          false},
         {true, false, true, true, IDCANCEL,
-         "Failed to create Missing Filter component.\nThis is a standard Microsoft component. This is usually "
+         "Failed to create Missing Filter component.\nThis is a standard Microsoft component. This is "
+         "usually "
          "caused by outdated DirectX installation.Would you like to install the latest DirectX?",
          false},
         {true, false, true, true, IDOK, nullptr, true},

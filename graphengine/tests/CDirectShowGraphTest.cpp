@@ -56,13 +56,14 @@ protected:
     // Sends an event into the graph as a filter would.
     void Notify(LONG code, LONG_PTR p1, LONG_PTR p2) {
         IMediaEventSink* sink = nullptr;
-        ASSERT_EQ(S_OK, mGraph.GetGraph()->QueryInterface(IID_IMediaEventSink, reinterpret_cast<void**>(&sink)));
+        ASSERT_EQ(S_OK,
+                  mGraph.GetGraph()->QueryInterface(IID_IMediaEventSink, reinterpret_cast<void**>(&sink)));
         sink->Notify(code, p1, p2);
         sink->Release();
     }
     void MakeWindow(CDirectShowWindow& window) {
-        ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Video", WS_POPUP | WS_VISIBLE, 40, 40,
-                                    160, 120, nullptr, nullptr));
+        ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Video", WS_POPUP | WS_VISIBLE, 40,
+                                    40, 160, 120, nullptr, nullptr));
     }
 
     GUID mFilterId;
@@ -121,7 +122,8 @@ TEST_F(CGraphTest, StateChangesAreBroadcastOnlyWhenTheyHappen) {
 
 TEST_F(CGraphTest, EventsArriveOnlyThroughABoundWindowWithPointerSizedParameters) {
     AddTestFilter();
-    const LONG_PTR big1 = static_cast<LONG_PTR>(0x123456789ALL), big2 = static_cast<LONG_PTR>(-0x7654321012LL);
+    const LONG_PTR big1 = static_cast<LONG_PTR>(0x123456789ALL),
+                   big2 = static_cast<LONG_PTR>(-0x7654321012LL);
     CDirectShowWindow window;
     MakeWindow(window);
     ASSERT_TRUE(mGraph.SetVideoWindow(&window));

@@ -1,5 +1,5 @@
-#include "platform/gtest/WineGTest.h"
 #include "platform/gtest/TestTempFolder.h"
+#include "platform/gtest/WineGTest.h"
 
 #include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CDirectShowInterface.h"
@@ -54,8 +54,8 @@ class CWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CoInitialize(nullptr);
-        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Video", WS_POPUP | WS_VISIBLE, 500, 500,
-                                     320, 120, nullptr, nullptr));
+        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Video", WS_POPUP | WS_VISIBLE, 500,
+                                     500, 320, 120, nullptr, nullptr));
         ::SetWindowPos(mWindow, HWND_TOPMOST, 500, 500, 320, 120, SWP_SHOWWINDOW);
         mWindow.AddListener(&mRecorder);
     }

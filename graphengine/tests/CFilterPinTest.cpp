@@ -110,7 +110,8 @@ TEST_F(CFilterPinTest, IndexCountsOnlyThePinsOfItsDirection) {
         int index;
         const char* found;
     } cases[] = {
-        {true, 0, "Input 1"}, {true, 1, "Input 2"}, {false, 0, "Output"}, {true, 2, "(none)"}, {false, 1, "(none)"},
+        {true, 0, "Input 1"}, {true, 1, "Input 2"}, {false, 0, "Output"},
+        {true, 2, "(none)"},  {false, 1, "(none)"},
     };
     for (const Case& c : cases) {
         CFilterPin pin(mSink.get(), "Input", c.input);

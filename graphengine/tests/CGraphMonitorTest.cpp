@@ -37,8 +37,8 @@ TEST_F(CGraphMonitorTest, StallBoundaryIsTheTimeOutToTheMillisecond) {
         DWORD elapsed;
         bool moving;
     } cases[] = {
-        {30, 29999, true}, {30, 30000, true}, {30, 30001, false}, {60, 60000, true},
-        {60, 60001, false}, {0, 0, true},     {0, 1, false},      {60, 3600000, false},
+        {30, 29999, true},  {30, 30000, true}, {30, 30001, false}, {60, 60000, true},
+        {60, 60001, false}, {0, 0, true},      {0, 1, false},      {60, 3600000, false},
     };
     for (const Case& c : cases) {
         CGraphMonitor monitor;

@@ -18,7 +18,8 @@ namespace {
 
 // Wine's own filters the clip goes through.
 const GUID kSplitter = {0xF9D8D64E, 0xA144, 0x47DC, {0x8E, 0xE0, 0xF5, 0x34, 0x98, 0x37, 0x2C, 0x29}};
-const GUID kDefaultVideoRenderer = {0x6BC1CFFA, 0x8FC1, 0x4261, {0xAC, 0x22, 0xCF, 0xB4, 0xCC, 0x38, 0xDB, 0x50}};
+const GUID kDefaultVideoRenderer = {
+    0x6BC1CFFA, 0x8FC1, 0x4261, {0xAC, 0x22, 0xCF, 0xB4, 0xCC, 0x38, 0xDB, 0x50}};
 const GUID kVideoRenderer = {0x70E102B0, 0x5556, 0x11CE, {0x97, 0xC0, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}};
 const GUID kNullRenderer = {0xC1F400A4, 0x3F08, 0x11D3, {0x9F, 0x0B, 0x00, 0x60, 0x08, 0x03, 0x9E, 0x37}};
 
@@ -65,7 +66,7 @@ protected:
     void TearDown() override {
         mGraph.SetVideoWindow(nullptr);
         // Downstream first, as the chains tear down: Wine's splitter drops its
-    // output pins when its input goes, and a later disconnection of them hangs.
+        // output pins when its input goes, and a later disconnection of them hangs.
         while (!mPins.empty())
             mPins.pop_back();
         mFilters.clear();
@@ -120,14 +121,15 @@ protected:
         audioIn->SearchTag("In", true);
         ASSERT_TRUE(mVideoOut->Connect(videoIn, nullptr));
         ASSERT_TRUE(audioIn->Connect(audioOut, nullptr)) << "input first: the graph puts the output first";
-        EXPECT_TRUE(mVideoOut->HasFormatType(FORMAT_VideoInfo) || mVideoOut->HasFormatType(FORMAT_VideoInfo2));
+        EXPECT_TRUE(mVideoOut->HasFormatType(FORMAT_VideoInfo) ||
+                    mVideoOut->HasFormatType(FORMAT_VideoInfo2));
 
         mGraph.ConnectSeeker();
         ASSERT_TRUE(mGraph.SeekerConnected());
     }
     void MakeWindow(CDirectShowWindow& window, int x, int y) {
-        ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Clip", WS_POPUP | WS_VISIBLE, x, y, 320,
-                                    240, nullptr, nullptr));
+        ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Clip", WS_POPUP | WS_VISIBLE, x, y,
+                                    320, 240, nullptr, nullptr));
         ::SetWindowPos(window, HWND_TOPMOST, x, y, 320, 240, SWP_SHOWWINDOW);
     }
 

@@ -25,7 +25,8 @@ GUID Fourcc(DWORD code) {
 CMediaType H264(int width, int height) {
     CMediaType type = TestVideoType(204, width, height);
     type.subtype = Fourcc(MAKEFOURCC('H', '2', '6', '4'));
-    reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader.biCompression = MAKEFOURCC('H', '2', '6', '4');
+    reinterpret_cast<VIDEOINFOHEADER*>(type.pbFormat)->bmiHeader.biCompression =
+        MAKEFOURCC('H', '2', '6', '4');
     return type;
 }
 
@@ -98,7 +99,9 @@ TEST_F(CPinUtilsTest, UncompressedVideoAndPcmAudioAreToldFromCompressedOffers) {
         {{TestVideoType(210, 320, 240)}, false, false}, // I420 is not among the layouts taken
         {{TestVideoType(208, 320, 240)}, true, false},
         {{TestAudioType(44100, 2, 0, WAVE_FORMAT_MPEGLAYER3, 16000)}, false, false},
-        {{TestAudioType(44100, 2, 0, WAVE_FORMAT_MPEGLAYER3, 16000), TestAudioType(44100, 2, 16)}, false, true},
+        {{TestAudioType(44100, 2, 0, WAVE_FORMAT_MPEGLAYER3, 16000), TestAudioType(44100, 2, 16)},
+         false,
+         true},
         {{}, false, false},
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -136,8 +139,9 @@ TEST_F(CPinUtilsTest, VideoSettingComesFromTheFirstVideoOffer) {
 }
 
 TEST_F(CPinUtilsTest, AudioSettingTakesTheMostBitsAboveTheCallersFloor) {
-    CFilterPin* pin = Offering({TestAudioType(44100, 2, 8), TestAudioType(48000, 2, 16), TestAudioType(22050, 1, 16),
-                                TestVideoType(204, 320, 240), TestAudioType(32000, 6, 24)});
+    CFilterPin* pin =
+        Offering({TestAudioType(44100, 2, 8), TestAudioType(48000, 2, 16), TestAudioType(22050, 1, 16),
+                  TestVideoType(204, 320, 240), TestAudioType(32000, 6, 24)});
     ULONG rate = 0;
     WORD channels = 0, bits = 0;
     ASSERT_TRUE(GetPinAudioSetting(pin, rate, channels, bits));
@@ -156,9 +160,10 @@ TEST_F(CPinUtilsTest, AudioSettingTakesTheMostBitsAboveTheCallersFloor) {
 }
 
 TEST_F(CPinUtilsTest, AudioTypeSearchMatchesRateChannelsBitsAndBitRate) {
-    IPin* pin = PinOffering({TestAudioType(48000, 2, 16), TestAudioType(44100, 1, 16),
-                             TestAudioType(44100, 2, 0, WAVE_FORMAT_MPEGLAYER3, 16000),
-                             TestAudioType(44100, 2, 0, WAVE_FORMAT_MPEGLAYER3, 24000), TestAudioType(44100, 2, 16)});
+    IPin* pin =
+        PinOffering({TestAudioType(48000, 2, 16), TestAudioType(44100, 1, 16),
+                     TestAudioType(44100, 2, 0, WAVE_FORMAT_MPEGLAYER3, 16000),
+                     TestAudioType(44100, 2, 0, WAVE_FORMAT_MPEGLAYER3, 24000), TestAudioType(44100, 2, 16)});
     struct Case {
         ULONG rate;
         WORD channels, bits;
@@ -177,7 +182,8 @@ TEST_F(CPinUtilsTest, AudioTypeSearchMatchesRateChannelsBitsAndBitRate) {
     };
     for (const auto& c : cases) {
         AM_MEDIA_TYPE* found = FindAudioMediaType(pin, c.rate, c.channels, c.bits, c.bitRate);
-        EXPECT_EQ(c.tag != 0, found != nullptr) << c.rate << "/" << c.channels << "/" << c.bits << "/" << c.bitRate;
+        EXPECT_EQ(c.tag != 0, found != nullptr)
+            << c.rate << "/" << c.channels << "/" << c.bits << "/" << c.bitRate;
         if (found) {
             const WAVEFORMATEX* format = reinterpret_cast<const WAVEFORMATEX*>(found->pbFormat);
             EXPECT_EQ(c.tag, format->wFormatTag);
@@ -205,7 +211,8 @@ TEST_F(CPinUtilsTest, BitRateOfTheFirstOfferSurvivesAZeroFrameTime) {
 }
 
 TEST_F(CPinUtilsTest, VideoTypeSearchAndTheScalerRuleUseTheColourFormats) {
-    IPin* pin = PinOffering({H264(320, 240), TestVideoType(204, 320, 240), TestVideoType(103, 320, 240, true)});
+    IPin* pin =
+        PinOffering({H264(320, 240), TestVideoType(204, 320, 240), TestVideoType(103, 320, 240, true)});
     AM_MEDIA_TYPE* rgb = FindVideoMediaType(pin, kColorRgb24);
     ASSERT_NE(nullptr, rgb);
     EXPECT_TRUE(rgb->formattype == FORMAT_VideoInfo2);
@@ -230,7 +237,8 @@ TEST_F(CPinUtilsTest, VideoTypeSearchAndTheScalerRuleUseTheColourFormats) {
 }
 
 TEST_F(CPinUtilsTest, TypesAreCountedIndexedAndTheFirstAcceptedOneNamed) {
-    IPin* pin = PinOffering({TestVideoType(204, 320, 240), TestAudioType(44100, 2, 16), TestVideoType(103, 320, 240)});
+    IPin* pin = PinOffering(
+        {TestVideoType(204, 320, 240), TestAudioType(44100, 2, 16), TestVideoType(103, 320, 240)});
     EXPECT_EQ(3, GetMediaTypeCount(pin));
     AM_MEDIA_TYPE* second = GetMediaTypeGuid(pin, 1);
     ASSERT_NE(nullptr, second);

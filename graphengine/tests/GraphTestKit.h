@@ -61,7 +61,8 @@ public:
     STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;
     STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
                                    const GUID* sourceFormat) override;
-    STDMETHODIMP SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop, DWORD stopFlags) override;
+    STDMETHODIMP SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                              DWORD stopFlags) override;
     STDMETHODIMP GetPositions(LONGLONG* current, LONGLONG* stop) override;
     STDMETHODIMP GetAvailable(LONGLONG* earliest, LONGLONG* latest) override;
     STDMETHODIMP SetRate(double rate) override;
@@ -160,5 +161,6 @@ GUID TestClassId(int n);
 
 // A video type of the colour format (VIDEOINFOHEADER or VIDEOINFOHEADER2) and
 // a PCM-style audio type.
-CMediaType TestVideoType(int color, int width, int height, bool videoInfo2 = false, REFERENCE_TIME frameTime = 400000);
+CMediaType TestVideoType(int color, int width, int height, bool videoInfo2 = false,
+                         REFERENCE_TIME frameTime = 400000);
 CMediaType TestAudioType(ULONG rate, WORD channels, WORD bits, WORD tag = 1, ULONG averageBytes = 0);

@@ -1,5 +1,5 @@
-#include "platform/gtest/WineGTest.h"
 #include "platform/gtest/TestTempFolder.h"
+#include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "graphengine/StFilterRegistration.h"
@@ -156,7 +156,8 @@ TEST(GetDXVersion, WineBringsDirectDrawAndDirect3D8) { EXPECT_GE(UDirectShowUtil
 TEST(StFilterRegistration, OnlyOwnModulesByFullPathAreRegistered) {
     for (const char* name : {"Z:\\bin\\commonfilters.dll", "devicefilters.dll", "C:\\X\\COMMONFILTERS.DLL"})
         EXPECT_TRUE(StFilterRegistration::IsOwnModule(name)) << name;
-    for (const char* name : {"Z:\\bin\\other.ax", "Z:\\bin\\commonfilters.ax", "Z:\\bin\\mycommonfilters.dll", ""})
+    for (const char* name :
+         {"Z:\\bin\\other.ax", "Z:\\bin\\commonfilters.ax", "Z:\\bin\\mycommonfilters.dll", ""})
         EXPECT_FALSE(StFilterRegistration::IsOwnModule(name)) << name;
     EXPECT_FALSE(StFilterRegistration::IsOwnModule(nullptr));
     EXPECT_FALSE(StFilterRegistration::Register("commonfilters.dll")) << "a bare name is refused";
@@ -165,7 +166,8 @@ TEST(StFilterRegistration, OnlyOwnModulesByFullPathAreRegistered) {
     // A listing with a foreign filter and a file that only bears our name.
     TestTempFolder folder;
     for (const char* name : {"evil.ax", "commonfilters.dll"}) {
-        HANDLE f = CreateFileA(folder.Path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        HANDLE f =
+            CreateFileA(folder.Path(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written;
         WriteFile(f, "not a module", 12, &written, nullptr);
         CloseHandle(f);
@@ -193,7 +195,8 @@ TEST(StFilterRegistration, RegistersTheCommonFiltersOfTheProgramFolder) {
     HMODULE library = LoadLibraryA(module.c_str());
     ASSERT_NE(nullptr, library);
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry unregister = reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DllUnregisterServer")));
+    TEntry unregister =
+        reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DllUnregisterServer")));
     ASSERT_NE(nullptr, unregister);
     unregister();
     IBaseFilter* filter = nullptr;
