@@ -6,8 +6,10 @@
 #include "graphengine/CFilterPin.h"
 #include "graphengine/tests/GraphTestKit.h"
 
+#include <d3d9.h>
 #include <evcode.h>
 #include <uuids.h>
+#include <vmr9.h>
 
 #include <memory>
 
@@ -309,4 +311,32 @@ TEST_F(CGraphTest, WindowAndGraphBindEachOtherAndUnbindWhenEitherGoes) {
         shortLived.SetVideoWindow(&window);
     }
     EXPECT_EQ(nullptr, window.GetGraph()) << "a destroyed graph unbinds its window";
+}
+
+TEST_F(CGraphTest, RendererAspectRatioFollowsTheKeepFlag) {
+    // Wine's mixing renderer answers the aspect-ratio control of its kind.
+    const GUID mixingRenderer9 = {
+        0x51B4ABF3, 0x748F, 0x4E3B, {0xA2, 0x76, 0xC8, 0x28, 0x33, 0x0E, 0x92, 0x6A}};
+    CDirectShowFilter renderer(&mGraph, "Video Renderer");
+    renderer.SetId(mixingRenderer9, false, false, false);
+    ASSERT_TRUE(renderer.Create());
+    IVMRAspectRatioControl9* control = nullptr;
+    ASSERT_EQ(S_OK, renderer.GetFilter()->QueryInterface(IID_IVMRAspectRatioControl9,
+                                                         reinterpret_cast<void**>(&control)));
+    DWORD mode = 99;
+    mGraph.SetVideoRenderer(&renderer);
+    control->GetAspectRatioMode(&mode);
+    EXPECT_EQ(DWORD(VMR9ARMode_LetterBox), mode) << "kept by default";
+    mGraph.SetKeepAspectRatio(false);
+    control->GetAspectRatioMode(&mode);
+    EXPECT_EQ(DWORD(VMR9ARMode_LetterBox), mode) << "the flag takes effect at the next configuration";
+    mGraph.ConfigureAspectRatio();
+    control->GetAspectRatioMode(&mode);
+    EXPECT_EQ(DWORD(VMR9ARMode_None), mode);
+    mGraph.SetVideoRenderer(nullptr);
+    mGraph.SetKeepAspectRatio(true);
+    mGraph.ConfigureAspectRatio();
+    control->GetAspectRatioMode(&mode);
+    EXPECT_EQ(DWORD(VMR9ARMode_None), mode) << "released with the renderer";
+    control->Release();
 }
