@@ -48,6 +48,11 @@ public:
     static bool Initialize();
 
 private:
+    bool HoldsEachItemOnce() const;
+
     CPointerList mItems;
     bool mOwning;
+    // Set by Clean for the one Remove of the item at that index: no search.
+    int mRemoveHint;
+    bool mRemovedAtHint;
 };

@@ -317,3 +317,122 @@ TEST(CPersistList, HostileCountDoesNotGrowTheList) {
     loaded.Load("", in);
     EXPECT_EQ(0, loaded.GetItemCount());
 }
+
+namespace {
+
+// A stream of lists nested levels deep, each holding the next as its one
+// item; the innermost holds nothing, or, when open, the stream ends where the
+// next list would begin.
+std::string NestedListStream(int levels, bool open) {
+    CPersistStorage out;
+    for (int i = 0; i < levels; ++i) {
+        out.Save("obj id", ULONG(i));
+        out.Save("obj ver", ULONG(2500));
+        bool last = i == levels - 1;
+        out.Save("count", LONG(last && !open ? 0 : 1));
+        if (!last || open)
+            out.Save("type 0", LONG(CPersistList::kPersistListType));
+    }
+    ULONG length = 0;
+    const BYTE* data = out.GetData(length);
+    return std::string(reinterpret_cast<const char*>(data), length);
+}
+
+// The lists below root, following the first item down.
+int NestedLevels(const CPersistList& root) {
+    int levels = 1;
+    const CPersistList* list = &root;
+    while (list->GetItemCount() == 1 && list->GetAt(0)->IsList()) {
+        list = static_cast<const CPersistList*>(list->GetAt(0));
+        ++levels;
+    }
+    return levels;
+}
+
+} // namespace
+
+// Lists nested as deep as the stack allows end a load with a failure at the
+// depth limit, far deeper than any document the program writes.
+TEST(CPersistList, NestingDeeperThanTheLimitFailsInsteadOfExhaustingTheStack) {
+    const int limit = CPersistStorage::kMaxObjectDepth;
+    const struct {
+        int levels;
+        bool open;
+        bool fails;
+        int loaded; // the list at the limit holds its item, empty
+    } cases[] = {{limit, false, false, limit},
+                 {limit + 1, false, true, limit + 1},
+                 {5400, true, true, limit + 1},
+                 {200000, true, true, limit + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        std::string bytes = NestedListStream(c.levels, c.open);
+        CPersistStorage in;
+        in.SetData(bytes.data(), static_cast<ULONG>(bytes.size()));
+        CPersistList root(true);
+        root.Load("root", in);
+        EXPECT_EQ(c.fails, in.HasLoadFailed());
+        EXPECT_EQ(c.loaded, NestedLevels(root));
+    }
+
+    // A tree at the limit saved by the program loads back whole, also keyed.
+    CPersistList root(true);
+    CPersistList* list = &root;
+    for (int i = 1; i < limit; ++i) {
+        CPersistList* inner = new CPersistList(true);
+        list->Add(inner);
+        list = inner;
+    }
+    KeyedTestStorage keyed;
+    root.Save("root", keyed);
+    CPersistList loaded(true);
+    loaded.Load("root", keyed);
+    EXPECT_FALSE(keyed.HasLoadFailed());
+    EXPECT_EQ(limit, NestedLevels(loaded));
+
+    list->Add(new TestPersistItem(5, "one level more"));
+    KeyedTestStorage deeper;
+    root.Save("root", deeper);
+    loaded.Load("root", deeper);
+    EXPECT_TRUE(deeper.HasLoadFailed());
+}
+
+TEST(CPersistList, ItemHeldTwiceCleansInTheOrderOfItsFirstEntries) {
+    int deaths = 0;
+    Counted* a = new Counted("a", &deaths);
+    Counted* b = new Counted("b", &deaths);
+    CPersistList list(true);
+    list.Add(a);
+    list.Add(b);
+    list.Add(a);
+    ListRecorder recorder;
+    list.AddListener(&recorder);
+    list.Clean();
+    // Each Remove takes the first entry of the item: [a b a] -> [b a] -> [b] -> [].
+    EXPECT_EQ((Log{"lisv a 0", "lisv a 0", "lisv b 0"}), recorder.log);
+    EXPECT_EQ(2, deaths);
+}
+
+TEST(CPersistList, LargeListsCloneAndCleanInLinearTime) {
+    const int count = 300000;
+    int deaths = 0;
+    CPersistList source(true);
+    for (int i = 0; i < count; ++i)
+        source.Add(new Counted("item", &deaths));
+    DWORD start = GetTickCount();
+    {
+        CPersistList copy(true);
+        copy = source;
+        ASSERT_EQ(count, copy.GetItemCount());
+        ListRecorder recorder;
+        copy.AddListener(&recorder);
+        copy.Clean();
+        EXPECT_EQ(static_cast<size_t>(count), recorder.log.size());
+        EXPECT_EQ(0, copy.GetItemCount());
+    }
+    source.Clean();
+    DWORD elapsed = GetTickCount() - start;
+    EXPECT_EQ(count, deaths) << "the source's items (their clones are plain test items)";
+    // A search per removed item took over a minute here.
+    EXPECT_LT(elapsed, 15000u);
+}
