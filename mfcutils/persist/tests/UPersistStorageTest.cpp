@@ -237,6 +237,9 @@ TEST(UPersistUtils, PasswordsAreStoredProtectedAndReadBack) {
 
     CString tampered = protectedText;
     tampered.SetAt(tampered.GetLength() - 2, tampered[tampered.GetLength() - 2] == '0' ? '1' : '0');
+    // The blob's ids followed by zeros, as a damaged file gave it: its
+    // encrypted data is empty, and the system's unprotect read it out of bounds.
+    CString zeros = protectedText.Left(2 * 40) + CString('0', 2 * 400);
     const struct {
         const char *what;
         CString text;
@@ -244,7 +247,9 @@ TEST(UPersistUtils, PasswordsAreStoredProtectedAndReadBack) {
                       {"tampered", tampered},
                       {"clear text", "s3cret pass"},
                       {"odd", "ABC"},
-                      {"plain hex", "00112233"}};
+                      {"plain hex", "00112233"},
+                      {"ids and zeros", zeros},
+                      {"cut in half", protectedText.Left(protectedText.GetLength() / 2)}};
     for (const auto &c : unreadable)
         EXPECT_STREQ("", UPersistUtils::Decrypt(c.text)) << c.what;
     EXPECT_STREQ("", UPersistUtils::Encrypt(""));
