@@ -43,7 +43,8 @@ void CHandle::Allocate(DWORD n, bool keep) {
         if (mAllocated >= kGeometricGrowth) {
             ULONGLONG grown = static_cast<ULONGLONG>(mAllocated) + mAllocated / 2;
             if (grown > needed)
-                needed = GetAllocationSize(grown > 0xFFFFFF00ull ? 0xFFFFFF00u : static_cast<DWORD>(grown) - 1);
+                needed =
+                    GetAllocationSize(grown > 0xFFFFFF00ull ? 0xFFFFFF00u : static_cast<DWORD>(grown) - 1);
         }
         BYTE* block = static_cast<BYTE*>(std::malloc(needed));
         if (!block)

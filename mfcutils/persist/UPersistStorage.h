@@ -15,9 +15,9 @@ class UPersistStorage {
 public:
     enum ELoadResult {
         kLoaded,
-        kNoFile,   // no file (or an empty one): the object keeps what it holds
-        kSkipped,  // an earlier run ended inside the load of this file
-        kFailed,   // the file exists but cannot be read or is not of the XML form
+        kNoFile,    // no file (or an empty one): the object keeps what it holds
+        kSkipped,   // an earlier run ended inside the load of this file
+        kFailed,    // the file exists but cannot be read or is not of the XML form
         kCancelled, // the user cancelled the file prompt
         kDamaged    // loaded in part: the file holds values that could not be loaded
     };

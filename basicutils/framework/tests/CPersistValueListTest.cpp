@@ -139,6 +139,7 @@ TEST(CPersistValueList, CountAboveTheLimitIsRefusedInEveryStorage) {
         CPersistValueList fromStream;
         fromStream.Load("v", in);
         EXPECT_TRUE(in.HasLoadFailed());
-        EXPECT_EQ(c.refused ? 0 : 3, fromStream.GetItemCount()) << "two values, then the zero read past the end";
+        EXPECT_EQ(c.refused ? 0 : 3, fromStream.GetItemCount())
+            << "two values, then the zero read past the end";
     }
 }

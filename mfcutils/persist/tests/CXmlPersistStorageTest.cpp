@@ -481,7 +481,8 @@ TEST_F(XmlStorageTest, ManyChildrenAreFoundAsTheFirstOfTheirTag) {
     CXmlElement element;
     element.SetName("list");
     for (int i = 0; i < 40; ++i)
-        element.AddChild(i == 5 || i == 30 ? "t" : ("c" + std::to_string(i)).c_str(), std::to_string(i).c_str());
+        element.AddChild(i == 5 || i == 30 ? "t" : ("c" + std::to_string(i)).c_str(),
+                         std::to_string(i).c_str());
     EXPECT_STREQ("5", element.FindChild("t", false)->GetText());
     EXPECT_STREQ("39", element.FindChild("c39", false)->GetText());
     EXPECT_EQ(nullptr, element.FindChild("new key", false));

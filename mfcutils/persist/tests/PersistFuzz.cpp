@@ -30,8 +30,8 @@
 #include "mfcutils/persist/CXmlPersistStorage.h"
 #include "mfcutils/persist/CXmlReaderPersistStorage.h"
 
-#include <windows.h>
 #include <psapi.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,17 +50,17 @@ const char *const kExtensions[kStorages] = {"xml", "bin"};
 
 // What the worker and the watcher share, in a named mapping.
 struct Shared {
-    volatile LONG current;   // the copy being loaded, -1 before the first
-    volatile LONG done;      // the last copy loaded
-    volatile LONG finished;  // the worker loaded its last copy
-    volatile DWORD started;  // tick count at the start of the current copy
-    volatile DWORD exception; // the code of an exception that ended the worker
-    volatile LONG loaded[kStorages];   // loads that reported no failure
-    volatile LONG failed[kStorages];   // loads that reported a failure
-    volatile LONG refused[kStorages];  // files the XML reader did not accept
-    volatile DWORD slowest;            // the longest load, in milliseconds
+    volatile LONG current;            // the copy being loaded, -1 before the first
+    volatile LONG done;               // the last copy loaded
+    volatile LONG finished;           // the worker loaded its last copy
+    volatile DWORD started;           // tick count at the start of the current copy
+    volatile DWORD exception;         // the code of an exception that ended the worker
+    volatile LONG loaded[kStorages];  // loads that reported no failure
+    volatile LONG failed[kStorages];  // loads that reported a failure
+    volatile LONG refused[kStorages]; // files the XML reader did not accept
+    volatile DWORD slowest;           // the longest load, in milliseconds
     volatile LONG slowestCase;
-    volatile ULONGLONG peak;           // the worker's largest working set
+    volatile ULONGLONG peak; // the worker's largest working set
     volatile LONG peakCase;
 };
 
@@ -141,7 +141,8 @@ CPersistList *MakeDocument() {
 
 std::string ReadFileBytes(const std::string &path) {
     std::string bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return bytes;
     bytes.resize(GetFileSize(file, nullptr));
@@ -166,10 +167,19 @@ std::string StreamBytes(CPersistStorage &storage) {
 }
 
 // Numbers that have broken loads: limits, wrap-arounds and huge counts.
-const char *const kNumbers[] = {"0",          "-1",          "1",          "65536",
-                                "1000000",    "2147483647",  "-2147483648", "4294967295",
-                                "4294967296", "99999999999999999999999", "-99999999999999999999999",
-                                "1e308",      "nan"};
+const char *const kNumbers[] = {"0",
+                                "-1",
+                                "1",
+                                "65536",
+                                "1000000",
+                                "2147483647",
+                                "-2147483648",
+                                "4294967295",
+                                "4294967296",
+                                "99999999999999999999999",
+                                "-99999999999999999999999",
+                                "1e308",
+                                "nan"};
 const ULONG kWords[] = {0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 1000000, 65536, 0x6C697374, 0x76616C73};
 
 // One altered copy of base: one to four changes of the kinds that found faults.
@@ -184,7 +194,8 @@ std::string Mutate(const std::string &base, EStorage storage, Random &random) {
             break;
         case 1: { // a byte, often one that means something to the parser
             const char special[] = "<>/&;0123456789-_ \r\n";
-            s[at] = random.Below(2) ? static_cast<char>(random.Next()) : special[random.Below(sizeof special - 1)];
+            s[at] = random.Below(2) ? static_cast<char>(random.Next())
+                                    : special[random.Below(sizeof special - 1)];
             break;
         }
         case 2: // a range removed
@@ -232,7 +243,8 @@ std::string Mutate(const std::string &base, EStorage storage, Random &random) {
                     s[at + i] = static_cast<char>(CPersistStorage::sSaveLookup[(w >> (24 - 8 * i)) & 0xFF]);
             }
             break;
-        default: { // an opening tag (or, in a stream, four bytes) repeated: the open nesting of a hostile file
+        default: { // an opening tag (or, in a stream, four bytes) repeated: the open nesting of a hostile
+                   // file
             size_t open = storage == kXml ? s.find('<', at) : at;
             if (open == std::string::npos)
                 break;
@@ -411,8 +423,10 @@ SIZE_T WorkingSetOf(HANDLE process) {
 
 int RunWatcher(LONG cases, ULONGLONG seed, DWORD timeout, SIZE_T memoryLimit) {
     char mapping[64];
-    std::snprintf(mapping, sizeof mapping, "persist-fuzz-%lu", static_cast<unsigned long>(GetCurrentProcessId()));
-    HANDLE map = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Shared), mapping);
+    std::snprintf(mapping, sizeof mapping, "persist-fuzz-%lu",
+                  static_cast<unsigned long>(GetCurrentProcessId()));
+    HANDLE map =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Shared), mapping);
     Shared *shared = static_cast<Shared *>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Shared)));
     std::memset(const_cast<Shared *>(shared), 0, sizeof(Shared));
     std::string folder = FuzzFolder();
@@ -480,9 +494,9 @@ int RunWatcher(LONG cases, ULONGLONG seed, DWORD timeout, SIZE_T memoryLimit) {
     std::printf("%ld copies (seed %llu) in %lu s, %d worker(s)\n", static_cast<long>(cases),
                 static_cast<unsigned long long>(seed), static_cast<unsigned long>(seconds), workers);
     for (int s = 0; s < kStorages; ++s)
-        std::printf("  %-6s loaded whole %ld, reported failure %ld, refused as not XML %ld\n", kStorageNames[s],
-                    static_cast<long>(shared->loaded[s]), static_cast<long>(shared->failed[s]),
-                    static_cast<long>(shared->refused[s]));
+        std::printf("  %-6s loaded whole %ld, reported failure %ld, refused as not XML %ld\n",
+                    kStorageNames[s], static_cast<long>(shared->loaded[s]),
+                    static_cast<long>(shared->failed[s]), static_cast<long>(shared->refused[s]));
     std::printf("  slowest load %lu ms (copy %ld), largest working set %llu MB (copy %ld)\n",
                 static_cast<unsigned long>(shared->slowest), static_cast<long>(shared->slowestCase),
                 static_cast<unsigned long long>(shared->peak >> 20), static_cast<long>(shared->peakCase));
@@ -492,8 +506,9 @@ int RunWatcher(LONG cases, ULONGLONG seed, DWORD timeout, SIZE_T memoryLimit) {
         timeouts += std::strcmp(p.kind, "time-out") == 0;
         memory += std::strcmp(p.kind, "memory") == 0;
     }
-    std::printf("  crashes %d, time-outs %d (over %lu ms), over the memory limit %d (%lu MB)\n", crashes, timeouts,
-                static_cast<unsigned long>(timeout), memory, static_cast<unsigned long>(memoryLimit >> 20));
+    std::printf("  crashes %d, time-outs %d (over %lu ms), over the memory limit %d (%lu MB)\n", crashes,
+                timeouts, static_cast<unsigned long>(timeout), memory,
+                static_cast<unsigned long>(memoryLimit >> 20));
     UnmapViewOfFile(const_cast<Shared *>(shared));
     CloseHandle(map);
     return problems.empty() ? 0 : 1;
@@ -505,7 +520,8 @@ int main(int argc, char **argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--replay") == 0)
         return Replay(argv[2]);
     if (argc >= 6 && std::strcmp(argv[1], "--worker") == 0)
-        return RunWorker(argv[2], std::atol(argv[3]), std::atol(argv[4]), std::strtoull(argv[5], nullptr, 10));
+        return RunWorker(argv[2], std::atol(argv[3]), std::atol(argv[4]),
+                         std::strtoull(argv[5], nullptr, 10));
     LONG cases = argc > 1 ? std::atol(argv[1]) : 20000;
     ULONGLONG seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 1;
     DWORD timeout = argc > 3 ? static_cast<DWORD>(std::atol(argv[3])) : 5000;

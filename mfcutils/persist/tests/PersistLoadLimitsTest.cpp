@@ -137,26 +137,28 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
         int levels;                // lists nested in the result, 0: not checked
     } cases[] = {
         // 276 KB of open list tags: the parser refuses the nesting at once.
-        {"5400 open nested lists", false, NestedListsXml(5400, true), NestedListsStream(5400, true), false, 0, 1,
-         limit + 1},
+        {"5400 open nested lists", false, NestedListsXml(5400, true), NestedListsStream(5400, true), false, 0,
+         1, limit + 1},
         // Within the element bound: the object depth bound ends the load.
         {"100 nested lists", false, NestedListsXml(100, false), NestedListsStream(100, false), true, 1, 1,
          limit + 1},
         {"count 2147483647 and no items", false, v + "<count>2147483647</count>\r\n</Settings>\r\n",
          ItemsStream(0x7FFFFFFF, 0), true, 0, 0, 0},
         {"count past the stored items", false,
-         v + "<count>5</count>\r\n<type_0>1986096243</type_0>\r\n<item_0 />\r\n<type_1>1986096243</type_1>\r\n"
+         v + "<count>5</count>\r\n<type_0>1986096243</type_0>\r\n<item_0 "
+             "/>\r\n<type_1>1986096243</type_1>\r\n"
              "<item_1 />\r\n</Settings>\r\n",
          ItemsStream(5, 2), true, 2, 2, 0},
         {"an item of a known type that is not there", false,
-         v + "<count>2</count>\r\n<type_0>1986096243</type_0>\r\n<item_0 />\r\n<type_1>1986096243</type_1>\r\n"
+         v + "<count>2</count>\r\n<type_0>1986096243</type_0>\r\n<item_0 "
+             "/>\r\n<type_1>1986096243</type_1>\r\n"
              "</Settings>\r\n",
          ItemsStream(2, 1), true, 1, 1, 0},
         {"value count 2147483647", true, v + "<count>2147483647</count>\r\n</Settings>\r\n",
          Stream([](CPersistStorage &s) { s.Save("count", LONG(0x7FFFFFFF)); }), true, 0, 0, 0},
         // The stream holds no decimal texts.
-        {"overflowing count", false, v + "<count>-99999999999999999999999</count>\r\n</Settings>\r\n", "", true,
-         0, 0, 0},
+        {"overflowing count", false, v + "<count>-99999999999999999999999</count>\r\n</Settings>\r\n", "",
+         true, 0, 0, 0},
     };
     TestTempFolder folder;
     std::string path = folder.Path("hostile.xml");
@@ -164,8 +166,8 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.xml);
-        std::unique_ptr<CPersistObject> fromXml(c.valueList ? static_cast<CPersistObject *>(new CPersistValueList)
-                                                            : new CPersistList(true));
+        std::unique_ptr<CPersistObject> fromXml(
+            c.valueList ? static_cast<CPersistObject *>(new CPersistValueList) : new CPersistList(true));
         DWORD start = GetTickCount();
         Outcome x = LoadXml(path, *fromXml);
         EXPECT_LT(GetTickCount() - start, 3000u);
@@ -196,8 +198,9 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
 TEST(PersistLoadLimits, AMillionUnstoredZerosLoadInLinearTime) {
     TestTempFolder folder;
     std::string path = folder.Path("zeros.xml");
-    WriteBytes(path, std::string(kHeader) + "<Settings>\r\n<obj_ver>2500</obj_ver>\r\n<count>1000000</count>\r\n"
-                                            "<value_999999>7</value_999999>\r\n</Settings>\r\n");
+    WriteBytes(path, std::string(kHeader) +
+                         "<Settings>\r\n<obj_ver>2500</obj_ver>\r\n<count>1000000</count>\r\n"
+                         "<value_999999>7</value_999999>\r\n</Settings>\r\n");
     CPersistValueList list;
     DWORD start = GetTickCount();
     Outcome o = LoadXml(path, list);

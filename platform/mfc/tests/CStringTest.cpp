@@ -177,15 +177,17 @@ TEST(CString, AFailedAllocationRaisesTheMemoryException) {
     const struct {
         const char* what;
         void (*grow)(CString& s, const CString& half);
+        const char* after; // the text once the exception is caught
     } cases[] = {
-        {"buffer", [](CString& s, const CString&) { s.GetBuffer(big); }},
-        {"assignment", [](CString& s, const CString&) { s = CString('x', big); }},
-        {"format", [](CString& s, const CString&) { s.Format("%*s", big, ""); }},
-        {"append", [](CString& s, const CString& half) {
+        {"buffer", [](CString& s, const CString&) { s.GetBuffer(big); }, "kept"},
+        {"assignment", [](CString& s, const CString&) { s = CString('x', big); }, "kept"},
+        {"format", [](CString& s, const CString&) { s.Format("%*s", big, ""); }, "kept"},
+        {"append",
+         [](CString& s, const CString& half) {
              s = half;
-             s += half;
-             s += half;
-         }},
+             s += half; // needs room for one and a half more
+         },
+         nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -200,7 +202,6 @@ TEST(CString, AFailedAllocationRaisesTheMemoryException) {
         }
         RestoreMemory();
         EXPECT_TRUE(raised);
-        if (std::string(c.what) != "append")
-            EXPECT_STREQ("kept", s);
+        EXPECT_EQ(c.after ? CString(c.after) : half, s);
     }
 }
