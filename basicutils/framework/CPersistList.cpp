@@ -55,8 +55,9 @@ bool CPersistList::HoldsEachItemOnce() const {
 void CPersistList::Clean() {
     // When every item is held once (the usual case) the item at index i is
     // its own first entry: Remove takes it there instead of searching the
-    // list, and it is gone afterwards, so a large list is cleaned in linear time.
-    bool once = HoldsEachItemOnce();
+    // list, and it is gone afterwards, so a large list is cleaned in linear
+    // time. A short list is searched as it always was.
+    bool once = GetItemCount() >= kIndexedClean && HoldsEachItemOnce();
     for (int i = GetItemCount() - 1; i >= 0; --i) {
         if (i >= GetItemCount())
             continue;

@@ -50,6 +50,7 @@ public:
     static bool Initialize();
 
 private:
+    enum { kIndexedClean = 16 };
     bool HoldsEachItemOnce() const;
 
     CPointerList mItems;

@@ -5,6 +5,7 @@
 #include "basicutils/framework/tests/KeyedTestStorage.h"
 #include "basicutils/framework/tests/TestPersistItem.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -397,20 +398,36 @@ TEST(CPersistList, NestingDeeperThanTheLimitFailsInsteadOfExhaustingTheStack) {
     EXPECT_TRUE(deeper.HasLoadFailed());
 }
 
-TEST(CPersistList, ItemHeldTwiceCleansInTheOrderOfItsFirstEntries) {
-    int deaths = 0;
-    Counted* a = new Counted("a", &deaths);
-    Counted* b = new Counted("b", &deaths);
-    CPersistList list(true);
-    list.Add(a);
-    list.Add(b);
-    list.Add(a);
-    ListRecorder recorder;
-    list.AddListener(&recorder);
-    list.Clean();
-    // Each Remove takes the first entry of the item: [a b a] -> [b a] -> [b] -> [].
-    EXPECT_EQ((Log{"lisv a 0", "lisv a 0", "lisv b 0"}), recorder.log);
-    EXPECT_EQ(2, deaths);
+// Each Remove of Clean takes the first entry of the item, short list or long:
+// [a b a] -> [b a] -> [b] -> [].
+TEST(CPersistList, CleanRemovesTheFirstEntryOfEachItemLastFirst) {
+    const struct {
+        int count;
+        int twiceAt; // index of a second entry of item 0, -1 for none
+    } cases[] = {{3, 2}, {40, 30}, {40, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        int deaths = 0;
+        std::vector<Counted*> entries;
+        for (int i = 0; i < c.count; ++i)
+            entries.push_back(i == c.twiceAt ? entries[0]
+                                             : new Counted(("i" + std::to_string(i)).c_str(), &deaths));
+        CPersistList list(true);
+        for (Counted* item : entries)
+            list.Add(item);
+        Log expected;
+        std::vector<Counted*> held = entries;
+        while (!held.empty()) {
+            Counted* item = held.back();
+            expected.push_back("lisv " + item->mName + " 0");
+            held.erase(std::find(held.begin(), held.end(), item));
+        }
+        ListRecorder recorder;
+        list.AddListener(&recorder);
+        list.Clean();
+        EXPECT_EQ(expected, recorder.log);
+        EXPECT_EQ(c.twiceAt < 0 ? c.count : c.count - 1, deaths);
+    }
 }
 
 TEST(CPersistList, LargeListsCloneAndCleanInLinearTime) {
