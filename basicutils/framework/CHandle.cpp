@@ -37,6 +37,15 @@ DWORD CHandle::GetAllocationSize(DWORD n) {
 void CHandle::Allocate(DWORD n, bool keep) {
     DWORD needed = GetAllocationSize(n);
     if (mAllocated < needed) {
+        // Past a large block, grow by half at least: a stream, list or file
+        // text built by many small appends is then copied a bounded number of
+        // times per byte instead of once per granule.
+        if (mAllocated >= kGeometricGrowth) {
+            ULONGLONG grown = static_cast<ULONGLONG>(mAllocated) + mAllocated / 2;
+            if (grown > needed)
+                needed =
+                    GetAllocationSize(grown > 0xFFFFFF00ull ? 0xFFFFFF00u : static_cast<DWORD>(grown) - 1);
+        }
         BYTE* block = static_cast<BYTE*>(std::malloc(needed));
         if (!block)
             std::abort();

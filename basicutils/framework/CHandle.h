@@ -3,9 +3,13 @@
 #include <windows.h>
 
 // A growable byte block. Capacity grows in 128-byte granules and never
-// shrinks except through Clean, so small lists are copied once per granule.
+// shrinks except through Clean, so small lists are copied once per granule;
+// a block of kGeometricGrowth bytes or more grows by half its capacity at
+// least, so that large ones are not copied once per granule.
 class CHandle {
 public:
+    enum : DWORD { kGeometricGrowth = 65536 };
+
     CHandle();
     CHandle(const CHandle& other);
     CHandle& operator=(const CHandle& other);

@@ -3,16 +3,18 @@
 #include "basicutils/framework/CPersistStorage.h"
 
 #include <cstdio>
+#include <unordered_set>
 
 CMetaClass CPersistList::sMetaClass;
 bool CPersistList::sInitialized = CPersistList::Initialize();
 
 bool CPersistList::Initialize() { return InitializeMetaClass<CPersistList>(sMetaClass, kPersistListType); }
 
-CPersistList::CPersistList(bool owning) : mOwning(owning) {}
+CPersistList::CPersistList(bool owning) : mOwning(owning), mRemoveHint(-1), mRemovedAtHint(false) {}
 
 CPersistList::CPersistList(const CPersistList& other)
-    : CPersistObject(other), mItems(other.mItems), mOwning(other.mOwning) {
+    : CPersistObject(other), mItems(other.mItems), mOwning(other.mOwning), mRemoveHint(-1),
+      mRemovedAtHint(false) {
     if (!mOwning)
         return;
     // The copy keeps the compare function and the order, with clones in place of the items.
@@ -41,14 +43,33 @@ bool CPersistList::IsInstanceOf(LONG type) const {
     return type == kPersistListType || CPersistObject::IsInstanceOf(type);
 }
 
+bool CPersistList::HoldsEachItemOnce() const {
+    std::unordered_set<CPersistObject*> seen;
+    seen.reserve(static_cast<size_t>(GetItemCount()));
+    for (int i = 0; i < GetItemCount(); ++i)
+        if (!seen.insert(GetAt(i)).second)
+            return false;
+    return true;
+}
+
 void CPersistList::Clean() {
+    // When every item is held once (the usual case) the item at index i is
+    // its own first entry: Remove takes it there instead of searching the
+    // list, and it is gone afterwards, so a large list is cleaned in linear
+    // time. A short list is searched as it always was.
+    bool once = GetItemCount() >= kIndexedClean && HoldsEachItemOnce();
     for (int i = GetItemCount() - 1; i >= 0; --i) {
         if (i >= GetItemCount())
             continue;
         CPersistObject* item = GetAt(i);
+        mRemoveHint = once ? i : -1;
+        mRemovedAtHint = false;
         Remove(item);
+        bool gone = mRemovedAtHint || GetIndex(item) < 0;
+        mRemoveHint = -1;
+        mRemovedAtHint = false;
         // An item held twice is deleted once, when its last entry goes.
-        if (mOwning && GetIndex(item) < 0)
+        if (mOwning && gone)
             delete item;
     }
     mItems.RemoveAll();
@@ -67,7 +88,13 @@ void CPersistList::Add(CPersistObject* item) {
 }
 
 void CPersistList::Remove(CPersistObject* item) {
-    mItems.Remove(item);
+    if (mRemoveHint >= 0 && GetAt(mRemoveHint) == item) {
+        mItems.RemoveAt(mRemoveHint);
+        mRemovedAtHint = true;
+    } else {
+        mItems.Remove(item);
+    }
+    mRemoveHint = -1;
     Notify(kPersistListItemRemoved, reinterpret_cast<LPARAM>(item), 0);
 }
 
@@ -98,6 +125,11 @@ void CPersistList::LoadSelf(const char* key, CPersistStorage& storage) {
         std::snprintf(itemKey, sizeof itemKey, kPersistListItemTag, static_cast<int>(i));
         LONG type = 0;
         storage.Load(typeKey, type);
+        // The stored items ran out before the count: a damaged or hostile count.
+        if (!storage.HasObject(itemKey)) {
+            storage.ReportLoadFailure();
+            break;
+        }
         CPersistObject* item = CMetaClassController::CreateOne(type);
         if (!item) {
             storage.SkipObject(itemKey);

@@ -30,6 +30,8 @@ public:
     void Clean() override;
     CPersistObject* Clone() const override;
     void SaveSelf(const char* key, CPersistStorage& storage) override;
+    // Stops, and the load fails, where the stored items run out before the
+    // count: an item the storage does not hold is not made up.
     void LoadSelf(const char* key, CPersistStorage& storage) override;
 
     virtual void AddAt(CPersistObject* item, int index);
@@ -48,6 +50,12 @@ public:
     static bool Initialize();
 
 private:
+    enum { kIndexedClean = 16 };
+    bool HoldsEachItemOnce() const;
+
     CPointerList mItems;
     bool mOwning;
+    // Set by Clean for the one Remove of the item at that index: no search.
+    int mRemoveHint;
+    bool mRemovedAtHint;
 };

@@ -36,8 +36,31 @@ void CPersistObject::Save(const char* key, CPersistStorage& storage) {
     storage.LeaveObject();
 }
 
+namespace {
+
+// Counts one more object being loaded from the storage while it lives.
+class LoadLevel {
+public:
+    explicit LoadLevel(ULONG& depth) : mDepth(depth) { ++mDepth; }
+    ~LoadLevel() { --mDepth; }
+
+private:
+    ULONG& mDepth;
+};
+
+} // namespace
+
 void CPersistObject::Load(const char* key, CPersistStorage& storage) {
     Clean();
+    // A damaged or hostile file may nest lists without end: past the depth of
+    // any real document the object stays empty, the rest of a stream cannot
+    // be found again, and the load fails instead of exhausting the stack.
+    if (storage.mLoadDepth >= CPersistStorage::kMaxObjectDepth) {
+        storage.SkipObject(key);
+        storage.ReportLoadFailure();
+        return;
+    }
+    LoadLevel level(storage.mLoadDepth);
     storage.EnterObject(key);
     ULONG id = 0;
     ULONG version = 0;

@@ -48,6 +48,8 @@ public:
     virtual const char* ValidateSelf() { return nullptr; }
     virtual CPersistObject* Clone() const;
     virtual void Save(const char* key, CPersistStorage& storage);
+    // An object nested deeper than CPersistStorage::kMaxObjectDepth in the
+    // load stays empty and the load fails.
     virtual void Load(const char* key, CPersistStorage& storage);
     virtual void SaveSelf(const char* key, CPersistStorage& storage);
     virtual void LoadSelf(const char* key, CPersistStorage& storage);

@@ -46,11 +46,12 @@ bool CPersistStorage::Initialize() {
     return true;
 }
 
-CPersistStorage::CPersistStorage() : mReadPos(0), mReadPosSet(false), mLoadFailed(false) {}
+CPersistStorage::CPersistStorage() : mReadPos(0), mReadPosSet(false), mLoadFailed(false), mLoadDepth(0) {}
 
+// A copy is not inside any object's load.
 CPersistStorage::CPersistStorage(const CPersistStorage& other)
     : mData(other.mData), mReadPos(other.mReadPos), mReadPosSet(other.mReadPosSet),
-      mLoadFailed(other.mLoadFailed) {}
+      mLoadFailed(other.mLoadFailed), mLoadDepth(0) {}
 
 CPersistStorage& CPersistStorage::operator=(const CPersistStorage& other) {
     if (this == &other)
@@ -279,6 +280,12 @@ void CPersistStorage::SkipObject(const char*) {
     mReadPos = mData.GetSize();
     mReadPosSet = true;
     mLoadFailed = true;
+}
+
+bool CPersistStorage::HasObject(const char*) {
+    if (!HoldsStream())
+        return true;
+    return ReadPosition() < mData.GetSize();
 }
 
 ULONG CPersistStorage::BoundLength(ULONG n) {

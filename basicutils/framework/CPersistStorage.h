@@ -16,7 +16,10 @@
 class CPersistStorage {
 public:
     enum : ULONG {
-        kMaxKeyLength = 250 // keys formed with "%s size" and "%s data" fit in 256 bytes
+        kMaxKeyLength = 250, // keys formed with "%s size" and "%s data" fit in 256 bytes
+        // Objects nested deeper than this are not loaded: far deeper than any
+        // document the program writes, and shallow enough for the stack.
+        kMaxObjectDepth = 64
     };
     static constexpr const char* kHandleSizeFormat = "%s size";
     static constexpr const char* kHandleDataFormat = "%s data";
@@ -76,9 +79,18 @@ public:
     // loads as zeros, and reports the failure. Keyed storages lose nothing.
     virtual void SkipObject(const char* key);
 
+    // Whether the object stored under key in the current object is there to
+    // be loaded: for the stream, whether any data is left; a keyed storage
+    // that cannot tell answers true.
+    virtual bool HasObject(const char* key);
+
     // True when a load since SetData or ResetLoad (true) ran past the end of
-    // the stream or gave up after an object it could not read.
+    // the stream, gave up after an object it could not read, met an object
+    // nested too deep, or found stored data it had to refuse.
     bool HasLoadFailed() const { return mLoadFailed; }
+    // What was stored could not be loaded whole: the load goes on with what
+    // can be read and reports the failure.
+    void ReportLoadFailure() { mLoadFailed = true; }
 
     static bool Initialize();
     static const BYTE sSaveLookup[256];
@@ -91,6 +103,9 @@ protected:
     ULONG BoundLength(ULONG n);
 
 private:
+    // CPersistObject::Load counts the objects being loaded in mLoadDepth.
+    friend class CPersistObject;
+
     bool HoldsStream() const { return mData.GetSize() != 0; }
     DWORD ReadPosition();
     void SaveBigEndian(const char* key, ULONG value, int bytes);
@@ -100,4 +115,5 @@ private:
     DWORD mReadPos;
     bool mReadPosSet;
     bool mLoadFailed;
+    ULONG mLoadDepth;
 };

@@ -65,7 +65,13 @@ void CPersistValueList::LoadSelf(const char* key, CPersistStorage& storage) {
     LONG count = 0;
     storage.Load(kPersistValueListCountTag, count);
     // A stream that ran out holds no more values: a count read from a cut or
-    // hostile stream must not make the list grow without bound.
+    // hostile stream must not make the list grow without bound. A keyed
+    // storage does not store zeros, so its file cannot bound the count: a
+    // count above any real list is refused: the list stays empty.
+    if (count > kMaxLoadedValues) {
+        storage.ReportLoadFailure();
+        return;
+    }
     for (LONG i = 0; i < count && !storage.HasLoadFailed(); ++i) {
         char valueKey[32];
         std::snprintf(valueKey, sizeof valueKey, kPersistValueListValueTag, static_cast<int>(i));

@@ -10,6 +10,8 @@ public:
         kPersistValueListValueAdded = 'valt',  // p1 the value, p2 the index asked for (-1 from Add)
         kPersistValueListValueRemoved = 'valu' // p1 the value, p2 0
     };
+    // A larger stored count is refused: the load fails and the list stays empty.
+    enum : LONG { kMaxLoadedValues = 1 << 20 };
     static constexpr const char* kPersistValueListCountTag = "count";
     static constexpr const char* kPersistValueListValueTag = "value %d";
 

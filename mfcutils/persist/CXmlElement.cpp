@@ -38,6 +38,7 @@ CString CXmlElement::MakeTag(const char *key) {
 void CXmlElement::Clear() {
     mName.Empty();
     mText.Empty();
+    mIndex.reset();
     std::vector<CXmlElement *> doomed;
     for (int i = 0; i < GetChildCount(); ++i)
         doomed.push_back(GetChild(i));
@@ -55,6 +56,22 @@ void CXmlElement::Clear() {
 void CXmlElement::AddChild(CXmlElement *child) {
     child->mParent = this;
     mChildren.Add(child);
+    if (!mIndex)
+        return;
+    // A parsed child gets its name later: the index is built again then.
+    if (child->mName.IsEmpty())
+        mIndex.reset();
+    else
+        mIndex->emplace(std::string(child->mName, child->mName.GetLength()), child);
+}
+
+void CXmlElement::BuildIndex() {
+    mIndex.reset(new std::unordered_map<std::string, CXmlElement *>);
+    mIndex->reserve(static_cast<size_t>(GetChildCount()));
+    for (int i = 0; i < GetChildCount(); ++i) {
+        const CString &name = GetChild(i)->mName;
+        mIndex->emplace(std::string(name, name.GetLength()), GetChild(i));
+    }
 }
 
 CXmlElement *CXmlElement::AddChild(const char *key) {
@@ -72,9 +89,17 @@ CXmlElement *CXmlElement::AddChild(const char *key, const char *text) {
 
 CXmlElement *CXmlElement::FindChild(const char *key, bool create) {
     CString tag = MakeTag(key);
-    for (int i = 0; i < GetChildCount(); ++i)
-        if (GetChild(i)->mName == tag)
-            return GetChild(i);
+    if (GetChildCount() >= kIndexedChildren) {
+        if (!mIndex)
+            BuildIndex();
+        auto found = mIndex->find(std::string(tag, tag.GetLength()));
+        if (found != mIndex->end())
+            return found->second;
+    } else {
+        for (int i = 0; i < GetChildCount(); ++i)
+            if (GetChild(i)->mName == tag)
+                return GetChild(i);
+    }
     return create ? AddChild(tag) : nullptr;
 }
 
@@ -137,7 +162,9 @@ CString CXmlElement::Unescape(const char *text, int len) {
 }
 
 // Iterative, so that a file of deeply nested elements cannot exhaust the stack:
-// each open element keeps its own scanning state in a frame.
+// each open element keeps its own scanning state in a frame. Only an element
+// without children keeps its text: an object's inner markup, which no load
+// asks for, would otherwise be copied once for every level it is nested in.
 const char *CXmlElement::Parse(const char *text) {
     struct Frame {
         CXmlElement *element;
@@ -169,13 +196,15 @@ const char *CXmlElement::Parse(const char *text) {
             const CString &name = f.element->mName;
             int nlen = name.GetLength();
             if (p[1] == '/' && std::strncmp(p + 2, name, nlen) == 0 && p[2 + nlen] == '>') {
-                if (f.textStart)
+                if (f.textStart && f.element->GetChildCount() == 0)
                     f.element->mText = Unescape(f.textStart, static_cast<int>(p - f.textStart));
                 p += 3 + nlen;
                 open.pop_back();
                 if (open.empty())
                     return p;
             } else {
+                if (open.size() >= kMaxDepth)
+                    return nullptr;
                 CXmlElement *child = new CXmlElement;
                 f.element->AddChild(child);
                 ++p;

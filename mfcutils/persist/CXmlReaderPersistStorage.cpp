@@ -10,17 +10,25 @@
 namespace {
 
 // The decimal value of a text as the C library's atol reads it, kept to its
-// low 32 bits so that "-1" gives all bits set.
-ULONG DecimalValue(const char *text) {
+// low 32 bits so that "-1" gives all bits set. A number outside what 32 bits
+// hold, signed or unsigned (-2147483648 to 4294967295), is refused: false,
+// and the value is 0.
+bool DecimalValue(const char *text, ULONG &value) {
+    value = 0;
     while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
         ++text;
     bool negative = *text == '-';
     if (*text == '-' || *text == '+')
         ++text;
-    ULONG value = 0;
-    for (; *text >= '0' && *text <= '9'; ++text)
-        value = value * 10 + static_cast<ULONG>(*text - '0');
-    return negative ? 0 - value : value;
+    const ULONGLONG limit = negative ? 0x80000000ull : 0xFFFFFFFFull;
+    ULONGLONG magnitude = 0;
+    for (; *text >= '0' && *text <= '9'; ++text) {
+        magnitude = magnitude * 10 + static_cast<ULONGLONG>(*text - '0');
+        if (magnitude > limit)
+            return false;
+    }
+    value = static_cast<ULONG>(negative ? 0 - magnitude : magnitude);
+    return true;
 }
 
 // The bytes of a hex text (either case); an odd last digit is dropped.
@@ -100,6 +108,8 @@ void CXmlReader::Leave() {
         mCurrent = mCurrent->GetParent();
 }
 
+bool CXmlReader::Has(const char *key) const { return mCurrent && mCurrent->FindChild(key, false); }
+
 const CString *CXmlReader::Find(const char *key) const {
     CXmlElement *child = mCurrent ? mCurrent->FindChild(key, false) : nullptr;
     if (!child || child->GetText().IsEmpty())
@@ -119,8 +129,13 @@ void CXmlReaderPersistStorage::ResetLoad(bool) {}
 
 ULONG CXmlReaderPersistStorage::LoadValue(const char *key) {
     const CString *text = mReader.Find(key);
-    return text ? DecimalValue(*text) : 0;
+    ULONG value = 0;
+    if (text && !DecimalValue(*text, value))
+        ReportLoadFailure();
+    return value;
 }
+
+bool CXmlReaderPersistStorage::HasObject(const char *key) { return mReader.Has(key); }
 
 void CXmlReaderPersistStorage::Load(const char *key, CHandle &value) {
     const CString *text = mReader.Find(key);

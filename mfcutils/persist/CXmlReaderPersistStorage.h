@@ -25,6 +25,8 @@ public:
     // The text of the current element's child of that key; null when there is
     // no such child or its text is empty.
     const CString *Find(const char *key) const;
+    // Whether the current element has a child of that key, empty or not.
+    bool Has(const char *key) const;
 
     const CString &GetPath() const { return mPath; }
     EState GetState() const { return mState; }
@@ -62,7 +64,8 @@ public:
     // Missing: the buffer is left as it was.
     void Load(const char *key, char *buffer, ULONG size) override;
     void Load(const char *key, char *buffer) override;
-    // Missing: 0, false, 0.0.
+    // Missing: 0, false, 0.0. An integer text outside 32 bits reads as 0 and
+    // the load fails.
     void Load(const char *key, float &value) override;
     void Load(const char *key, double &value) override;
     void Load(const char *key, LONG &value) override;
@@ -78,6 +81,9 @@ public:
     void LoadStringLength(const char *key, ULONG &length) override;
     const BYTE *GetData(ULONG &length) override;
     void SetData(const void *bytes, ULONG len) override;
+    // Whether the current element has a child of that key; an item element
+    // that is not there ends a list's load as failed.
+    bool HasObject(const char *key) override;
 
     // True when the file was parsed.
     bool IsValid() const { return mReader.GetState() == CXmlReader::kValid; }

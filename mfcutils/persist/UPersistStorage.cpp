@@ -68,7 +68,7 @@ UPersistStorage::ELoadResult UPersistStorage::LoadFile(CPersistObject &object, c
     switch (reader.GetState()) {
     case CXmlReader::kValid:
         object.Load(key, reader);
-        return kLoaded;
+        return reader.HasLoadFailed() ? kDamaged : kLoaded;
     case CXmlReader::kNoFile:
         return kNoFile;
     default:
@@ -85,7 +85,7 @@ bool UPersistStorage::GuardedLoad(CPersistObject &object, const char *key, const
     else
         Release(path);
     SetResult(result, outcome);
-    return outcome == kLoaded;
+    return outcome == kLoaded || outcome == kDamaged;
 }
 
 bool UPersistStorage::DefaultLoad(CPersistObject &object, const char *key, const char *fileName,
@@ -137,5 +137,5 @@ bool UPersistStorage::PromptLoad(CPersistObject &object, const char *extension, 
         *path = chosen;
     ELoadResult outcome = LoadFile(object, kPromptKey, chosen);
     SetResult(result, outcome == kNoFile ? kFailed : outcome);
-    return outcome == kLoaded;
+    return outcome == kLoaded || outcome == kDamaged;
 }

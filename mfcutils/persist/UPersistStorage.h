@@ -9,15 +9,17 @@ class CPersistStorage;
 // per-user or the common application-data folder, or in a file the user
 // picks. A file whose load was skipped after a crash, or which exists but
 // could not be read, is held: no default or system save replaces it in this
-// run, so what it holds is never lost to an empty document.
+// run, so what it holds is never lost to an empty document. A damaged file
+// that loaded in part is not held: the next save writes what was read.
 class UPersistStorage {
 public:
     enum ELoadResult {
         kLoaded,
-        kNoFile,   // no file (or an empty one): the object keeps what it holds
-        kSkipped,  // an earlier run ended inside the load of this file
-        kFailed,   // the file exists but cannot be read or is not of the XML form
-        kCancelled // the user cancelled the file prompt
+        kNoFile,    // no file (or an empty one): the object keeps what it holds
+        kSkipped,   // an earlier run ended inside the load of this file
+        kFailed,    // the file exists but cannot be read or is not of the XML form
+        kCancelled, // the user cancelled the file prompt
+        kDamaged    // loaded in part: the file holds values that could not be loaded
     };
     static constexpr const char *kPromptKey = "Settings";
 
@@ -28,7 +30,8 @@ public:
     // when the file is held.
     static bool DefaultSave(CPersistObject &object, const char *key, const char *fileName);
     static bool SystemSave(CPersistObject &object, const char *key, const char *fileName);
-    // True when the object was loaded; result tells why not.
+    // True when the object was loaded, whole or in part (kDamaged); result
+    // tells why not.
     static bool DefaultLoad(CPersistObject &object, const char *key, const char *fileName,
                             ELoadResult *result = nullptr);
     static bool SystemLoad(CPersistObject &object, const char *key, const char *fileName,

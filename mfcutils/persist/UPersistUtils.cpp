@@ -75,6 +75,38 @@ CString UPersistUtils::Encrypt(const char* password) {
     return result;
 }
 
+namespace {
+
+// Whether bytes are laid out as a protected-data blob: version, provider,
+// master key version and id, flags, description, cipher and its key length,
+// salt, key, hash and its length, second key, encrypted data, signature,
+// every length inside the blob and ending with it. The system's unprotect
+// reads a blob whose encrypted data is empty out of bounds, so such a blob
+// (found only in a damaged or hostile file) is not handed to it.
+bool IsProtectedBlob(const BYTE* bytes, DWORD size) {
+    DWORD at = 0;
+    auto skip = [&](DWORD n) {
+        if (n > size - at)
+            return false;
+        at += n;
+        return true;
+    };
+    auto sized = [&](DWORD* length) {
+        DWORD n = 0;
+        if (!skip(4))
+            return false;
+        std::memcpy(&n, bytes + at - 4, 4);
+        if (length)
+            *length = n;
+        return skip(n);
+    };
+    DWORD data = 0;
+    return skip(4 + 16 + 4 + 16 + 4) && sized(nullptr) && skip(4 + 4) && sized(nullptr) && sized(nullptr) &&
+           skip(4 + 4) && sized(nullptr) && sized(&data) && data != 0 && sized(nullptr) && at == size;
+}
+
+} // namespace
+
 CString UPersistUtils::Decrypt(const char* protectedText) {
     CString result;
     int len = protectedText ? lstrlenA(protectedText) : 0;
@@ -89,6 +121,8 @@ CString UPersistUtils::Decrypt(const char* protectedText) {
     blob.Allocate(static_cast<DWORD>(len / 2), false);
     for (int i = 0; i < len / 2; ++i)
         blob.GetBuffer()[i] = UHexConverter::MakeBinary(protectedText + 2 * i, false);
+    if (!IsProtectedBlob(blob.GetBuffer(), blob.GetSize()))
+        return result;
     DATA_BLOB in = {blob.GetSize(), blob.GetBuffer()};
     DATA_BLOB out = {0, nullptr};
     if (CryptUnprotectData(&in, nullptr, nullptr, nullptr, nullptr, CRYPTPROTECT_UI_FORBIDDEN, &out)) {

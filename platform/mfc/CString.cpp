@@ -1,7 +1,9 @@
 #include "platform/mfc/CString.h"
 
 #include "platform/mfc/AfxResource.h"
+#include "platform/mfc/CException.h"
 
+#include <limits.h>
 #include <stdio.h>
 #include <stdlib.h>
 
@@ -28,6 +30,18 @@ int SafeLength(LPCSTR psz) { return psz ? static_cast<int>(strlen(psz)) : 0; }
 char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The block of a text: a header and nAlloc characters with the terminator.
+// A text that cannot be allocated raises the memory exception, as in MFC,
+// rather than handing back null.
+void* NewBlock(size_t header, long long nAlloc) {
+    if (nAlloc < 0 || nAlloc > INT_MAX)
+        AfxThrowMemoryException();
+    void* block = malloc(header + static_cast<size_t>(nAlloc) + 1);
+    if (!block)
+        AfxThrowMemoryException();
+    return block;
+}
 
 } // namespace
 
@@ -76,9 +90,9 @@ void CString::AllocBuffer(int nLength) {
         return;
     }
     if (m_pchData == EmptyChars() || GetData()->nAllocLength < nLength) {
-        Release();
-        Data* data = static_cast<Data*>(malloc(sizeof(Data) + nLength + 1));
+        Data* data = static_cast<Data*>(NewBlock(sizeof(Data), nLength));
         data->nAllocLength = nLength;
+        Release();
         m_pchData = data->chars();
     }
     SetLength(nLength);
@@ -115,9 +129,12 @@ void CString::Append(LPCSTR pch, int nLength) {
         SetLength(old + nLength);
         return;
     }
-    int alloc = old + nLength;
-    alloc += alloc / 2;
-    Data* data = static_cast<Data*>(malloc(sizeof(Data) + alloc + 1));
+    long long needed = static_cast<long long>(old) + nLength;
+    if (needed > INT_MAX)
+        AfxThrowMemoryException();
+    long long grown = needed + needed / 2;
+    int alloc = static_cast<int>(grown > INT_MAX ? INT_MAX : grown);
+    Data* data = static_cast<Data*>(NewBlock(sizeof(Data), alloc));
     data->nAllocLength = alloc;
     memcpy(data->chars(), m_pchData, old);
     memcpy(data->chars() + old, pch, nLength);
@@ -511,7 +528,7 @@ LPSTR CString::GetBuffer(int nMinBufLength) {
     if (m_pchData == EmptyChars() || GetData()->nAllocLength < nMinBufLength) {
         if (nMinBufLength <= 0)
             return m_pchData;
-        Data* data = static_cast<Data*>(malloc(sizeof(Data) + nMinBufLength + 1));
+        Data* data = static_cast<Data*>(NewBlock(sizeof(Data), nMinBufLength));
         data->nAllocLength = nMinBufLength;
         memcpy(data->chars(), m_pchData, len + 1);
         Release();

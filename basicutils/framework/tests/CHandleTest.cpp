@@ -88,3 +88,26 @@ TEST(CTimedData, CopiesBytesAndTimes) {
     EXPECT_EQ(3.5, u.GetMediaStart());
     EXPECT_EQ(4.5, u.GetMediaEnd());
 }
+
+TEST(CHandle, LargeBlocksGrowByHalfSoManyAppendsCopyLittle) {
+    CHandle h;
+    DWORD capacity = 0;
+    int growths = 0;
+    const DWORD total = 1u << 22;
+    for (DWORD i = 0; i < total / 4; ++i) {
+        h.Append(&i, 4);
+        if (h.GetAllocatedSize() != capacity) {
+            ++growths;
+            capacity = h.GetAllocatedSize();
+        }
+    }
+    ASSERT_EQ(total, h.GetSize());
+    // One growth per granule up to the threshold (512), then a few: one per
+    // granule all the way would be 32768 copies of an ever larger block.
+    EXPECT_LT(growths, static_cast<int>(CHandle::kGeometricGrowth / 128) + 16);
+    for (DWORD i : {0u, 16383u, 16384u, total / 4 - 1}) {
+        DWORD stored;
+        std::memcpy(&stored, h.GetPtr(4 * i), 4);
+        EXPECT_EQ(i, stored);
+    }
+}

@@ -5,6 +5,7 @@
 #include "basicutils/framework/tests/KeyedTestStorage.h"
 #include "basicutils/framework/tests/TestPersistItem.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -316,4 +317,139 @@ TEST(CPersistList, HostileCountDoesNotGrowTheList) {
     CPersistList loaded(true);
     loaded.Load("", in);
     EXPECT_EQ(0, loaded.GetItemCount());
+}
+
+namespace {
+
+// A stream of lists nested levels deep, each holding the next as its one
+// item; the innermost holds nothing, or, when open, the stream ends where the
+// next list would begin.
+std::string NestedListStream(int levels, bool open) {
+    CPersistStorage out;
+    for (int i = 0; i < levels; ++i) {
+        out.Save("obj id", ULONG(i));
+        out.Save("obj ver", ULONG(2500));
+        bool last = i == levels - 1;
+        out.Save("count", LONG(last && !open ? 0 : 1));
+        if (!last || open)
+            out.Save("type 0", LONG(CPersistList::kPersistListType));
+    }
+    ULONG length = 0;
+    const BYTE* data = out.GetData(length);
+    return std::string(reinterpret_cast<const char*>(data), length);
+}
+
+// The lists below root, following the first item down.
+int NestedLevels(const CPersistList& root) {
+    int levels = 1;
+    const CPersistList* list = &root;
+    while (list->GetItemCount() == 1 && list->GetAt(0)->IsList()) {
+        list = static_cast<const CPersistList*>(list->GetAt(0));
+        ++levels;
+    }
+    return levels;
+}
+
+} // namespace
+
+// Lists nested as deep as the stack allows end a load with a failure at the
+// depth limit, far deeper than any document the program writes.
+TEST(CPersistList, NestingDeeperThanTheLimitFailsInsteadOfExhaustingTheStack) {
+    const int limit = CPersistStorage::kMaxObjectDepth;
+    const struct {
+        int levels;
+        bool open;
+        bool fails;
+        int loaded; // the list at the limit holds its item, empty
+    } cases[] = {{limit, false, false, limit},
+                 {limit + 1, false, true, limit + 1},
+                 {5400, true, true, limit + 1},
+                 {200000, true, true, limit + 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.levels);
+        std::string bytes = NestedListStream(c.levels, c.open);
+        CPersistStorage in;
+        in.SetData(bytes.data(), static_cast<ULONG>(bytes.size()));
+        CPersistList root(true);
+        root.Load("root", in);
+        EXPECT_EQ(c.fails, in.HasLoadFailed());
+        EXPECT_EQ(c.loaded, NestedLevels(root));
+    }
+
+    // A tree at the limit saved by the program loads back whole, also keyed.
+    CPersistList root(true);
+    CPersistList* list = &root;
+    for (int i = 1; i < limit; ++i) {
+        CPersistList* inner = new CPersistList(true);
+        list->Add(inner);
+        list = inner;
+    }
+    KeyedTestStorage keyed;
+    root.Save("root", keyed);
+    CPersistList loaded(true);
+    loaded.Load("root", keyed);
+    EXPECT_FALSE(keyed.HasLoadFailed());
+    EXPECT_EQ(limit, NestedLevels(loaded));
+
+    list->Add(new TestPersistItem(5, "one level more"));
+    KeyedTestStorage deeper;
+    root.Save("root", deeper);
+    loaded.Load("root", deeper);
+    EXPECT_TRUE(deeper.HasLoadFailed());
+}
+
+// Each Remove of Clean takes the first entry of the item, short list or long:
+// [a b a] -> [b a] -> [b] -> [].
+TEST(CPersistList, CleanRemovesTheFirstEntryOfEachItemLastFirst) {
+    const struct {
+        int count;
+        int twiceAt; // index of a second entry of item 0, -1 for none
+    } cases[] = {{3, 2}, {40, 30}, {40, -1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        int deaths = 0;
+        std::vector<Counted*> entries;
+        for (int i = 0; i < c.count; ++i)
+            entries.push_back(i == c.twiceAt ? entries[0]
+                                             : new Counted(("i" + std::to_string(i)).c_str(), &deaths));
+        CPersistList list(true);
+        for (Counted* item : entries)
+            list.Add(item);
+        Log expected;
+        std::vector<Counted*> held = entries;
+        while (!held.empty()) {
+            Counted* item = held.back();
+            expected.push_back("lisv " + item->mName + " 0");
+            held.erase(std::find(held.begin(), held.end(), item));
+        }
+        ListRecorder recorder;
+        list.AddListener(&recorder);
+        list.Clean();
+        EXPECT_EQ(expected, recorder.log);
+        EXPECT_EQ(c.twiceAt < 0 ? c.count : c.count - 1, deaths);
+    }
+}
+
+TEST(CPersistList, LargeListsCloneAndCleanInLinearTime) {
+    const int count = 300000;
+    int deaths = 0;
+    CPersistList source(true);
+    for (int i = 0; i < count; ++i)
+        source.Add(new Counted("item", &deaths));
+    DWORD start = GetTickCount();
+    {
+        CPersistList copy(true);
+        copy = source;
+        ASSERT_EQ(count, copy.GetItemCount());
+        ListRecorder recorder;
+        copy.AddListener(&recorder);
+        copy.Clean();
+        EXPECT_EQ(static_cast<size_t>(count), recorder.log.size());
+        EXPECT_EQ(0, copy.GetItemCount());
+    }
+    source.Clean();
+    DWORD elapsed = GetTickCount() - start;
+    EXPECT_EQ(count, deaths) << "the source's items (their clones are plain test items)";
+    // A search per removed item took over a minute here.
+    EXPECT_LT(elapsed, 15000u);
 }

@@ -102,3 +102,44 @@ TEST(CPersistValueList, SavesCountAndValuesAndLoadsWithTheSortRule) {
     fromKeyed.Load("v", keyed);
     EXPECT_EQ((std::vector<LONG>{30, 0, 20}), Values(fromKeyed)) << "a missing value adds 0";
 }
+
+// A keyed file leaves zeros out, so its size cannot bound a count: a count
+// above any real list is refused in every storage, quickly and without memory.
+TEST(CPersistValueList, CountAboveTheLimitIsRefusedInEveryStorage) {
+    const struct {
+        LONG count;
+        bool refused;
+    } cases[] = {{CPersistValueList::kMaxLoadedValues, false},
+                 {CPersistValueList::kMaxLoadedValues + 1, true},
+                 {0x7FFFFFFF, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.count);
+        KeyedTestStorage keyed;
+        keyed.EnterObject("v");
+        keyed.Save("count", c.count);
+        keyed.Save("value 0", LONG(7));
+        keyed.LeaveObject();
+        CPersistValueList fromKeyed;
+        fromKeyed.Load("v", keyed);
+        EXPECT_EQ(c.refused, keyed.HasLoadFailed());
+        EXPECT_EQ(c.refused ? 0 : c.count, fromKeyed.GetItemCount());
+        EXPECT_EQ(c.refused ? 0 : 7, fromKeyed.GetAt(0));
+
+        // The stream holds two values whatever the count says.
+        CPersistStorage out;
+        out.Save("", ULONG(1));
+        out.Save("", ULONG(2500));
+        out.Save("", c.count);
+        out.Save("", LONG(7));
+        out.Save("", LONG(8));
+        ULONG length = 0;
+        const BYTE* data = out.GetData(length);
+        CPersistStorage in;
+        in.SetData(data, length);
+        CPersistValueList fromStream;
+        fromStream.Load("v", in);
+        EXPECT_TRUE(in.HasLoadFailed());
+        EXPECT_EQ(c.refused ? 0 : 3, fromStream.GetItemCount())
+            << "two values, then the zero read past the end";
+    }
+}

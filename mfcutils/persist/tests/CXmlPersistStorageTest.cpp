@@ -421,20 +421,105 @@ TEST_F(XmlStorageTest, EmptyElementsParseAsEmptyChildrenOfTheirTag) {
     }
 }
 
-TEST_F(XmlStorageTest, DeeplyNestedFilesParseWithoutExhaustingTheStack) {
-    const int depth = 200000;
-    std::string text = "<?xml version=\"1.0\" ?>";
-    for (int i = 0; i < depth; ++i)
-        text += "<a>";
-    CXmlDocument document;
-    ASSERT_NE(nullptr, document.Parse(text.c_str()));
-    const CXmlElement *e = &document;
-    int levels = 0;
-    while (e->GetChildCount() == 1) {
-        e = e->GetChild(0);
-        ++levels;
+TEST_F(XmlStorageTest, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack) {
+    const struct {
+        int depth;
+        bool parses;
+    } cases[] = {{CXmlElement::kMaxDepth, true}, {CXmlElement::kMaxDepth + 1, false}, {200000, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.depth);
+        std::string text = "<?xml version=\"1.0\" ?>";
+        for (int i = 0; i < c.depth; ++i)
+            text += "<a>";
+        CXmlDocument document;
+        EXPECT_EQ(c.parses, document.Parse(text.c_str()) != nullptr);
+        if (!c.parses)
+            continue;
+        const CXmlElement *e = &document;
+        int levels = 0;
+        while (e->GetChildCount() == 1) {
+            e = e->GetChild(0);
+            ++levels;
+        }
+        EXPECT_EQ(c.depth - 1, levels);
     }
-    EXPECT_EQ(depth - 1, levels);
+    WriteBytes(Path(), SettingsFile(std::string(CXmlElement::kMaxDepth, '<')));
+    EXPECT_EQ(CXmlReader::kNotXml, CXmlReaderPersistStorage("", Path().c_str()).GetState());
+}
+
+// Integer texts of hand-edited or hostile files: within 32 bits, signed or
+// unsigned, they keep their low 32 bits; beyond, they are refused.
+TEST_F(XmlStorageTest, IntegerTextsBeyond32BitsAreRefused) {
+    const struct {
+        const char *text;
+        ULONG value;
+        bool refused;
+    } cases[] = {{"4294967295", 0xFFFFFFFF, false},
+                 {"-2147483648", 0x80000000, false},
+                 {"-1", 0xFFFFFFFF, false},
+                 {" +12abc", 12, false},
+                 {"000000000000000000000042", 42, false},
+                 {"4294967296", 0, true},
+                 {"-2147483649", 0, true},
+                 {"-99999999999999999999999", 0, true},
+                 {"99999999999999999999999", 0, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteBytes(Path(), SettingsFile(std::string("<n>") + c.text + "</n>\r\n"));
+        CXmlReaderPersistStorage reader("Settings", Path().c_str());
+        reader.EnterObject("Settings");
+        ULONG value = 99;
+        reader.Load("n", value);
+        EXPECT_EQ(c.value, value);
+        EXPECT_EQ(c.refused, reader.HasLoadFailed());
+    }
+}
+
+// Elements with many children are looked up through an index: the first
+// child of a tag is still the one found, and children added later are found.
+TEST_F(XmlStorageTest, ManyChildrenAreFoundAsTheFirstOfTheirTag) {
+    CXmlElement element;
+    element.SetName("list");
+    for (int i = 0; i < 40; ++i)
+        element.AddChild(i == 5 || i == 30 ? "t" : ("c" + std::to_string(i)).c_str(),
+                         std::to_string(i).c_str());
+    EXPECT_STREQ("5", element.FindChild("t", false)->GetText());
+    EXPECT_STREQ("39", element.FindChild("c39", false)->GetText());
+    EXPECT_EQ(nullptr, element.FindChild("new key", false));
+    CXmlElement *made = element.FindChild("new key", true);
+    EXPECT_STREQ("new_key", made->GetName());
+    EXPECT_EQ(made, element.FindChild("new key", false));
+    element.AddChild("t", "later");
+    element.AddChild("late", "41");
+    EXPECT_STREQ("5", element.FindChild("t", false)->GetText());
+    EXPECT_STREQ("41", element.FindChild("late", false)->GetText());
+}
+
+TEST_F(XmlStorageTest, ALargeListSavesAndLoadsInLinearTime) {
+    SampleItemClass registered;
+    const int count = 100000;
+    CSampleSettings settings;
+    for (int i = 0; i < count; ++i) {
+        CSampleItem *item = new CSampleItem;
+        item->mSize = i + 1;
+        settings.mFiles.Add(item);
+    }
+    DWORD start = GetTickCount();
+    {
+        CXmlPersistStorage storage("Settings", Path().c_str());
+        settings.Save("Settings", storage);
+        ASSERT_TRUE(storage.IsWritten());
+    }
+    CSampleSettings loaded;
+    CXmlReaderPersistStorage reader("Settings", Path().c_str());
+    loaded.Load("Settings", reader);
+    DWORD elapsed = GetTickCount() - start;
+    EXPECT_FALSE(reader.HasLoadFailed());
+    ASSERT_EQ(count, loaded.mFiles.GetItemCount());
+    EXPECT_EQ(count, static_cast<CSampleItem *>(loaded.mFiles.GetAt(count - 1))->mSize);
+    // A search of the list's children per item and a copy of the file text
+    // per 128 bytes written made this quadratic.
+    EXPECT_LT(elapsed, 10000u);
 }
 
 TEST_F(XmlStorageTest, MissingEmptyUnreadableAndForeignFilesAreToldApart) {

@@ -139,6 +139,33 @@ TEST_F(PersistStorageTest, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
     }
 }
 
+// A file whose list claims more items than it holds loads what is there and
+// says so; it is not held, so the next save writes what the program holds.
+TEST_F(PersistStorageTest, ADamagedFileLoadsInPartAndIsReported) {
+    SampleItemClass registered;
+    std::string path = UserPath("-damaged.xml");
+    std::string file = Name("-damaged.xml");
+    CSampleSettings original = Named("kept");
+    original.mFiles.Add(new CSampleItem);
+    original.mFiles.Add(new CSampleItem);
+    ASSERT_TRUE(UPersistStorage::DefaultSave(original, "Settings", file.c_str()));
+    std::string text = ReadBytes(path);
+    size_t count = text.find("<count>2</count>");
+    ASSERT_NE(std::string::npos, count);
+    WriteBytes(path, text.replace(count, 16, "<count>9</count>"));
+
+    CSampleSettings settings;
+    UPersistStorage::ELoadResult result = UPersistStorage::kLoaded;
+    EXPECT_TRUE(UPersistStorage::DefaultLoad(settings, "Settings", file.c_str(), &result));
+    EXPECT_EQ(UPersistStorage::kDamaged, result);
+    EXPECT_STREQ("kept", settings.mName);
+    EXPECT_EQ(2, settings.mFiles.GetItemCount());
+    EXPECT_FALSE(UPersistStorage::IsHeld(path.c_str()));
+    EXPECT_TRUE(UPersistStorage::DefaultSave(settings, "Settings", file.c_str()));
+    EXPECT_TRUE(UPersistStorage::DefaultLoad(settings, "Settings", file.c_str(), &result));
+    EXPECT_EQ(UPersistStorage::kLoaded, result);
+}
+
 // Run in a child process: loads the file named by the environment and ends
 // inside the load.
 TEST_F(PersistStorageTest, DISABLED_CrashInsideLoad) {
@@ -210,6 +237,9 @@ TEST(UPersistUtils, PasswordsAreStoredProtectedAndReadBack) {
 
     CString tampered = protectedText;
     tampered.SetAt(tampered.GetLength() - 2, tampered[tampered.GetLength() - 2] == '0' ? '1' : '0');
+    // The blob's ids followed by zeros, as a damaged file gave it: its
+    // encrypted data is empty, and the system's unprotect read it out of bounds.
+    CString zeros = protectedText.Left(2 * 40) + CString('0', 2 * 400);
     const struct {
         const char *what;
         CString text;
@@ -217,7 +247,9 @@ TEST(UPersistUtils, PasswordsAreStoredProtectedAndReadBack) {
                       {"tampered", tampered},
                       {"clear text", "s3cret pass"},
                       {"odd", "ABC"},
-                      {"plain hex", "00112233"}};
+                      {"plain hex", "00112233"},
+                      {"ids and zeros", zeros},
+                      {"cut in half", protectedText.Left(protectedText.GetLength() / 2)}};
     for (const auto &c : unreadable)
         EXPECT_STREQ("", UPersistUtils::Decrypt(c.text)) << c.what;
     EXPECT_STREQ("", UPersistUtils::Encrypt(""));

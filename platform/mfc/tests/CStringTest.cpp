@@ -3,6 +3,8 @@
 #include "TestResources.h"
 #include "platform/mfc/afx.h"
 
+#include <string>
+
 TEST(CString, FormatGivesTheWin32SizePrefixesTheirWin32Widths) {
     struct Case {
         const char* expected;
@@ -161,4 +163,45 @@ TEST(CString, LoadsTextsFromTheStringTable) {
     EXPECT_STREQ("Hello from the table", fromId);
     EXPECT_FALSE(s.LoadString(9999));
     EXPECT_TRUE(s.IsEmpty());
+}
+
+bool LimitMemory(unsigned long long room);
+void RestoreMemory();
+
+// A text that cannot be allocated raises the memory exception and leaves the
+// text as it was; nothing is written through a null block.
+TEST(CString, AFailedAllocationRaisesTheMemoryException) {
+    const int big = 1 << 30;
+    const int part = 96 << 20;
+    CString half(' ', part);
+    const struct {
+        const char* what;
+        void (*grow)(CString& s, const CString& half);
+        const char* after; // the text once the exception is caught
+    } cases[] = {
+        {"buffer", [](CString& s, const CString&) { s.GetBuffer(big); }, "kept"},
+        {"assignment", [](CString& s, const CString&) { s = CString('x', big); }, "kept"},
+        {"format", [](CString& s, const CString&) { s.Format("%*s", big, ""); }, "kept"},
+        {"append",
+         [](CString& s, const CString& half) {
+             s = half;
+             s += half; // needs room for one and a half more
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CString s("kept");
+        ASSERT_TRUE(LimitMemory(256u << 20));
+        bool raised = false;
+        try {
+            c.grow(s, half);
+        } catch (CMemoryException* e) {
+            raised = true;
+            e->Delete();
+        }
+        RestoreMemory();
+        EXPECT_TRUE(raised);
+        EXPECT_EQ(c.after ? CString(c.after) : half, s);
+    }
 }
