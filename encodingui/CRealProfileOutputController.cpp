@@ -1,7 +1,7 @@
 #include "encodingui/CRealProfileOutputController.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/CRealSystem.h"
+#include "platform/standins/CRealSystem.h"
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UOutputAccess.h"
 #include "mediadata/CWmOutput2.h"

@@ -27,8 +27,6 @@ const SFrameRateText kFrameRateTexts[] = {
 
 const double kDefaultFrameRates[] = {1, 2, 3, 4, 5, 8, 10, 12, 15, 23.976, 24, 25, 29.97, 30, 50, 60};
 
-enum : LONG { kSplitterQuickTimeMovie = 600 };
-
 bool IsTvStandard(LONG tv) { return tv == 1 || tv == 2; }
 
 } // namespace
@@ -242,7 +240,7 @@ bool CVideoOutput2Controller::AllowChangeRegulateTimecode(LONG, DWORD) {
 bool CVideoOutput2Controller::AllowSettingsDialog(LONG, DWORD) {
     if (!GetObjectA())
         return false;
-    if (GetSplitterType() == kSplitterQuickTimeMovie)
+    if (GetSplitterType() == kSplitterQuickTime)
         return true;
     CCodecInfo* codec = GetCodec();
     return codec && static_cast<CVideoCodecInfo*>(codec)->GetHasSettings();

@@ -196,9 +196,19 @@ TEST_F(OutputSettingsPanelTest, TheThumbnailPanelShowsItsOptionsOnlyWhileCapturi
 
     Type(panel.get(), IDC_POSITION, "50");
     EXPECT_DOUBLE_EQ(0.5, snapshot.GetCapturePosition());
+    // A value the model clamps is stored and shown clamped.
+    Type(panel.get(), IDC_POSITION, "250");
+    EXPECT_DOUBLE_EQ(1.0, snapshot.GetCapturePosition());
+    EXPECT_EQ("100", TextOf(panel.get(), IDC_POSITION));
     Click(panel.get(), IDC_RESIZE, true);
     EXPECT_TRUE(snapshot.GetResize());
     EXPECT_TRUE(IsShown(panel.get(), IDC_WIDTH));
+    // One it refuses snaps back to the stored value.
+    Type(panel.get(), IDC_WIDTH, "10");
+    EXPECT_EQ(320, snapshot.GetWidth());
+    EXPECT_EQ("320", TextOf(panel.get(), IDC_WIDTH));
+    Type(panel.get(), IDC_HEIGHT, "90");
+    EXPECT_EQ(90, snapshot.GetHeight());
     ASSERT_TRUE(Choose(panel.get(), IDC_IMAGE_FORMAT, "GIF"));
     EXPECT_EQ(CSnapshotOutput::kImageGif, snapshot.GetImageType());
 
@@ -309,6 +319,17 @@ TEST_F(OutputSettingsPanelTest, AListedSizeSetsBothDimensionsAndTheStoredOneRest
     ASSERT_TRUE(Choose(panel.get(), IDC_FIXED_SIZE, "640 x 480"));
     EXPECT_EQ("640 x 480", SelectedText(panel.get(), IDC_FIXED_SIZE));
     EXPECT_EQ(640, Video().GetVideoInfo().GetWidth());
+
+    // Another codec through the combo: its free sizes replace the list.
+    ASSERT_TRUE(Choose(panel.get(), IDC_COMPRESSOR, "MPEG-4"));
+    EXPECT_STREQ("MPEG-4", Video().GetDisplayName());
+    EXPECT_TRUE(IsShown(panel.get(), IDC_WIDTH));
+    EXPECT_FALSE(IsShown(panel.get(), IDC_FIXED_SIZE));
+    EXPECT_EQ("640", TextOf(panel.get(), IDC_WIDTH));
+    EXPECT_EQ(32, Video().GetEncoderControl());
+    // The stored codec chosen again leaves the combo on it.
+    ASSERT_TRUE(Choose(panel.get(), IDC_COMPRESSOR, "MPEG-4"));
+    EXPECT_EQ("MPEG-4", SelectedText(panel.get(), IDC_COMPRESSOR));
 }
 
 TEST_F(OutputSettingsPanelTest, ComplexityAndAdvancedPanelsWriteTheirSwitches) {

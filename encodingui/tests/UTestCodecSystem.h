@@ -1,7 +1,7 @@
 // The codec and format system of the tests, started as the product starts
 // it: the application id 63387, the engine's switches of the executable,
-// the product's formats, and codec lists holding what the FFmpeg formats
-// describe for 2000 and 2022. Kept apart from the data model's headers: the
+// the product's formats, and codec lists filled from the FFmpeg formats'
+// descriptions of 2000 and 2022 the way the system copies them. Kept apart from the data model's headers: the
 // engine's output-type enumeration lives only in the fixture's source.
 #pragma once
 
