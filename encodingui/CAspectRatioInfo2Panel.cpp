@@ -30,7 +30,9 @@ BOOL CAspectRatioInfo2Panel::OnInitDialog() {
     return TRUE;
 }
 
-void CAspectRatioInfo2Panel::SetupController() { mController.SetControls(&mInputCombo, &mOutputCombo, &mScalingCombo); }
+void CAspectRatioInfo2Panel::SetupController() {
+    mController.SetControls(&mInputCombo, &mOutputCombo, &mScalingCombo);
+}
 
 void CAspectRatioInfo2Panel::OnSelchangeComboInput() { mController.EnterInput(); }
 

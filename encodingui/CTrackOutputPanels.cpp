@@ -58,9 +58,9 @@ void CVideoOutput2Panel::SetupController() {
     mController.SetControls(&mCodecCombo, nullptr, nullptr);
     mController.SetStatic(nullptr, nullptr, nullptr);
     mController.SetDisableButton(&mDisableButton);
-    mController.SetMoreControls(&mAboutButton, &mSettingsButton, &mKeepSizeRadio, &mSpecifySizeRadio, &mWidthField,
-                                &mHeightField, &mSizeCombo, &mKeepFrameRateRadio, &mSpecifyFrameRateRadio,
-                                &mFrameRateCombo, &mRegulateCheck);
+    mController.SetMoreControls(&mAboutButton, &mSettingsButton, &mKeepSizeRadio, &mSpecifySizeRadio,
+                                &mWidthField, &mHeightField, &mSizeCombo, &mKeepFrameRateRadio,
+                                &mSpecifyFrameRateRadio, &mFrameRateCombo, &mRegulateCheck);
     mController.SetMoreStatics(nullptr, &mSizeSeparator, nullptr);
 }
 
@@ -145,7 +145,8 @@ void CAudioOutput2Panel::SetupController() {
     mController.SetControls(&mCodecCombo, &mBitrateCombo, &mQualitySlider);
     mController.SetStatic(&mBitrateLabel, &mQualityLabel, &mQualityText);
     mController.SetDisableButton(&mDisableButton);
-    mController.SetMoreControls(&mAutomaticRadio, &mSpecifyRadio, &mSampleRateCombo, &mChannelCombo, &mBitsCombo);
+    mController.SetMoreControls(&mAutomaticRadio, &mSpecifyRadio, &mSampleRateCombo, &mChannelCombo,
+                                &mBitsCombo);
     mController.SetMoreStatics(&mSettingsLabel, &mSampleRateLabel, &mChannelLabel, &mBitsLabel);
 }
 

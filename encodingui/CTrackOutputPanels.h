@@ -13,7 +13,8 @@
 // codes; it enables the bit-rate panel that fits the codec.
 class CVideoOutput2Panel : public CResourceObjectPanel {
 public:
-    static constexpr const char* kRegulateTip = "Adjust time stamps to avoid problems caused by dropped frames";
+    static constexpr const char* kRegulateTip =
+        "Adjust time stamps to avoid problems caused by dropped frames";
     static constexpr const char* kSpecifyFrameRateTip = "Specify the output frame rate";
     static constexpr const char* kKeepFrameRateTip = "Use the original files' frame rates";
     static constexpr const char* kSpecifySizeTip = "Specify the output video resolution";
@@ -26,7 +27,8 @@ public:
     void SetupController() override;
     BOOL OnInitDialog() override;
     void OnEnable(bool enable) override;
-    void SetPanels(CPanel* qualityPanel, CPanel* bitratePanel, CPanel* qualityBitratePanel, CPanel* modePanel);
+    void SetPanels(CPanel* qualityPanel, CPanel* bitratePanel, CPanel* qualityBitratePanel,
+                   CPanel* modePanel);
     CVideoOutput2Controller& GetVideoController() { return mController; }
 
 protected:

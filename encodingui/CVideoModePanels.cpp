@@ -31,8 +31,8 @@ void CVideoModePanelBase::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CVideoModePanelBase::SetupController() {
-    mController.SetControls(mHasBitrateType ? &mBitrateTypeCombo : nullptr, mHasBitrate ? &mBitrateCombo : nullptr,
-                            mHasQuality ? &mQualitySlider : nullptr);
+    mController.SetControls(mHasBitrateType ? &mBitrateTypeCombo : nullptr,
+                            mHasBitrate ? &mBitrateCombo : nullptr, mHasQuality ? &mQualitySlider : nullptr);
     mController.SetStatic(mHasBitrate ? &mBitrateLabel : nullptr, mHasQuality ? &mQualityText : nullptr);
 }
 

@@ -35,8 +35,8 @@ CVideoOutput2Controller::CVideoOutput2Controller()
     : mVideoInfo(nullptr), mAboutButton(nullptr), mSettingsButton(nullptr), mStatic1(nullptr),
       mSizeSeparator(nullptr), mStatic3(nullptr), mKeepSizeRadio(nullptr), mSpecifySizeRadio(nullptr),
       mWidthField(nullptr), mHeightField(nullptr), mSizeCombo(nullptr), mKeepFrameRateRadio(nullptr),
-      mSpecifyFrameRateRadio(nullptr), mFrameRateCombo(nullptr), mRegulateCheck(nullptr), mQualityPanel(nullptr),
-      mBitratePanel(nullptr), mQualityBitratePanel(nullptr), mModePanel(nullptr) {
+      mSpecifyFrameRateRadio(nullptr), mFrameRateCombo(nullptr), mRegulateCheck(nullptr),
+      mQualityPanel(nullptr), mBitratePanel(nullptr), mQualityBitratePanel(nullptr), mModePanel(nullptr) {
     SetCodecsInfo(CVideoCodecsInfo::sInfo);
     if (mCodecs)
         mCodecs->AddListener(this);
@@ -45,8 +45,9 @@ CVideoOutput2Controller::CVideoOutput2Controller()
 CVideoOutput2Controller::CVideoOutput2Controller(const CVideoOutput2Controller& other)
     : CTrackOutputController(other), mVideoInfo(other.mVideoInfo), mAboutButton(other.mAboutButton),
       mSettingsButton(other.mSettingsButton), mStatic1(other.mStatic1), mSizeSeparator(other.mSizeSeparator),
-      mStatic3(other.mStatic3), mKeepSizeRadio(other.mKeepSizeRadio), mSpecifySizeRadio(other.mSpecifySizeRadio),
-      mWidthField(other.mWidthField), mHeightField(other.mHeightField), mSizeCombo(other.mSizeCombo),
+      mStatic3(other.mStatic3), mKeepSizeRadio(other.mKeepSizeRadio),
+      mSpecifySizeRadio(other.mSpecifySizeRadio), mWidthField(other.mWidthField),
+      mHeightField(other.mHeightField), mSizeCombo(other.mSizeCombo),
       mKeepFrameRateRadio(other.mKeepFrameRateRadio), mSpecifyFrameRateRadio(other.mSpecifyFrameRateRadio),
       mFrameRateCombo(other.mFrameRateCombo), mRegulateCheck(other.mRegulateCheck),
       mQualityPanel(other.mQualityPanel), mBitratePanel(other.mBitratePanel),
@@ -134,11 +135,12 @@ void CVideoOutput2Controller::SetVideoInfo(CVideoInfo2* info) {
         mVideoInfo->AddListener(this);
 }
 
-void CVideoOutput2Controller::SetMoreControls(CButton* aboutButton, CButton* settingsButton, CButton* keepSizeRadio,
-                                              CButton* specifySizeRadio, CEntryField* widthField,
-                                              CEntryField* heightField, CComboBox* sizeCombo,
-                                              CButton* keepFrameRateRadio, CButton* specifyFrameRateRadio,
-                                              CEntryCombo* frameRateCombo, CButton* regulateCheck) {
+void CVideoOutput2Controller::SetMoreControls(CButton* aboutButton, CButton* settingsButton,
+                                              CButton* keepSizeRadio, CButton* specifySizeRadio,
+                                              CEntryField* widthField, CEntryField* heightField,
+                                              CComboBox* sizeCombo, CButton* keepFrameRateRadio,
+                                              CButton* specifyFrameRateRadio, CEntryCombo* frameRateCombo,
+                                              CButton* regulateCheck) {
     mAboutButton = aboutButton;
     mSettingsButton = settingsButton;
     mKeepSizeRadio = keepSizeRadio;
@@ -158,8 +160,8 @@ void CVideoOutput2Controller::SetMoreStatics(CStatic* static1, CStatic* sizeSepa
     mStatic3 = static3;
 }
 
-void CVideoOutput2Controller::SetPanels(CPanel* qualityPanel, CPanel* bitratePanel, CPanel* qualityBitratePanel,
-                                        CPanel* modePanel) {
+void CVideoOutput2Controller::SetPanels(CPanel* qualityPanel, CPanel* bitratePanel,
+                                        CPanel* qualityBitratePanel, CPanel* modePanel) {
     mQualityPanel = qualityPanel;
     mBitratePanel = bitratePanel;
     mQualityBitratePanel = qualityBitratePanel;
@@ -475,7 +477,8 @@ void CVideoOutput2Controller::PopulateSizeCombo() {
 void CVideoOutput2Controller::ReflectSize() {
     if (!mVideoInfo || !UControlUtils::HasWindow(mSizeCombo))
         return;
-    UControlUtils::SelectOrShow(mSizeCombo, GetFixedSizeText(mVideoInfo->GetWidth(), mVideoInfo->GetHeight()));
+    UControlUtils::SelectOrShow(mSizeCombo,
+                                GetFixedSizeText(mVideoInfo->GetWidth(), mVideoInfo->GetHeight()));
 }
 
 void CVideoOutput2Controller::ReflectWidth() {
@@ -663,7 +666,8 @@ const char* CVideoOutput2Controller::GetText() {
     text += track->GetKeepSize() ? CString(kOriginalSizeText)
                                  : GetFixedSizeText(mVideoInfo->GetWidth(), mVideoInfo->GetHeight());
     text += ", ";
-    text += track->GetKeepFrameRate() ? CString(kOriginalFrameRateText) : GetFrameRateText(mVideoInfo->GetFrameRate());
+    text += track->GetKeepFrameRate() ? CString(kOriginalFrameRateText)
+                                      : GetFrameRateText(mVideoInfo->GetFrameRate());
     return UStringBuffer::Text(text);
 }
 

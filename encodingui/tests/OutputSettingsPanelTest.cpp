@@ -29,8 +29,7 @@ protected:
     }
     void TearDown() override { host.DestroyWindow(); }
 
-    template <class TPanel>
-    std::unique_ptr<TPanel> Make(DWORD application = kNoProduct) {
+    template <class TPanel> std::unique_ptr<TPanel> Make(DWORD application = kNoProduct) {
         auto panel = std::make_unique<TPanel>(application, nullptr);
         EXPECT_TRUE(panel->CreateInWindow(&host));
         return panel;
@@ -52,14 +51,16 @@ TEST_F(OutputSettingsPanelTest, EachPanelIsBuiltFromItsTemplateInBothLayouts) {
         int control;
     } cases[] = {
         {"aspect", [](DWORD a) { return new CAspectRatioInfo2Panel(a); }, 7000, 11117, IDC_SCALING},
-        {"audio complexity", [](DWORD a) { return new CAudioComplexityPanel(a); }, 11164, 11165, IDC_COMPLEXITY},
+        {"audio complexity", [](DWORD a) { return new CAudioComplexityPanel(a); }, 11164, 11165,
+         IDC_COMPLEXITY},
         {"video complexity", [](DWORD a) { return new CVideoComplexityPanel(a); }, 11166, 11167, IDC_MODE},
         {"audio", [](DWORD a) { return new CAudioOutput2Panel(a); }, 11024, 11107, IDC_SAMPLE_RATE},
         {"video", [](DWORD a) { return new CVideoOutput2Panel(a); }, 11081, 11110, IDC_FRAME_RATE},
         {"mode", [](DWORD a) { return new CVideoModePanel(a); }, 11144, 11145, IDC_BITRATE_TYPE},
         {"quality", [](DWORD a) { return new CVideoQualityPanel(a); }, 11139, 11140, IDC_QUALITY},
         {"bitrate", [](DWORD a) { return new CVideoBitratePanel(a); }, 11142, 11143, IDC_BITRATE},
-        {"quality bitrate", [](DWORD a) { return new CVideoQualityBitratePanel(a); }, 11146, 11147, IDC_BITRATE},
+        {"quality bitrate", [](DWORD a) { return new CVideoQualityBitratePanel(a); }, 11146, 11147,
+         IDC_BITRATE},
         {"key frame", [](DWORD a) { return new CVideoKeyFramePanel(a); }, 11168, 11169, IDC_LATENCY},
         {"tv", [](DWORD a) { return new CTvStandardPanel(a); }, 11105, 11112, IDC_TV_STANDARD},
         {"snapshot", [](DWORD a) { return new CSnapshotOutputPanel(a); }, 11177, 11177, IDC_POSITION},
@@ -214,7 +215,8 @@ TEST_F(OutputSettingsPanelTest, TheThumbnailPanelShowsItsOptionsOnlyWhileCapturi
 
     Click(panel.get(), IDC_SAVE_THUMBNAILS, false);
     EXPECT_EQ(CSnapshotOutput::kNoCapture, snapshot.GetFrameCapture());
-    const int hidden[] = {IDC_IMAGE_FORMAT, IDC_POSITION, IDC_PERCENT_LABEL, IDC_RESIZE, IDC_WIDTH, IDC_HEIGHT};
+    const int hidden[] = {IDC_IMAGE_FORMAT, IDC_POSITION, IDC_PERCENT_LABEL,
+                          IDC_RESIZE,       IDC_WIDTH,    IDC_HEIGHT};
     for (int id : hidden)
         EXPECT_FALSE(IsShown(panel.get(), id)) << id;
     EXPECT_STREQ("Do not capture thumbnail", panel->GetSnapshotController().GetText());
@@ -299,8 +301,8 @@ TEST_F(OutputSettingsPanelTest, TheVideoPanelEditsSizeAndFrameRate) {
 }
 
 TEST_F(OutputSettingsPanelTest, AListedSizeSetsBothDimensionsAndTheStoredOneRestoresTheCombo) {
-    CTestCodec fixed(UTestCodecSystem::AddVideoCodec("Fixed Sizes", {kSplitterPspMpeg4}, 0, 2,
-                                                     {{320, 240}, {640, 480}}));
+    CTestCodec fixed(
+        UTestCodecSystem::AddVideoCodec("Fixed Sizes", {kSplitterPspMpeg4}, 0, 2, {{320, 240}, {640, 480}}));
     Video().SetDisplayName("Fixed Sizes");
     Video().SetKeepSize(false);
     auto panel = Make<CVideoOutput2Panel>();

@@ -10,7 +10,8 @@ class CPanelHost : public CWnd {
 public:
     bool Make() {
         return CreateEx(0, AfxRegisterWndClass(0, ::LoadCursorA(nullptr, IDC_ARROW)), "Settings panel host",
-                        WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 820, 420), nullptr, 0) != FALSE;
+                        WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, CRect(20, 20, 820, 420), nullptr,
+                        0) != FALSE;
     }
 };
 
@@ -56,11 +57,13 @@ inline bool IsChecked(CWnd* panel, int id) {
 // Chooses the entry of a combo and tells the panel, as a user's choice does.
 inline bool Choose(CWnd* panel, int id, const char* text) {
     HWND combo = Control(panel, id);
-    LRESULT index = ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
+    LRESULT index =
+        ::SendMessageA(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(text));
     if (index == CB_ERR)
         return false;
     ::SendMessageA(combo, CB_SETCURSEL, index, 0);
-    ::SendMessageA(panel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    ::SendMessageA(panel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
     return true;
 }
 
@@ -68,7 +71,8 @@ inline bool Choose(CWnd* panel, int id, const char* text) {
 inline void Click(CWnd* panel, int id, bool check) {
     HWND button = Control(panel, id);
     ::SendMessageA(button, BM_SETCHECK, check ? BST_CHECKED : BST_UNCHECKED, 0);
-    ::SendMessageA(panel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    ::SendMessageA(panel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(button));
 }
 
 // Types the text into an edit or editable combo and presses Enter in it.

@@ -1,9 +1,9 @@
 #include "encodingui/CRealProfileOutputController.h"
-#include "platform/standins/CRealSystem.h"
 #include "encodingui/CWmOutput2Controller.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "mediadata/CMediaOutput2.h"
 #include "platform/gtest/WineGTest.h"
+#include "platform/standins/CRealSystem.h"
 
 namespace {
 

@@ -17,7 +17,8 @@ void AddSettings(CAudioCodecInfo* codec, const STestAudioSetting& s) {
 void AddffVideoCodec(const CVideoCodecInfo* description, ESplitterType type) {
     if (!description)
         return;
-    CVideoCodecInfo* codec = CVideoCodecsInfo::sInfo->Add(description->GetDisplayName(), description->GetDeviceName());
+    CVideoCodecInfo* codec =
+        CVideoCodecsInfo::sInfo->Add(description->GetDisplayName(), description->GetDeviceName());
     codec->Activate(true);
     codec->SetLoad(false);
     codec->SetVirtual(true);
@@ -33,7 +34,8 @@ void AddffVideoCodec(const CVideoCodecInfo* description, ESplitterType type) {
 void AddffAudioCodec(const CAudioCodecInfo* description, ESplitterType type) {
     if (!description)
         return;
-    CAudioCodecInfo* codec = CAudioCodecsInfo::sInfo->Add(description->GetDisplayName(), description->GetDeviceName());
+    CAudioCodecInfo* codec =
+        CAudioCodecsInfo::sInfo->Add(description->GetDisplayName(), description->GetDeviceName());
     codec->Activate(true);
     codec->SetLoad(false);
     codec->SetVirtual(true);
@@ -46,8 +48,8 @@ void AddffAudioCodec(const CAudioCodecInfo* description, ESplitterType type) {
                 CAudioCodecBitsPerSample* bits = channel->GetBitsPerSample(b);
                 for (int i = 0; i < bits->GetBitrateCount(); ++i)
                     if (bits->GetBitrate(i) != 0)
-                        codec->AddSetting(rate->GetSampleRate(), channel->GetChannel(), bits->GetBitsPerSample(),
-                                          bits->GetBitrate(i));
+                        codec->AddSetting(rate->GetSampleRate(), channel->GetChannel(),
+                                          bits->GetBitsPerSample(), bits->GetBitrate(i));
             }
         }
     }
@@ -90,7 +92,8 @@ void UTestCodecSystem::Start() {
 
 CCodecInfo* UTestCodecSystem::AddVideoCodec(const char* name, std::initializer_list<LONG> types,
                                             unsigned short blockSize, LONG encoderControl,
-                                            std::initializer_list<STestSize> sizes, bool hasAbout, bool hasSettings) {
+                                            std::initializer_list<STestSize> sizes, bool hasAbout,
+                                            bool hasSettings) {
     CVideoCodecInfo* codec = CVideoCodecsInfo::sInfo->Add(name, name);
     codec->Activate(true);
     codec->SetBlockSize(blockSize);
@@ -125,7 +128,9 @@ void UTestCodecSystem::RemoveCodec(CCodecInfo* codec) {
 
 void UTestCodecSystem::Activate(CCodecInfo* codec, bool activate) { codec->Activate(activate); }
 
-void UTestCodecSystem::SetEncoderControl(CCodecInfo* codec, LONG control) { codec->SetEncoderControl(control); }
+void UTestCodecSystem::SetEncoderControl(CCodecInfo* codec, LONG control) {
+    codec->SetEncoderControl(control);
+}
 
 CCodecInfo* UTestCodecSystem::FindVideoCodec(LONG type, const char* name) {
     return CVideoCodecsInfo::sInfo->FindCodec(static_cast<ESplitterType>(type), name);

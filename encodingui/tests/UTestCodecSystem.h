@@ -30,9 +30,10 @@ public:
 
     // A codec added to the process's list, activated and supported for the
     // types; RemoveCodec takes it out and deletes it.
-    static CCodecInfo* AddVideoCodec(const char* name, std::initializer_list<LONG> types, unsigned short blockSize,
-                                     LONG encoderControl, std::initializer_list<STestSize> sizes = {},
-                                     bool hasAbout = false, bool hasSettings = false);
+    static CCodecInfo* AddVideoCodec(const char* name, std::initializer_list<LONG> types,
+                                     unsigned short blockSize, LONG encoderControl,
+                                     std::initializer_list<STestSize> sizes = {}, bool hasAbout = false,
+                                     bool hasSettings = false);
     static CCodecInfo* AddAudioCodec(const char* name, std::initializer_list<LONG> types,
                                      std::initializer_list<STestAudioSetting> settings);
     static void RemoveCodec(CCodecInfo* codec);
