@@ -4,6 +4,7 @@
 #include "encodingui/CSimpleOutputPanels.h"
 #include "encodingui/CSnapshotOutputPanel.h"
 #include "encodingui/CTrackOutputPanels.h"
+#include "encodingui/CTrackOutputVariantPanels.h"
 #include "encodingui/CVideoModePanels.h"
 #include "encodingui/EncodingUiResource.h"
 #include "encodingui/tests/PanelTestSupport.h"
@@ -67,7 +68,15 @@ TEST_F(OutputSettingsPanelTest, EachPanelIsBuiltFromItsTemplateInBothLayouts) {
         {"wm", [](DWORD a) { return new CWmOutput2Panel(a); }, 11080, 11116, IDC_PROFILE},
         {"real", [](DWORD a) { return new CRealProfilePanel(a); }, 11159, 11160, IDC_PROFILE},
         {"adv audio", [](DWORD a) { return new CAdvAudioOutputPanel(a); }, 11174, 11173, IDC_REMUX},
-        {"adv video", [](DWORD a) { return new CAdvVideoOutputPanel(a); }, 11175, 11176, IDC_GREY_SCALE}};
+        {"adv video", [](DWORD a) { return new CAdvVideoOutputPanel(a); }, 11175, 11176, IDC_GREY_SCALE},
+        {"capture audio", [](DWORD a) { return new CCaptureAudioOutput2Panel(a); }, 11095, 11095, IDC_BITS},
+        {"real audio", [](DWORD a) { return new CRealAudioOutputPanel(a); }, 11157, 11158, IDC_AUTOMATIC},
+        {"capture real audio", [](DWORD a) { return new CCaptureRealAudioOutputPanel(a); }, 11161, 11161,
+         IDC_CHANNEL},
+        {"capture video", [](DWORD a) { return new CCaptureVideoOutput2Panel(a); }, 11093, 11093, IDC_MORE},
+        {"real video", [](DWORD a) { return new CRealVideoOutputPanel(a); }, 11155, 11156, IDC_KEY_FRAME},
+        {"capture real video", [](DWORD a) { return new CCaptureRealVideoOutputPanel(a); }, 11163, 11163,
+         IDC_COMPLEXITY}};
     for (auto& c : cases) {
         std::unique_ptr<CResourceObjectPanel> base(c.make(kNoProduct));
         std::unique_ptr<CResourceObjectPanel> wide(c.make(kProduct));
@@ -364,6 +373,32 @@ TEST_F(OutputSettingsPanelTest, ComplexityAndAdvancedPanelsWriteTheirSwitches) {
     EXPECT_FALSE(IsEnabledControl(advAudio.get(), IDC_REMUX));
     EXPECT_FALSE(Audio().GetRemux());
     EXPECT_FALSE(IsChecked(advAudio.get(), IDC_REMUX));
+}
+
+TEST_F(OutputSettingsPanelTest, TheCaptureAndRealMediaVariantsDriveTheSameControllers) {
+    auto capture = Make<CCaptureVideoOutput2Panel>();
+    capture->SetObject(&output);
+    EXPECT_EQ("MPEG-4", SelectedText(capture.get(), IDC_COMPRESSOR));
+    const int absent[] = {IDC_KEEP_SIZE, IDC_WIDTH, IDC_FIXED_SIZE, IDC_FRAME_RATE, IDC_REGULATE_TIMECODE};
+    for (int id : absent)
+        EXPECT_EQ(nullptr, Control(capture.get(), id)) << id;
+    EXPECT_FALSE(IsShown(capture.get(), IDC_ABOUT));
+    EXPECT_FALSE(IsShown(capture.get(), IDC_DISABLE));
+
+    auto real = Make<CRealAudioOutputPanel>();
+    real->SetObject(&output);
+    EXPECT_EQ("48 khz - DVD Quality", SelectedText(real.get(), IDC_SAMPLE_RATE));
+    ASSERT_TRUE(Choose(real.get(), IDC_SAMPLE_RATE, "32 khz"));
+    EXPECT_EQ(32000u, Audio().GetAudioInfo().GetSampleRate());
+    // Its mode and complexity combos are inert.
+    EXPECT_EQ(0, ItemCount(real.get(), IDC_MODE));
+
+    auto realVideo = Make<CRealVideoOutputPanel>();
+    realVideo->SetObject(&output);
+    Click(realVideo.get(), IDC_SPECIFY_FRAME_RATE, true);
+    EXPECT_FALSE(Video().GetKeepFrameRate());
+    Type(realVideo.get(), IDC_FRAME_RATE, "15");
+    EXPECT_DOUBLE_EQ(15.0, Video().GetVideoInfo().GetFrameRate());
 }
 
 } // namespace
