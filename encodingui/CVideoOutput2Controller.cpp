@@ -403,23 +403,20 @@ void CVideoOutput2Controller::ReflectCodec() {
         return;
     LONG configure = format->GetConfigureFlag();
     DWORD flag1 = format->GetFlag1();
-    bool keepSize = track->GetKeepSize();
     CCodecInfo* codec = GetCodec();
-    bool sizeAllowed = AllowSameSize(configure, flag1);
-    bool freeSize = true;
-    bool hasAbout = false;
-    if (codec) {
-        CVideoCodecInfo* video = static_cast<CVideoCodecInfo*>(codec);
-        freeSize = video->GetBlockSize() != 0;
-        hasAbout = video->GetHasAbout();
-    }
+    bool hasAbout = codec && static_cast<CVideoCodecInfo*>(codec)->GetHasAbout();
     UWindowsUtils::ShowWindow(mAboutButton, hasAbout);
     UWindowsUtils::ShowWindow(mSettingsButton, AllowSettingsDialog(configure, flag1));
+    // A new TV type runs the defaults and this reflection again, and may move
+    // the codec and the size permission: what follows reads them afterwards.
     SetDefaultTvType();
-    // The TV type may have moved the track and the format's answers.
     track = GetVideoTrack();
-    if (!track)
+    if (!track || !GetFormat())
         return;
+    bool keepSize = track->GetKeepSize();
+    codec = GetCodec();
+    bool sizeAllowed = AllowSameSize(configure, flag1);
+    bool freeSize = !codec || static_cast<CVideoCodecInfo*>(codec)->GetBlockSize() != 0;
     UWindowsUtils::ShowWindow(mWidthField, !keepSize && freeSize);
     UWindowsUtils::ShowWindow(mSizeSeparator, !keepSize && freeSize);
     UWindowsUtils::ShowWindow(mHeightField, !keepSize && freeSize);

@@ -309,6 +309,29 @@ TEST_F(OutputSettingsPanelTest, TheVideoPanelEditsSizeAndFrameRate) {
     EXPECT_TRUE(both.IsEnabled());
 }
 
+TEST_F(OutputSettingsPanelTest, ATvStandardSetWhileTheCodecIsReflectedLocksTheInputChoices) {
+    enum : LONG { kDv = 900 };
+    CTestCodec dv(UTestCodecSystem::AddVideoCodec("DV Video Encoder", {kDv}, 8, 1));
+    output.SetSplitterType(static_cast<ESplitterType>(kDv));
+    auto panel = Make<CVideoOutput2Panel>();
+    panel->SetObject(&output);
+    ASSERT_EQ(CVideoOutput2::kTvNtsc, output.GetTvType());
+    EXPECT_FALSE(Video().GetKeepSize());
+    EXPECT_FALSE(Video().GetKeepFrameRate());
+    const int locked[] = {IDC_KEEP_SIZE, IDC_KEEP_FRAME_RATE, IDC_FRAME_RATE, IDC_REGULATE_TIMECODE};
+    for (int id : locked)
+        EXPECT_FALSE(IsEnabledControl(panel.get(), id)) << id;
+    EXPECT_TRUE(IsChecked(panel.get(), IDC_SPECIFY_SIZE));
+    EXPECT_EQ("720 x 480", SelectedText(panel.get(), IDC_FIXED_SIZE));
+    EXPECT_EQ("29.97 fps - NTSC", SelectedText(panel.get(), IDC_FRAME_RATE));
+
+    // Back to a format without TV options: the choices open again.
+    output.SetSplitterType(kSplitterPspMpeg4);
+    EXPECT_EQ(CVideoOutput2::kTvNone, output.GetTvType());
+    EXPECT_TRUE(IsEnabledControl(panel.get(), IDC_KEEP_SIZE));
+    EXPECT_TRUE(IsEnabledControl(panel.get(), IDC_FRAME_RATE));
+}
+
 TEST_F(OutputSettingsPanelTest, AListedSizeSetsBothDimensionsAndTheStoredOneRestoresTheCombo) {
     CTestCodec fixed(
         UTestCodecSystem::AddVideoCodec("Fixed Sizes", {kSplitterPspMpeg4}, 0, 2, {{320, 240}, {640, 480}}));
