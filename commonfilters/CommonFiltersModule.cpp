@@ -4,6 +4,7 @@
 #include "commonfilters/CFileWriterFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CPulseRegulatorFilter.h"
+#include "commonfilters/CQuickTimeDecoderFilter.h"
 #include "commonfilters/CSnapShootFilter.h"
 #include "commonfilters/CTimeStampFilters.h"
 #include "commonfilters/CUntimedRendererFilter.h"
@@ -97,7 +98,7 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kRgb24Converter, CRgb24ConverterFilter::CreateInstance),
     QV_ROW(kUyvyConverter, CUyvyConverterFilter::CreateInstance),
     QV_ROW(kSnapShoot, CSnapShootFilter::CreateInstance),
-    QV_ROW(kQuickTimeDecoder, NotYetAvailable),
+    QV_ROW(kQuickTimeDecoder, CQuickTimeDecoderFilter::CreateInstance),
     QV_ROW(kVideoTest, NotYetAvailable),
     QV_ROW(kAudioTest, NotYetAvailable),
     QV_ROW(kUntimedRenderer, CUntimedRendererFilter::CreateInstance),

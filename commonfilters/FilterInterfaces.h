@@ -125,3 +125,8 @@ struct ITimeDropper : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Resync() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetContinuous(BOOL continuous) = 0;
 };
+
+struct IQuickTimeDecoderOption : public IUnknown {
+    // 0: each streaming thread is made known to the movie services as it starts.
+    virtual HRESULT STDMETHODCALLTYPE SetOption(int option) = 0;
+};

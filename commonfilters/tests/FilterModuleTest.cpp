@@ -23,7 +23,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneRgb24Converter, "Selvane RGB24 Converter", true},
     {&CLSID_SelvaneUyvyConverter, "Selvane UYVY Converter", true},
     {&CLSID_SelvaneSnapShoot, "Selvane Snap Shoot", true},
-    {&CLSID_SelvaneQuickTimeDecoder, "Selvane QuickTime Decoder", false},
+    {&CLSID_SelvaneQuickTimeDecoder, "Selvane QuickTime Decoder", true},
     {&CLSID_SelvaneVideoTestFilter, "Selvane Video Test Filter", false},
     {&CLSID_SelvaneAudioTestFilter, "Selvane Audio Test Filter", false},
     {&CLSID_SelvaneUntimedRenderer, "Selvane Untimed Renderer", true},
