@@ -4,6 +4,7 @@
 #include "commonfilters/CFileWriterFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CPulseRegulatorFilter.h"
+#include "commonfilters/CQuickTimeAifExportFilter.h"
 #include "commonfilters/CQuickTimeDecoderFilter.h"
 #include "commonfilters/CSnapShootFilter.h"
 #include "commonfilters/CTimeStampFilters.h"
@@ -104,7 +105,7 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kUntimedRenderer, CUntimedRendererFilter::CreateInstance),
     QV_ROW(kLameDll, NotYetAvailable),
     QV_ROW(kQtDvExport, NotYetAvailable),
-    QV_ROW(kQtAifExport, NotYetAvailable),
+    QV_ROW(kQtAifExport, CQuickTimeAifExportFilter::CreateInstance),
     QV_ROW(kFileWriter, CFileWriterFilter::CreateInstance),
     QV_ROW(kWavMux, NotYetAvailable),
     QV_ROW(kMp3Mux, NotYetAvailable),

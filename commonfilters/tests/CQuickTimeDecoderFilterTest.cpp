@@ -20,12 +20,14 @@ std::string Clip(const char* name) {
     return std::string(dir ? dir : "") + "\\" + name;
 }
 
-std::basic_string<WCHAR> Wide(const std::string& text) {
-    std::basic_string<WCHAR> w(text.size() + 1, 0);
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &w[0], int(w.size()));
-    w.resize(size_t(lstrlenW(w.c_str())));
-    return w;
-}
+// A wide copy; the C++ library's wide strings do not match Win32's here.
+struct Wide {
+    explicit Wide(const std::string& text) : w(text.size() + 1, 0) {
+        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, w.data(), int(w.size()));
+    }
+    const WCHAR* c_str() const { return w.data(); }
+    std::vector<WCHAR> w;
+};
 
 // A renderer that records each sample with its arrival; a flush leaves a mark.
 class CMovieSink : public CBaseFilter, public IAMFilterMiscFlags {

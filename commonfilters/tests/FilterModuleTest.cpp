@@ -29,7 +29,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneUntimedRenderer, "Selvane Untimed Renderer", true},
     {&CLSID_SelvaneLameDllInterface, "Selvane Lame DLL Interface", false},
     {&CLSID_SelvaneQtDvExport, "Selvane QT DV Export", false},
-    {&CLSID_SelvaneQtAifExport, "Selvane QT AIF Export", false},
+    {&CLSID_SelvaneQtAifExport, "Selvane QT AIF Export", true},
     {&CLSID_SelvaneFileWriter, "Selvane File Writer", true},
     {&CLSID_SelvaneWavMux, "Selvane Wav Mux", false},
     {&CLSID_SelvaneMp3Mux, "Selvane Mp3 Mux", false},
