@@ -434,3 +434,52 @@ TEST(DecoderFiles, CutAndUnreadableFilesEndCleanly) {
     CoTaskMemFree(name);
     source->Release();
 }
+
+// A late-quality message moves the track ahead by the lateness; the sound
+// pin's buffer size stays what it is however often its type is asked for.
+TEST(DecoderPins, LatenessMovesTheTrackAndTypeQueriesKeepTheBufferSize) {
+    Movie m(Clip("long.mp4"));
+    ASSERT_TRUE(m.video && m.audio);
+    IPin* video = FindPin(m.decoder, PINDIR_OUTPUT, 0);
+    IQualityControl* quality = Query<IQualityControl>(video, IID_IQualityControl);
+    ASSERT_NE(nullptr, quality);
+    Quality late = {Famine, 1000, 5000000, 0};
+    EXPECT_EQ(S_OK, quality->Notify(m.decoder, late));
+    quality->Release();
+    video->Release();
+
+    IPin* audio = FindPin(m.decoder, PINDIR_OUTPUT, 1);
+    ULONG size = 0;
+    for (int i = 0; i < 50; ++i) {
+        IEnumMediaTypes* e = nullptr;
+        ASSERT_EQ(S_OK, audio->EnumMediaTypes(&e));
+        AM_MEDIA_TYPE* t = nullptr;
+        ASSERT_EQ(S_OK, e->Next(1, &t, nullptr));
+        if (i == 0)
+            size = t->lSampleSize;
+        EXPECT_EQ(size, t->lSampleSize);
+        DeleteMediaType(t);
+        e->Release();
+    }
+    EXPECT_EQ(44100u * 4 / 2 & ~255u, size);
+    audio->Release();
+
+    IQuickTimeDecoderOption* option = Query<IQuickTimeDecoderOption>(m.decoder, IID_IQuickTimeDecoderOption);
+    ASSERT_NE(nullptr, option);
+    EXPECT_EQ(S_OK, option->SetOption(0));
+    option->Release();
+    ASSERT_TRUE(SUCCEEDED(m.graph.Run()));
+    EXPECT_TRUE(m.graph.WaitForCompletion(30000));
+    m.graph.Stop();
+    const std::vector<CMovieSink::Sample> frames = m.video->Samples();
+    ASSERT_FALSE(frames.empty());
+    EXPECT_NEAR(0.5, Seconds(frames[0].start), 0.041);
+    EXPECT_TRUE(frames[0].discontinuity);
+}
+
+// A movie of nothing but a text track has nothing to play.
+TEST(DecoderFiles, TextOnlyMovieGivesNoPins) {
+    Movie m(Clip("text.mkv"));
+    EXPECT_EQ(S_OK, m.loaded);
+    EXPECT_TRUE(m.pins.empty());
+}

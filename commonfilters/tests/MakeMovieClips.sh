@@ -24,3 +24,5 @@ ff -f lavfi -i "$(tone 3)" -ac 2 -c:a aac sound.m4a
 size=$(wc -c < long.mp4)
 head -c $((size * 60 / 100)) long.mp4 > cut.mp4
 echo "no movie in here" > text.mp4
+printf '1\n00:00:00,000 --> 00:00:01,000\nwords\n' > words.srt
+ff -i words.srt -c:s srt text.mkv
