@@ -258,6 +258,9 @@ TEST_P(DecoderClips, PlaysEveryTrackOnTheMovieTimeLine) {
     ASSERT_FALSE(sound.empty());
     EXPECT_NEAR(2.0, SoundSeconds(sound, wf), 0.1);
     EXPECT_LT(std::fabs(Seconds(sound[0].start)), 0.05);
+    for (size_t i = 1; i < sound.size(); ++i)
+        // Stamps fall on the media's time scale: within half a tick of it.
+        EXPECT_NEAR(Seconds(sound[i - 1].stop), Seconds(sound[i].start), 1e-3) << "sound sample " << i;
     int loud = 0;
     for (const CMovieSink::Sample& s : sound) {
         EXPECT_LE(s.data.size(), size_t(at.lSampleSize));
@@ -270,6 +273,7 @@ TEST_P(DecoderClips, PlaysEveryTrackOnTheMovieTimeLine) {
 INSTANTIATE_TEST_SUITE_P(Containers, DecoderClips,
                          testing::Values(ClipCase{"clip.mp4", 160, 120, 2, 44100},
                                          ClipCase{"clip.mov", 160, 120, 2, 44100},
+                                         ClipCase{"chunks.mov", 160, 120, 2, 2000},
                                          ClipCase{"clip.3gp", 176, 144, 1, 22050},
                                          ClipCase{"clip.webm", 160, 120, 2, 44100},
                                          ClipCase{"clip.avi", 160, 120, 2, 44100}));

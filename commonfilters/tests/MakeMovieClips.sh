@@ -14,6 +14,10 @@ tone() { echo "sine=frequency=1000:sample_rate=44100:duration=$1"; }
 ff -f lavfi -i "$(pic 160x120 2)" -f lavfi -i "$(tone 2)" -ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac \
     -movflags +faststart clip.mp4
 ff -f lavfi -i "$(pic 160x120 2)" -f lavfi -i "$(tone 2)" -ac 2 -c:v libx264 -pix_fmt yuv420p -c:a pcm_s16be clip.mov
+# Sound at 2 kHz: each media sample (1024 frames) holds more than the
+# decoder's half-second buffer.
+ff -f lavfi -i "$(pic 160x120 2)" -f lavfi -i sine=frequency=300:sample_rate=2000:duration=2 -ac 2 \
+    -c:v libx264 -pix_fmt yuv420p -c:a pcm_s16be chunks.mov
 ff -f lavfi -i "$(pic 176x144 2)" -f lavfi -i "$(tone 2)" -ac 1 -ar 22050 -c:v libx264 -pix_fmt yuv420p -c:a aac \
     clip.3gp
 ff -f lavfi -i "$(pic 160x120 2)" -f lavfi -i "$(tone 2)" -ac 2 -c:v libvpx -pix_fmt yuv420p -b:v 200k -c:a libvorbis clip.webm
