@@ -13,6 +13,8 @@ namespace {
 // Attempts at one media sample before the track gives up.
 const int kSampleAttempts = 4;
 const int kGrowAttempts = 32;
+// Seconds.
+const double kLongestSleep = 1.0;
 
 bool IsUncompressed(OSType f) {
     return f == FourCC('N', 'O', 'N', 'E') || f == FourCC('f', 'l', '3', '2') || f == FourCC('f', 'l', '6', '4') ||
@@ -76,19 +78,20 @@ double CQuickTimeTrackReader::GetEndSeconds() const { return double(StopOrDurati
 
 // Holds a track that runs ahead of the slowest other track by more than its
 // tolerance. A track is not paced against itself, nor against a track that
-// has ended: either would hold it for nothing.
+// has ended: either would hold it for nothing. Each sleep is cut to a
+// second, so that a stop never waits long for a sleeping pin.
 void CQuickTimeTrackReader::Pace() {
     const double a = GetTime(), c = mTolerance;
     double b = 0;
     if (!mOwner->GetReferenceTime(this, &b) || b + c >= a)
         return;
     const double first = (a - b - c) / 4;
-    Sleep(DWORD(std::lround(first * 1000)));
+    Sleep(DWORD(std::lround(std::min(first, kLongestSleep) * 1000)));
     double d = 0;
     if (!mOwner->GetReferenceTime(this, &d) || a <= d + c)
         return;
     const double wait = d - b > 0.1 ? (a - d - c) * first / (d - b) : (a - d - c);
-    Sleep(DWORD(std::lround(std::max(0.0, wait) * 1000)));
+    Sleep(DWORD(std::lround(std::max(0.0, std::min(wait, kLongestSleep)) * 1000)));
 }
 
 // ---------------------------------------------------------------------------

@@ -487,3 +487,22 @@ TEST(DecoderFiles, TextOnlyMovieGivesNoPins) {
     EXPECT_EQ(S_OK, m.loaded);
     EXPECT_TRUE(m.pins.empty());
 }
+
+// A video track moved far ahead of the sound waits for it in short sleeps:
+// stopping the graph does not wait for a long one.
+TEST(DecoderPacing, StopDoesNotWaitForAPacingSleep) {
+    Movie m(Clip("long.mp4"));
+    ASSERT_TRUE(m.video && m.audio);
+    IPin* video = FindPin(m.decoder, PINDIR_OUTPUT, 0);
+    IQualityControl* quality = Query<IQualityControl>(video, IID_IQualityControl);
+    ASSERT_NE(nullptr, quality);
+    Quality late = {Famine, 1000, 100000000, 0}; // 10 s
+    quality->Notify(m.decoder, late);
+    quality->Release();
+    video->Release();
+    ASSERT_TRUE(SUCCEEDED(m.graph.Run()));
+    Sleep(300);
+    const DWORD start = GetTickCount();
+    m.graph.Stop();
+    EXPECT_LT(GetTickCount() - start, 1500u);
+}
