@@ -73,33 +73,38 @@ void CQuickTimeDecoderPin::Restart(double seconds, bool wasRunning) {
 
 void CQuickTimeDecoderPin::SetStart(double seconds) { Restart(seconds, Halt()); }
 
-HRESULT CQuickTimeDecoderPin::FillBuffer(IMediaSample* sample) {
-    AM_MEDIA_TYPE* type = nullptr;
-    if (sample->GetMediaType(&type) == S_OK && type) {
-        ApplySampleType(type);
-        DeleteMediaType(type);
-    }
+HRESULT CQuickTimeDecoderPin::FillSample(CQuickTimeTrackReader* track, IMediaSample* sample, double startOffset,
+                                         double stopRounding) {
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data)))
         return S_FALSE;
     LONG length = 0;
     double start = 0, stop = 0;
     bool continuous = true;
-    if (!mTrack->ReadSample(data, sample->GetSize(), &length, &start, &stop, &continuous))
+    if (!track->ReadSample(data, sample->GetSize(), &length, &start, &stop, &continuous))
         return S_FALSE;
-    double offset;
-    {
-        CAutoLock lock(&mPinLock);
-        offset = mStartOffset;
-    }
-    REFERENCE_TIME t0 = REFERENCE_TIME((start - offset) * 1e7);
-    REFERENCE_TIME t1 = REFERENCE_TIME((stop - offset) * 1e7 + StopRounding());
+    REFERENCE_TIME t0 = REFERENCE_TIME((start - startOffset) * 1e7);
+    REFERENCE_TIME t1 = REFERENCE_TIME((stop - startOffset) * 1e7 + stopRounding);
     sample->SetTime(&t0, &t1);
     sample->SetMediaTime(&t0, &t1);
     sample->SetActualDataLength(length);
     sample->SetDiscontinuity(!continuous);
     sample->SetSyncPoint(TRUE);
     return S_OK;
+}
+
+HRESULT CQuickTimeDecoderPin::FillBuffer(IMediaSample* sample) {
+    AM_MEDIA_TYPE* type = nullptr;
+    if (sample->GetMediaType(&type) == S_OK && type) {
+        ApplySampleType(type);
+        DeleteMediaType(type);
+    }
+    double offset;
+    {
+        CAutoLock lock(&mPinLock);
+        offset = mStartOffset;
+    }
+    return FillSample(mTrack, sample, offset, StopRounding());
 }
 
 HRESULT CQuickTimeDecoderPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
@@ -125,9 +130,13 @@ HRESULT CQuickTimeDecoderPin::DecideBufferSize(IMemAllocator* allocator, ALLOCAT
 CQuickTimeDecoderVideoPin::CQuickTimeDecoderVideoPin(HRESULT* phr, CQuickTimeDecoderFilter* filter,
                                                      CQuickTimeVideoTrackReader* track)
     : CQuickTimeDecoderPin(TEXT("Video Pin"), L"Video Pin", phr, filter, track), mOutputColor(kColorUnknown) {
-    mFormats.SetRgbOnly(true);
-    mFormats.SetTopDownOnly(true);
-    mFormats.SetAllowVideoInfo2(false);
+    SetUpFormats(mFormats);
+}
+
+void CQuickTimeDecoderVideoPin::SetUpFormats(CColorFormatList& formats) {
+    formats.SetRgbOnly(true);
+    formats.SetTopDownOnly(true);
+    formats.SetAllowVideoInfo2(false);
 }
 
 CQuickTimeVideoTrackReader* CQuickTimeDecoderVideoPin::VideoTrack() const {
@@ -153,14 +162,18 @@ STDMETHODIMP CQuickTimeDecoderVideoPin::GetOutputColor(int* color) {
 }
 
 HRESULT CQuickTimeDecoderVideoPin::GetMediaType(int position, CMediaType* type) {
+    return MakeType(VideoTrack(), mFormats, position, type);
+}
+
+HRESULT CQuickTimeDecoderVideoPin::MakeType(CQuickTimeVideoTrackReader* track, CColorFormatList& formats,
+                                            int position, CMediaType* type) {
     if (position < 0)
         return E_INVALIDARG;
-    mFormats.Update();
+    formats.Update();
     EColorFormat color = kColorUnknown;
     bool topDown = false, videoInfo2 = false;
-    if (!mFormats.GetAt(position, color, topDown, videoInfo2))
+    if (!formats.GetAt(position, color, topDown, videoInfo2))
         return VFW_S_NO_MORE_ITEMS;
-    CQuickTimeVideoTrackReader* track = VideoTrack();
     const WORD width = track->GetWidth(), height = track->GetHeight();
     type->InitMediaType();
     type->SetType(&MEDIATYPE_Video);
@@ -186,7 +199,11 @@ HRESULT CQuickTimeDecoderVideoPin::GetMediaType(int position, CMediaType* type) 
 }
 
 HRESULT CQuickTimeDecoderVideoPin::CheckMediaType(const CMediaType* type) {
-    CQuickTimeVideoTrackReader* track = VideoTrack();
+    return CheckType(VideoTrack(), mOutputColor, type);
+}
+
+HRESULT CQuickTimeDecoderVideoPin::CheckType(CQuickTimeVideoTrackReader* track, EColorFormat outputColor,
+                                             const CMediaType* type) {
     if (!type || !track->IsOpen() || *type->Type() != MEDIATYPE_Video)
         return E_FAIL;
     if ((type->formattype != FORMAT_VideoInfo && type->formattype != FORMAT_VideoInfo2) || !type->pbFormat)
@@ -200,7 +217,7 @@ HRESULT CQuickTimeDecoderVideoPin::CheckMediaType(const CMediaType* type) {
     const DWORD size = DWORD(UColorSpace::GetLineSize(color, WORD(bih->biWidth))) * DWORD(-bih->biHeight);
     if (bih->biSizeImage != size || bih->biBitCount != (color == kColorRgb24 ? 24 : color >= kColorRgbx32 ? 32 : 16))
         return E_FAIL;
-    if (mOutputColor != kColorUnknown && color != mOutputColor)
+    if (outputColor != kColorUnknown && color != outputColor)
         return E_FAIL;
     return S_OK;
 }
@@ -213,11 +230,16 @@ HRESULT CQuickTimeDecoderVideoPin::SetMediaType(const CMediaType* type) {
 }
 
 void CQuickTimeDecoderVideoPin::ApplySampleType(const AM_MEDIA_TYPE* type) {
-    const EColorFormat color = UDirectShowUtils::GetColorFormat(type);
-    if (UQuickTimeUtils::GetPixelFormat(color) == 0)
+    if (UQuickTimeUtils::GetPixelFormat(UDirectShowUtils::GetColorFormat(type)) == 0)
         return;
     m_mt = *type;
-    VideoTrack()->SetPixelFormat(color);
+    ApplyType(VideoTrack(), type);
+}
+
+void CQuickTimeDecoderVideoPin::ApplyType(CQuickTimeVideoTrackReader* track, const AM_MEDIA_TYPE* type) {
+    const EColorFormat color = UDirectShowUtils::GetColorFormat(type);
+    if (UQuickTimeUtils::GetPixelFormat(color) != 0)
+        track->SetPixelFormat(color);
 }
 
 // Audio -----------------------------------------------------------------------
@@ -227,11 +249,14 @@ CQuickTimeDecoderAudioPin::CQuickTimeDecoderAudioPin(HRESULT* phr, CQuickTimeDec
     : CQuickTimeDecoderPin(TEXT("Audio Pin"), L"Audio Pin", phr, filter, track) {}
 
 HRESULT CQuickTimeDecoderAudioPin::GetMediaType(int position, CMediaType* type) {
+    return MakeType(static_cast<CQuickTimeSoundTrackReader*>(mTrack), position, type);
+}
+
+HRESULT CQuickTimeDecoderAudioPin::MakeType(CQuickTimeSoundTrackReader* track, int position, CMediaType* type) {
     if (position < 0)
         return E_INVALIDARG;
     if (position > 0)
         return VFW_S_NO_MORE_ITEMS;
-    CQuickTimeSoundTrackReader* track = static_cast<CQuickTimeSoundTrackReader*>(mTrack);
     type->InitMediaType();
     type->SetType(&MEDIATYPE_Audio);
     type->SetSubtype(&MEDIASUBTYPE_PCM);

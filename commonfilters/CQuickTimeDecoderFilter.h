@@ -21,6 +21,10 @@ public:
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     STDMETHODIMP Notify(IBaseFilter* sender, Quality q) override;
 
+    // One sample of the track: S_FALSE at the end or when the buffer cannot be had.
+    static HRESULT FillSample(CQuickTimeTrackReader* track, IMediaSample* sample, double startOffset,
+                              double stopRounding);
+
     // Flushes downstream and stops the thread; Restart runs it again from `seconds`.
     bool Halt();
     void Restart(double seconds, bool wasRunning);
@@ -50,6 +54,13 @@ public:
     STDMETHODIMP SetOutputColor(int color) override;
     STDMETHODIMP GetOutputColor(int* color) override;
 
+    // The types of a video track, shared with the passive pins.
+    static void SetUpFormats(CColorFormatList& formats);
+    static HRESULT MakeType(CQuickTimeVideoTrackReader* track, CColorFormatList& formats, int position,
+                            CMediaType* type);
+    static HRESULT CheckType(CQuickTimeVideoTrackReader* track, EColorFormat outputColor, const CMediaType* type);
+    static void ApplyType(CQuickTimeVideoTrackReader* track, const AM_MEDIA_TYPE* type);
+
 protected:
     HRESULT GetMediaType(int position, CMediaType* type) override;
     HRESULT CheckMediaType(const CMediaType* type) override;
@@ -65,6 +76,8 @@ private:
 class CQuickTimeDecoderAudioPin : public CQuickTimeDecoderPin {
 public:
     CQuickTimeDecoderAudioPin(HRESULT* phr, CQuickTimeDecoderFilter* filter, CQuickTimeSoundTrackReader* track);
+
+    static HRESULT MakeType(CQuickTimeSoundTrackReader* track, int position, CMediaType* type);
 
 protected:
     HRESULT GetMediaType(int position, CMediaType* type) override;

@@ -388,7 +388,7 @@ TEST(DecoderPacing, SoundAloneRunsAtDecodingSpeed) {
     const DWORD start = GetTickCount();
     ASSERT_TRUE(SUCCEEDED(m.graph.Run()));
     EXPECT_TRUE(m.graph.WaitForCompletion(30000));
-    EXPECT_LT(GetTickCount() - start, 1500u);
+    EXPECT_LT(GetTickCount() - start, 700u);
     m.graph.Stop();
     const CMediaType at = m.audio->Type();
     EXPECT_NEAR(3.0, SoundSeconds(m.audio->Samples(), reinterpret_cast<const WAVEFORMATEX*>(at.pbFormat)), 0.1);
