@@ -33,12 +33,12 @@ HRESULT Pages(CAUUID* pages, const GUID& page) {
 // ---------------------------------------------------------------------------
 // Pins
 
-CQuickTimeExportInputPin::CQuickTimeExportInputPin(CQuickTimeAifExportFilter* filter, CCritSec* lock, HRESULT* phr,
-                                                   bool video)
+CQuickTimeExportInputPin::CQuickTimeExportInputPin(CQuickTimeAifExportFilter* filter, CCritSec* lock,
+                                                   HRESULT* phr, bool video)
     : CSmartRenderedPin(TEXT("Nil Rendered Input"), filter, lock, phr, video ? L"Video In" : L"Audio In"),
-      mFilter(filter), mVideo(video), mTrack(nullptr), mStopping(false), mPassTime(filter->GetOwner()), mCodec(-1),
-      mColor(kColorArgb32), mWidth(0), mHeight(0), mTopDown(true), mFrameRate(0), mQuality(95), mBitrate(320000),
-      mChannels(2), mSampleRate(44100), mBits(16), mFlag(0) {
+      mFilter(filter), mVideo(video), mTrack(nullptr), mStopping(false), mPassTime(filter->GetOwner()),
+      mCodec(-1), mColor(kColorArgb32), mWidth(0), mHeight(0), mTopDown(true), mFrameRate(0), mQuality(95),
+      mBitrate(320000), mChannels(2), mSampleRate(44100), mBits(16), mFlag(0) {
     if (!video)
         mCodec = -1;
 }
@@ -56,7 +56,8 @@ STDMETHODIMP CQuickTimeExportInputPin::NonDelegatingQueryInterface(REFIID riid, 
 }
 
 STDMETHODIMP CQuickTimeExportInputPin::GetPages(CAUUID* pages) {
-    return Pages(pages, mVideo ? CLSID_QuickTimeVideoExportPropertyPage : CLSID_QuickTimeAudioExportPropertyPage);
+    return Pages(pages,
+                 mVideo ? CLSID_QuickTimeVideoExportPropertyPage : CLSID_QuickTimeAudioExportPropertyPage);
 }
 
 STDMETHODIMP CQuickTimeExportInputPin::SetCodec(LONG code) {
@@ -103,7 +104,8 @@ HRESULT CQuickTimeExportInputPin::CheckMediaType(const CMediaType* type) {
         if (*type->Type() != MEDIATYPE_Audio || type->formattype != FORMAT_WaveFormatEx || !type->pbFormat ||
             type->cbFormat < sizeof(WAVEFORMATEX))
             return E_FAIL;
-        return reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat)->wFormatTag == WAVE_FORMAT_PCM ? S_OK : E_FAIL;
+        return reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat)->wFormatTag == WAVE_FORMAT_PCM ? S_OK
+                                                                                                    : E_FAIL;
     }
     if ((type->formattype != FORMAT_VideoInfo && type->formattype != FORMAT_VideoInfo2) || !type->pbFormat)
         return E_FAIL;
@@ -212,7 +214,8 @@ STDMETHODIMP CQuickTimeExportInputPin::Receive(IMediaSample* sample) {
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data)))
         return E_FAIL;
-    return mTrack->Receive(data, sample->GetActualDataLength(), start * 1e-7, (stop - start) * 1e-7) ? S_OK : E_FAIL;
+    return mTrack->Receive(data, sample->GetActualDataLength(), start * 1e-7, (stop - start) * 1e-7) ? S_OK
+                                                                                                     : E_FAIL;
 }
 
 STDMETHODIMP CQuickTimeExportInputPin::EndOfStream() {
@@ -234,7 +237,8 @@ CUnknown* CALLBACK CQuickTimeAifExportFilter::CreateInstance(LPUNKNOWN outer, HR
 }
 
 CQuickTimeAifExportFilter::CQuickTimeAifExportFilter(LPUNKNOWN outer, HRESULT* phr)
-    : CSmartRenderedFilter(TEXT("Selvane QT AIFF Export"), outer, &mFilterLock, CLSID_SelvaneQtAifExport, phr),
+    : CSmartRenderedFilter(TEXT("Selvane QT AIFF Export"), outer, &mFilterLock, CLSID_SelvaneQtAifExport,
+                           phr),
       mVideoPin(nullptr), mAudioPin(nullptr), mSeeking(nullptr) {
     mFileName[0] = 0;
     mEngine.SetFileType(FourCC('A', 'I', 'F', 'F'));
@@ -320,7 +324,8 @@ STDMETHODIMP CQuickTimeAifExportFilter::Stop() {
 STDMETHODIMP CQuickTimeAifExportFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE*) {
     CheckPointer(name, E_POINTER);
     char text[MAX_PATH];
-    if (lstrlenW(name) >= MAX_PATH || !WideCharToMultiByte(CP_ACP, 0, name, -1, text, MAX_PATH, nullptr, nullptr))
+    if (lstrlenW(name) >= MAX_PATH ||
+        !WideCharToMultiByte(CP_ACP, 0, name, -1, text, MAX_PATH, nullptr, nullptr))
         return E_INVALIDARG;
     CAutoLock lock(&mFilterLock);
     strcpy(mFileName, text);

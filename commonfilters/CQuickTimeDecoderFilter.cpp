@@ -7,8 +7,8 @@
 #include "platform/standins/MovieToolbox.h"
 
 #include <dvdmedia.h>
-#include <vfwmsgs.h>
 #include <uuids.h>
+#include <vfwmsgs.h>
 
 #include <cmath>
 #include <cstring>
@@ -73,8 +73,8 @@ void CQuickTimeDecoderPin::Restart(double seconds, bool wasRunning) {
 
 void CQuickTimeDecoderPin::SetStart(double seconds) { Restart(seconds, Halt()); }
 
-HRESULT CQuickTimeDecoderPin::FillSample(CQuickTimeTrackReader* track, IMediaSample* sample, double startOffset,
-                                         double stopRounding) {
+HRESULT CQuickTimeDecoderPin::FillSample(CQuickTimeTrackReader* track, IMediaSample* sample,
+                                         double startOffset, double stopRounding) {
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data)))
         return S_FALSE;
@@ -215,7 +215,9 @@ HRESULT CQuickTimeDecoderVideoPin::CheckType(CQuickTimeVideoTrackReader* track, 
     if (UQuickTimeUtils::GetPixelFormat(color) == 0)
         return E_FAIL;
     const DWORD size = DWORD(UColorSpace::GetLineSize(color, WORD(bih->biWidth))) * DWORD(-bih->biHeight);
-    if (bih->biSizeImage != size || bih->biBitCount != (color == kColorRgb24 ? 24 : color >= kColorRgbx32 ? 32 : 16))
+    if (bih->biSizeImage != size || bih->biBitCount != (color == kColorRgb24    ? 24
+                                                        : color >= kColorRgbx32 ? 32
+                                                                                : 16))
         return E_FAIL;
     if (outputColor != kColorUnknown && color != outputColor)
         return E_FAIL;
@@ -252,7 +254,8 @@ HRESULT CQuickTimeDecoderAudioPin::GetMediaType(int position, CMediaType* type) 
     return MakeType(static_cast<CQuickTimeSoundTrackReader*>(mTrack), position, type);
 }
 
-HRESULT CQuickTimeDecoderAudioPin::MakeType(CQuickTimeSoundTrackReader* track, int position, CMediaType* type) {
+HRESULT CQuickTimeDecoderAudioPin::MakeType(CQuickTimeSoundTrackReader* track, int position,
+                                            CMediaType* type) {
     if (position < 0)
         return E_INVALIDARG;
     if (position > 0)
@@ -294,7 +297,8 @@ CUnknown* CALLBACK CQuickTimeDecoderFilter::CreateInstance(LPUNKNOWN outer, HRES
 }
 
 CQuickTimeDecoderFilter::CQuickTimeDecoderFilter(LPUNKNOWN outer, HRESULT* phr)
-    : CSeekableSource(TEXT("Selvane QuickTime Decoder"), outer, CLSID_SelvaneQuickTimeDecoder, phr), mOption(1) {
+    : CSeekableSource(TEXT("Selvane QuickTime Decoder"), outer, CLSID_SelvaneQuickTimeDecoder, phr),
+      mOption(1) {
     mFileName[0] = 0;
 }
 

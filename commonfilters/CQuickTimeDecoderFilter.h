@@ -47,7 +47,8 @@ protected:
 
 class CQuickTimeDecoderVideoPin : public CQuickTimeDecoderPin, public IVideoOutputColor {
 public:
-    CQuickTimeDecoderVideoPin(HRESULT* phr, CQuickTimeDecoderFilter* filter, CQuickTimeVideoTrackReader* track);
+    CQuickTimeDecoderVideoPin(HRESULT* phr, CQuickTimeDecoderFilter* filter,
+                              CQuickTimeVideoTrackReader* track);
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
@@ -58,7 +59,8 @@ public:
     static void SetUpFormats(CColorFormatList& formats);
     static HRESULT MakeType(CQuickTimeVideoTrackReader* track, CColorFormatList& formats, int position,
                             CMediaType* type);
-    static HRESULT CheckType(CQuickTimeVideoTrackReader* track, EColorFormat outputColor, const CMediaType* type);
+    static HRESULT CheckType(CQuickTimeVideoTrackReader* track, EColorFormat outputColor,
+                             const CMediaType* type);
     static void ApplyType(CQuickTimeVideoTrackReader* track, const AM_MEDIA_TYPE* type);
 
 protected:
@@ -75,7 +77,8 @@ private:
 
 class CQuickTimeDecoderAudioPin : public CQuickTimeDecoderPin {
 public:
-    CQuickTimeDecoderAudioPin(HRESULT* phr, CQuickTimeDecoderFilter* filter, CQuickTimeSoundTrackReader* track);
+    CQuickTimeDecoderAudioPin(HRESULT* phr, CQuickTimeDecoderFilter* filter,
+                              CQuickTimeSoundTrackReader* track);
 
     static HRESULT MakeType(CQuickTimeSoundTrackReader* track, int position, CMediaType* type);
 
@@ -88,7 +91,9 @@ protected:
 
 // A source filter that plays a movie file: one output pin per video or
 // sound track, frames in an RGB format and PCM sound on the movie's time line.
-class CQuickTimeDecoderFilter : public CSeekableSource, public IFileSourceFilter, public IQuickTimeDecoderOption {
+class CQuickTimeDecoderFilter : public CSeekableSource,
+                                public IFileSourceFilter,
+                                public IQuickTimeDecoderOption {
 public:
     static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* phr);
     CQuickTimeDecoderFilter(LPUNKNOWN outer, HRESULT* phr);

@@ -11,7 +11,8 @@
 namespace {
 
 // {30792F63-7AA1-4A36-94FF-7F14B54C4BF5}
-const GUID kPassiveDecoderClass = {0x30792F63, 0x7AA1, 0x4A36, {0x94, 0xFF, 0x7F, 0x14, 0xB5, 0x4C, 0x4B, 0xF5}};
+const GUID kPassiveDecoderClass = {
+    0x30792F63, 0x7AA1, 0x4A36, {0x94, 0xFF, 0x7F, 0x14, 0xB5, 0x4C, 0x4B, 0xF5}};
 
 } // namespace
 
@@ -45,7 +46,8 @@ HRESULT CQuickTimeDecoderPassivePin::Inactive() {
     return CBaseOutputPin::Inactive();
 }
 
-HRESULT CQuickTimeDecoderPassivePin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
+HRESULT CQuickTimeDecoderPassivePin::DecideBufferSize(IMemAllocator* allocator,
+                                                      ALLOCATOR_PROPERTIES* request) {
     CMediaType type;
     if (GetMediaType(0, &type) != S_OK)
         return E_FAIL;
@@ -76,7 +78,8 @@ HRESULT CQuickTimeDecoderPassivePin::FillSample(IMediaSample* sample) {
 CQuickTimeDecoderPassiveVideoPin::CQuickTimeDecoderPassiveVideoPin(HRESULT* phr,
                                                                    CQuickTimeDecoderPassiveFilter* filter,
                                                                    CQuickTimeVideoTrackReader* track)
-    : CQuickTimeDecoderPassivePin(TEXT("Video Pin"), L"Video Pin", phr, filter, track), mOutputColor(kColorUnknown) {
+    : CQuickTimeDecoderPassivePin(TEXT("Video Pin"), L"Video Pin", phr, filter, track),
+      mOutputColor(kColorUnknown) {
     CQuickTimeDecoderVideoPin::SetUpFormats(mFormats);
 }
 
@@ -99,13 +102,13 @@ STDMETHODIMP CQuickTimeDecoderPassiveVideoPin::GetOutputColor(int* color) {
 }
 
 HRESULT CQuickTimeDecoderPassiveVideoPin::GetMediaType(int position, CMediaType* type) {
-    return CQuickTimeDecoderVideoPin::MakeType(static_cast<CQuickTimeVideoTrackReader*>(mTrack), mFormats, position,
-                                               type);
+    return CQuickTimeDecoderVideoPin::MakeType(static_cast<CQuickTimeVideoTrackReader*>(mTrack), mFormats,
+                                               position, type);
 }
 
 HRESULT CQuickTimeDecoderPassiveVideoPin::CheckMediaType(const CMediaType* type) {
-    return CQuickTimeDecoderVideoPin::CheckType(static_cast<CQuickTimeVideoTrackReader*>(mTrack), mOutputColor,
-                                                type);
+    return CQuickTimeDecoderVideoPin::CheckType(static_cast<CQuickTimeVideoTrackReader*>(mTrack),
+                                                mOutputColor, type);
 }
 
 HRESULT CQuickTimeDecoderPassiveVideoPin::SetMediaType(const CMediaType* type) {
@@ -121,7 +124,8 @@ CQuickTimeDecoderPassiveAudioPin::CQuickTimeDecoderPassiveAudioPin(HRESULT* phr,
     : CQuickTimeDecoderPassivePin(TEXT("Audio Pin"), L"Audio Pin", phr, filter, track) {}
 
 HRESULT CQuickTimeDecoderPassiveAudioPin::GetMediaType(int position, CMediaType* type) {
-    return CQuickTimeDecoderAudioPin::MakeType(static_cast<CQuickTimeSoundTrackReader*>(mTrack), position, type);
+    return CQuickTimeDecoderAudioPin::MakeType(static_cast<CQuickTimeSoundTrackReader*>(mTrack), position,
+                                               type);
 }
 
 HRESULT CQuickTimeDecoderPassiveAudioPin::CheckMediaType(const CMediaType* type) {
@@ -183,9 +187,11 @@ STDMETHODIMP CQuickTimeDecoderPassiveFilter::Load(LPCOLESTR fileName, const AM_M
         HRESULT hr = S_OK;
         CQuickTimeDecoderPassivePin* pin = nullptr;
         if (track->GetType() == VideoMediaType)
-            pin = new CQuickTimeDecoderPassiveVideoPin(&hr, this, static_cast<CQuickTimeVideoTrackReader*>(track));
+            pin = new CQuickTimeDecoderPassiveVideoPin(&hr, this,
+                                                       static_cast<CQuickTimeVideoTrackReader*>(track));
         else if (track->GetType() == SoundMediaType)
-            pin = new CQuickTimeDecoderPassiveAudioPin(&hr, this, static_cast<CQuickTimeSoundTrackReader*>(track));
+            pin = new CQuickTimeDecoderPassiveAudioPin(&hr, this,
+                                                       static_cast<CQuickTimeSoundTrackReader*>(track));
         else
             continue;
         if (!pin)

@@ -22,12 +22,14 @@ void CQuickTimeExportThread::ExecuteSelf(LONG_PTR) {
         mResult = memFullErr;
         return;
     }
-    mResult = MovieExportFromProceduresToDataRef(mExporter->GetMovieExporter(), alias, AliasDataHandlerSubType);
+    mResult =
+        MovieExportFromProceduresToDataRef(mExporter->GetMovieExporter(), alias, AliasDataHandlerSubType);
     DisposeHandle(alias);
 }
 
 CQuickTimeExporter::CQuickTimeExporter()
-    : mThread(new CQuickTimeExportThread(this)), mFileType(0), mComponent(nullptr), mSpec{}, mSafeMode(false), mThreadLost(false) {}
+    : mThread(new CQuickTimeExportThread(this)), mFileType(0), mComponent(nullptr), mSpec{}, mSafeMode(false),
+      mThreadLost(false) {}
 
 CQuickTimeExporter::~CQuickTimeExporter() {
     Close();
@@ -67,7 +69,8 @@ bool CQuickTimeExporter::Open() {
     ComponentDescription d;
     d.componentType = MovieExportType;
     d.componentSubType = mFileType;
-    d.componentManufacturer = mFileType == FourCC('A', 'I', 'F', 'F') ? SoundMediaManufacturer : kAnyManufacturer;
+    d.componentManufacturer =
+        mFileType == FourCC('A', 'I', 'F', 'F') ? SoundMediaManufacturer : kAnyManufacturer;
     d.componentFlags = canMovieExportFromProcedures;
     d.componentFlagsMask = canMovieExportFromProcedures;
     mComponent = OpenComponentForExport(&d);
@@ -153,7 +156,8 @@ bool CQuickTimeExporter::WaitForStop() { return WaitForThread(40); }
 bool CQuickTimeExporter::DoDialog() {
     Close();
     ComponentDescription d = {MovieExportType, mFileType,
-                              mFileType == FourCC('A', 'I', 'F', 'F') ? SoundMediaManufacturer : kAnyManufacturer,
+                              mFileType == FourCC('A', 'I', 'F', 'F') ? SoundMediaManufacturer
+                                                                      : kAnyManufacturer,
                               canMovieExportFromProcedures, canMovieExportFromProcedures};
     MovieExportComponent c = OpenComponentForExport(&d);
     if (!c)

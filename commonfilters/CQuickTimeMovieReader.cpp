@@ -24,14 +24,15 @@ bool CQuickTimeMovieReader::Open() {
         Close();
         return false;
     }
-    const long count = GetMovieTrackCount(mMovie);
-    for (long i = 1; i <= count; ++i) {
+    const LONG count = GetMovieTrackCount(mMovie);
+    for (LONG i = 1; i <= count; ++i) {
         Track track = GetMovieIndTrack(mMovie, i);
         OSType type = 0;
         GetMediaHandlerDescription(GetTrackMedia(track), &type, nullptr, nullptr);
         CQuickTimeTrackReader* reader = nullptr;
-        if (type == VideoMediaType || type == FourCC('M', 'P', 'E', 'G') || type == FourCC('m', 'o', 'o', 'v') ||
-            type == FourCC('q', 'd', '3', 'd') || type == FourCC('s', 'p', 'r', 't'))
+        if (type == VideoMediaType || type == FourCC('M', 'P', 'E', 'G') ||
+            type == FourCC('m', 'o', 'o', 'v') || type == FourCC('q', 'd', '3', 'd') ||
+            type == FourCC('s', 'p', 'r', 't'))
             reader = new CQuickTimeVideoTrackReader(this, mMovie, track);
         else if (type == SoundMediaType)
             reader = new CQuickTimeSoundTrackReader(this, mMovie, track);

@@ -24,8 +24,8 @@ const int kEmptyWaits = 940;
 // ---------------------------------------------------------------------------
 
 CQuickTimeTrackExport::CQuickTimeTrackExport()
-    : mExporter(nullptr), mTrackId(0), mCodecType(0), mFillEvent(nullptr), mEmptyEvent(nullptr), mActive(false),
-      mStopping(false) {}
+    : mExporter(nullptr), mTrackId(0), mCodecType(0), mFillEvent(nullptr), mEmptyEvent(nullptr),
+      mActive(false), mStopping(false) {}
 
 CQuickTimeTrackExport::~CQuickTimeTrackExport() { CloseEvents(); }
 
@@ -77,11 +77,11 @@ void CQuickTimeTrackExport::CloseEvents() {
 bool CQuickTimeTrackExport::AddSource(OSType type, TimeScale scale) {
     if (!mExporter || !mExporter->GetMovieExporter())
         return false;
-    return MovieExportAddDataSource(mExporter->GetMovieExporter(), type, scale, &mTrackId, PropertyProc, DataProc,
-                                    this) == noErr;
+    return MovieExportAddDataSource(mExporter->GetMovieExporter(), type, scale, &mTrackId, PropertyProc,
+                                    DataProc, this) == noErr;
 }
 
-OSErr CALLBACK CQuickTimeTrackExport::PropertyProc(void* refCon, long, OSType property, void* value) {
+OSErr CALLBACK CQuickTimeTrackExport::PropertyProc(void* refCon, LONG, OSType property, void* value) {
     return static_cast<CQuickTimeTrackExport*>(refCon)->GetProperty(property, value);
 }
 
@@ -236,9 +236,9 @@ void CQuickTimeAudioExport::WaitForReceiving() { GetEncodeBuffer(4, 500); }
 // ---------------------------------------------------------------------------
 
 CQuickTimeVideoExport::CQuickTimeVideoExport()
-    : mColor(kColorArgb32), mWidth(0), mHeight(0), mFrameRate(0), mTopDown(true), mQuality(512), mBitrate(320000),
-      mTimeScale(90000), mLastEnd(0), mPending(-1), mExporting(-1), mRowBytes(0), mDescription(nullptr),
-      mStart(0), mDuration(0) {}
+    : mColor(kColorArgb32), mWidth(0), mHeight(0), mFrameRate(0), mTopDown(true), mQuality(512),
+      mBitrate(320000), mTimeScale(90000), mLastEnd(0), mPending(-1), mExporting(-1), mRowBytes(0),
+      mDescription(nullptr), mStart(0), mDuration(0) {}
 
 CQuickTimeVideoExport::~CQuickTimeVideoExport() { Close(); }
 

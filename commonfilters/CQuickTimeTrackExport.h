@@ -43,13 +43,13 @@ protected:
     bool OpenEvents();
     void CloseEvents();
     bool AddSource(OSType type, TimeScale scale);
-    static OSErr CALLBACK PropertyProc(void* refCon, long trackId, OSType property, void* value);
+    static OSErr CALLBACK PropertyProc(void* refCon, LONG trackId, OSType property, void* value);
     static OSErr CALLBACK DataProc(void* refCon, MovieExportGetDataParams* params);
     virtual OSErr GetProperty(OSType property, void* value) = 0;
     virtual OSErr GetData(MovieExportGetDataParams* params) = 0;
 
     CQuickTimeExporter* mExporter;
-    long mTrackId;
+    LONG mTrackId;
     OSType mCodecType;
     HANDLE mFillEvent, mEmptyEvent;
     volatile bool mActive, mStopping;

@@ -17,8 +17,9 @@ const int kGrowAttempts = 32;
 const double kLongestSleep = 1.0;
 
 bool IsUncompressed(OSType f) {
-    return f == FourCC('N', 'O', 'N', 'E') || f == FourCC('f', 'l', '3', '2') || f == FourCC('f', 'l', '6', '4') ||
-           f == FourCC('i', 'n', '2', '4') || f == FourCC('i', 'n', '3', '2') || f == FourCC('r', 'a', 'w', ' ') ||
+    return f == FourCC('N', 'O', 'N', 'E') || f == FourCC('f', 'l', '3', '2') ||
+           f == FourCC('f', 'l', '6', '4') || f == FourCC('i', 'n', '2', '4') ||
+           f == FourCC('i', 'n', '3', '2') || f == FourCC('r', 'a', 'w', ' ') ||
            f == FourCC('t', 'w', 'o', 's') || f == FourCC('s', 'o', 'w', 't');
 }
 
@@ -72,14 +73,18 @@ TimeValue CQuickTimeTrackReader::StopOrDuration() const {
     return mStop > 0 && mStop < mDuration ? mStop : mDuration;
 }
 
-double CQuickTimeTrackReader::GetDurationSeconds() const { return double(mDuration + mOffset) / double(mScale); }
+double CQuickTimeTrackReader::GetDurationSeconds() const {
+    return double(mDuration + mOffset) / double(mScale);
+}
 
-double CQuickTimeTrackReader::GetEndSeconds() const { return double(StopOrDuration() + mOffset) / double(mScale); }
+double CQuickTimeTrackReader::GetEndSeconds() const {
+    return double(StopOrDuration() + mOffset) / double(mScale);
+}
 
 // Holds a track that runs ahead of the slowest other track by more than its
 // tolerance. A track is not paced against itself, nor against a track that
 // has ended: either would hold it for nothing. Each sleep is cut to a
-// second, so that a stop never waits long for a sleeping pin.
+// second, so that a stop never waits LONG for a sleeping pin.
 void CQuickTimeTrackReader::Pace() {
     const double a = GetTime(), c = mTolerance;
     double b = 0;
@@ -114,7 +119,7 @@ bool CQuickTimeVideoTrackReader::Open() {
         mOpen = false;
         return false;
     }
-    const long count = GetMediaSampleCount(mMedia);
+    const LONG count = GetMediaSampleCount(mMedia);
     mScale = GetMediaTimeScale(mMedia);
     mDuration = GetMediaDuration(mMedia);
     mOffset = GetTrackOffset(mTrack);
@@ -187,7 +192,8 @@ bool CQuickTimeVideoTrackReader::ReadSample(BYTE* buffer, LONG capacity, LONG* l
         return false;
     }
     const OSType eyes = VisualMediaCharacteristic;
-    const short flags = mCurrent == mNext ? (nextTimeStep | nextTimeEdgeOK) : (nextTimeMediaSample | nextTimeEdgeOK);
+    const short flags =
+        mCurrent == mNext ? (nextTimeStep | nextTimeEdgeOK) : (nextTimeMediaSample | nextTimeEdgeOK);
     TimeValue t = -1, duration = 0;
     GetMovieNextInterestingTime(mMovie, flags, 1, &eyes, mCurrent, fixed1, &t, &duration);
     if (t < 0 || duration < 1 || (mStop > 0 && t >= mStop)) {
@@ -218,9 +224,9 @@ bool CQuickTimeVideoTrackReader::ReadSample(BYTE* buffer, LONG capacity, LONG* l
 // ---------------------------------------------------------------------------
 
 CQuickTimeSoundTrackReader::CQuickTimeSoundTrackReader(CQuickTimeMovieReader* owner, Movie movie, Track track)
-    : CQuickTimeTrackReader(owner, movie, track, -0.2), mFormat(0), mChannels(0), mSampleBits(0), mSampleRate(0),
-      mConverter(nullptr), mVbr(false), mSampleBuffer(nullptr), mSampleData(nullptr), mSampleBytes(0),
-      mSampleFrames(0), mBufferSize(0), mState(0), mData{}, mLeftStart(0), mLeftTime(0) {}
+    : CQuickTimeTrackReader(owner, movie, track, -0.2), mFormat(0), mChannels(0), mSampleBits(0),
+      mSampleRate(0), mConverter(nullptr), mVbr(false), mSampleBuffer(nullptr), mSampleData(nullptr),
+      mSampleBytes(0), mSampleFrames(0), mBufferSize(0), mState(0), mData{}, mLeftStart(0), mLeftTime(0) {}
 
 CQuickTimeSoundTrackReader::~CQuickTimeSoundTrackReader() { Close(); }
 
@@ -237,7 +243,7 @@ bool CQuickTimeSoundTrackReader::Open() {
         return false;
     }
     GetMediaSampleDescription(mMedia, 1, description);
-    if (GetHandleSize(description) < long(sizeof(SoundDescription))) {
+    if (GetHandleSize(description) < LONG(sizeof(SoundDescription))) {
         DisposeHandle(description);
         mOpen = false;
         return false;
@@ -307,7 +313,7 @@ bool CQuickTimeSoundTrackReader::OpenConverter(OSType format, Handle wave, bool 
 
 void CQuickTimeSoundTrackReader::Close() {
     if (mConverter) {
-        unsigned long frames = 0, bytes = 0;
+        ULONG frames = 0, bytes = 0;
         SoundConverterEndConversion(mConverter, nullptr, &frames, &bytes);
         SoundConverterClose(mConverter);
         mConverter = nullptr;
@@ -357,14 +363,14 @@ bool CQuickTimeSoundTrackReader::LoadNextSample() {
         while (failures < kSampleAttempts) {
             if (!mSampleBuffer && !(mSampleBuffer = NewHandle(GetBufferSize())))
                 break;
-            long size = 0, count = 0;
+            LONG size = 0, count = 0;
             TimeValue sampleTime = 0, perSample = 0;
-            const OSErr e = GetMediaSample(mMedia, mSampleBuffer, 0, &size, mNext, &sampleTime, &perSample, nullptr,
-                                           nullptr, 0, &count, nullptr);
+            const OSErr e = GetMediaSample(mMedia, mSampleBuffer, 0, &size, mNext, &sampleTime, &perSample,
+                                           nullptr, nullptr, 0, &count, nullptr);
             if (e == bufferTooSmallErr && ++grows <= kGrowAttempts) {
                 // The next buffer grows by the usual step, and at least to the sample.
                 DisposeHandle(mSampleBuffer);
-                mSampleBuffer = NewHandle(std::max<long>(GetBufferSize(), size));
+                mSampleBuffer = NewHandle(std::max<LONG>(GetBufferSize(), size));
                 continue;
             }
             if (e != noErr || size <= 0 || perSample <= 0 || count <= 0) {
@@ -383,7 +389,7 @@ bool CQuickTimeSoundTrackReader::LoadNextSample() {
         mData.desc.sampleCount = mSampleFrames;
         mData.desc.buffer = reinterpret_cast<uint8_t*>(mSampleData);
         mData.bufferSize = mSampleBytes;
-        mData.commonFrameSize = mVbr ? mSampleBytes / std::max<long>(1, mSampleFrames) : 0;
+        mData.commonFrameSize = mVbr ? mSampleBytes / std::max<LONG>(1, mSampleFrames) : 0;
     } else {
         mData.desc.sampleCount = 0;
         mData.desc.buffer = nullptr;
@@ -424,8 +430,8 @@ bool CQuickTimeSoundTrackReader::ReadSample(BYTE* buffer, LONG capacity, LONG* l
 
 // Uncompressed media: one media sample converted at a time; what does not
 // fit the output waits for the next read.
-bool CQuickTimeSoundTrackReader::ReadFixed(BYTE* buffer, LONG capacity, LONG* length, double* start, double* stop,
-                                           bool* continuous) {
+bool CQuickTimeSoundTrackReader::ReadFixed(BYTE* buffer, LONG capacity, LONG* length, double* start,
+                                           double* stop, bool* continuous) {
     const double bytesPerSecond = double(std::max<LONG>(1, GetBytesPerSecond()));
     if (mLeftStart < mLeft.size()) {
         const size_t n = std::min(size_t(capacity), mLeft.size() - mLeftStart);
@@ -441,15 +447,15 @@ bool CQuickTimeSoundTrackReader::ReadFixed(BYTE* buffer, LONG capacity, LONG* le
     *continuous = mCurrent == mNext || (mCurrent == 0 && mOffset != 0);
     if (!LoadNextSample())
         return false;
-    const long inBytes = IsUncompressed(mFormat) ? mSampleBytes
-                                                 : mSampleFrames * mChannels * (mSampleBits / 8);
-    unsigned long inFrames = 0, inUsed = 0, outBytes = 0;
-    if (SoundConverterGetBufferSizes(mConverter, (unsigned long)inBytes, &inFrames, &inUsed, &outBytes) != noErr)
+    const LONG inBytes =
+        IsUncompressed(mFormat) ? mSampleBytes : mSampleFrames * mChannels * (mSampleBits / 8);
+    ULONG inFrames = 0, inUsed = 0, outBytes = 0;
+    if (SoundConverterGetBufferSizes(mConverter, (ULONG)inBytes, &inFrames, &inUsed, &outBytes) != noErr)
         return false;
     mLeft.resize(outBytes);
-    unsigned long framesMade = 0, bytesMade = 0;
-    if (SoundConverterConvertBuffer(mConverter, mSampleData, inFrames, mLeft.data(), &framesMade, &bytesMade) !=
-        noErr)
+    ULONG framesMade = 0, bytesMade = 0;
+    if (SoundConverterConvertBuffer(mConverter, mSampleData, inFrames, mLeft.data(), &framesMade,
+                                    &bytesMade) != noErr)
         return false;
     mLeft.resize(std::min<size_t>(bytesMade, mLeft.size()));
     const size_t n = std::min(size_t(capacity), mLeft.size());
@@ -474,15 +480,15 @@ bool CQuickTimeSoundTrackReader::ReadVariable(BYTE* buffer, LONG capacity, LONG*
             return false;
         mCurrent = mNext = boundary;
         // What the converter holds from before the move belongs to the old place.
-        unsigned long frames = 0, bytes = 0;
+        ULONG frames = 0, bytes = 0;
         SoundConverterEndConversion(mConverter, nullptr, &frames, &bytes);
         if (SoundConverterBeginConversion(mConverter) != noErr)
             return false;
         mState = 2;
     }
-    unsigned long written = 0, frames = 0, flags = 0;
-    if (SoundConverterFillBuffer(mConverter, FillBufferData, this, buffer, (unsigned long)capacity, &written,
-                                 &frames, &flags) != noErr ||
+    ULONG written = 0, frames = 0, flags = 0;
+    if (SoundConverterFillBuffer(mConverter, FillBufferData, this, buffer, (ULONG)capacity, &written, &frames,
+                                 &flags) != noErr ||
         written == 0)
         return false;
     *length = LONG(written);

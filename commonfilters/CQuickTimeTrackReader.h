@@ -89,7 +89,7 @@ private:
     GDHandle mSavedDevice;
     WORD mWidth, mHeight;
     double mFrameRate;
-    long mRowBytes;
+    LONG mRowBytes;
     Ptr mPixels;
 };
 
@@ -131,7 +131,7 @@ private:
     bool mVbr;
     Handle mSampleBuffer;
     Ptr mSampleData;
-    long mSampleBytes, mSampleFrames;
+    LONG mSampleBytes, mSampleFrames;
     LONG mBufferSize;
     DWORD mState; // bit 0: seek pending, bit 1: converting
     ExtendedSoundComponentData mData;

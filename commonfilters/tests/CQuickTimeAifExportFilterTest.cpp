@@ -90,7 +90,8 @@ struct Export {
         IFileSinkFilter* sink = Query<IFileSinkFilter>(exporter, IID_IFileSinkFilter);
         sink->SetFileName(Wide(target).c_str(), nullptr);
         sink->Release();
-        IQuickTimeAudioExportCodec* audio = Query<IQuickTimeAudioExportCodec>(exporter, IID_IQuickTimeAudioExportCodec);
+        IQuickTimeAudioExportCodec* audio =
+            Query<IQuickTimeAudioExportCodec>(exporter, IID_IQuickTimeAudioExportCodec);
         if (audio) {
             audio->SetCodec(codec);
             audio->Release();
@@ -165,7 +166,8 @@ TEST(AifExport, DropsEverySampleUntilACodecIsSet) {
     // A sample after the stop is refused.
     IPin* in = FindPin(e.exporter, PINDIR_INPUT, 1);
     IMemInputPin* mem = Query<IMemInputPin>(in, IID_IMemInputPin);
-    IQuickTimeAudioExportCodec* audio = Query<IQuickTimeAudioExportCodec>(e.exporter, IID_IQuickTimeAudioExportCodec);
+    IQuickTimeAudioExportCodec* audio =
+        Query<IQuickTimeAudioExportCodec>(e.exporter, IID_IQuickTimeAudioExportCodec);
     ASSERT_TRUE(mem && audio);
     audio->SetCodec('twos');
     IMemAllocator* allocator = nullptr;
@@ -194,9 +196,10 @@ TEST(AifExport, AnswersTheSettingsAndFileTypeInterfaces) {
     type->GetFileType(&code);
     EXPECT_EQ(LONG('AIFF'), code);
     type->Release();
-    for (const GUID* iid : {&IID_IQuickTimeExportSettings, &IID_IQuickTimeExportSettings2,
-                            &IID_IQuickTimeVideoExportCodec, &IID_IQuickTimeVideoExportCodec2,
-                            &IID_IQuickTimeAudioExportCodec, &IID_ISpecifyPropertyPages, &IID_IMediaSeeking}) {
+    for (const GUID* iid :
+         {&IID_IQuickTimeExportSettings, &IID_IQuickTimeExportSettings2, &IID_IQuickTimeVideoExportCodec,
+          &IID_IQuickTimeVideoExportCodec2, &IID_IQuickTimeAudioExportCodec, &IID_ISpecifyPropertyPages,
+          &IID_IMediaSeeking}) {
         IUnknown* u = Query<IUnknown>(f, *iid);
         EXPECT_NE(nullptr, u);
         if (u)

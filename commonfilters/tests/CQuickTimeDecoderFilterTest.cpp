@@ -71,9 +71,7 @@ private:
         CPin(CMovieSink* owner, Accept accept, HRESULT* phr)
             : CRenderedInputPin(TEXT("Movie sink pin"), owner, &owner->m_Lock, phr, L"In"), m_Sink(owner),
               m_Accept(accept) {}
-        HRESULT CheckMediaType(const CMediaType* type) override {
-            return m_Accept(*type) ? S_OK : S_FALSE;
-        }
+        HRESULT CheckMediaType(const CMediaType* type) override { return m_Accept(*type) ? S_OK : S_FALSE; }
         STDMETHODIMP BeginFlush() override {
             {
                 CAutoLock lock(&m_Sink->m_SamplesLock);
@@ -176,7 +174,9 @@ double Seconds(REFERENCE_TIME t) { return double(t) * 1e-7; }
 
 // Red, green and blue of the pixel at the start of a row of a frame.
 void PixelAt(const std::vector<BYTE>& frame, int color, int width, int row, int* r, int* g, int* b) {
-    const int line = color == kColorRgb24 ? (width * 3 + 3) & ~3 : color >= kColorRgbx32 ? width * 4 : width * 2;
+    const int line = color == kColorRgb24    ? (width * 3 + 3) & ~3
+                     : color >= kColorRgbx32 ? width * 4
+                                             : width * 2;
     const BYTE* p = frame.data() + size_t(row) * size_t(line);
     if (color == kColorRgb24 || color >= kColorRgbx32) {
         *b = p[0], *g = p[1], *r = p[2];
@@ -270,13 +270,11 @@ TEST_P(DecoderClips, PlaysEveryTrackOnTheMovieTimeLine) {
     EXPECT_GT(loud, 1000) << "the tone is heard";
 }
 
-INSTANTIATE_TEST_SUITE_P(Containers, DecoderClips,
-                         testing::Values(ClipCase{"clip.mp4", 160, 120, 2, 44100},
-                                         ClipCase{"clip.mov", 160, 120, 2, 44100},
-                                         ClipCase{"chunks.mov", 160, 120, 2, 2000},
-                                         ClipCase{"clip.3gp", 176, 144, 1, 22050},
-                                         ClipCase{"clip.webm", 160, 120, 2, 44100},
-                                         ClipCase{"clip.avi", 160, 120, 2, 44100}));
+INSTANTIATE_TEST_SUITE_P(
+    Containers, DecoderClips,
+    testing::Values(ClipCase{"clip.mp4", 160, 120, 2, 44100}, ClipCase{"clip.mov", 160, 120, 2, 44100},
+                    ClipCase{"chunks.mov", 160, 120, 2, 2000}, ClipCase{"clip.3gp", 176, 144, 1, 22050},
+                    ClipCase{"clip.webm", 160, 120, 2, 44100}, ClipCase{"clip.avi", 160, 120, 2, 44100}));
 
 // The video pin offers top-down RGB with a VIDEOINFOHEADER in a fixed order,
 // and a requested colour is the only one it offers and delivers.
@@ -323,7 +321,7 @@ TEST(DecoderVideoPin, OffersTopDownRgbAndDeliversTheRequestedColour) {
 // the flush the samples are stamped from about 0 and the first frame is a
 // discontinuity.
 TEST(DecoderSeeking, RestartsBothPinsAtTheAskedTime) {
-    Movie m(Clip("long.mp4"));
+    Movie m(Clip("LONG.mp4"));
     IMediaSeeking* seeking = m.Seeking();
     ASSERT_NE(nullptr, seeking);
     LONGLONG duration = 0;
@@ -332,7 +330,8 @@ TEST(DecoderSeeking, RestartsBothPinsAtTheAskedTime) {
     ASSERT_TRUE(SUCCEEDED(m.graph.Run()));
     Sleep(200);
     LONGLONG at = 100000000; // 10 s
-    EXPECT_EQ(S_OK, seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    EXPECT_EQ(S_OK,
+              seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
     EXPECT_TRUE(m.graph.WaitForCompletion(30000));
     m.graph.Stop();
     seeking->Release();
@@ -359,7 +358,7 @@ TEST(DecoderSeeking, RestartsBothPinsAtTheAskedTime) {
 // Video never runs far ahead of the sound: when a frame arrives, the sound
 // that arrived before it reaches to within the video's half second.
 TEST(DecoderPacing, KeepsVideoWithinItsToleranceOfTheSound) {
-    Movie m(Clip("long.mp4"));
+    Movie m(Clip("LONG.mp4"));
     ASSERT_TRUE(m.video && m.audio);
     ASSERT_TRUE(SUCCEEDED(m.graph.Run()));
     EXPECT_TRUE(m.graph.WaitForCompletion(60000));
@@ -391,7 +390,8 @@ TEST(DecoderPacing, SoundAloneRunsAtDecodingSpeed) {
     EXPECT_LT(GetTickCount() - start, 700u);
     m.graph.Stop();
     const CMediaType at = m.audio->Type();
-    EXPECT_NEAR(3.0, SoundSeconds(m.audio->Samples(), reinterpret_cast<const WAVEFORMATEX*>(at.pbFormat)), 0.1);
+    EXPECT_NEAR(3.0, SoundSeconds(m.audio->Samples(), reinterpret_cast<const WAVEFORMATEX*>(at.pbFormat)),
+                0.1);
 }
 
 // Bad files: a cut movie plays what it holds and ends; what cannot be read
@@ -442,7 +442,7 @@ TEST(DecoderFiles, CutAndUnreadableFilesEndCleanly) {
 // A late-quality message moves the track ahead by the lateness; the sound
 // pin's buffer size stays what it is however often its type is asked for.
 TEST(DecoderPins, LatenessMovesTheTrackAndTypeQueriesKeepTheBufferSize) {
-    Movie m(Clip("long.mp4"));
+    Movie m(Clip("LONG.mp4"));
     ASSERT_TRUE(m.video && m.audio);
     IPin* video = FindPin(m.decoder, PINDIR_OUTPUT, 0);
     IQualityControl* quality = Query<IQualityControl>(video, IID_IQualityControl);
@@ -489,9 +489,9 @@ TEST(DecoderFiles, TextOnlyMovieGivesNoPins) {
 }
 
 // A video track moved far ahead of the sound waits for it in short sleeps:
-// stopping the graph does not wait for a long one.
+// stopping the graph does not wait for a LONG one.
 TEST(DecoderPacing, StopDoesNotWaitForAPacingSleep) {
-    Movie m(Clip("long.mp4"));
+    Movie m(Clip("LONG.mp4"));
     ASSERT_TRUE(m.video && m.audio);
     IPin* video = FindPin(m.decoder, PINDIR_OUTPUT, 0);
     IQualityControl* quality = Query<IQualityControl>(video, IID_IQualityControl);

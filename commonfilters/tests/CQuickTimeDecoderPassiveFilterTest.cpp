@@ -64,7 +64,7 @@ TEST(PassiveDecoder, FillsEachPinOnRequestAndSeeks) {
     HRESULT hr = S_OK;
     CQuickTimeDecoderPassiveFilter* f = new CQuickTimeDecoderPassiveFilter(nullptr, &hr);
     f->AddRef();
-    ASSERT_EQ(S_OK, f->Load(ClipPath("long.mp4").data(), nullptr));
+    ASSERT_EQ(S_OK, f->Load(ClipPath("LONG.mp4").data(), nullptr));
     ASSERT_EQ(2, f->GetPinCount());
     CQuickTimeDecoderPassivePin* video = static_cast<CQuickTimeDecoderPassivePin*>(f->GetPin(0));
     CQuickTimeDecoderPassivePin* audio = static_cast<CQuickTimeDecoderPassivePin*>(f->GetPin(1));
@@ -78,7 +78,8 @@ TEST(PassiveDecoder, FillsEachPinOnRequestAndSeeks) {
     IMediaSeeking* seeking = nullptr;
     ASSERT_EQ(S_OK, f->QueryInterface(IID_IMediaSeeking, reinterpret_cast<void**>(&seeking)));
     LONGLONG at = 100000000;
-    EXPECT_EQ(S_OK, seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
+    EXPECT_EQ(S_OK,
+              seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));
     seeking->Release();
     const Filled frames = FillAll(video);
     ASSERT_GE(frames.starts.size(), 49u);

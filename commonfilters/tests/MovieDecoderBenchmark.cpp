@@ -64,8 +64,10 @@ int main(int argc, char** argv) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     HMODULE module = LoadLibraryA(argv[1]);
     typedef HRESULT(STDAPICALLTYPE * Register)();
-    Register reg = module ? reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")))
-                          : nullptr;
+    Register reg =
+        module
+            ? reinterpret_cast<Register>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")))
+            : nullptr;
     if (!reg || FAILED(reg())) {
         fprintf(stderr, "cannot register %s\n", argv[1]);
         return 1;
@@ -94,7 +96,8 @@ int main(int argc, char** argv) {
     IEnumPins* pins = nullptr;
     IPin* out = nullptr;
     decoder->EnumPins(&pins);
-    if (!pins || pins->Next(1, &out, nullptr) != S_OK || FAILED(graph->ConnectDirect(out, sink->Input(), nullptr))) {
+    if (!pins || pins->Next(1, &out, nullptr) != S_OK ||
+        FAILED(graph->ConnectDirect(out, sink->Input(), nullptr))) {
         fprintf(stderr, "no video pin\n");
         return 1;
     }
@@ -111,7 +114,7 @@ int main(int argc, char** argv) {
     events->WaitForCompletion(600000, &code);
     const DWORD end = GetTickCount();
     control->Stop();
-    printf("filter: %.3f s for %ld frames (load %.3f s)\n", (end - start) / 1000.0, long(sink->Frames()),
+    printf("filter: %.3f s for %d frames (load %.3f s)\n", (end - start) / 1000.0, int(sink->Frames()),
            (start - loadStart) / 1000.0);
     out->Release();
     pins->Release();

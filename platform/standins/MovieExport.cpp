@@ -10,7 +10,7 @@ using namespace movietoolbox;
 namespace {
 
 struct DataSource {
-    long id;
+    LONG id;
     OSType type;
     TimeScale scale;
     MovieExportGetPropertyUPP property;
@@ -31,19 +31,21 @@ const ExportFormat kFormats[] = {{FourCC('A', 'I', 'F', 'F'), "aiff"}};
 struct ComponentRecord {
     const ExportFormat* format = nullptr;
     std::vector<DataSource> sources;
-    long nextId = 1;
+    LONG nextId = 1;
     std::vector<char> settings;
 };
 
 ComponentInstance OpenComponentForExport(const ComponentDescription* d) {
     if (!d || d->componentType != MovieExportType)
         return nullptr;
-    if ((d->componentFlagsMask & canMovieExportFromProcedures) && !(d->componentFlags & canMovieExportFromProcedures))
+    if ((d->componentFlagsMask & canMovieExportFromProcedures) &&
+        !(d->componentFlags & canMovieExportFromProcedures))
         return nullptr;
     for (const ExportFormat& f : kFormats) {
         if (f.fileType != d->componentSubType)
             continue;
-        if (d->componentManufacturer != kAnyManufacturer && d->componentManufacturer != SoundMediaManufacturer)
+        if (d->componentManufacturer != kAnyManufacturer &&
+            d->componentManufacturer != SoundMediaManufacturer)
             return nullptr;
         ComponentRecord* c = new (std::nothrow) ComponentRecord;
         if (c)
@@ -58,7 +60,7 @@ OSErr CloseComponent(ComponentInstance component) {
     return noErr;
 }
 
-OSErr MovieExportAddDataSource(MovieExportComponent c, OSType trackType, TimeScale scale, long* trackID,
+OSErr MovieExportAddDataSource(MovieExportComponent c, OSType trackType, TimeScale scale, LONG* trackID,
                                MovieExportGetPropertyUPP getPropertyProc, MovieExportGetDataUPP getDataProc,
                                void* refCon) {
     if (!c || !trackID || !getDataProc || scale <= 0)
@@ -68,12 +70,12 @@ OSErr MovieExportAddDataSource(MovieExportComponent c, OSType trackType, TimeSca
     return noErr;
 }
 
-OSErr MovieExportRemoveDataSource(MovieExportComponent c, long trackID) {
+OSErr MovieExportRemoveDataSource(MovieExportComponent c, LONG trackID) {
     if (!c)
         return paramErr;
     for (size_t i = 0; i < c->sources.size(); ++i) {
         if (c->sources[i].id == trackID) {
-            c->sources.erase(c->sources.begin() + long(i));
+            c->sources.erase(c->sources.begin() + LONG(i));
             return noErr;
         }
     }
@@ -91,7 +93,7 @@ OSErr MovieExportDoUserDialog(MovieExportComponent c, Movie, Track, TimeValue, T
 OSErr MovieExportGetSettingsAsAtomContainer(MovieExportComponent c, QTAtomContainer* settings) {
     if (!c || !settings)
         return paramErr;
-    *settings = NewHandle(long(c->settings.size()));
+    *settings = NewHandle(LONG(c->settings.size()));
     if (!*settings)
         return memFullErr;
     if (!c->settings.empty())
@@ -129,7 +131,8 @@ OSErr MovieExportFromProceduresToDataRef(MovieExportComponent c, Handle dataRef,
         return paramErr;
     const int channels = Property<int16_t>(*sound, scSoundChannelCountType, 2);
     const int bits = Property<int16_t>(*sound, scSoundSampleSizeType, 16);
-    const int rate = int(Property<UnsignedFixed>(*sound, scSoundSampleRateType, UnsignedFixed(44100) << 16) >> 16);
+    const int rate =
+        int(Property<UnsignedFixed>(*sound, scSoundSampleRateType, UnsignedFixed(44100) << 16) >> 16);
     if (channels < 1 || channels > 8 || (bits != 8 && bits != 16) || rate < 1)
         return paramErr;
 
@@ -187,11 +190,13 @@ OSErr MovieExportFromProceduresToDataRef(MovieExportComponent c, Handle dataRef,
                 continue;
             // The description says how the bytes are laid out.
             bool littleEndian = true;
-            if (p.desc && GetHandleSize(p.desc) >= long(sizeof(SoundDescription)))
-                littleEndian = reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat != FourCC('t', 'w', 'o', 's');
+            if (p.desc && GetHandleSize(p.desc) >= LONG(sizeof(SoundDescription)))
+                littleEndian =
+                    reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat != FourCC('t', 'w', 'o', 's');
             const int frameBytes = channels * bits / 8;
-            const long usable = p.dataSize - p.dataSize % frameBytes;
-            bytes.assign(reinterpret_cast<uint8_t*>(p.dataPtr), reinterpret_cast<uint8_t*>(p.dataPtr) + usable);
+            const LONG usable = p.dataSize - p.dataSize % frameBytes;
+            bytes.assign(reinterpret_cast<uint8_t*>(p.dataPtr),
+                         reinterpret_cast<uint8_t*>(p.dataPtr) + usable);
             if (bits == 16 && littleEndian)
                 for (size_t k = 0; k + 1 < bytes.size(); k += 2)
                     std::swap(bytes[k], bytes[k + 1]);
@@ -205,7 +210,7 @@ OSErr MovieExportFromProceduresToDataRef(MovieExportComponent c, Handle dataRef,
             memcpy(packet->data, bytes.data(), bytes.size());
             packet->stream_index = st->index;
             packet->pts = packet->dts = av_rescale_q(written, AVRational{1, rate}, st->time_base);
-            packet->duration = long(bytes.size()) / frameBytes;
+            packet->duration = LONG(bytes.size()) / frameBytes;
             written += packet->duration;
             if (av_write_frame(out, packet) < 0)
                 result = cantCreateSingleForkFile;

@@ -19,29 +19,29 @@ struct ComponentDescription {
     OSType componentType;
     OSType componentSubType;
     OSType componentManufacturer;
-    unsigned long componentFlags;
-    unsigned long componentFlagsMask;
+    ULONG componentFlags;
+    ULONG componentFlagsMask;
 };
 
 struct MovieExportGetDataParams {
-    long recordSize;
-    long trackID;
+    LONG recordSize;
+    LONG trackID;
     TimeScale sourceTimeScale;
     TimeValue requestedTime;
     TimeValue actualTime;
     Ptr dataPtr;
-    long dataSize;
+    LONG dataSize;
     SampleDescriptionHandle desc;
     OSType descType;
-    long descSeed;
-    long requestedSampleCount;
-    long actualSampleCount;
+    LONG descSeed;
+    LONG requestedSampleCount;
+    LONG actualSampleCount;
     TimeValue durationPerSample;
-    long sampleFlags;
+    LONG sampleFlags;
 };
 
-typedef OSErr(CALLBACK* MovieExportGetPropertyUPP)(void* refcon, long trackID, OSType propertyType,
-                                                    void* propertyValue);
+typedef OSErr(CALLBACK* MovieExportGetPropertyUPP)(void* refcon, LONG trackID, OSType propertyType,
+                                                   void* propertyValue);
 typedef OSErr(CALLBACK* MovieExportGetDataUPP)(void* refCon, MovieExportGetDataParams* params);
 
 // Sound and image descriptions the data procedures hand over.
@@ -85,10 +85,10 @@ constexpr OSType scTimeScaleType = FourCC('t', 'm', 's', 'c');
 // 'MooV' a movie of sound and pictures.
 ComponentInstance OpenComponentForExport(const ComponentDescription* description);
 OSErr CloseComponent(ComponentInstance component);
-OSErr MovieExportAddDataSource(MovieExportComponent component, OSType trackType, TimeScale scale, long* trackID,
-                               MovieExportGetPropertyUPP getPropertyProc, MovieExportGetDataUPP getDataProc,
-                               void* refCon);
-OSErr MovieExportRemoveDataSource(MovieExportComponent component, long trackID);
+OSErr MovieExportAddDataSource(MovieExportComponent component, OSType trackType, TimeScale scale,
+                               LONG* trackID, MovieExportGetPropertyUPP getPropertyProc,
+                               MovieExportGetDataUPP getDataProc, void* refCon);
+OSErr MovieExportRemoveDataSource(MovieExportComponent component, LONG trackID);
 // No settings need asking here: the dialog confirms at once.
 OSErr MovieExportDoUserDialog(MovieExportComponent component, Movie movie, Track track, TimeValue start,
                               TimeValue duration, bool* canceled);

@@ -64,9 +64,7 @@ struct StreamReader {
                 return true;
         }
     }
-    bool Seek(int64_t pts) {
-        return av_seek_frame(format, stream, pts, AVSEEK_FLAG_BACKWARD) >= 0;
-    }
+    bool Seek(int64_t pts) { return av_seek_frame(format, stream, pts, AVSEEK_FLAG_BACKWARD) >= 0; }
 };
 
 struct MediaRecord {
@@ -86,13 +84,13 @@ struct MediaRecord {
     // Media samples.
     StreamReader reader;
     bool readerOpen = false;
-    long cursor = -1; // entry the reader's next packet gives
+    LONG cursor = -1; // entry the reader's next packet gives
 
     // Pictures (the movie's video media).
     AVCodecContext* decoder = nullptr;
-    AVFrame* frame = nullptr;     // the latest decoded frame
-    TimeValue frameTime = -1;     // its time, -1 without one
-    TimeValue drawnTime = -1;     // the time last drawn
+    AVFrame* frame = nullptr; // the latest decoded frame
+    TimeValue frameTime = -1; // its time, -1 without one
+    TimeValue drawnTime = -1; // the time last drawn
     bool decoderDrained = false;
     SwsContext* scaler = nullptr;
 
@@ -100,15 +98,15 @@ struct MediaRecord {
     int64_t ToPts(TimeValue t) const { return int64_t(t) / timeBase.num + startPts; }
 
     // The entry that holds the time, or the first after it; -1 past the end.
-    long Find(TimeValue t) const {
+    LONG Find(TimeValue t) const {
         auto it = std::upper_bound(samples.begin(), samples.end(), t,
                                    [](TimeValue v, const SampleEntry& e) { return v < e.time; });
         if (it != samples.begin()) {
             const SampleEntry& e = *(it - 1);
             if (t < e.time + std::max<TimeValue>(e.duration, 1))
-                return long(it - samples.begin()) - 1;
+                return LONG(it - samples.begin()) - 1;
         }
-        return it == samples.end() ? -1 : long(it - samples.begin());
+        return it == samples.end() ? -1 : LONG(it - samples.begin());
     }
 
     bool EnsureReader() {
@@ -138,7 +136,7 @@ struct TrackRecord {
 struct GWorldRecord {
     OSType format = 0;
     int width = 0, height = 0;
-    long rowBytes = 0;
+    LONG rowBytes = 0;
     std::vector<uint8_t> pixels;
     GWorldPtr self = nullptr; // what the pixel map handle points at
 };
@@ -188,8 +186,8 @@ void FillSound(MediaRecord& media, const AVCodecParameters* par) {
     s.dataFormat = SoundFormatOfCodec(par->codec_id);
     s.numChannels = short(par->ch_layout.nb_channels);
     s.sampleSize = par->codec_id == AV_CODEC_ID_PCM_U8 ? 8 : 16;
-    const bool pcm = s.dataFormat == FourCC('t', 'w', 'o', 's') || s.dataFormat == FourCC('s', 'o', 'w', 't') ||
-                     s.dataFormat == FourCC('r', 'a', 'w', ' ');
+    const bool pcm = s.dataFormat == FourCC('t', 'w', 'o', 's') ||
+                     s.dataFormat == FourCC('s', 'o', 'w', 't') || s.dataFormat == FourCC('r', 'a', 'w', ' ');
     s.compressionID = pcm ? fixedCompression : variableCompression;
     s.sampleRate = UnsignedFixed(par->sample_rate) << 16;
     if (CodecOfPlainSoundFormat(s.dataFormat, s.sampleSize) != par->codec_id) {
@@ -222,8 +220,8 @@ void IndexSamples(AVFormatContext* format, MovieRecord* movie) {
             packet->stream_index < int(byStream.size()) ? byStream[size_t(packet->stream_index)] : nullptr;
         const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
         if (media && pts != AV_NOPTS_VALUE && packet->size > 0)
-            media->samples.push_back({0, TimeValue(packet->duration), pts, packet->size,
-                                      (packet->flags & AV_PKT_FLAG_KEY) != 0});
+            media->samples.push_back(
+                {0, TimeValue(packet->duration), pts, packet->size, (packet->flags & AV_PKT_FLAG_KEY) != 0});
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
@@ -231,9 +229,11 @@ void IndexSamples(AVFormatContext* format, MovieRecord* movie) {
 
 void FinishMedia(MediaRecord& media) {
     std::vector<SampleEntry>& s = media.samples;
-    std::stable_sort(s.begin(), s.end(), [](const SampleEntry& a, const SampleEntry& b) { return a.pts < b.pts; });
+    std::stable_sort(s.begin(), s.end(),
+                     [](const SampleEntry& a, const SampleEntry& b) { return a.pts < b.pts; });
     // Repeated times (broken files) would make two samples of one time.
-    s.erase(std::unique(s.begin(), s.end(), [](const SampleEntry& a, const SampleEntry& b) { return a.pts == b.pts; }),
+    s.erase(std::unique(s.begin(), s.end(),
+                        [](const SampleEntry& a, const SampleEntry& b) { return a.pts == b.pts; }),
             s.end());
     // Without a start of its own the media starts with its first sample; with
     // one, samples before it (encoder priming) lie before the time line.
@@ -257,7 +257,7 @@ void FinishMedia(MediaRecord& media) {
 
 } // namespace
 
-OSErr Gestalt(OSType selector, long* response) {
+OSErr Gestalt(OSType selector, LONG* response) {
     if (selector != gestaltQuickTime || !response)
         return paramErr;
     *response = kMovieServicesVersion;
@@ -266,7 +266,7 @@ OSErr Gestalt(OSType selector, long* response) {
 
 const char* GetMovieServicesVersionText() { return "Quillo movie services 1.0 over FFmpeg"; }
 
-OSErr InitializeQTML(long) {
+OSErr InitializeQTML(LONG) {
     av_log_set_level(AV_LOG_QUIET);
     return noErr;
 }
@@ -275,7 +275,7 @@ OSErr EnterMovies() { return noErr; }
 void ExitMovies() {}
 OSErr QTMLThreadSetup(DWORD, HANDLE) { return noErr; }
 
-Handle NewHandle(long size) {
+Handle NewHandle(LONG size) {
     tMemError = memFullErr;
     if (size < 0)
         return nullptr;
@@ -292,7 +292,7 @@ Handle NewHandle(long size) {
     return &block->data;
 }
 
-Handle NewHandleClear(long size) {
+Handle NewHandleClear(LONG size) {
     Handle h = NewHandle(size);
     if (h)
         memset(*h, 0, size_t(size));
@@ -307,9 +307,9 @@ void DisposeHandle(Handle h) {
     delete block;
 }
 
-long GetHandleSize(Handle h) { return h ? reinterpret_cast<HandleBlock*>(h)->size : 0; }
+LONG GetHandleSize(Handle h) { return h ? reinterpret_cast<HandleBlock*>(h)->size : 0; }
 
-OSErr SetHandleSize(Handle h, long size) {
+OSErr SetHandleSize(Handle h, LONG size) {
     if (!h || size < 0)
         return tMemError = paramErr;
     HandleBlock* block = reinterpret_cast<HandleBlock*>(h);
@@ -325,7 +325,7 @@ void HLock(Handle) {}
 void HUnlock(Handle) {}
 OSErr MemError() { return tMemError; }
 
-OSErr NativePathNameToFSSpec(const char* path, FSSpec* spec, long) {
+OSErr NativePathNameToFSSpec(const char* path, FSSpec* spec, LONG) {
     if (!path || !*path || !spec)
         return paramErr;
     std::string unixPath;
@@ -352,7 +352,7 @@ OSErr NativePathNameToFSSpec(const char* path, FSSpec* spec, long) {
 OSErr QTNewAlias(const FSSpec* spec, AliasHandle* alias, bool) {
     if (!spec || !alias)
         return paramErr;
-    const long length = long(strlen(spec->path)) + 1;
+    const LONG length = LONG(strlen(spec->path)) + 1;
     *alias = NewHandle(length);
     if (!*alias)
         return memFullErr;
@@ -460,9 +460,9 @@ void SetMovieActive(Movie movie, bool active) {
     if (movie)
         movie->active = active;
 }
-long GetMovieTrackCount(Movie movie) { return movie ? long(movie->tracks.size()) : 0; }
+LONG GetMovieTrackCount(Movie movie) { return movie ? LONG(movie->tracks.size()) : 0; }
 
-Track GetMovieIndTrack(Movie movie, long index) {
+Track GetMovieIndTrack(Movie movie, LONG index) {
     if (!movie || index < 1 || size_t(index) > movie->tracks.size()) {
         tLastError = invalidTrack;
         return nullptr;
@@ -492,7 +492,7 @@ void GetMediaHandlerDescription(Media media, OSType* mediaType, unsigned char* c
 
 TimeScale GetMediaTimeScale(Media media) { return media ? media->scale : 0; }
 TimeValue GetMediaDuration(Media media) { return media ? media->duration : 0; }
-long GetMediaSampleCount(Media media) { return media ? long(media->samples.size()) : 0; }
+LONG GetMediaSampleCount(Media media) { return media ? LONG(media->samples.size()) : 0; }
 OSErr GetMoviesError() { return tLastError; }
 void ClearMoviesStickyError() { tLastError = noErr; }
 
@@ -506,7 +506,7 @@ void GetMovieBox(Movie movie, Rect* box) {
     }
 }
 
-void GetMediaSampleDescription(Media media, long, SampleDescriptionHandle description) {
+void GetMediaSampleDescription(Media media, LONG, SampleDescriptionHandle description) {
     if (!media || !description) {
         tLastError = paramErr;
         return;
@@ -526,7 +526,7 @@ OSErr GetSoundDescriptionExtension(SoundDescriptionHandle description, Handle* e
     const Media media = (*description)->media;
     if (!media || media->wave.empty())
         return paramErr;
-    *extension = NewHandle(long(media->wave.size()));
+    *extension = NewHandle(LONG(media->wave.size()));
     if (!*extension)
         return memFullErr;
     memcpy(**extension, media->wave.data(), media->wave.size());
@@ -537,7 +537,7 @@ void GetMediaNextInterestingTime(Media media, short flags, TimeValue time, Fixed
                                  TimeValue* interestingDuration) {
     TimeValue found = -1, duration = 0;
     if (media && !media->samples.empty()) {
-        long i = media->Find(time);
+        LONG i = media->Find(time);
         if (i >= 0 && media->samples[size_t(i)].time < time && !(flags & nextTimeEdgeOK))
             ++i;
         if (i >= 0 && media->samples[size_t(i)].time < time && (flags & nextTimeMediaSample))
@@ -557,13 +557,15 @@ void GetMovieNextInterestingTime(Movie movie, short flags, short numMediaTypes, 
                                  TimeValue time, Fixed, TimeValue* interestingTime,
                                  TimeValue* interestingDuration) {
     TimeValue found = -1, duration = 0;
-    const bool visual = numMediaTypes == 0 || (whichMediaTypes && whichMediaTypes[0] == VisualMediaCharacteristic);
+    const bool visual =
+        numMediaTypes == 0 || (whichMediaTypes && whichMediaTypes[0] == VisualMediaCharacteristic);
     if (movie && movie->video && visual) {
         const MediaRecord& m = movie->video->media;
-        long i = m.Find(time);
+        LONG i = m.Find(time);
         if (i >= 0 && (flags & nextTimeStep) && m.samples[size_t(i)].time < time)
             ++i; // a step goes to the frame that starts next
-        if (i >= 0 && !(flags & nextTimeEdgeOK) && m.samples[size_t(i)].time == time && (flags & nextTimeStep))
+        if (i >= 0 && !(flags & nextTimeEdgeOK) && m.samples[size_t(i)].time == time &&
+            (flags & nextTimeStep))
             ++i;
         if (i >= 0 && size_t(i) < m.samples.size()) {
             found = m.samples[size_t(i)].time;
@@ -630,7 +632,7 @@ bool DecodeNext(MediaRecord& m) {
 
 // Makes the frame at or right after the time the decoded one.
 bool DecodeAt(MediaRecord& m, TimeValue target) {
-    const long index = m.Find(target);
+    const LONG index = m.Find(target);
     if (index < 0)
         return false;
     const TimeValue frameStart = m.samples[size_t(index)].time;
@@ -684,7 +686,7 @@ int BytesPerPixel(OSType format) {
 
 } // namespace
 
-void MoviesTask(Movie movie, long) {
+void MoviesTask(Movie movie, LONG) {
     if (!movie || !movie->video || !movie->world) {
         tLastError = movie ? noErr : invalidMovie;
         return;
@@ -696,8 +698,9 @@ void MoviesTask(Movie movie, long) {
     }
     GWorldRecord* w = movie->world;
     const AVFrame* f = m.frame;
-    m.scaler = sws_getCachedContext(m.scaler, f->width, f->height, AVPixelFormat(f->format), w->width, w->height,
-                                    PixelFormat(w->format), SWS_BICUBIC, nullptr, nullptr, nullptr);
+    m.scaler =
+        sws_getCachedContext(m.scaler, f->width, f->height, AVPixelFormat(f->format), w->width, w->height,
+                             PixelFormat(w->format), SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!m.scaler) {
         tLastError = codecErr;
         return;
@@ -709,7 +712,7 @@ void MoviesTask(Movie movie, long) {
     tLastError = noErr;
 }
 
-OSErr QTNewGWorld(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void*, GDHandle, long) {
+OSErr QTNewGWorld(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void*, GDHandle, LONG) {
     if (!world || !bounds || PixelFormat(pixelFormat) == AV_PIX_FMT_NONE)
         return paramErr;
     const int width = bounds->right - bounds->left, height = bounds->bottom - bounds->top;
@@ -721,7 +724,7 @@ OSErr QTNewGWorld(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void
     w->format = pixelFormat;
     w->width = width;
     w->height = height;
-    w->rowBytes = (long(width) * BytesPerPixel(pixelFormat) + 3) & ~3L;
+    w->rowBytes = (LONG(width) * BytesPerPixel(pixelFormat) + 3) & ~3L;
     w->pixels.assign(size_t(w->rowBytes) * size_t(height), 0);
     w->self = w;
     *world = w;
@@ -735,7 +738,7 @@ void UnlockPixels(PixMapHandle) {}
 Ptr GetPixBaseAddr(PixMapHandle pixels) {
     return pixels && *pixels ? reinterpret_cast<Ptr>((*pixels)->pixels.data()) : nullptr;
 }
-long QTGetPixMapHandleRowBytes(PixMapHandle pixels) { return pixels && *pixels ? (*pixels)->rowBytes : 0; }
+LONG QTGetPixMapHandleRowBytes(PixMapHandle pixels) { return pixels && *pixels ? (*pixels)->rowBytes : 0; }
 
 void SetMovieGWorld(Movie movie, CGrafPtr port, GDHandle) {
     if (movie)
@@ -749,16 +752,16 @@ void GetMovieGWorld(Movie movie, CGrafPtr* port, GDHandle* device) {
         *device = nullptr;
 }
 
-OSErr GetMediaSample(Media media, Handle dataOut, long maxSizeToGrow, long* size, TimeValue time,
+OSErr GetMediaSample(Media media, Handle dataOut, LONG maxSizeToGrow, LONG* size, TimeValue time,
                      TimeValue* sampleTime, TimeValue* durationPerSample, SampleDescriptionHandle description,
-                     long* sampleDescriptionIndex, long, long* numberOfSamples, short* sampleFlags) {
+                     LONG* sampleDescriptionIndex, LONG, LONG* numberOfSamples, short* sampleFlags) {
     if (!media || !dataOut)
         return tLastError = paramErr;
-    const long index = media->Find(time);
+    const LONG index = media->Find(time);
     if (index < 0)
         return tLastError = noMoreSamples;
     const SampleEntry& entry = media->samples[size_t(index)];
-    const long room = std::max(GetHandleSize(dataOut), maxSizeToGrow);
+    const LONG room = std::max(GetHandleSize(dataOut), maxSizeToGrow);
     if (entry.size > room) {
         if (size)
             *size = entry.size;

@@ -43,17 +43,18 @@ enum : OSErr {
 };
 
 constexpr OSType FourCC(char a, char b, char c, char d) {
-    return (OSType(uint8_t(a)) << 24) | (OSType(uint8_t(b)) << 16) | (OSType(uint8_t(c)) << 8) | OSType(uint8_t(d));
+    return (OSType(uint8_t(a)) << 24) | (OSType(uint8_t(b)) << 16) | (OSType(uint8_t(c)) << 8) |
+           OSType(uint8_t(d));
 }
 
 // Version of this layer, answered by Gestalt for 'qtim': 1.0.
 constexpr OSType gestaltQuickTime = FourCC('q', 't', 'i', 'm');
-constexpr long kMovieServicesVersion = 0x01000000;
-OSErr Gestalt(OSType selector, long* response);
+constexpr LONG kMovieServicesVersion = 0x01000000;
+OSErr Gestalt(OSType selector, LONG* response);
 const char* GetMovieServicesVersionText();
 
 // Environment.
-OSErr InitializeQTML(long flags);
+OSErr InitializeQTML(LONG flags);
 void TerminateQTML();
 OSErr EnterMovies();
 void ExitMovies();
@@ -61,11 +62,11 @@ void ExitMovies();
 OSErr QTMLThreadSetup(DWORD threadId, HANDLE thread);
 
 // Handles: relocatable blocks with a size.
-Handle NewHandle(long size);
-Handle NewHandleClear(long size);
+Handle NewHandle(LONG size);
+Handle NewHandleClear(LONG size);
 void DisposeHandle(Handle h);
-long GetHandleSize(Handle h);
-OSErr SetHandleSize(Handle h, long size);
+LONG GetHandleSize(Handle h);
+OSErr SetHandleSize(Handle h, LONG size);
 void HLock(Handle h);
 void HUnlock(Handle h);
 OSErr MemError();
@@ -76,7 +77,7 @@ struct FSSpec {
 };
 typedef Handle AliasHandle;
 // A Windows path (Z:\...) or a Unix one.
-OSErr NativePathNameToFSSpec(const char* path, FSSpec* spec, long flags);
+OSErr NativePathNameToFSSpec(const char* path, FSSpec* spec, LONG flags);
 OSErr QTNewAlias(const FSSpec* spec, AliasHandle* alias, bool minimal);
 
 // Movies and tracks.
@@ -92,9 +93,9 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short* resId, unsigned char* 
                        bool* dataRefWasChanged);
 void DisposeMovie(Movie movie);
 void SetMovieActive(Movie movie, bool active);
-long GetMovieTrackCount(Movie movie);
+LONG GetMovieTrackCount(Movie movie);
 // Index from 1.
-Track GetMovieIndTrack(Movie movie, long index);
+Track GetMovieIndTrack(Movie movie, LONG index);
 Media GetTrackMedia(Track track);
 TimeValue GetTrackOffset(Track track);
 void GetTrackDimensions(Track track, Fixed* width, Fixed* height);
@@ -102,7 +103,7 @@ void GetMediaHandlerDescription(Media media, OSType* mediaType, unsigned char* c
                                 OSType* creatorManufacturer);
 TimeScale GetMediaTimeScale(Media media);
 TimeValue GetMediaDuration(Media media);
-long GetMediaSampleCount(Media media);
+LONG GetMediaSampleCount(Media media);
 OSErr GetMoviesError();
 void ClearMoviesStickyError();
 
@@ -136,7 +137,7 @@ constexpr OSType siDecompressionParams = FourCC('w', 'a', 'v', 'e');
 constexpr OSType siClientAcceptsVBR = FourCC('c', 'v', 'b', 'r');
 constexpr OSType kSoundNotCompressed = FourCC('N', 'O', 'N', 'E');
 
-void GetMediaSampleDescription(Media media, long index, SampleDescriptionHandle description);
+void GetMediaSampleDescription(Media media, LONG index, SampleDescriptionHandle description);
 // The decoder parameters of the description's media, in a new handle.
 OSErr GetSoundDescriptionExtension(SoundDescriptionHandle description, Handle* extension, OSType idType);
 
@@ -157,7 +158,7 @@ void GetMediaNextInterestingTime(Media media, short flags, TimeValue time, Fixed
                                  TimeValue* interestingTime, TimeValue* interestingDuration);
 void SetMovieTimeValue(Movie movie, TimeValue time);
 // Draws the frame at the movie's time into its graphics world.
-void MoviesTask(Movie movie, long maxMilliseconds);
+void MoviesTask(Movie movie, LONG maxMilliseconds);
 
 // Offscreen drawing.
 typedef struct GWorldRecord* GWorldPtr;
@@ -170,20 +171,20 @@ constexpr OSType k24BGRPixelFormat = FourCC('2', '4', 'B', 'G');
 constexpr OSType k16LE555PixelFormat = FourCC('L', '5', '5', '5');
 constexpr OSType k16LE565PixelFormat = FourCC('L', '5', '6', '5');
 OSErr QTNewGWorld(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void* colorTable, GDHandle device,
-                  long flags);
+                  LONG flags);
 void DisposeGWorld(GWorldPtr world);
 PixMapHandle GetGWorldPixMap(GWorldPtr world);
 bool LockPixels(PixMapHandle pixels);
 void UnlockPixels(PixMapHandle pixels);
 Ptr GetPixBaseAddr(PixMapHandle pixels);
-long QTGetPixMapHandleRowBytes(PixMapHandle pixels);
+LONG QTGetPixMapHandleRowBytes(PixMapHandle pixels);
 void SetMovieGWorld(Movie movie, CGrafPtr port, GDHandle device);
 void GetMovieGWorld(Movie movie, CGrafPtr* port, GDHandle* device);
 
 // Media samples: the sample at a media time copied into the handle. A
 // sample larger than the handle (and than maxSizeToGrow, when not 0) gives
 // bufferTooSmallErr with its size in *size.
-OSErr GetMediaSample(Media media, Handle dataOut, long maxSizeToGrow, long* size, TimeValue time,
+OSErr GetMediaSample(Media media, Handle dataOut, LONG maxSizeToGrow, LONG* size, TimeValue time,
                      TimeValue* sampleTime, TimeValue* durationPerSample, SampleDescriptionHandle description,
-                     long* sampleDescriptionIndex, long maxNumberOfSamples, long* numberOfSamples,
+                     LONG* sampleDescriptionIndex, LONG maxNumberOfSamples, LONG* numberOfSamples,
                      short* sampleFlags);

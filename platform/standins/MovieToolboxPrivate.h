@@ -17,7 +17,7 @@ void SetError(OSErr error);
 // The bytes of a handle; a handle is the address of its block's data pointer.
 struct HandleBlock {
     Ptr data;
-    long size;
+    LONG size;
 };
 
 // The decoder parameters a sound description's 'wave' extension carries.

@@ -102,7 +102,7 @@ struct SoundConverterRecord {
         if (room < 0)
             return false;
         if (pendingStart > 0) {
-            pending.erase(pending.begin(), pending.begin() + long(pendingStart));
+            pending.erase(pending.begin(), pending.begin() + LONG(pendingStart));
             pendingStart = 0;
         }
         const size_t old = pending.size();
@@ -115,7 +115,7 @@ struct SoundConverterRecord {
     }
 
     // Decodes one packet (null: the end) and converts what it gives.
-    bool Decode(const uint8_t* data, long size) {
+    bool Decode(const uint8_t* data, LONG size) {
         if (data && size > 0) {
             packet->data = const_cast<uint8_t*>(data);
             packet->size = int(size);
@@ -159,7 +159,8 @@ OSErr SoundConverterOpen(const SoundComponentData* input, const SoundComponentDa
     if (output->format != kSoundNotCompressed || (output->sampleSize != 8 && output->sampleSize != 16) ||
         output->numChannels < 1 || (output->sampleRate >> 16) == 0 || input->numChannels < 1)
         return paramErr;
-    if (IsPlain(input->format) && CodecOfPlainSoundFormat(input->format, input->sampleSize) == AV_CODEC_ID_NONE)
+    if (IsPlain(input->format) &&
+        CodecOfPlainSoundFormat(input->format, input->sampleSize) == AV_CODEC_ID_NONE)
         return badFormat;
     SoundConverterRecord* c = new (std::nothrow) SoundConverterRecord;
     if (!c)
@@ -224,7 +225,8 @@ OSErr SoundConverterBeginConversion(SoundConverter c) {
         c->decoder->frame_size = w->frameSize;
         c->decoder->bit_rate = w->bitRate;
         if (w->extraSize > 0) {
-            c->decoder->extradata = static_cast<uint8_t*>(av_mallocz(size_t(w->extraSize) + AV_INPUT_BUFFER_PADDING_SIZE));
+            c->decoder->extradata =
+                static_cast<uint8_t*>(av_mallocz(size_t(w->extraSize) + AV_INPUT_BUFFER_PADDING_SIZE));
             if (!c->decoder->extradata)
                 return memFullErr;
             memcpy(c->decoder->extradata, c->wave.data() + sizeof(WaveParams), size_t(w->extraSize));
@@ -239,7 +241,7 @@ OSErr SoundConverterBeginConversion(SoundConverter c) {
     return noErr;
 }
 
-OSErr SoundConverterEndConversion(SoundConverter c, void*, unsigned long* outputFrames, unsigned long* outputBytes) {
+OSErr SoundConverterEndConversion(SoundConverter c, void*, ULONG* outputFrames, ULONG* outputBytes) {
     if (!c)
         return paramErr;
     if (outputFrames)
@@ -250,54 +252,54 @@ OSErr SoundConverterEndConversion(SoundConverter c, void*, unsigned long* output
     return noErr;
 }
 
-OSErr SoundConverterGetBufferSizes(SoundConverter c, unsigned long inputBytesTarget, unsigned long* inputFrames,
-                                   unsigned long* inputBytes, unsigned long* outputBytes) {
+OSErr SoundConverterGetBufferSizes(SoundConverter c, ULONG inputBytesTarget, ULONG* inputFrames,
+                                   ULONG* inputBytes, ULONG* outputBytes) {
     if (!c || !c->decoder)
         return paramErr;
     const int inBits = c->decoder->block_align > 0
                            ? c->decoder->block_align * 8 / std::max<int>(1, c->input.numChannels)
                            : std::max<int>(8, av_get_bits_per_sample(c->decoder->codec_id));
-    const unsigned long inFrameBytes = (unsigned long)std::max(1, inBits * c->input.numChannels / 8);
-    const unsigned long frames = inputBytesTarget / inFrameBytes;
+    const ULONG inFrameBytes = (ULONG)std::max(1, inBits * c->input.numChannels / 8);
+    const ULONG frames = inputBytesTarget / inFrameBytes;
     const double ratio = double(c->output.sampleRate >> 16) / double(std::max(1, c->decoder->sample_rate));
     if (inputFrames)
         *inputFrames = frames;
     if (inputBytes)
         *inputBytes = frames * inFrameBytes;
     if (outputBytes)
-        *outputBytes = (unsigned long)((double(frames) * ratio + 64) * c->outBytesPerFrame) + c->Pending();
+        *outputBytes = (ULONG)((double(frames) * ratio + 64) * c->outBytesPerFrame) + c->Pending();
     return noErr;
 }
 
-OSErr SoundConverterConvertBuffer(SoundConverter c, const void* inputPtr, unsigned long inputFrames, void* outputPtr,
-                                  unsigned long* outputFrames, unsigned long* outputBytes) {
+OSErr SoundConverterConvertBuffer(SoundConverter c, const void* inputPtr, ULONG inputFrames, void* outputPtr,
+                                  ULONG* outputFrames, ULONG* outputBytes) {
     if (!c || !c->decoder || !outputPtr)
         return paramErr;
-    unsigned long inBytes = 0, outBytes = 0;
+    ULONG inBytes = 0, outBytes = 0;
     const int inBits = c->decoder->block_align > 0
                            ? c->decoder->block_align * 8 / std::max<int>(1, c->input.numChannels)
                            : std::max<int>(8, av_get_bits_per_sample(c->decoder->codec_id));
-    inBytes = inputFrames * (unsigned long)std::max(1, inBits * c->input.numChannels / 8);
+    inBytes = inputFrames * (ULONG)std::max(1, inBits * c->input.numChannels / 8);
     SoundConverterGetBufferSizes(c, inBytes, nullptr, nullptr, &outBytes);
-    if (!c->Decode(static_cast<const uint8_t*>(inputPtr), long(inBytes)))
+    if (!c->Decode(static_cast<const uint8_t*>(inputPtr), LONG(inBytes)))
         return codecErr;
     // The caller's buffer holds what GetBufferSizes promised for this input.
     const size_t n = c->Take(outputPtr, outBytes);
     if (outputBytes)
-        *outputBytes = (unsigned long)n;
+        *outputBytes = (ULONG)n;
     if (outputFrames)
-        *outputFrames = (unsigned long)(n / size_t(c->outBytesPerFrame));
+        *outputFrames = (ULONG)(n / size_t(c->outBytesPerFrame));
     return noErr;
 }
 
 OSErr SoundConverterFillBuffer(SoundConverter c, SoundConverterFillBufferDataUPP fill, void* refCon,
-                               void* outputBuffer, unsigned long outputBufferByteSize, unsigned long* bytesWritten,
-                               unsigned long* framesWritten, unsigned long* outputFlags) {
+                               void* outputBuffer, ULONG outputBufferByteSize, ULONG* bytesWritten,
+                               ULONG* framesWritten, ULONG* outputFlags) {
     if (!c || !c->decoder || !fill || !outputBuffer)
         return paramErr;
     const size_t capacity = outputBufferByteSize - outputBufferByteSize % unsigned(c->outBytesPerFrame);
     size_t written = 0;
-    unsigned long flags = 0;
+    ULONG flags = 0;
     uint8_t* out = static_cast<uint8_t*>(outputBuffer);
     while (written < capacity) {
         written += c->Take(out + written, capacity - written);
@@ -310,12 +312,13 @@ OSErr SoundConverterFillBuffer(SoundConverter c, SoundConverterFillBufferDataUPP
         SoundComponentDataPtr data = nullptr;
         const bool more = fill(&data, refCon);
         const uint8_t* bytes = nullptr;
-        long size = 0;
+        LONG size = 0;
         if (more && data) {
             bytes = data->buffer;
             size = data->sampleCount * data->numChannels * data->sampleSize / 8;
             if (data->flags & kExtendedSoundData) {
-                const ExtendedSoundComponentData* x = reinterpret_cast<const ExtendedSoundComponentData*>(data);
+                const ExtendedSoundComponentData* x =
+                    reinterpret_cast<const ExtendedSoundComponentData*>(data);
                 if (x->extendedFlags & kExtendedSoundBufferSizeValid)
                     size = x->bufferSize;
             }
@@ -331,9 +334,9 @@ OSErr SoundConverterFillBuffer(SoundConverter c, SoundConverterFillBufferDataUPP
     if (c->Pending() > 0)
         flags |= kSoundConverterHasLeftOverData;
     if (bytesWritten)
-        *bytesWritten = (unsigned long)written;
+        *bytesWritten = (ULONG)written;
     if (framesWritten)
-        *framesWritten = (unsigned long)(written / size_t(c->outBytesPerFrame));
+        *framesWritten = (ULONG)(written / size_t(c->outBytesPerFrame));
     if (outputFlags)
         *outputFlags = flags;
     return noErr;

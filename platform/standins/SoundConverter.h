@@ -5,25 +5,25 @@
 #include "platform/standins/MovieToolbox.h"
 
 struct SoundComponentData {
-    long flags;
+    LONG flags;
     OSType format;
     short numChannels;
     short sampleSize;
     UnsignedFixed sampleRate;
-    long sampleCount;
+    LONG sampleCount;
     uint8_t* buffer;
-    long reserved;
+    LONG reserved;
 };
 typedef SoundComponentData* SoundComponentDataPtr;
 
 // What a fill-buffer callback hands over: one media sample.
 struct ExtendedSoundComponentData {
     SoundComponentData desc;
-    long recordSize;
-    long extendedFlags;
-    long bufferSize;
-    long frameSizesArray;
-    long commonFrameSize;
+    LONG recordSize;
+    LONG extendedFlags;
+    LONG bufferSize;
+    LONG frameSizesArray;
+    LONG commonFrameSize;
 };
 enum {
     kExtendedSoundSampleCountNotValid = 1,
@@ -43,18 +43,16 @@ OSErr SoundConverterClose(SoundConverter converter);
 // 'wave': the decoder parameters of GetSoundDescriptionExtension; 'cvbr': variable bit rate accepted.
 OSErr SoundConverterSetInfo(SoundConverter converter, OSType selector, void* info);
 OSErr SoundConverterBeginConversion(SoundConverter converter);
-OSErr SoundConverterEndConversion(SoundConverter converter, void* outputPtr, unsigned long* outputFrames,
-                                  unsigned long* outputBytes);
+OSErr SoundConverterEndConversion(SoundConverter converter, void* outputPtr, ULONG* outputFrames,
+                                  ULONG* outputBytes);
 // For PCM input: the output bytes the input bytes give.
-OSErr SoundConverterGetBufferSizes(SoundConverter converter, unsigned long inputBytesTarget,
-                                   unsigned long* inputFrames, unsigned long* inputBytes,
-                                   unsigned long* outputBytes);
+OSErr SoundConverterGetBufferSizes(SoundConverter converter, ULONG inputBytesTarget, ULONG* inputFrames,
+                                   ULONG* inputBytes, ULONG* outputBytes);
 // Converts one buffer of PCM input wholly.
-OSErr SoundConverterConvertBuffer(SoundConverter converter, const void* inputPtr, unsigned long inputFrames,
-                                  void* outputPtr, unsigned long* outputFrames, unsigned long* outputBytes);
+OSErr SoundConverterConvertBuffer(SoundConverter converter, const void* inputPtr, ULONG inputFrames,
+                                  void* outputPtr, ULONG* outputFrames, ULONG* outputBytes);
 // Fills at most the output's size, pulling media samples through the callback;
 // what does not fit stays for the next call.
 OSErr SoundConverterFillBuffer(SoundConverter converter, SoundConverterFillBufferDataUPP fillBufferDataUPP,
-                               void* fillBufferDataRefCon, void* outputBuffer, unsigned long outputBufferByteSize,
-                               unsigned long* bytesWritten, unsigned long* framesWritten,
-                               unsigned long* outputFlags);
+                               void* fillBufferDataRefCon, void* outputBuffer, ULONG outputBufferByteSize,
+                               ULONG* bytesWritten, ULONG* framesWritten, ULONG* outputFlags);

@@ -20,11 +20,12 @@ struct OpenClip {
     OpenClip() {
         const char* path = getenv("QV_TOOLBOX_CLIP");
         FSSpec spec;
-        if (!path || NativePathNameToFSSpec(path, &spec, 0) != noErr || OpenMovieFile(&spec, &file, fsRdPerm) != noErr)
+        if (!path || NativePathNameToFSSpec(path, &spec, 0) != noErr ||
+            OpenMovieFile(&spec, &file, fsRdPerm) != noErr)
             return;
         if (NewMovieFromFile(&movie, file, nullptr, nullptr, newMovieActive, nullptr) != noErr)
             return;
-        for (long i = 1; i <= GetMovieTrackCount(movie); ++i) {
+        for (LONG i = 1; i <= GetMovieTrackCount(movie); ++i) {
             OSType type = 0;
             GetMediaHandlerDescription(GetTrackMedia(GetMovieIndTrack(movie, i)), &type, nullptr, nullptr);
             (type == VideoMediaType ? video : sound) = GetMovieIndTrack(movie, i);
@@ -40,7 +41,7 @@ struct OpenClip {
 } // namespace
 
 TEST(MovieToolbox, ReportsItsOwnVersion) {
-    long version = 0;
+    LONG version = 0;
     EXPECT_EQ(noErr, Gestalt(gestaltQuickTime, &version));
     EXPECT_EQ(kMovieServicesVersion, version);
     EXPECT_NE(nullptr, strstr(GetMovieServicesVersionText(), "FFmpeg"));
@@ -63,7 +64,7 @@ TEST(MovieToolbox, TracksTakeTheirScalesAndTimesFromTheStreams) {
     EXPECT_EQ(48, h >> 16);
     Handle d = NewHandle(0);
     GetMediaSampleDescription(s, 1, d);
-    ASSERT_EQ(long(sizeof(SoundDescription)), GetHandleSize(d));
+    ASSERT_EQ(LONG(sizeof(SoundDescription)), GetHandleSize(d));
     const SoundDescription* sd = reinterpret_cast<SoundDescription*>(*d);
     EXPECT_EQ(FourCC('m', 'p', '4', 'a'), sd->dataFormat);
     EXPECT_EQ(2, sd->numChannels);
@@ -79,9 +80,10 @@ TEST(MovieToolbox, MediaSamplesReportTheSizeTheyNeed) {
     ASSERT_TRUE(c.sound);
     Media s = GetTrackMedia(c.sound);
     Handle tiny = NewHandle(1);
-    long size = 0, count = 0;
+    LONG size = 0, count = 0;
     TimeValue at = -1, per = 0;
-    EXPECT_EQ(bufferTooSmallErr, GetMediaSample(s, tiny, 0, &size, 0, &at, &per, nullptr, nullptr, 0, &count, nullptr));
+    EXPECT_EQ(bufferTooSmallErr,
+              GetMediaSample(s, tiny, 0, &size, 0, &at, &per, nullptr, nullptr, 0, &count, nullptr));
     EXPECT_GT(size, 1);
     Handle big = NewHandle(size);
     ASSERT_EQ(noErr, GetMediaSample(s, big, 0, &size, 0, &at, &per, nullptr, nullptr, 0, &count, nullptr));
@@ -112,7 +114,8 @@ TEST(MovieToolbox, SteppingDrawsFramesIntoTheOffscreenPicture) {
     TimeValue t = 0, duration = 0;
     int frames = 0;
     for (TimeValue at = 0;; at = t + duration, ++frames) {
-        GetMovieNextInterestingTime(c.movie, nextTimeStep | nextTimeEdgeOK, 1, &eyes, at, fixed1, &t, &duration);
+        GetMovieNextInterestingTime(c.movie, nextTimeStep | nextTimeEdgeOK, 1, &eyes, at, fixed1, &t,
+                                    &duration);
         if (t < 0)
             break;
         EXPECT_EQ(512, duration);
@@ -166,7 +169,7 @@ TEST(MovieToolbox, SoundConverterDecodesThroughTheFillCallback) {
         ExtendedSoundComponentData data{};
         static bool CALLBACK Fill(SoundComponentDataPtr* out, void* self) {
             Feed* f = static_cast<Feed*>(self);
-            long size = 0, count = 0;
+            LONG size = 0, count = 0;
             TimeValue at = 0, per = 0;
             *out = &f->data.desc;
             if (GetMediaSample(f->media, f->buffer, 0, &size, f->next, &at, &per, nullptr, nullptr, 0, &count,
@@ -182,9 +185,10 @@ TEST(MovieToolbox, SoundConverterDecodesThroughTheFillCallback) {
     } feed;
     feed.media = s;
     std::vector<BYTE> pcm(10000);
-    unsigned long total = 0, bytes = 0, frames = 0, flags = 0;
+    ULONG total = 0, bytes = 0, frames = 0, flags = 0;
     do {
-        ASSERT_EQ(noErr, SoundConverterFillBuffer(sc, Feed::Fill, &feed, pcm.data(), 10000, &bytes, &frames, &flags));
+        ASSERT_EQ(noErr, SoundConverterFillBuffer(sc, Feed::Fill, &feed, pcm.data(), 10000, &bytes, &frames,
+                                                  &flags));
         EXPECT_LE(bytes, 10000u);
         total += bytes;
     } while (bytes > 0);
