@@ -506,3 +506,16 @@ TEST(DecoderPacing, StopDoesNotWaitForAPacingSleep) {
     m.graph.Stop();
     EXPECT_LT(GetTickCount() - start, 1500u);
 }
+
+// Once the sound has ended the picture plays on at decoding speed: a track
+// that has ended holds no other back.
+TEST(DecoderPacing, EndedTrackHoldsNoOtherBack) {
+    Movie m(Clip("short_sound.mp4"));
+    ASSERT_TRUE(m.video && m.audio);
+    const DWORD start = GetTickCount();
+    ASSERT_TRUE(SUCCEEDED(m.graph.Run()));
+    EXPECT_TRUE(m.graph.WaitForCompletion(30000));
+    EXPECT_LT(GetTickCount() - start, 2000u);
+    m.graph.Stop();
+    EXPECT_GE(m.video->Samples().size(), 149u);
+}

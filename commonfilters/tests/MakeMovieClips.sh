@@ -30,3 +30,6 @@ head -c $((size * 60 / 100)) long.mp4 > cut.mp4
 echo "no movie in here" > text.mp4
 printf '1\n00:00:00,000 --> 00:00:01,000\nwords\n' > words.srt
 ff -i words.srt -c:s srt text.mkv
+# Six seconds of picture with one second of sound.
+ff -f lavfi -i "$(pic 160x120 6)" -f lavfi -i "$(tone 1)" -ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac \
+    short_sound.mp4
