@@ -13,7 +13,8 @@ enum : LONG { kMediaOutputType = 'mdo2', kOutputTypeChanged = 'out2', kTvTypeCha
 
 } // namespace
 
-CAdvTrackOutputController::CAdvTrackOutputController() : mCodecs(nullptr), mTrack(nullptr), mRemuxCheck(nullptr) {
+CAdvTrackOutputController::CAdvTrackOutputController()
+    : mCodecs(nullptr), mTrack(nullptr), mRemuxCheck(nullptr) {
     SetExpectedType(kMediaOutputType);
 }
 
@@ -111,7 +112,8 @@ bool CAdvTrackOutputController::Respond(LONG code, CBroadcaster* sender, LPARAM 
         Refresh();
         return true;
     }
-    if (sender && sender == static_cast<CBroadcaster*>(mTrack) && code == CTrackOutput::kTrackOutputRemuxChanged) {
+    if (sender && sender == static_cast<CBroadcaster*>(mTrack) &&
+        code == CTrackOutput::kTrackOutputRemuxChanged) {
         ReflectRemux();
         return true;
     }
@@ -177,7 +179,8 @@ void CAdvVideoOutputController::Refresh() {
 }
 
 bool CAdvVideoOutputController::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    if (sender && sender == static_cast<CBroadcaster*>(mTrack) && code == CVideoOutput2::kVideoOutputGreyScaleChanged) {
+    if (sender && sender == static_cast<CBroadcaster*>(mTrack) &&
+        code == CVideoOutput2::kVideoOutputGreyScaleChanged) {
         Refresh();
         return true;
     }

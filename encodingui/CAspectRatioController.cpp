@@ -23,13 +23,15 @@ CAspectRatioInfo2* AsInfo(CPersistObject* object) { return static_cast<CAspectRa
 
 } // namespace
 
-CAspectRatioController::CAspectRatioController() : mInputCombo(nullptr), mOutputCombo(nullptr), mScalingCombo(nullptr) {
+CAspectRatioController::CAspectRatioController()
+    : mInputCombo(nullptr), mOutputCombo(nullptr), mScalingCombo(nullptr) {
     SetExpectedType(CAspectRatioInfo2::kAspectRatioType);
 }
 
 CAspectRatioController::~CAspectRatioController() { SetControls(nullptr, nullptr, nullptr); }
 
-void CAspectRatioController::SetControls(CEntryCombo* inputCombo, CEntryCombo* outputCombo, CComboBox* scalingCombo) {
+void CAspectRatioController::SetControls(CEntryCombo* inputCombo, CEntryCombo* outputCombo,
+                                         CComboBox* scalingCombo) {
     UControlUtils::FollowEntry(this, mInputCombo, inputCombo);
     UControlUtils::FollowEntry(this, mOutputCombo, outputCombo);
     mScalingCombo = scalingCombo;
@@ -159,7 +161,8 @@ void CAspectRatioController::EnterInput() {
 
 void CAspectRatioController::EnterInputByEditing() {
     CAspectRatioInfo2* info = AsInfo(GetObjectA());
-    if (info && UControlUtils::HasWindow(mInputCombo) && !info->SetInput(GetAspectRatioByEditing(mInputCombo)))
+    if (info && UControlUtils::HasWindow(mInputCombo) &&
+        !info->SetInput(GetAspectRatioByEditing(mInputCombo)))
         ReflectInput();
 }
 
@@ -171,7 +174,8 @@ void CAspectRatioController::EnterOutput() {
 
 void CAspectRatioController::EnterOutputByEditing() {
     CAspectRatioInfo2* info = AsInfo(GetObjectA());
-    if (info && UControlUtils::HasWindow(mOutputCombo) && !info->SetOutput(GetAspectRatioByEditing(mOutputCombo)))
+    if (info && UControlUtils::HasWindow(mOutputCombo) &&
+        !info->SetOutput(GetAspectRatioByEditing(mOutputCombo)))
         ReflectOutput();
 }
 
@@ -180,8 +184,8 @@ void CAspectRatioController::EnterScaling() {
     if (!info || !UControlUtils::HasWindow(mScalingCombo))
         return;
     CString text = UControlUtils::GetSelectedText(mScalingCombo);
-    const CAspectRatioInfo2::TVideoScaling order[] = {CAspectRatioInfo2::kStretch, CAspectRatioInfo2::kLetterbox,
-                                                      CAspectRatioInfo2::kPanAndScan};
+    const CAspectRatioInfo2::TVideoScaling order[] = {
+        CAspectRatioInfo2::kStretch, CAspectRatioInfo2::kLetterbox, CAspectRatioInfo2::kPanAndScan};
     for (CAspectRatioInfo2::TVideoScaling scaling : order)
         if (text == GetScalingText(scaling)) {
             if (!info->SetScaling(scaling))

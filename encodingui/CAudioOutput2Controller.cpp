@@ -25,15 +25,15 @@ const SValueText kSampleRateTexts[] = {
     {44100, CAudioOutput2Controller::k44khzText}, {48000, CAudioOutput2Controller::k48khzText},
     {96000, CAudioOutput2Controller::k96khzText}};
 
-const SValueText kChannelTexts[] = {{1, CAudioOutput2Controller::kMonoText}, {2, CAudioOutput2Controller::kStereoText}};
+const SValueText kChannelTexts[] = {{1, CAudioOutput2Controller::kMonoText},
+                                    {2, CAudioOutput2Controller::kStereoText}};
 
 const SValueText kBitsTexts[] = {{0, CAudioOutput2Controller::k0bitText},
                                  {8, CAudioOutput2Controller::k8bitText},
                                  {16, CAudioOutput2Controller::k16bitText},
                                  {24, CAudioOutput2Controller::k24bitText}};
 
-template <size_t N>
-CString TextOf(const SValueText (&table)[N], ULONG value) {
+template <size_t N> CString TextOf(const SValueText (&table)[N], ULONG value) {
     for (const SValueText& entry : table)
         if (entry.value == value)
             return entry.text;
@@ -42,8 +42,7 @@ CString TextOf(const SValueText (&table)[N], ULONG value) {
     return text;
 }
 
-template <size_t N>
-ULONG ValueOf(const SValueText (&table)[N], const char* text) {
+template <size_t N> ULONG ValueOf(const SValueText (&table)[N], const char* text) {
     if (!text)
         return 0;
     for (const SValueText& entry : table)
@@ -72,9 +71,11 @@ CAudioOutput2Controller::CAudioOutput2Controller()
 
 CAudioOutput2Controller::CAudioOutput2Controller(const CAudioOutput2Controller& other)
     : CTrackOutputController(other), mLameCodec(other.mLameCodec), mAudioInfo(other.mAudioInfo),
-      mAutomaticRadio(other.mAutomaticRadio), mSpecifyRadio(other.mSpecifyRadio), mChannelCombo(other.mChannelCombo),
-      mSampleRateCombo(other.mSampleRateCombo), mBitsCombo(other.mBitsCombo), mSettingsLabel(other.mSettingsLabel),
-      mSampleRateLabel(other.mSampleRateLabel), mChannelLabel(other.mChannelLabel), mBitsLabel(other.mBitsLabel) {}
+      mAutomaticRadio(other.mAutomaticRadio), mSpecifyRadio(other.mSpecifyRadio),
+      mChannelCombo(other.mChannelCombo), mSampleRateCombo(other.mSampleRateCombo),
+      mBitsCombo(other.mBitsCombo), mSettingsLabel(other.mSettingsLabel),
+      mSampleRateLabel(other.mSampleRateLabel), mChannelLabel(other.mChannelLabel),
+      mBitsLabel(other.mBitsLabel) {}
 
 CAudioOutput2Controller& CAudioOutput2Controller::operator=(const CAudioOutput2Controller& other) {
     if (this == &other)
@@ -105,7 +106,9 @@ CAudioOutput2Controller::~CAudioOutput2Controller() {
 
 CAudioOutput2* CAudioOutput2Controller::GetAudioTrack() const { return static_cast<CAudioOutput2*>(mTrack); }
 
-CAudioCodecInfo* CAudioOutput2Controller::GetAudioCodec() { return static_cast<CAudioCodecInfo*>(GetCodec()); }
+CAudioCodecInfo* CAudioOutput2Controller::GetAudioCodec() {
+    return static_cast<CAudioCodecInfo*>(GetCodec());
+}
 
 bool CAudioOutput2Controller::ListenToMessage(LONG message, void* p, void* q) {
     if (message == kMessageBroadcasterDied) {
@@ -147,8 +150,8 @@ void CAudioOutput2Controller::SetMoreControls(CButton* automaticRadio, CButton* 
     mBitsCombo = bitsCombo;
 }
 
-void CAudioOutput2Controller::SetMoreStatics(CStatic* settingsLabel, CStatic* sampleRateLabel, CStatic* channelLabel,
-                                             CStatic* bitsLabel) {
+void CAudioOutput2Controller::SetMoreStatics(CStatic* settingsLabel, CStatic* sampleRateLabel,
+                                             CStatic* channelLabel, CStatic* bitsLabel) {
     mSettingsLabel = settingsLabel;
     mSampleRateLabel = sampleRateLabel;
     mChannelLabel = channelLabel;
@@ -157,9 +160,13 @@ void CAudioOutput2Controller::SetMoreStatics(CStatic* settingsLabel, CStatic* sa
 
 CString CAudioOutput2Controller::GetSampleRateText(ULONG rate) { return TextOf(kSampleRateTexts, rate); }
 
-CString CAudioOutput2Controller::GetChannelText(unsigned short channels) { return TextOf(kChannelTexts, channels); }
+CString CAudioOutput2Controller::GetChannelText(unsigned short channels) {
+    return TextOf(kChannelTexts, channels);
+}
 
-CString CAudioOutput2Controller::GetBitsPerSampleText(unsigned short bits) { return TextOf(kBitsTexts, bits); }
+CString CAudioOutput2Controller::GetBitsPerSampleText(unsigned short bits) {
+    return TextOf(kBitsTexts, bits);
+}
 
 ULONG CAudioOutput2Controller::GetSampleRate(const char* text) { return ValueOf(kSampleRateTexts, text); }
 
@@ -333,7 +340,8 @@ void CAudioOutput2Controller::PopulateSampleRateCombo() {
     CTvCodecOption* tv = GetTvOption();
     if (tv) {
         for (int i = 0; i < tv->GetSampleRateCount(); ++i)
-            UControlUtils::AddItem(mSampleRateCombo, GetSampleRateText(tv->GetSampleRate(i)->GetSampleRate()));
+            UControlUtils::AddItem(mSampleRateCombo,
+                                   GetSampleRateText(tv->GetSampleRate(i)->GetSampleRate()));
         return;
     }
     CAudioCodecInfo* codec = GetAudioCodec();
@@ -362,7 +370,8 @@ void CAudioOutput2Controller::PopulateBitsPerSampleCombo() {
     if (!channel)
         return;
     for (int i = 0; i < channel->GetBitsPerSampleCount(); ++i)
-        UControlUtils::AddItem(mBitsCombo, GetBitsPerSampleText(channel->GetBitsPerSample(i)->GetBitsPerSample()));
+        UControlUtils::AddItem(mBitsCombo,
+                               GetBitsPerSampleText(channel->GetBitsPerSample(i)->GetBitsPerSample()));
 }
 
 void CAudioOutput2Controller::ReflectOutputType() {
@@ -383,7 +392,8 @@ void CAudioOutput2Controller::ReflectTvType() {
         return;
     CFormatType* format = GetFormat();
     if (format)
-        UWindowsUtils::EnableWindow(mAutomaticRadio, AllowAutomatic(format->GetConfigureFlag(), format->GetFlag1()));
+        UWindowsUtils::EnableWindow(mAutomaticRadio,
+                                    AllowAutomatic(format->GetConfigureFlag(), format->GetFlag1()));
 }
 
 void CAudioOutput2Controller::ReflectCodec() {
@@ -446,7 +456,8 @@ void CAudioOutput2Controller::ReflectBitrate() {
     CFormatType* format = GetFormat();
     if (!format)
         return;
-    bool shown = AllowChangeBitrate(format->GetConfigureFlag(), format->GetFlag1()) && !track->GetAutoSettings();
+    bool shown =
+        AllowChangeBitrate(format->GetConfigureFlag(), format->GetFlag1()) && !track->GetAutoSettings();
     UWindowsUtils::ShowWindow(mBitrateLabel, shown);
     UWindowsUtils::ShowWindow(mBitrateCombo, shown);
 }

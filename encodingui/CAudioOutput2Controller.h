@@ -63,7 +63,8 @@ public:
     void SetAudioInfo(CAudioInfo2* info);
     void SetMoreControls(CButton* automaticRadio, CButton* specifyRadio, CComboBox* sampleRateCombo,
                          CComboBox* channelCombo, CComboBox* bitsCombo);
-    void SetMoreStatics(CStatic* settingsLabel, CStatic* sampleRateLabel, CStatic* channelLabel, CStatic* bitsLabel);
+    void SetMoreStatics(CStatic* settingsLabel, CStatic* sampleRateLabel, CStatic* channelLabel,
+                        CStatic* bitsLabel);
 
     CAudioCodecSampleRate* GetAudioCodecSampleRate(bool ignoreTv);
     CAudioCodecChannel* GetAudioCodecChannel(bool ignoreTv);
@@ -71,7 +72,8 @@ public:
     // Moves the three to the current codec's nearest offer and returns the
     // bit rate its sample width picks for the quality; 0 and nothing moved
     // without a codec.
-    ULONG FindBestFit(ULONG& sampleRate, unsigned short& channels, unsigned short& bits, unsigned char quality);
+    ULONG FindBestFit(ULONG& sampleRate, unsigned short& channels, unsigned short& bits,
+                      unsigned char quality);
 
     bool AllowAutomatic(LONG configureFlag, DWORD flag1);
     bool AllowChangeSampleRate(LONG, DWORD) { return true; }

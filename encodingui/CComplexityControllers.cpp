@@ -8,31 +8,27 @@
 
 namespace {
 
-const char* const kVideoModes[] = {CVideoComplexityController::kModeNormalText,
-                                   CVideoComplexityController::KModeSmoothText,
-                                   CVideoComplexityController::KModeSharpText,
-                                   CVideoComplexityController::KModeSlideShowText};
+const char* const kVideoModes[] = {
+    CVideoComplexityController::kModeNormalText, CVideoComplexityController::KModeSmoothText,
+    CVideoComplexityController::KModeSharpText, CVideoComplexityController::KModeSlideShowText};
 const char* const kAudioModes[] = {CAudioComplexityController::kModeMusicText,
                                    CAudioComplexityController::KModeVoiceText};
 const char* const kComplexities[] = {CVideoComplexityController::kComplexityLowText,
                                      CVideoComplexityController::kComplexityMediumText,
                                      CVideoComplexityController::kComplexityHighText};
 
-template <size_t N>
-const char* TextOf(const char* const (&texts)[N], LONG value) {
+template <size_t N> const char* TextOf(const char* const (&texts)[N], LONG value) {
     return value >= 0 && value < static_cast<LONG>(N) ? texts[value] : "";
 }
 
-template <size_t N>
-LONG ValueOf(const char* const (&texts)[N], const char* text) {
+template <size_t N> LONG ValueOf(const char* const (&texts)[N], const char* text) {
     for (size_t i = 0; text && i < N; ++i)
         if (strcmp(texts[i], text) == 0)
             return static_cast<LONG>(i);
     return 0;
 }
 
-template <size_t N>
-void Populate(CComboBox* combo, const char* const (&texts)[N]) {
+template <size_t N> void Populate(CComboBox* combo, const char* const (&texts)[N]) {
     if (!UControlUtils::HasWindow(combo))
         return;
     UControlUtils::ResetContent(combo);
@@ -63,7 +59,9 @@ const char* CVideoComplexityController::GetModeText(LONG mode) { return TextOf(k
 
 LONG CVideoComplexityController::GetMode(const char* text) { return ValueOf(kVideoModes, text); }
 
-const char* CVideoComplexityController::GetComplexityText(LONG complexity) { return TextOf(kComplexities, complexity); }
+const char* CVideoComplexityController::GetComplexityText(LONG complexity) {
+    return TextOf(kComplexities, complexity);
+}
 
 LONG CVideoComplexityController::GetComplexity(const char* text) { return ValueOf(kComplexities, text); }
 

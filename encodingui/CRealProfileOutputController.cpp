@@ -1,10 +1,10 @@
 #include "encodingui/CRealProfileOutputController.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/CRealSystem.h"
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UOutputAccess.h"
 #include "mediadata/CWmOutput2.h"
+#include "platform/standins/CRealSystem.h"
 
 namespace {
 
@@ -109,7 +109,8 @@ bool CRealProfileOutputController::Respond(LONG code, CBroadcaster* sender, LPAR
         Refresh();
         return true;
     }
-    if (sender && sender == static_cast<CBroadcaster*>(mOutput) && code == CRealOutput::kRealOutputProfileChanged) {
+    if (sender && sender == static_cast<CBroadcaster*>(mOutput) &&
+        code == CRealOutput::kRealOutputProfileChanged) {
         ReflectProfile();
         return true;
     }

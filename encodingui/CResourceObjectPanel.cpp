@@ -21,8 +21,7 @@ const STemplateVariant kCompactTemplates[] = {{7000, 11106}, {11132, 11134}, {11
 
 enum : DWORD { kQuilloVideoApplicationId = 63387, kNoProductApplicationId = 1 };
 
-template <size_t N>
-UINT Lookup(const STemplateVariant (&table)[N], UINT templateId) {
+template <size_t N> UINT Lookup(const STemplateVariant (&table)[N], UINT templateId) {
     for (const STemplateVariant& entry : table)
         if (entry.base == templateId)
             return entry.variant;

@@ -15,8 +15,9 @@ struct SImageTypeText {
 };
 
 // In the order the combo offers them.
-const SImageTypeText kImageTypes[] = {
-    {CSnapshotOutput::kImageGif, "GIF"}, {CSnapshotOutput::kImageJpeg, "JPG"}, {CSnapshotOutput::kImageBmp, "BMP"}};
+const SImageTypeText kImageTypes[] = {{CSnapshotOutput::kImageGif, "GIF"},
+                                      {CSnapshotOutput::kImageJpeg, "JPG"},
+                                      {CSnapshotOutput::kImageBmp, "BMP"}};
 
 CSnapshotOutput* AsSnapshot(CPersistObject* object) { return static_cast<CSnapshotOutput*>(object); }
 
@@ -36,8 +37,8 @@ CSnapshotOutputController::~CSnapshotOutputController() {
 }
 
 void CSnapshotOutputController::SetControls(CButton* captureCheck, CComboBox* imageTypeCombo,
-                                            CEntryField* positionField, CButton* resizeCheck, CEntryField* widthField,
-                                            CEntryField* heightField) {
+                                            CEntryField* positionField, CButton* resizeCheck,
+                                            CEntryField* widthField, CEntryField* heightField) {
     mCaptureCheck = captureCheck;
     mImageTypeCombo = imageTypeCombo;
     UControlUtils::FollowEntry(this, mPositionField, positionField);
@@ -46,8 +47,8 @@ void CSnapshotOutputController::SetControls(CButton* captureCheck, CComboBox* im
     UControlUtils::FollowEntry(this, mHeightField, heightField);
 }
 
-void CSnapshotOutputController::SetStatics(CStatic* formatLabel, CStatic* positionLabel, CStatic* percentLabel,
-                                           CStatic* widthLabel, CStatic* heightLabel) {
+void CSnapshotOutputController::SetStatics(CStatic* formatLabel, CStatic* positionLabel,
+                                           CStatic* percentLabel, CStatic* widthLabel, CStatic* heightLabel) {
     mFormatLabel = formatLabel;
     mPositionLabel = positionLabel;
     mPercentLabel = percentLabel;

@@ -9,11 +9,7 @@
 
 namespace {
 
-enum : LONG {
-    kOutputTypeChanged = 'out2',
-    kTvTypeChanged = 'mdo5',
-    kMediaOutputType = 'mdo2'
-};
+enum : LONG { kOutputTypeChanged = 'out2', kTvTypeChanged = 'mdo5', kMediaOutputType = 'mdo2' };
 
 } // namespace
 
@@ -25,8 +21,9 @@ CTrackOutputController::CTrackOutputController()
 
 CTrackOutputController::CTrackOutputController(const CTrackOutputController& other)
     : CObjectController2(other), mCodecs(other.mCodecs), mTrack(other.mTrack), mCodecCombo(other.mCodecCombo),
-      mBitrateLabel(other.mBitrateLabel), mBitrateCombo(other.mBitrateCombo), mQualityLabel(other.mQualityLabel),
-      mQualitySlider(other.mQualitySlider), mQualityText(other.mQualityText), mDisableButton(other.mDisableButton) {}
+      mBitrateLabel(other.mBitrateLabel), mBitrateCombo(other.mBitrateCombo),
+      mQualityLabel(other.mQualityLabel), mQualitySlider(other.mQualitySlider),
+      mQualityText(other.mQualityText), mDisableButton(other.mDisableButton) {}
 
 CTrackOutputController& CTrackOutputController::operator=(const CTrackOutputController& other) {
     if (this == &other)
@@ -58,7 +55,8 @@ bool CTrackOutputController::ListenToMessage(LONG message, void* p, void* q) {
     return CObjectController2::ListenToMessage(message, p, q);
 }
 
-void CTrackOutputController::SetControls(CComboBox* codecCombo, CComboBox* bitrateCombo, CSliderCtrl* qualitySlider) {
+void CTrackOutputController::SetControls(CComboBox* codecCombo, CComboBox* bitrateCombo,
+                                         CSliderCtrl* qualitySlider) {
     mCodecCombo = codecCombo;
     mBitrateCombo = bitrateCombo;
     mQualitySlider = qualitySlider;

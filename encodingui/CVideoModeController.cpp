@@ -30,7 +30,8 @@ CVideoModeController::CVideoModeController()
 CVideoModeController::CVideoModeController(const CVideoModeController& other)
     : CObjectController2(other), mCodecs(other.mCodecs), mTrack(other.mTrack),
       mBitrateTypeCombo(other.mBitrateTypeCombo), mBitrateCombo(other.mBitrateCombo),
-      mQualitySlider(other.mQualitySlider), mBitrateLabel(other.mBitrateLabel), mQualityText(other.mQualityText) {}
+      mQualitySlider(other.mQualitySlider), mBitrateLabel(other.mBitrateLabel),
+      mQualityText(other.mQualityText) {}
 
 CVideoModeController& CVideoModeController::operator=(const CVideoModeController& other) {
     if (this == &other)
@@ -163,7 +164,9 @@ CString CVideoModeController::GetBitrateText(ULONG bitrate) {
     return text;
 }
 
-ULONG CVideoModeController::GetBitrate(const char* text) { return text ? static_cast<ULONG>(atoi(text)) * 1000 : 0; }
+ULONG CVideoModeController::GetBitrate(const char* text) {
+    return text ? static_cast<ULONG>(atoi(text)) * 1000 : 0;
+}
 
 void CVideoModeController::AddBitrateChoice(ULONG bitrate) {
     UControlUtils::AddItem(mBitrateCombo, GetBitrateText(bitrate), bitrate);

@@ -27,8 +27,6 @@ const SFrameRateText kFrameRateTexts[] = {
 
 const double kDefaultFrameRates[] = {1, 2, 3, 4, 5, 8, 10, 12, 15, 23.976, 24, 25, 29.97, 30, 50, 60};
 
-enum : LONG { kSplitterQuickTimeMovie = 600 };
-
 bool IsTvStandard(LONG tv) { return tv == 1 || tv == 2; }
 
 } // namespace
@@ -37,8 +35,8 @@ CVideoOutput2Controller::CVideoOutput2Controller()
     : mVideoInfo(nullptr), mAboutButton(nullptr), mSettingsButton(nullptr), mStatic1(nullptr),
       mSizeSeparator(nullptr), mStatic3(nullptr), mKeepSizeRadio(nullptr), mSpecifySizeRadio(nullptr),
       mWidthField(nullptr), mHeightField(nullptr), mSizeCombo(nullptr), mKeepFrameRateRadio(nullptr),
-      mSpecifyFrameRateRadio(nullptr), mFrameRateCombo(nullptr), mRegulateCheck(nullptr), mQualityPanel(nullptr),
-      mBitratePanel(nullptr), mQualityBitratePanel(nullptr), mModePanel(nullptr) {
+      mSpecifyFrameRateRadio(nullptr), mFrameRateCombo(nullptr), mRegulateCheck(nullptr),
+      mQualityPanel(nullptr), mBitratePanel(nullptr), mQualityBitratePanel(nullptr), mModePanel(nullptr) {
     SetCodecsInfo(CVideoCodecsInfo::sInfo);
     if (mCodecs)
         mCodecs->AddListener(this);
@@ -47,8 +45,9 @@ CVideoOutput2Controller::CVideoOutput2Controller()
 CVideoOutput2Controller::CVideoOutput2Controller(const CVideoOutput2Controller& other)
     : CTrackOutputController(other), mVideoInfo(other.mVideoInfo), mAboutButton(other.mAboutButton),
       mSettingsButton(other.mSettingsButton), mStatic1(other.mStatic1), mSizeSeparator(other.mSizeSeparator),
-      mStatic3(other.mStatic3), mKeepSizeRadio(other.mKeepSizeRadio), mSpecifySizeRadio(other.mSpecifySizeRadio),
-      mWidthField(other.mWidthField), mHeightField(other.mHeightField), mSizeCombo(other.mSizeCombo),
+      mStatic3(other.mStatic3), mKeepSizeRadio(other.mKeepSizeRadio),
+      mSpecifySizeRadio(other.mSpecifySizeRadio), mWidthField(other.mWidthField),
+      mHeightField(other.mHeightField), mSizeCombo(other.mSizeCombo),
       mKeepFrameRateRadio(other.mKeepFrameRateRadio), mSpecifyFrameRateRadio(other.mSpecifyFrameRateRadio),
       mFrameRateCombo(other.mFrameRateCombo), mRegulateCheck(other.mRegulateCheck),
       mQualityPanel(other.mQualityPanel), mBitratePanel(other.mBitratePanel),
@@ -136,11 +135,12 @@ void CVideoOutput2Controller::SetVideoInfo(CVideoInfo2* info) {
         mVideoInfo->AddListener(this);
 }
 
-void CVideoOutput2Controller::SetMoreControls(CButton* aboutButton, CButton* settingsButton, CButton* keepSizeRadio,
-                                              CButton* specifySizeRadio, CEntryField* widthField,
-                                              CEntryField* heightField, CComboBox* sizeCombo,
-                                              CButton* keepFrameRateRadio, CButton* specifyFrameRateRadio,
-                                              CEntryCombo* frameRateCombo, CButton* regulateCheck) {
+void CVideoOutput2Controller::SetMoreControls(CButton* aboutButton, CButton* settingsButton,
+                                              CButton* keepSizeRadio, CButton* specifySizeRadio,
+                                              CEntryField* widthField, CEntryField* heightField,
+                                              CComboBox* sizeCombo, CButton* keepFrameRateRadio,
+                                              CButton* specifyFrameRateRadio, CEntryCombo* frameRateCombo,
+                                              CButton* regulateCheck) {
     mAboutButton = aboutButton;
     mSettingsButton = settingsButton;
     mKeepSizeRadio = keepSizeRadio;
@@ -160,8 +160,8 @@ void CVideoOutput2Controller::SetMoreStatics(CStatic* static1, CStatic* sizeSepa
     mStatic3 = static3;
 }
 
-void CVideoOutput2Controller::SetPanels(CPanel* qualityPanel, CPanel* bitratePanel, CPanel* qualityBitratePanel,
-                                        CPanel* modePanel) {
+void CVideoOutput2Controller::SetPanels(CPanel* qualityPanel, CPanel* bitratePanel,
+                                        CPanel* qualityBitratePanel, CPanel* modePanel) {
     mQualityPanel = qualityPanel;
     mBitratePanel = bitratePanel;
     mQualityBitratePanel = qualityBitratePanel;
@@ -242,7 +242,7 @@ bool CVideoOutput2Controller::AllowChangeRegulateTimecode(LONG, DWORD) {
 bool CVideoOutput2Controller::AllowSettingsDialog(LONG, DWORD) {
     if (!GetObjectA())
         return false;
-    if (GetSplitterType() == kSplitterQuickTimeMovie)
+    if (GetSplitterType() == kSplitterQuickTime)
         return true;
     CCodecInfo* codec = GetCodec();
     return codec && static_cast<CVideoCodecInfo*>(codec)->GetHasSettings();
@@ -403,23 +403,20 @@ void CVideoOutput2Controller::ReflectCodec() {
         return;
     LONG configure = format->GetConfigureFlag();
     DWORD flag1 = format->GetFlag1();
-    bool keepSize = track->GetKeepSize();
     CCodecInfo* codec = GetCodec();
-    bool sizeAllowed = AllowSameSize(configure, flag1);
-    bool freeSize = true;
-    bool hasAbout = false;
-    if (codec) {
-        CVideoCodecInfo* video = static_cast<CVideoCodecInfo*>(codec);
-        freeSize = video->GetBlockSize() != 0;
-        hasAbout = video->GetHasAbout();
-    }
+    bool hasAbout = codec && static_cast<CVideoCodecInfo*>(codec)->GetHasAbout();
     UWindowsUtils::ShowWindow(mAboutButton, hasAbout);
     UWindowsUtils::ShowWindow(mSettingsButton, AllowSettingsDialog(configure, flag1));
+    // A new TV type runs the defaults and this reflection again, and may move
+    // the codec and the size permission: what follows reads them afterwards.
     SetDefaultTvType();
-    // The TV type may have moved the track and the format's answers.
     track = GetVideoTrack();
-    if (!track)
+    if (!track || !GetFormat())
         return;
+    bool keepSize = track->GetKeepSize();
+    codec = GetCodec();
+    bool sizeAllowed = AllowSameSize(configure, flag1);
+    bool freeSize = !codec || static_cast<CVideoCodecInfo*>(codec)->GetBlockSize() != 0;
     UWindowsUtils::ShowWindow(mWidthField, !keepSize && freeSize);
     UWindowsUtils::ShowWindow(mSizeSeparator, !keepSize && freeSize);
     UWindowsUtils::ShowWindow(mHeightField, !keepSize && freeSize);
@@ -477,7 +474,8 @@ void CVideoOutput2Controller::PopulateSizeCombo() {
 void CVideoOutput2Controller::ReflectSize() {
     if (!mVideoInfo || !UControlUtils::HasWindow(mSizeCombo))
         return;
-    UControlUtils::SelectOrShow(mSizeCombo, GetFixedSizeText(mVideoInfo->GetWidth(), mVideoInfo->GetHeight()));
+    UControlUtils::SelectOrShow(mSizeCombo,
+                                GetFixedSizeText(mVideoInfo->GetWidth(), mVideoInfo->GetHeight()));
 }
 
 void CVideoOutput2Controller::ReflectWidth() {
@@ -665,7 +663,8 @@ const char* CVideoOutput2Controller::GetText() {
     text += track->GetKeepSize() ? CString(kOriginalSizeText)
                                  : GetFixedSizeText(mVideoInfo->GetWidth(), mVideoInfo->GetHeight());
     text += ", ";
-    text += track->GetKeepFrameRate() ? CString(kOriginalFrameRateText) : GetFrameRateText(mVideoInfo->GetFrameRate());
+    text += track->GetKeepFrameRate() ? CString(kOriginalFrameRateText)
+                                      : GetFrameRateText(mVideoInfo->GetFrameRate());
     return UStringBuffer::Text(text);
 }
 

@@ -55,7 +55,8 @@ public:
                          CComboBox* sizeCombo, CButton* keepFrameRateRadio, CButton* specifyFrameRateRadio,
                          CEntryCombo* frameRateCombo, CButton* regulateCheck);
     void SetMoreStatics(CStatic* static1, CStatic* sizeSeparator, CStatic* static3);
-    void SetPanels(CPanel* qualityPanel, CPanel* bitratePanel, CPanel* qualityBitratePanel, CPanel* modePanel);
+    void SetPanels(CPanel* qualityPanel, CPanel* bitratePanel, CPanel* qualityBitratePanel,
+                   CPanel* modePanel);
 
     void AddFixedSize(unsigned short width, unsigned short height);
     static CString GetFixedSizeText(unsigned short width, unsigned short height);

@@ -14,7 +14,8 @@ enum : LONG { kMediaOutputType = 'mdo2', kWantsVideoChanged = 'mdo3', kWantsAudi
 
 } // namespace
 
-CWmOutput2Controller::CWmOutput2Controller() : mOutput(nullptr), mVersionCombo(nullptr), mProfileCombo(nullptr) {
+CWmOutput2Controller::CWmOutput2Controller()
+    : mOutput(nullptr), mVersionCombo(nullptr), mProfileCombo(nullptr) {
     SetExpectedType(kMediaOutputType);
 }
 
@@ -79,7 +80,8 @@ void CWmOutput2Controller::PopulateVersionCombo() {
         return;
     UControlUtils::ResetContent(mVersionCombo);
     for (int i = 0; i < CWmProfilesInfo::sInfo->GetVersionCount(); ++i)
-        UControlUtils::AddItem(mVersionCombo, GetVersionText(CWmProfilesInfo::sInfo->GetVersion(i)->GetVersion()));
+        UControlUtils::AddItem(mVersionCombo,
+                               GetVersionText(CWmProfilesInfo::sInfo->GetVersion(i)->GetVersion()));
 }
 
 void CWmOutput2Controller::PopulateProfileCombo() {

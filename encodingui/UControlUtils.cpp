@@ -12,7 +12,9 @@ CString UControlUtils::GetSelectedText(CComboBox* combo) {
     return text;
 }
 
-bool UControlUtils::HasSelection(CComboBox* combo) { return HasWindow(combo) && combo->GetCurSel() != CB_ERR; }
+bool UControlUtils::HasSelection(CComboBox* combo) {
+    return HasWindow(combo) && combo->GetCurSel() != CB_ERR;
+}
 
 bool UControlUtils::GetSelectedData(CComboBox* combo, DWORD_PTR& data) {
     if (!HasSelection(combo))

@@ -33,8 +33,7 @@ public:
     static bool SelectExactOrPrefix(CComboBox* combo, const char* text);
 
     // Moves the listener from the entry control held in slot to entry.
-    template <class TEntry>
-    static void FollowEntry(CListener* listener, TEntry*& slot, TEntry* entry) {
+    template <class TEntry> static void FollowEntry(CListener* listener, TEntry*& slot, TEntry* entry) {
         if (slot == entry)
             return;
         if (slot)
@@ -53,8 +52,7 @@ public:
         return combo && sender && sender == static_cast<CBroadcaster*>(combo);
     }
     // A dying entry control is no longer held.
-    template <class TEntry>
-    static void ForgetEntry(void* dying, TEntry*& slot) {
+    template <class TEntry> static void ForgetEntry(void* dying, TEntry*& slot) {
         if (slot && dying == static_cast<CBroadcaster*>(slot))
             slot = nullptr;
     }

@@ -16,7 +16,8 @@ bool CAudioCaptureConnector2::Initialize() {
 
 CAudioCaptureConnector2::CAudioCaptureConnector2() {}
 
-CAudioCaptureConnector2::CAudioCaptureConnector2(const CAudioCaptureConnector2& other) : CNamedObject(other) {}
+CAudioCaptureConnector2::CAudioCaptureConnector2(const CAudioCaptureConnector2& other)
+    : CNamedObject(other) {}
 
 CAudioCaptureConnector2& CAudioCaptureConnector2::operator=(const CAudioCaptureConnector2& other) {
     CNamedObject::operator=(other);
@@ -56,8 +57,8 @@ bool CAudioCaptureDevice2::IsInstanceOf(LONG type) const {
 CPersistObject* CAudioCaptureDevice2::Clone() const { return ClonePersistObject(*this); }
 
 CAudioCaptureConnector2* CAudioCaptureDevice2::GetConnector(LONG index) const {
-    return UCodecListUtils::ItemAt<CAudioCaptureConnector2>(mConnectors, index,
-                                                            CAudioCaptureConnector2::kAudioCaptureConnectorType);
+    return UCodecListUtils::ItemAt<CAudioCaptureConnector2>(
+        mConnectors, index, CAudioCaptureConnector2::kAudioCaptureConnectorType);
 }
 
 void CAudioCaptureDevice2::AddConnector(CAudioCaptureConnector2* connector) {

@@ -85,8 +85,9 @@ CAudioCodecSampleRate* CAudioCodecInfo::FindBestFit(ULONG& rate) const {
     return pick;
 }
 
-CAudioCodecSampleRate* CAudioCodecInfo::FindBestFit(ULONG& rate, unsigned short& channels, unsigned short& bits,
-                                                    ULONG& bitrate, unsigned char quality) const {
+CAudioCodecSampleRate* CAudioCodecInfo::FindBestFit(ULONG& rate, unsigned short& channels,
+                                                    unsigned short& bits, ULONG& bitrate,
+                                                    unsigned char quality) const {
     CAudioCodecSampleRate* pick = FindBestFit(rate);
     if (pick)
         pick->FindBestFit(channels, bits, bitrate, quality);

@@ -45,7 +45,9 @@ bool CAudioCodecBitsPerSample::Initialize() {
     return InitializeMetaClass<CAudioCodecBitsPerSample>(sMetaClass, kAudioCodecBitsPerSampleType);
 }
 
-CAudioCodecBitsPerSample::CAudioCodecBitsPerSample() : mBitsPerSample(16) { mBitrates.SetCompareFunction(CompareRates); }
+CAudioCodecBitsPerSample::CAudioCodecBitsPerSample() : mBitsPerSample(16) {
+    mBitrates.SetCompareFunction(CompareRates);
+}
 
 CAudioCodecBitsPerSample::CAudioCodecBitsPerSample(const CAudioCodecBitsPerSample& other)
     : CPersistObject(other), mBitsPerSample(other.mBitsPerSample), mBitrates(other.mBitrates) {
@@ -69,7 +71,8 @@ bool CAudioCodecBitsPerSample::IsInstanceOf(LONG type) const {
 CPersistObject* CAudioCodecBitsPerSample::Clone() const { return ClonePersistObject(*this); }
 
 bool CAudioCodecBitsPerSample::SetBitsPerSample(unsigned short bits) {
-    return UDataCommon::Change(*this, mBitsPerSample, ValidateBitsPerSample(bits), kAudioCodecBitsPerSampleChanged,
+    return UDataCommon::Change(*this, mBitsPerSample, ValidateBitsPerSample(bits),
+                               kAudioCodecBitsPerSampleChanged,
                                &CAudioCodecBitsPerSample::SideEffectBitsPerSampleChanged);
 }
 
@@ -171,15 +174,16 @@ bool CAudioCodecChannel::SetChannel(unsigned short channels) {
 }
 
 CAudioCodecBitsPerSample* CAudioCodecChannel::GetBitsPerSample(int index) const {
-    return UCodecListUtils::ItemAt<CAudioCodecBitsPerSample>(mBits, index,
-                                                             CAudioCodecBitsPerSample::kAudioCodecBitsPerSampleType);
+    return UCodecListUtils::ItemAt<CAudioCodecBitsPerSample>(
+        mBits, index, CAudioCodecBitsPerSample::kAudioCodecBitsPerSampleType);
 }
 
 void CAudioCodecChannel::AddBitsPerSample(CAudioCodecBitsPerSample* bits) {
     if (bits)
-        UCodecListUtils::AddSorted(mBits, bits, [](const CAudioCodecBitsPerSample& a, const CAudioCodecBitsPerSample& b) {
-            return a.GetBitsPerSample() < b.GetBitsPerSample();
-        });
+        UCodecListUtils::AddSorted(mBits, bits,
+                                   [](const CAudioCodecBitsPerSample& a, const CAudioCodecBitsPerSample& b) {
+                                       return a.GetBitsPerSample() < b.GetBitsPerSample();
+                                   });
 }
 
 CAudioCodecBitsPerSample* CAudioCodecChannel::Find(unsigned short bits) const {
@@ -263,14 +267,16 @@ bool CAudioCodecSampleRate::SetSampleRate(ULONG rate) {
 }
 
 CAudioCodecChannel* CAudioCodecSampleRate::GetChannel(int index) const {
-    return UCodecListUtils::ItemAt<CAudioCodecChannel>(mChannels, index, CAudioCodecChannel::kAudioCodecChannelType);
+    return UCodecListUtils::ItemAt<CAudioCodecChannel>(mChannels, index,
+                                                       CAudioCodecChannel::kAudioCodecChannelType);
 }
 
 void CAudioCodecSampleRate::AddChannel(CAudioCodecChannel* channel) {
     if (channel)
-        UCodecListUtils::AddSorted(mChannels, channel, [](const CAudioCodecChannel& a, const CAudioCodecChannel& b) {
-            return a.GetChannel() < b.GetChannel();
-        });
+        UCodecListUtils::AddSorted(mChannels, channel,
+                                   [](const CAudioCodecChannel& a, const CAudioCodecChannel& b) {
+                                       return a.GetChannel() < b.GetChannel();
+                                   });
 }
 
 CAudioCodecChannel* CAudioCodecSampleRate::Find(unsigned short channels) const {
@@ -297,9 +303,9 @@ void CAudioCodecSampleRate::AddSetting(unsigned short channels, unsigned short b
 }
 
 CAudioCodecChannel* CAudioCodecSampleRate::FindBestFit(unsigned short& channels) const {
-    CAudioCodecChannel* pick =
-        Nearest<CAudioCodecChannel>(mChannels, CAudioCodecChannel::kAudioCodecChannelType, channels,
-                                    [](const CAudioCodecChannel& e) { return static_cast<ULONG>(e.GetChannel()); });
+    CAudioCodecChannel* pick = Nearest<CAudioCodecChannel>(
+        mChannels, CAudioCodecChannel::kAudioCodecChannelType, channels,
+        [](const CAudioCodecChannel& e) { return static_cast<ULONG>(e.GetChannel()); });
     if (pick)
         channels = pick->GetChannel();
     return pick;

@@ -10,7 +10,8 @@ bool CCodecInfo::sInitialized = CCodecInfo::Initialize();
 bool CCodecInfo::Initialize() { return InitializeMetaClass<CCodecInfo>(sMetaClass, kCodecInfoType); }
 
 CCodecInfo::CCodecInfo()
-    : mFormat(0), mSkipped(false), mLoad(true), mTested(false), mEncoderControl(kEncoderNone), mFormats(true) {}
+    : mFormat(0), mSkipped(false), mLoad(true), mTested(false), mEncoderControl(kEncoderNone),
+      mFormats(true) {}
 
 CCodecInfo::CCodecInfo(const CCodecInfo& other)
     : CDxDeviceInfo(other), mFormat(other.mFormat), mSkipped(other.mSkipped), mLoad(other.mLoad),
@@ -30,7 +31,9 @@ CCodecInfo& CCodecInfo::operator=(const CCodecInfo& other) {
 
 CCodecInfo::~CCodecInfo() {}
 
-bool CCodecInfo::IsInstanceOf(LONG type) const { return type == kCodecInfoType || CDxDeviceInfo::IsInstanceOf(type); }
+bool CCodecInfo::IsInstanceOf(LONG type) const {
+    return type == kCodecInfoType || CDxDeviceInfo::IsInstanceOf(type);
+}
 
 CPersistObject* CCodecInfo::Clone() const { return ClonePersistObject(*this); }
 
@@ -60,8 +63,8 @@ bool CCodecInfo::SetEncoderControl(LONG control) {
 }
 
 bool CCodecInfo::HasQualityEncoderControl() const {
-    return (mEncoderControl & (kEncoderQuality | kEncoderConstantBitrateQuality | kEncoderTargetBitrateQuality |
-                               kEncoderPeakBitrateQuality)) != 0;
+    return (mEncoderControl & (kEncoderQuality | kEncoderConstantBitrateQuality |
+                               kEncoderTargetBitrateQuality | kEncoderPeakBitrateQuality)) != 0;
 }
 
 bool CCodecInfo::HasBitrateEncoderControl() const {

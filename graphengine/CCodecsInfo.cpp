@@ -109,7 +109,8 @@ CCodecInfo* CCodecsInfo::FindNamed(const char* name, const char* deviceName) con
     const char* d = deviceName ? deviceName : "";
     for (int i = 0; i < GetCodecInfoCount(); ++i) {
         CCodecInfo* codec = GetCodecInfo(i);
-        if (codec && std::strcmp(codec->GetDisplayName(), n) == 0 && std::strcmp(codec->GetDeviceName(), d) == 0)
+        if (codec && std::strcmp(codec->GetDisplayName(), n) == 0 &&
+            std::strcmp(codec->GetDeviceName(), d) == 0)
             return codec;
     }
     return nullptr;
@@ -154,8 +155,9 @@ CPersistObject* CVideoCodecsInfo::Clone() const { return ClonePersistObject(*thi
 
 CVideoCodecInfo* CVideoCodecsInfo::Find(const char* name, const char* deviceName) const {
     CCodecInfo* codec = FindNamed(name, deviceName);
-    return codec && codec->IsInstanceOf(CVideoCodecInfo::kVideoCodecInfoType) ? static_cast<CVideoCodecInfo*>(codec)
-                                                                               : nullptr;
+    return codec && codec->IsInstanceOf(CVideoCodecInfo::kVideoCodecInfoType)
+               ? static_cast<CVideoCodecInfo*>(codec)
+               : nullptr;
 }
 
 CVideoCodecInfo* CVideoCodecsInfo::Add(const char* name, const char* deviceName) {
@@ -198,8 +200,9 @@ CPersistObject* CAudioCodecsInfo::Clone() const { return ClonePersistObject(*thi
 
 CAudioCodecInfo* CAudioCodecsInfo::Find(const char* name, const char* deviceName) const {
     CCodecInfo* codec = FindNamed(name, deviceName);
-    return codec && codec->IsInstanceOf(CAudioCodecInfo::kAudioCodecInfoType) ? static_cast<CAudioCodecInfo*>(codec)
-                                                                               : nullptr;
+    return codec && codec->IsInstanceOf(CAudioCodecInfo::kAudioCodecInfoType)
+               ? static_cast<CAudioCodecInfo*>(codec)
+               : nullptr;
 }
 
 CAudioCodecInfo* CAudioCodecsInfo::Add(const char* name, const char* deviceName) {

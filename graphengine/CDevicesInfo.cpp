@@ -86,8 +86,8 @@ void CDevicesInfo::SyncActivated(CCaptureDevice2* device) {
         return;
     bool available = device->GetTempActivated();
     device->Activate(available);
-    Notify(available ? kDevicesInfoDeviceAvailable : kDevicesInfoDeviceUnavailable, reinterpret_cast<LPARAM>(this),
-           reinterpret_cast<LPARAM>(device));
+    Notify(available ? kDevicesInfoDeviceAvailable : kDevicesInfoDeviceUnavailable,
+           reinterpret_cast<LPARAM>(this), reinterpret_cast<LPARAM>(device));
 }
 
 void CDevicesInfo::SaveSelf(const char* key, CPersistStorage& storage) {
@@ -145,7 +145,8 @@ bool CVideoDevicesInfo::IsInstanceOf(LONG type) const {
 CPersistObject* CVideoDevicesInfo::Clone() const { return new (std::nothrow) CVideoDevicesInfo(*this); }
 
 CVideoCaptureDevice2* CVideoDevicesInfo::Add(const char* name, const char* deviceName) {
-    return AddDevice<CVideoCaptureDevice2>(*this, name, deviceName, CVideoCaptureDevice2::kVideoCaptureDeviceType);
+    return AddDevice<CVideoCaptureDevice2>(*this, name, deviceName,
+                                           CVideoCaptureDevice2::kVideoCaptureDeviceType);
 }
 
 bool CAudioDevicesInfo::Initialize() {
@@ -176,5 +177,6 @@ bool CAudioDevicesInfo::IsInstanceOf(LONG type) const {
 CPersistObject* CAudioDevicesInfo::Clone() const { return new (std::nothrow) CAudioDevicesInfo(*this); }
 
 CAudioCaptureDevice2* CAudioDevicesInfo::Add(const char* name, const char* deviceName) {
-    return AddDevice<CAudioCaptureDevice2>(*this, name, deviceName, CAudioCaptureDevice2::kAudioCaptureDeviceType);
+    return AddDevice<CAudioCaptureDevice2>(*this, name, deviceName,
+                                           CAudioCaptureDevice2::kAudioCaptureDeviceType);
 }

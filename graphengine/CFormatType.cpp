@@ -13,8 +13,8 @@ LONG Thousandths(double rate) { return static_cast<LONG>(rate * 1000 + 0.5); }
 CFormatType::CFormatType()
     : mSplitterType(kSplitterNone), mAlias(kSplitterNone), mInterfaceType(0), mAllowLoop(false),
       mMuxId(GUID_NULL), mMux2Id(GUID_NULL), mFileWriterId(GUID_NULL), mMuxInstalled(false),
-      mMux2Installed(false), mFileWriterInstalled(false), mMinimumFrameRate(0.0), mConfigureFlag(kConfigureNone),
-      mQuickTimeType(0), mTvOptions(true), mTested(false), mLoaded(false) {}
+      mMux2Installed(false), mFileWriterInstalled(false), mMinimumFrameRate(0.0),
+      mConfigureFlag(kConfigureNone), mQuickTimeType(0), mTvOptions(true), mTested(false), mLoaded(false) {}
 
 CFormatType::CFormatType(const CFormatType& other) : mTvOptions(true) { *this = other; }
 

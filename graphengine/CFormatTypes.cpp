@@ -276,12 +276,14 @@ bool CFormatTypes::SupportedByApp(ESplitterType id) {
     return true;
 }
 
-bool CFormatTypes::FillFileSavePrompter(CFilePrompter& prompter, bool audio, ESplitterType id, bool alternative) {
+bool CFormatTypes::FillFileSavePrompter(CFilePrompter& prompter, bool audio, ESplitterType id,
+                                        bool alternative) {
     CFormatType* type = sFormatTypes().FindFileType(id);
     if (!type)
         return false;
     const CString& extension = audio ? type->GetAudioExtension() : type->GetVideoExtension(alternative);
-    CString description = (audio ? type->GetAudioTypeName() : type->GetVideoTypeName()) + " (*." + extension + ")";
+    CString description =
+        (audio ? type->GetAudioTypeName() : type->GetVideoTypeName()) + " (*." + extension + ")";
     prompter.AddFilter(extension, description);
     return true;
 }

@@ -66,10 +66,12 @@ public:
     CFormatTypes& operator=(const CFormatTypes&) = delete;
     virtual ~CFormatTypes();
 
-    CFormatType* AddFileType(ESplitterType id, const char* videoName, const char* audioName, LONG interfaceType);
+    CFormatType* AddFileType(ESplitterType id, const char* videoName, const char* audioName,
+                             LONG interfaceType);
     // An alias of a listed format: its interface type and multiplexer; null
     // and nothing added when the aliased format is missing.
-    CFormatType* AddFileType(ESplitterType id, ESplitterType alias, const char* videoName, const char* audioName);
+    CFormatType* AddFileType(ESplitterType id, ESplitterType alias, const char* videoName,
+                             const char* audioName);
     CFormatType* CopyFileType(const CFormatType& entry);
     // The edition's own formats (for this product the PSP's MPEG-4), once.
     void AddSpecialTypes();

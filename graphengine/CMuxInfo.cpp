@@ -22,7 +22,9 @@ CMuxInfo& CMuxInfo::operator=(const CMuxInfo& other) {
 
 CMuxInfo::~CMuxInfo() {}
 
-bool CMuxInfo::IsInstanceOf(LONG type) const { return type == kMuxInfoType || CPersistObject::IsInstanceOf(type); }
+bool CMuxInfo::IsInstanceOf(LONG type) const {
+    return type == kMuxInfoType || CPersistObject::IsInstanceOf(type);
+}
 
 CPersistObject* CMuxInfo::Clone() const { return ClonePersistObject(*this); }
 

@@ -6,7 +6,11 @@
 // Whether a codec can be written into one output format.
 class CMuxInfo : public CPersistObject {
 public:
-    enum : LONG { kMuxInfoType = 'muxi', kMuxInfoSplitterTypeChanged = 'muxi', kMuxInfoSupportedChanged = 'muxj' };
+    enum : LONG {
+        kMuxInfoType = 'muxi',
+        kMuxInfoSplitterTypeChanged = 'muxi',
+        kMuxInfoSupportedChanged = 'muxj'
+    };
     static constexpr const char* kMuxInfoFormatTag = "format";
     static constexpr const char* kMuxInfoSupportedTag = "supported";
 

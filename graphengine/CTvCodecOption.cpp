@@ -7,7 +7,9 @@
 CMetaClass CTvCodecOption::sMetaClass;
 bool CTvCodecOption::sInitialized = CTvCodecOption::Initialize();
 
-bool CTvCodecOption::Initialize() { return InitializeMetaClass<CTvCodecOption>(sMetaClass, kTvCodecOptionType); }
+bool CTvCodecOption::Initialize() {
+    return InitializeMetaClass<CTvCodecOption>(sMetaClass, kTvCodecOptionType);
+}
 
 CTvCodecOption::CTvCodecOption() : mTvType(kTvTypeNtsc), mSizes(true), mSampleRates(true) {}
 
@@ -85,7 +87,8 @@ CAudioCodecSampleRate* CTvCodecOption::Add(ULONG rate) {
     return entry;
 }
 
-void CTvCodecOption::AddAudioSetting(ULONG rate, unsigned short channels, unsigned short bits, ULONG bitrate) {
+void CTvCodecOption::AddAudioSetting(ULONG rate, unsigned short channels, unsigned short bits,
+                                     ULONG bitrate) {
     Add(rate)->AddSetting(channels, bits, bitrate);
 }
 

@@ -40,7 +40,9 @@ public:
     void RemoveSize(CVideoCodecSize* size) { mSizes.Remove(size); }
     CVideoCodecSize* Find(unsigned short width, unsigned short height) const;
     CVideoCodecSize* Add(unsigned short width, unsigned short height);
-    CVideoCodecSize* AddVideoSetting(unsigned short width, unsigned short height) { return Add(width, height); }
+    CVideoCodecSize* AddVideoSetting(unsigned short width, unsigned short height) {
+        return Add(width, height);
+    }
 
     int GetSampleRateCount() const { return mSampleRates.GetItemCount(); }
     CAudioCodecSampleRate* GetSampleRate(int index) const;

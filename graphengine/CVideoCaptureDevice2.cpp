@@ -11,7 +11,8 @@ bool CVideoCaptureDevice2::Initialize() {
     return InitializeMetaClass<CVideoCaptureDevice2>(sMetaClass, kVideoCaptureDeviceType);
 }
 
-CVideoCaptureDevice2::CVideoCaptureDevice2() : mHasStream(false), mIsDv(false), mHasMore(false), mSizes(true) {}
+CVideoCaptureDevice2::CVideoCaptureDevice2()
+    : mHasStream(false), mIsDv(false), mHasMore(false), mSizes(true) {}
 
 CVideoCaptureDevice2::CVideoCaptureDevice2(const CVideoCaptureDevice2& other)
     : CCaptureDevice2(other), mHasStream(other.mHasStream), mIsDv(other.mIsDv), mHasMore(other.mHasMore),
@@ -51,14 +52,17 @@ bool CVideoCaptureDevice2::SetHasMore(bool more) {
 }
 
 CVideoCaptureSize2* CVideoCaptureDevice2::GetSize(int index) const {
-    return UCodecListUtils::ItemAt<CVideoCaptureSize2>(mSizes, index, CVideoCaptureSize2::kVideoCaptureSizeType);
+    return UCodecListUtils::ItemAt<CVideoCaptureSize2>(mSizes, index,
+                                                       CVideoCaptureSize2::kVideoCaptureSizeType);
 }
 
 void CVideoCaptureDevice2::AddSize(CVideoCaptureSize2* size) {
     if (size)
-        UCodecListUtils::AddSorted(mSizes, size, [](const CVideoCaptureSize2& a, const CVideoCaptureSize2& b) {
-            return a.GetWidth() != b.GetWidth() ? a.GetWidth() < b.GetWidth() : a.GetHeight() < b.GetHeight();
-        });
+        UCodecListUtils::AddSorted(mSizes, size,
+                                   [](const CVideoCaptureSize2& a, const CVideoCaptureSize2& b) {
+                                       return a.GetWidth() != b.GetWidth() ? a.GetWidth() < b.GetWidth()
+                                                                           : a.GetHeight() < b.GetHeight();
+                                   });
 }
 
 CVideoCaptureSize2* CVideoCaptureDevice2::Find(unsigned short width, unsigned short height) const {

@@ -93,8 +93,8 @@ bool CVideoCaptureSize2::SetHeight(unsigned short height) {
 }
 
 CVideoCaptureFrameRate2* CVideoCaptureSize2::GetFrameRate(int index) const {
-    return UCodecListUtils::ItemAt<CVideoCaptureFrameRate2>(mFrameRates, index,
-                                                            CVideoCaptureFrameRate2::kVideoCaptureFrameRateType);
+    return UCodecListUtils::ItemAt<CVideoCaptureFrameRate2>(
+        mFrameRates, index, CVideoCaptureFrameRate2::kVideoCaptureFrameRateType);
 }
 
 void CVideoCaptureSize2::AddFrameRate(CVideoCaptureFrameRate2* rate) {

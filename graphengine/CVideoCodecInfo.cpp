@@ -50,7 +50,8 @@ bool CVideoCodecInfo::SetHasAbout(bool has) {
 }
 
 bool CVideoCodecInfo::SetHasSettings(bool has) {
-    return UDataCommon::Change(*this, mHasSettings, ValidateHasSettings(has), kVideoCodecInfoHasSettingsChanged,
+    return UDataCommon::Change(*this, mHasSettings, ValidateHasSettings(has),
+                               kVideoCodecInfoHasSettingsChanged,
                                &CVideoCodecInfo::SideEffectHasSettingsChanged);
 }
 

@@ -35,7 +35,8 @@ CString FileNameOf(const char* name) {
 
 } // namespace
 
-CWmProfile2::CWmProfile2(IWMProfileManager* manager, IWMProfile* profile) : mManager(manager), mProfile(profile) {
+CWmProfile2::CWmProfile2(IWMProfileManager* manager, IWMProfile* profile)
+    : mManager(manager), mProfile(profile) {
     if (mManager)
         mManager->AddRef();
     GetProfileInfo();

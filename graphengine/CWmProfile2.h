@@ -25,7 +25,8 @@ public:
     // Null when the manager or the profile is missing or the runtime fails.
     CWmProfile2* CloneProfile() const;
     CWmProfile2* CloneVideoOnly() const;
-    CWmProfile2* CloneWith(unsigned short width, unsigned short height, double frameRate, bool keepAudio) const;
+    CWmProfile2* CloneWith(unsigned short width, unsigned short height, double frameRate,
+                           bool keepAudio) const;
     // Removes every stream that is not video.
     void MakeVideoOnly();
     // Sets the frame size (both non-zero) and the frame rate (non-zero) of
@@ -41,7 +42,8 @@ public:
 private:
     void GetProfileInfo();
     void ModifyType(IWMStreamConfig* stream, unsigned short width, unsigned short height, double frameRate);
-    static void ModifyInfo(VIDEOINFOHEADER* info, unsigned short width, unsigned short height, double frameRate);
+    static void ModifyInfo(VIDEOINFOHEADER* info, unsigned short width, unsigned short height,
+                           double frameRate);
 
     IWMProfileManager* mManager;
     IWMProfile* mProfile;

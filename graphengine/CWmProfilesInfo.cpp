@@ -48,9 +48,10 @@ CWmProfile2* CWmProfileVersion::GetProfile(int index) const {
 
 void CWmProfileVersion::AddProfile(CWmProfile2* profile) {
     if (profile)
-        UCodecListUtils::AddSorted<CMediaProfile>(mProfiles, profile, [](const CMediaProfile& a, const CMediaProfile& b) {
-            return std::strcmp(a.GetName(), b.GetName()) < 0;
-        });
+        UCodecListUtils::AddSorted<CMediaProfile>(mProfiles, profile,
+                                                  [](const CMediaProfile& a, const CMediaProfile& b) {
+                                                      return std::strcmp(a.GetName(), b.GetName()) < 0;
+                                                  });
 }
 
 CWmProfile2* CWmProfileVersion::Find(const char* name) const {
@@ -94,7 +95,8 @@ CWmProfilesInfo::CWmProfilesInfo() : mVersions(true) {
         sInfo = this;
 }
 
-CWmProfilesInfo::CWmProfilesInfo(const CWmProfilesInfo& other) : CPersistObject(other), mVersions(other.mVersions) {}
+CWmProfilesInfo::CWmProfilesInfo(const CWmProfilesInfo& other)
+    : CPersistObject(other), mVersions(other.mVersions) {}
 
 CWmProfilesInfo& CWmProfilesInfo::operator=(const CWmProfilesInfo& other) {
     CPersistObject::operator=(other);
@@ -115,7 +117,8 @@ bool CWmProfilesInfo::IsInstanceOf(LONG type) const {
 CPersistObject* CWmProfilesInfo::Clone() const { return new (std::nothrow) CWmProfilesInfo(*this); }
 
 CWmProfileVersion* CWmProfilesInfo::GetVersion(int index) const {
-    return UCodecListUtils::ItemAt<CWmProfileVersion>(mVersions, index, CWmProfileVersion::kWmProfileVersionType);
+    return UCodecListUtils::ItemAt<CWmProfileVersion>(mVersions, index,
+                                                      CWmProfileVersion::kWmProfileVersionType);
 }
 
 CWmProfileVersion* CWmProfilesInfo::Find(unsigned short version) const {

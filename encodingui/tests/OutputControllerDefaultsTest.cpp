@@ -1,14 +1,14 @@
 // The output-settings controllers bound without controls, as the format
 // decisions use them, on the product's codec and format system.
 #include "encodingui/CAdvTrackOutputController.h"
+#include "encodingui/CAspectRatioController.h"
 #include "encodingui/CAudioOutput2Controller.h"
 #include "encodingui/CComplexityControllers.h"
+#include "encodingui/CSnapshotOutputController.h"
 #include "encodingui/CTvOutputTypeController.h"
 #include "encodingui/CVideoKeyFrameController.h"
 #include "encodingui/CVideoModeController.h"
 #include "encodingui/CVideoOutput2Controller.h"
-#include "encodingui/CAspectRatioController.h"
-#include "encodingui/CSnapshotOutputController.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CMediaOutput2.h"
@@ -21,15 +21,7 @@
 
 namespace {
 
-enum : LONG {
-    kAvi = 100,
-    kMpeg1 = 300,
-    kMp3 = 350,
-    kWav = 500,
-    kDv = 900,
-    kffMpeg1 = 2000,
-    kPsp = 2022
-};
+enum : LONG { kAvi = 100, kMpeg1 = 300, kMp3 = 350, kWav = 500, kDv = 900, kffMpeg1 = 2000, kPsp = 2022 };
 
 // Records the notification codes of the objects it listens to, in the
 // order they are sent (it is added after the controllers, so it hears each
@@ -144,7 +136,8 @@ TEST_F(OutputDefaultsTest, ThePspOutputGetsMpeg4AndAacWithTheirDefaults) {
 
 TEST_F(OutputDefaultsTest, AFormatWithTvOptionsSetsTheStandardsSizeRateAndAudio) {
     ASSERT_EQ(2, UTestCodecSystem::GetTvOptionCount(kDv));
-    CTestCodec dvVideo(UTestCodecSystem::AddVideoCodec("DV Video Encoder", {kDv}, 0, 1, {{720, 480}, {720, 576}}));
+    CTestCodec dvVideo(
+        UTestCodecSystem::AddVideoCodec("DV Video Encoder", {kDv}, 0, 1, {{720, 480}, {720, 576}}));
     CTestCodec dvAudio(UTestCodecSystem::AddAudioCodec("PCM", {kDv}, {{48000, 2, 16, {1536000}}}));
     output.SetSplitterType(static_cast<ESplitterType>(kDv));
     Audio().SetAutoSettings(true);
@@ -234,8 +227,31 @@ TEST_F(OutputDefaultsTest, ADestroyedOutputUnbindsEveryController) {
     keyFrame.EnterKeyFrame();
 }
 
+TEST_F(OutputDefaultsTest, ACopiedControllerWorksOnTheSameOutputAndLeavesTheOriginalBound) {
+    output.SetSplitterType(kSplitterPspMpeg4);
+    CAudioOutput2Controller audio;
+    ASSERT_TRUE(audio.SetObject(&output, true));
+    {
+        CAudioOutput2Controller copy(audio);
+        EXPECT_EQ(&output, copy.GetObjectA());
+        EXPECT_EQ(audio.GetTrack(), copy.GetTrack());
+        EXPECT_EQ(audio.GetAudioInfo(), copy.GetAudioInfo());
+        ULONG rate = 23500;
+        unsigned short channels = 2;
+        unsigned short bits = 16;
+        copy.FindBestFit(rate, channels, bits, 50);
+        EXPECT_EQ(24000u, rate);
+    }
+    // The original still follows the audio settings.
+    AudioInfo().SetChannel(1);
+    EXPECT_EQ(112000u, Audio().GetBitrate());
+    AudioInfo().SetSampleRate(16000);
+    EXPECT_EQ(40000u, Audio().GetBitrate());
+}
+
 TEST_F(OutputDefaultsTest, ACodecOfferingOnly44100MovesRateChannelsBitsAndBitRate) {
-    CTestCodec only44k(UTestCodecSystem::AddAudioCodec("Test 44k", {kPsp}, {{44100, 2, 16, {96000, 128000, 192000}}}));
+    CTestCodec only44k(
+        UTestCodecSystem::AddAudioCodec("Test 44k", {kPsp}, {{44100, 2, 16, {96000, 128000, 192000}}}));
     output.SetSplitterType(kSplitterPspMpeg4);
     CAudioOutput2Controller audio;
     ASSERT_TRUE(audio.SetObject(&output, true));
@@ -294,7 +310,8 @@ TEST_F(OutputDefaultsTest, WritingTheSampleRatePullsTheLowerLevelsIntoTheCodecsO
 }
 
 TEST_F(OutputDefaultsTest, DeactivatingTheLameEncoderRerunsTheDefaults) {
-    CTestCodec lame(UTestCodecSystem::AddAudioCodec("Lame_enc.dll", {kMp3, kWav}, {{44100, 2, 16, {128000}}}));
+    CTestCodec lame(
+        UTestCodecSystem::AddAudioCodec("Lame_enc.dll", {kMp3, kWav}, {{44100, 2, 16, {128000}}}));
     CTestCodec other(UTestCodecSystem::AddAudioCodec("Other MP3", {kMp3}, {{44100, 2, 16, {192000}}}));
     output.SetSplitterType(static_cast<ESplitterType>(kMp3));
     CAudioOutput2Controller audio;
@@ -326,10 +343,11 @@ TEST_F(OutputDefaultsTest, TheCodecsEncoderControlEnablesOneBitratePanel) {
     struct {
         LONG control;
         bool quality, bitrate, both, mode;
-    } cases[] = {{1, true, false, false, false},  {2, false, true, false, false}, {4, false, true, false, false},
-                 {8, false, true, false, false},  {16, false, false, true, false}, {32, false, false, true, false},
-                 {64, false, false, true, false}, {3, false, false, false, true}, {0x7f, false, false, false, true},
-                 {0, false, false, false, false}};
+    } cases[] = {{1, true, false, false, false},    {2, false, true, false, false},
+                 {4, false, true, false, false},    {8, false, true, false, false},
+                 {16, false, false, true, false},   {32, false, false, true, false},
+                 {64, false, false, true, false},   {3, false, false, false, true},
+                 {0x7f, false, false, false, true}, {0, false, false, false, false}};
     for (auto& c : cases) {
         UTestCodecSystem::SetEncoderControl(codec.Get(), c.control);
         video.ReflectBitrateType();

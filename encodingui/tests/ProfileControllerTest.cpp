@@ -1,9 +1,9 @@
 #include "encodingui/CRealProfileOutputController.h"
-#include "encodingui/CRealSystem.h"
 #include "encodingui/CWmOutput2Controller.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "mediadata/CMediaOutput2.h"
 #include "platform/gtest/WineGTest.h"
+#include "platform/standins/CRealSystem.h"
 
 namespace {
 
@@ -25,10 +25,10 @@ TEST_F(ProfileControllerTest, WithoutRealMediaTheStoredProfileStays) {
 
 TEST_F(ProfileControllerTest, SwitchingToAudioOnlyTakesTheFirstAudioProfile) {
     CRealSystem system;
-    system.AddProfile("Video 56k", true);
-    system.AddProfile("Audio 32k", false);
-    system.AddProfile("Video 256k", true);
-    system.AddProfile("Audio 64k", false);
+    system.AddProfile(new CRealProfile("Video 56k", true));
+    system.AddProfile(new CRealProfile("Audio 32k", false));
+    system.AddProfile(new CRealProfile("Video 256k", true));
+    system.AddProfile(new CRealProfile("Audio 64k", false));
     output.GetRealOutput().SetProfile("Gone Profile");
     CRealProfileOutputController real;
     ASSERT_TRUE(real.SetObject(&output, true));

@@ -4,58 +4,65 @@
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CDirectShowSystem2.h"
 #include "graphengine/CFormatTypes.h"
+#include "graphengine/StffMpegLoader.h"
 
 namespace {
-
-// The compressed audio codecs' standard bit rates, 16 bits per sample.
-const STestAudioSetting kStandardBitrates[] = {
-    {8000, 1, 16, {8000, 16000}},
-    {8000, 2, 16, {16000, 20000, 24000, 28000, 32000}},
-    {11025, 1, 16, {8000, 16000, 20000}},
-    {11025, 2, 16, {16000, 20000, 24000, 28000, 32000, 40000}},
-    {12000, 1, 16, {16000, 20000, 24000}},
-    {12000, 2, 16, {24000, 28000, 32000, 40000, 48000}},
-    {16000, 1, 16, {16000, 20000, 24000, 28000, 32000, 40000}},
-    {16000, 2, 16, {24000, 28000, 32000, 40000, 48000, 56000, 64000, 80000}},
-    {22050, 1, 16, {16000, 20000, 24000, 28000, 32000, 40000, 48000}},
-    {22050, 2, 16, {32000, 40000, 48000, 56000, 64000, 80000, 96000}},
-    {24000, 1, 16, {20000, 24000, 28000, 32000, 40000, 48000, 56000}},
-    {24000, 2, 16, {40000, 48000, 56000, 64000, 80000, 96000, 112000}},
-    {32000, 1, 16, {24000, 28000, 32000, 40000, 48000, 56000, 64000}},
-    {32000, 2, 16, {48000, 56000, 64000, 80000, 96000, 112000}},
-    {44100, 1, 16, {40000, 48000, 56000, 64000, 80000, 96000, 112000, 128000, 160000, 192000, 224000, 256000}},
-    {44100, 2, 16, {64000, 80000, 96000, 112000, 128000, 160000, 192000, 224000, 256000, 320000}},
-    {48000, 1, 16, {56000, 64000, 80000, 96000, 112000, 128000, 160000, 192000, 224000, 256000}},
-    {48000, 2, 16, {112000, 128000, 160000, 192000, 224000, 256000, 320000}}};
 
 void AddSettings(CAudioCodecInfo* codec, const STestAudioSetting& s) {
     for (ULONG bitrate : s.bitrates)
         codec->AddSetting(s.sampleRate, s.channels, s.bits, bitrate);
 }
 
-// As the codec system copies an FFmpeg format's descriptors into its lists.
-void AddffVideoCodec(const char* name, const char* device, ESplitterType type, ULONG format, unsigned short block,
-                     LONG control) {
-    CVideoCodecInfo* codec = CVideoCodecsInfo::sInfo->Add(name, device);
+// As the codec system copies an FFmpeg format's descriptions into its lists.
+void AddffVideoCodec(const CVideoCodecInfo* description, ESplitterType type) {
+    if (!description)
+        return;
+    CVideoCodecInfo* codec =
+        CVideoCodecsInfo::sInfo->Add(description->GetDisplayName(), description->GetDeviceName());
     codec->Activate(true);
     codec->SetLoad(false);
     codec->SetVirtual(true);
-    codec->SetBlockSize(block);
+    codec->SetBlockSize(description->GetBlockSize());
     codec->SetSupported(type, true);
     codec->SetHasSettings(false);
-    codec->SetFormat(format);
-    codec->SetEncoderControl(control);
+    codec->SetFormat(description->GetFormat());
+    codec->SetEncoderControl(description->GetEncoderControl());
+    for (int i = 0; i < description->GetSizeCount(); ++i)
+        codec->AddResolution(description->GetSize(i)->GetWidth(), description->GetSize(i)->GetHeight());
 }
 
-void AddffAudioCodec(const char* name, const char* device, ESplitterType type, ULONG format) {
-    CAudioCodecInfo* codec = CAudioCodecsInfo::sInfo->Add(name, device);
+void AddffAudioCodec(const CAudioCodecInfo* description, ESplitterType type) {
+    if (!description)
+        return;
+    CAudioCodecInfo* codec =
+        CAudioCodecsInfo::sInfo->Add(description->GetDisplayName(), description->GetDeviceName());
     codec->Activate(true);
     codec->SetLoad(false);
     codec->SetVirtual(true);
     codec->SetSupported(type, true);
-    codec->SetFormat(format);
-    for (const STestAudioSetting& s : kStandardBitrates)
-        AddSettings(codec, s);
+    for (int r = 0; r < description->GetSampleRateCount(); ++r) {
+        CAudioCodecSampleRate* rate = description->GetSampleRate(r);
+        for (int c = 0; c < rate->GetChannelCount(); ++c) {
+            CAudioCodecChannel* channel = rate->GetChannel(c);
+            for (int b = 0; b < channel->GetBitsPerSampleCount(); ++b) {
+                CAudioCodecBitsPerSample* bits = channel->GetBitsPerSample(b);
+                for (int i = 0; i < bits->GetBitrateCount(); ++i)
+                    if (bits->GetBitrate(i) != 0)
+                        codec->AddSetting(rate->GetSampleRate(), channel->GetChannel(),
+                                          bits->GetBitsPerSample(), bits->GetBitrate(i));
+            }
+        }
+    }
+}
+
+void AddffCodecs(const StffMpegLoader& loader, ESplitterType type) {
+    CffMpegFormat* format = loader.GetSplitterCodecs(type);
+    if (!format)
+        return;
+    for (int i = 0; i < format->GetVideoCodecCount(); ++i)
+        AddffVideoCodec(format->GetVideoCodec(i), type);
+    for (int i = 0; i < format->GetAudioCodecCount(); ++i)
+        AddffAudioCodec(format->GetAudioCodec(i), type);
 }
 
 } // namespace
@@ -77,15 +84,16 @@ void UTestCodecSystem::Start() {
     CFormatTypes::sFormatTypes().AddSpecialTypes();
     static CVideoCodecsInfo sVideo(true);
     static CAudioCodecsInfo sAudio(true);
-    AddffVideoCodec("MPEG-1 Video", "ffMpeg MPEG-1 Video", kSplitterffMpeg1, 1, 1, 32);
-    AddffAudioCodec("MPEG Audio", "ffMpeg MPEG Audio", kSplitterffMpeg1, 0x15000);
-    AddffVideoCodec("MPEG-4", "ffMpeg MPEG-4 Video", kSplitterPspMpeg4, 12, 16, 32);
-    AddffAudioCodec("AAC", "ffMpeg AAC Audio", kSplitterPspMpeg4, 0x15002);
+    static StffMpegLoader sLoader;
+    sLoader.Load();
+    AddffCodecs(sLoader, kSplitterffMpeg1);
+    AddffCodecs(sLoader, kSplitterPspMpeg4);
 }
 
 CCodecInfo* UTestCodecSystem::AddVideoCodec(const char* name, std::initializer_list<LONG> types,
                                             unsigned short blockSize, LONG encoderControl,
-                                            std::initializer_list<STestSize> sizes, bool hasAbout, bool hasSettings) {
+                                            std::initializer_list<STestSize> sizes, bool hasAbout,
+                                            bool hasSettings) {
     CVideoCodecInfo* codec = CVideoCodecsInfo::sInfo->Add(name, name);
     codec->Activate(true);
     codec->SetBlockSize(blockSize);
@@ -120,7 +128,9 @@ void UTestCodecSystem::RemoveCodec(CCodecInfo* codec) {
 
 void UTestCodecSystem::Activate(CCodecInfo* codec, bool activate) { codec->Activate(activate); }
 
-void UTestCodecSystem::SetEncoderControl(CCodecInfo* codec, LONG control) { codec->SetEncoderControl(control); }
+void UTestCodecSystem::SetEncoderControl(CCodecInfo* codec, LONG control) {
+    codec->SetEncoderControl(control);
+}
 
 CCodecInfo* UTestCodecSystem::FindVideoCodec(LONG type, const char* name) {
     return CVideoCodecsInfo::sInfo->FindCodec(static_cast<ESplitterType>(type), name);

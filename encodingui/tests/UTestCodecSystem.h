@@ -1,7 +1,7 @@
 // The codec and format system of the tests, started as the product starts
 // it: the application id 63387, the engine's switches of the executable,
-// the product's formats, and codec lists holding what the FFmpeg formats
-// describe for 2000 and 2022. Kept apart from the data model's headers: the
+// the product's formats, and codec lists filled from the FFmpeg formats'
+// descriptions of 2000 and 2022 the way the system copies them. Kept apart from the data model's headers: the
 // engine's output-type enumeration lives only in the fixture's source.
 #pragma once
 
@@ -30,9 +30,10 @@ public:
 
     // A codec added to the process's list, activated and supported for the
     // types; RemoveCodec takes it out and deletes it.
-    static CCodecInfo* AddVideoCodec(const char* name, std::initializer_list<LONG> types, unsigned short blockSize,
-                                     LONG encoderControl, std::initializer_list<STestSize> sizes = {},
-                                     bool hasAbout = false, bool hasSettings = false);
+    static CCodecInfo* AddVideoCodec(const char* name, std::initializer_list<LONG> types,
+                                     unsigned short blockSize, LONG encoderControl,
+                                     std::initializer_list<STestSize> sizes = {}, bool hasAbout = false,
+                                     bool hasSettings = false);
     static CCodecInfo* AddAudioCodec(const char* name, std::initializer_list<LONG> types,
                                      std::initializer_list<STestAudioSetting> settings);
     static void RemoveCodec(CCodecInfo* codec);

@@ -49,8 +49,8 @@ TEST(CVideoCaptureFrameRate2, RatesOfZeroOrBelowAreIgnored) {
         double rate;
         bool changed;
         double stored;
-    } cases[] = {{0.0, false, 0.0}, {-1.0, false, 0.0}, {25.0, true, 25.0}, {25.0, false, 25.0},
-                 {-5.0, false, 25.0}, {29.97, true, 29.97}};
+    } cases[] = {{0.0, false, 0.0},   {-1.0, false, 0.0},  {25.0, true, 25.0},
+                 {25.0, false, 25.0}, {-5.0, false, 25.0}, {29.97, true, 29.97}};
     CVideoCaptureFrameRate2 rate;
     CodeRecorder recorder(rate);
     size_t notified = 0;

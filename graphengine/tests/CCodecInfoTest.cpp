@@ -145,14 +145,14 @@ TEST(CAudioCodecBitsPerSample, BitRateSearches) {
         const char* what;
         ULONG argument, expected;
     } cases[] = {
-        {"quality", 0, 32000},         {"quality", 50, 64000},  {"quality", 100, 128000},
-        {"quality", 75, 128000},       {"below", 100000, 64000}, {"below", 16000, 32000},
-        {"below", 128000, 128000},     {"nearest", 96000, 64000}, {"nearest", 97000, 128000},
+        {"quality", 0, 32000},     {"quality", 50, 64000},    {"quality", 100, 128000},
+        {"quality", 75, 128000},   {"below", 100000, 64000},  {"below", 16000, 32000},
+        {"below", 128000, 128000}, {"nearest", 96000, 64000}, {"nearest", 97000, 128000},
         {"nearest", 0, 32000},
     };
     for (const Case& c : cases) {
         std::string what = c.what;
-        ULONG got = what == "quality"  ? bits->FindBestFit(static_cast<unsigned char>(c.argument))
+        ULONG got = what == "quality" ? bits->FindBestFit(static_cast<unsigned char>(c.argument))
                     : what == "below" ? bits->FindBestFitBelow(c.argument)
                                       : bits->FindBestFitBitrate(c.argument);
         EXPECT_EQ(c.expected, got) << c.what << " " << c.argument;
@@ -327,9 +327,9 @@ TEST(CAudioCompressorSetting, DvTakesOnlyItsRatesInStereo16Bit) {
         ESplitterType type;
         bool compatible;
     } cases[] = {
-        {22050, 2, 16, kSplitterDv, false}, {48000, 2, 16, kSplitterDv, true},
-        {32000, 2, 16, kSplitterDv, true},  {44100, 2, 16, kSplitterDv, true},
-        {48000, 1, 16, kSplitterDv, false}, {48000, 2, 8, kSplitterDv, false},
+        {22050, 2, 16, kSplitterDv, false},     {48000, 2, 16, kSplitterDv, true},
+        {32000, 2, 16, kSplitterDv, true},      {44100, 2, 16, kSplitterDv, true},
+        {48000, 1, 16, kSplitterDv, false},     {48000, 2, 8, kSplitterDv, false},
         {22050, 1, 8, kSplitterPspMpeg4, true},
     };
     for (const Case& c : cases) {
@@ -337,7 +337,8 @@ TEST(CAudioCompressorSetting, DvTakesOnlyItsRatesInStereo16Bit) {
         setting.SetSampleRate(c.rate);
         setting.SetChannelCount(c.channels);
         setting.SetBitsPerSample(c.bits);
-        EXPECT_EQ(c.compatible, setting.IsCompatibleWith(c.type)) << c.rate << "/" << c.channels << "/" << c.bits;
+        EXPECT_EQ(c.compatible, setting.IsCompatibleWith(c.type))
+            << c.rate << "/" << c.channels << "/" << c.bits;
     }
     CAudioCompressorSetting defaults;
     EXPECT_EQ(22050u, defaults.GetSampleRate());

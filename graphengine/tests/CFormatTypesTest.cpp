@@ -45,37 +45,44 @@ TEST(CFormatTypes, AFreshRegistryHoldsTheEngineFormatsInOrder) {
         {631, "3G2 - 3GPP2 CDMA Mobile Phone Video", "", 3, "3g2", "3g2", "", "", "",
          "A333431D-26E4-4BFB-BD52-7D48024B880C", 1, '3gpp', 0, ""},
         {650, "", "AIF - Audio Interchanged File Format", 2, "", "", "aif", "", "", "", 0, 0, 0, ""},
-        {1600, "Animated GIF", "", 1, "gif", "gif", "", "D1B215F7-1F2A-4045-A88A-36B44E422986", "", "", 0, 0, 0, ""},
+        {1600, "Animated GIF", "", 1, "gif", "gif", "", "D1B215F7-1F2A-4045-A88A-36B44E422986", "", "", 0, 0,
+         0, ""},
         {100, "AVI - Audio Video Interleave", "AVI (Audio Only)", 3, "avi", "avi", "avi",
          "E2510970-F137-11CE-8B67-00AA00A3F1A6", "", "", 0, 0, 0, ""},
         {110, "AVI-DV (Type-1)", "", 3, "avi", "avi", "", "129D7E40-C10D-11D0-AFB9-00AA00B67A42",
          "E2510970-F137-11CE-8B67-00AA00A3F1A6", "", 0, 0, 0, ""},
-        {120, "DivX ;)", "", 3, "divx", "divx", "", "E2510970-F137-11CE-8B67-00AA00A3F1A6", "", "", 0, 0, 100, "divx"},
-        {900, "DV - Digital Video", "", 3, "dv", "dv", "", "129D7E40-C10D-11D0-AFB9-00AA00B67A42", "", "", 0, 0, 0, ""},
+        {120, "DivX ;)", "", 3, "divx", "divx", "", "E2510970-F137-11CE-8B67-00AA00A3F1A6", "", "", 0, 0, 100,
+         "divx"},
+        {900, "DV - Digital Video", "", 3, "dv", "dv", "", "129D7E40-C10D-11D0-AFB9-00AA00B67A42", "", "", 0,
+         0, 0, ""},
         {610, "DV - Digital Video (QuickTime codec)", "", 3, "dv", "dv", "", "", "", "", 1, 'dvc!', 0, ""},
         {611, "DVPRO - Digital Video (QuickTime codec)", "", 3, "dv", "dv", "", "", "", "", 1, 'dvc!', 0, ""},
-        {620, "FLC - FLIC Animation", "", 1, "flc", "flc", "", "", "", "4B7DC760-34AE-4654-8E8B-E720657BCC76", 0, 0, 0,
-         ""},
-        {1700, "Image Files", "", 1, "Images", "Images", "", "", "", "0ED94708-EE06-426B-B730-25698EEF3C82", 0, 0, 0,
-         ""},
+        {620, "FLC - FLIC Animation", "", 1, "flc", "flc", "", "", "", "4B7DC760-34AE-4654-8E8B-E720657BCC76",
+         0, 0, 0, ""},
+        {1700, "Image Files", "", 1, "Images", "Images", "", "", "", "0ED94708-EE06-426B-B730-25698EEF3C82",
+         0, 0, 0, ""},
         {1800, "FTP - Image Upload", "", 1, "", "", "", "", "", "", 0, 0, 0, ""},
         {1200, "MKV - Matroska Video", "MKA - Matroska Audio", 3, "mkv", "mkv", "mka",
          "1E1299A2-9D42-4F12-8791-D79E376F4143", "", "", 0, 0, 0, ""},
-        {350, "", "MP3 - MPEG Layer-3", 2, "", "", "mp3", "9C3E6FDF-779A-4CAD-AE00-40175CD89F58", "", "", 0, 0, 0, ""},
-        {640, "MP4 - MPEG-4", "M4A - MPEG-4 Audio", 3, "mp4", "mp4", "m4a", "", "", "BC99931A-8215-4F53-8762-9366AD8DA03A",
-         1, 'mpg4', 0, ""},
-        {1100, "OGM - OGG Media", "OGG - OGG Audio", 3, "ogm", "ogm", "ogg", "8CAE96B7-85B1-4605-B23C-17FF5262B296", "",
-         "", 0, 0, 0, ""},
+        {350, "", "MP3 - MPEG Layer-3", 2, "", "", "mp3", "9C3E6FDF-779A-4CAD-AE00-40175CD89F58", "", "", 0,
+         0, 0, ""},
+        {640, "MP4 - MPEG-4", "M4A - MPEG-4 Audio", 3, "mp4", "mp4", "m4a", "", "",
+         "BC99931A-8215-4F53-8762-9366AD8DA03A", 1, 'mpg4', 0, ""},
+        {1100, "OGM - OGG Media", "OGG - OGG Audio", 3, "ogm", "ogm", "ogg",
+         "8CAE96B7-85B1-4605-B23C-17FF5262B296", "", "", 0, 0, 0, ""},
         {600, "MOV - QuickTime Movie", "MOV - QuickTime Audio", 3, "mov", "mov", "mov", "", "",
          "C2E7DDAD-C142-4C30-9461-7C2F0FAB9637", 0, 'MooV', 0, ""},
         {1000, "RM - RealMedia", "RA - RealAudio", 123, "rm", "rmvb", "ra", "", "",
          "D6227529-BB2F-4281-AAAB-5146344EB3B3", 0, 0, 0, ""},
-        {500, "", "WAV - Waveform", 2, "", "", "wav", "C346556E-3A7D-4BE0-9817-4A2A2DD87EF7", "", "", 0, 0, 0, ""},
-        {200, "WMV - Windows Media Video", "WMA - Windows Media Audio", 3, "wmv", "wmv", "wma", "", "", "", 0, 0, 0, ""},
-        {250, "WMV - Windows Media Video (Profile)", "WMA - Windows Media Audio (Profile)", 4, "wmv", "wmv", "wma", "", "",
-         "", 0, 0, 0, ""},
+        {500, "", "WAV - Waveform", 2, "", "", "wav", "C346556E-3A7D-4BE0-9817-4A2A2DD87EF7", "", "", 0, 0, 0,
+         ""},
+        {200, "WMV - Windows Media Video", "WMA - Windows Media Audio", 3, "wmv", "wmv", "wma", "", "", "", 0,
+         0, 0, ""},
+        {250, "WMV - Windows Media Video (Profile)", "WMA - Windows Media Audio (Profile)", 4, "wmv", "wmv",
+         "wma", "", "", "", 0, 0, 0, ""},
         {251, "WMV - Windows Media Video (Profile)", "", 4, "wmv", "wmv", "", "", "", "", 0, 0, 0, ""},
-        {130, "XviD", "", 3, "xvid", "xvid", "", "E2510970-F137-11CE-8B67-00AA00A3F1A6", "", "", 0, 0, 100, "xvid"},
+        {130, "XviD", "", 3, "xvid", "xvid", "", "E2510970-F137-11CE-8B67-00AA00A3F1A6", "", "", 0, 0, 100,
+         "xvid"},
     };
     const int count = static_cast<int>(sizeof rows / sizeof rows[0]);
     ASSERT_EQ(count, Registry().GetFileTypeCount());
@@ -143,8 +150,13 @@ TEST(CFormatTypes, LookupsByIdNameAndQuickTimeType) {
     struct Name {
         const char* name;
         LONG id;
-    } names[] = {{"WMV - Windows Media Video (Profile)", 250}, {"MP4 - MPEG-4", 640}, {"MP4 - MPEG-4 (PSP)", 2022},
-                 {"FTP - Image Upload", 0},  {"MP3 - MPEG Layer-3", 350}, {"mp4 - mpeg-4", 0}, {"RA - RealAudio", 1000}};
+    } names[] = {{"WMV - Windows Media Video (Profile)", 250},
+                 {"MP4 - MPEG-4", 640},
+                 {"MP4 - MPEG-4 (PSP)", 2022},
+                 {"FTP - Image Upload", 0},
+                 {"MP3 - MPEG Layer-3", 350},
+                 {"mp4 - mpeg-4", 0},
+                 {"RA - RealAudio", 1000}};
     for (const Name& n : names)
         EXPECT_EQ(n.id, r.GetFileTypeFromName(n.name)) << n.name;
     EXPECT_NE(nullptr, r.FindFileType(kSplitterImageUpload));
@@ -157,8 +169,8 @@ TEST(CFormatTypes, InterfacesAudioAndTvOptions) {
     struct Case {
         LONG id;
         bool mayHaveAudio;
-    } audio[] = {{1600, false}, {620, false}, {1700, false}, {1800, false}, {250, true}, {251, true}, {100, true},
-                 {1000, true}};
+    } audio[] = {{1600, false}, {620, false}, {1700, false}, {1800, false},
+                 {250, true},   {251, true},  {100, true},   {1000, true}};
     for (const Case& c : audio)
         EXPECT_EQ(c.mayHaveAudio, r.FindFileType(static_cast<ESplitterType>(c.id))->MayHaveAudio()) << c.id;
     EXPECT_TRUE(r.UseInterface(kSplitterXvid, kInterfaceAudio));
@@ -188,7 +200,8 @@ TEST(CFormatTypes, InterfacesAudioAndTvOptions) {
         EXPECT_EQ(ntsc, t->Add(kTvTypeNtsc));
         EXPECT_EQ(2, t->GetTvOptionCount());
     }
-    EXPECT_EQ(176400u, r.FindFileType(kSplitterDv)->Find(kTvTypeNtsc)->Find(44100)->Find(2)->Find(16)->GetBitrate(0));
+    EXPECT_EQ(176400u,
+              r.FindFileType(kSplitterDv)->Find(kTvTypeNtsc)->Find(44100)->Find(2)->Find(16)->GetBitrate(0));
 }
 
 TEST(CFormatType, FrameRatesAndExtensions) {
@@ -238,7 +251,7 @@ TEST(CFormatTypes, SavePromptGetsTheFormatsFilter) {
     for (const Case& c : cases) {
         CFilePrompter prompter(nullptr);
         ASSERT_TRUE(CFormatTypes::FillFileSavePrompter(prompter, c.audio, static_cast<ESplitterType>(c.id),
-                                                        c.alternative));
+                                                       c.alternative));
         ASSERT_EQ(1, prompter.GetFilterCount());
         EXPECT_STREQ(c.pattern, prompter.GetFilterPattern(0));
         EXPECT_STREQ(c.title, prompter.GetFilterTitle(0));

@@ -303,15 +303,17 @@ inline HRESULT STDMETHODCALLTYPE FakeProfile::GetStream(DWORD index, IWMStreamCo
 }
 
 // The text form: the name on the first line, then one line per stream.
-inline HRESULT STDMETHODCALLTYPE FakeProfileManager::SaveProfile(IWMProfile* profile, WCHAR* text, DWORD* length) {
+inline HRESULT STDMETHODCALLTYPE FakeProfileManager::SaveProfile(IWMProfile* profile, WCHAR* text,
+                                                                 DWORD* length) {
     FakeProfile* p = static_cast<FakeProfile*>(profile);
     std::string out = p->name + "\n";
     for (FakeStream* s : p->streams) {
         char line[200];
-        std::snprintf(line, sizeof line, "%d %u %lu %d %ld %ld %lld\n", IsEqualGUID(s->type, MEDIATYPE_Video) ? 1 : 0,
-                      s->number, static_cast<unsigned long>(s->bitrate), s->hasVideoInfo ? 1 : 0,
-                      static_cast<long>(s->info.bmiHeader.biWidth), static_cast<long>(s->info.bmiHeader.biHeight),
-                      static_cast<long long>(s->info.AvgTimePerFrame));
+        std::snprintf(
+            line, sizeof line, "%d %u %lu %d %ld %ld %lld\n", IsEqualGUID(s->type, MEDIATYPE_Video) ? 1 : 0,
+            s->number, static_cast<unsigned long>(s->bitrate), s->hasVideoInfo ? 1 : 0,
+            static_cast<long>(s->info.bmiHeader.biWidth), static_cast<long>(s->info.bmiHeader.biHeight),
+            static_cast<long long>(s->info.AvgTimePerFrame));
         out += line;
     }
     DWORD needed = static_cast<DWORD>(out.size() + 1);
@@ -344,8 +346,8 @@ inline HRESULT STDMETHODCALLTYPE FakeProfileManager::LoadProfileByData(const WCH
         unsigned long bitrate = 0;
         long width = 0, height = 0;
         long long avg = 0;
-        if (std::sscanf(line.c_str(), "%d %u %lu %d %ld %ld %lld", &video, &number, &bitrate, &hasInfo, &width,
-                        &height, &avg) != 7)
+        if (std::sscanf(line.c_str(), "%d %u %lu %d %ld %ld %lld", &video, &number, &bitrate, &hasInfo,
+                        &width, &height, &avg) != 7)
             continue;
         FakeStream* s = mRuntime.NewStream();
         s->type = video ? MEDIATYPE_Video : MEDIATYPE_Audio;
