@@ -126,6 +126,48 @@ TEST_F(OutputSettingsPanelTest, TheVideoModePanelStoresATypedBitrateInKilobits) 
     EXPECT_EQ("-", TextOf(panel.get(), IDC_BITRATE));
 }
 
+TEST_F(OutputSettingsPanelTest, TheModePanelOffersEachModeOfTheCodecAndShowsWhatItUses) {
+    CTestCodec codec(UTestCodecSystem::AddVideoCodec("Three Modes", {kSplitterPspMpeg4}, 16, 1 | 2 | 4 | 16));
+    Video().SetDisplayName("Three Modes");
+    Video().SetEncoderControl(4);
+    auto panel = Make<CVideoModePanel>();
+    panel->SetObject(&output);
+    ASSERT_EQ(4, ItemCount(panel.get(), IDC_BITRATE_TYPE));
+    EXPECT_EQ("Constant Bitrate", ItemText(panel.get(), IDC_BITRATE_TYPE, 1));
+    EXPECT_EQ("Constant Bitrate", ItemText(panel.get(), IDC_BITRATE_TYPE, 3));
+    EXPECT_EQ("Target Bitrate:", TextOf(panel.get(), IDC_BITRATE_LABEL));
+    EXPECT_FALSE(IsShown(panel.get(), IDC_QUALITY));
+    EXPECT_TRUE(IsShown(panel.get(), IDC_BITRATE));
+
+    // A text two modes share picks the lower one.
+    ::SendMessageA(Control(panel.get(), IDC_BITRATE_TYPE), CB_SETCURSEL, 3, 0);
+    ::SendMessageA(panel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(IDC_BITRATE_TYPE, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(Control(panel.get(), IDC_BITRATE_TYPE)));
+    EXPECT_EQ(2, Video().GetEncoderControl());
+    EXPECT_EQ("Constant Bitrate:", TextOf(panel.get(), IDC_BITRATE_LABEL));
+    ASSERT_TRUE(Choose(panel.get(), IDC_BITRATE_TYPE, "Quality"));
+    EXPECT_EQ(1, Video().GetEncoderControl());
+    EXPECT_TRUE(IsShown(panel.get(), IDC_QUALITY));
+    EXPECT_FALSE(IsShown(panel.get(), IDC_BITRATE));
+}
+
+TEST_F(OutputSettingsPanelTest, AnEditReachingTheModelRefreshesThePanelsSummary) {
+    auto panel = Make<CTvStandardPanel>();
+    panel->SetObject(&output);
+    struct CRecorder : CListener {
+        bool ListenToMessage(LONG message, void* p, void*) override {
+            if (message == CPanel::kPanelTextChanged && p == nullptr)
+                ++changes;
+            return true;
+        }
+        int changes = 0;
+    } recorder;
+    panel->AddListener(&recorder);
+    ASSERT_TRUE(Choose(panel.get(), IDC_TV_STANDARD, "PAL"));
+    EXPECT_EQ(1, recorder.changes);
+    panel->RemoveListener(&recorder);
+}
+
 TEST_F(OutputSettingsPanelTest, TheKeyFramePanelPutsTheStoredValueBackWhenNothingChanges) {
     auto panel = Make<CVideoKeyFramePanel>();
     panel->SetObject(&Video());
