@@ -4,6 +4,7 @@
 #include "encodingui/UEstimateSize.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "encodingui/tests/UTestMediaFiles.h"
+#include "encodingui/tests/UTestWmProfiles.h"
 #include "mediadata/CAudioCdTrack2.h"
 #include "mediadata/CMediaBatch2.h"
 #include "mediadata/CMediaOutput2.h"
@@ -69,6 +70,27 @@ TEST_F(EstimateTest, AutomaticAudioTakesTheCodecsBestFitForTheSelectedTrack) {
     output.GetAudioOutput().SetDisplayName("No Such Codec");
     EXPECT_EQ(616000u, UEstimateSize::GetBitrate(&file, &output));
     EXPECT_EQ(616000u, UEstimateSize::GetBitrate(nullptr, &output));
+}
+
+TEST_F(EstimateTest, AWindowsMediaProfileTypeTakesTheProfilesBitrateAlone) {
+    CMediaFile2 file;
+    UTestMediaFiles::Fill(file, "Z:\\a.avi", 60, &kVga, &kCdAudio);
+    output.SetSplitterType(static_cast<ESplitterType>(250));
+    output.GetWmOutput().SetVersion(9);
+    output.GetWmOutput().SetProfile("Video 300k");
+    // Without the profile list.
+    EXPECT_EQ(0u, UEstimateSize::GetBitrate(&file, &output));
+    UTestWmProfiles::Install(9, "Video 300k", 300000);
+    EXPECT_EQ(300000u, UEstimateSize::GetBitrate(&file, &output));
+    // Even when the video settings alone would give no estimate.
+    output.GetVideoOutput().SetEncoderControl(1);
+    EXPECT_EQ(300000u, UEstimateSize::GetBitrate(&file, &output));
+    output.GetWmOutput().SetProfile("Gone");
+    EXPECT_EQ(0u, UEstimateSize::GetBitrate(&file, &output));
+    output.GetWmOutput().SetProfile("Video 300k");
+    output.GetWmOutput().SetVersion(8);
+    EXPECT_EQ(0u, UEstimateSize::GetBitrate(&file, &output));
+    UTestWmProfiles::Uninstall();
 }
 
 TEST_F(EstimateTest, AnUnknownOutputTypeHasNoBitrate) {
