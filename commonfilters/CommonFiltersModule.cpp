@@ -5,6 +5,7 @@
 #include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CPulseRegulatorFilter.h"
 #include "commonfilters/CSnapShootFilter.h"
+#include "commonfilters/CTestSourceFilters.h"
 #include "commonfilters/CTimeStampFilters.h"
 #include "commonfilters/CUntimedRendererFilter.h"
 #include "commonfilters/CVideoScalerFilter.h"
@@ -98,8 +99,8 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kUyvyConverter, CUyvyConverterFilter::CreateInstance),
     QV_ROW(kSnapShoot, CSnapShootFilter::CreateInstance),
     QV_ROW(kQuickTimeDecoder, NotYetAvailable),
-    QV_ROW(kVideoTest, NotYetAvailable),
-    QV_ROW(kAudioTest, NotYetAvailable),
+    QV_ROW(kVideoTest, CVideoTestFilter::CreateInstance),
+    QV_ROW(kAudioTest, CAudioTestFilter::CreateInstance),
     QV_ROW(kUntimedRenderer, CUntimedRendererFilter::CreateInstance),
     QV_ROW(kLameDll, NotYetAvailable),
     QV_ROW(kQtDvExport, NotYetAvailable),

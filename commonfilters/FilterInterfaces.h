@@ -125,3 +125,17 @@ struct ITimeDropper : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Resync() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetContinuous(BOOL continuous) = 0;
 };
+
+struct ITestSource : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetStandardSizes(BOOL standard) = 0;
+};
+
+struct IImageQuality : public IUnknown {
+    // 0 to 100; larger values are clamped.
+    virtual HRESULT STDMETHODCALLTYPE SetQuality(BYTE quality) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetQuality(BYTE *quality) = 0;
+};
+
+struct ILameDllPath : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetDllPath(const char *path) = 0;
+};
