@@ -4,6 +4,7 @@
 #include "commonfilters/CFileWriterFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CPulseRegulatorFilter.h"
+#include "commonfilters/CSimpleMuxFilter.h"
 #include "commonfilters/CSnapShootFilter.h"
 #include "commonfilters/CTestSourceFilters.h"
 #include "commonfilters/CTimeStampFilters.h"
@@ -106,8 +107,8 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kQtDvExport, NotYetAvailable),
     QV_ROW(kQtAifExport, NotYetAvailable),
     QV_ROW(kFileWriter, CFileWriterFilter::CreateInstance),
-    QV_ROW(kWavMux, NotYetAvailable),
-    QV_ROW(kMp3Mux, NotYetAvailable),
+    QV_ROW(kWavMux, CWavMuxFilter::CreateInstance),
+    QV_ROW(kMp3Mux, CMp3MuxFilter::CreateInstance),
     QV_ROW(kLpcmDecoder, CLpcmDecoderFilter::CreateInstance),
     QV_ROW(kAudioResampler, CAudioResamplerFilter::CreateInstance),
     QV_ROW(kDownSampler, CAudioChannelFilter::CreateInstance),
