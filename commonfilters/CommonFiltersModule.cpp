@@ -2,6 +2,7 @@
 #include "commonfilters/CAudioResamplerFilter.h"
 #include "commonfilters/CColorConverterFilter.h"
 #include "commonfilters/CFileWriterFilter.h"
+#include "commonfilters/CLameDllEncoderFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CPulseRegulatorFilter.h"
 #include "commonfilters/CSimpleMuxFilter.h"
@@ -103,7 +104,7 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kVideoTest, CVideoTestFilter::CreateInstance),
     QV_ROW(kAudioTest, CAudioTestFilter::CreateInstance),
     QV_ROW(kUntimedRenderer, CUntimedRendererFilter::CreateInstance),
-    QV_ROW(kLameDll, NotYetAvailable),
+    QV_ROW(kLameDll, CLameDllEncoderFilter::CreateInstance),
     QV_ROW(kQtDvExport, NotYetAvailable),
     QV_ROW(kQtAifExport, NotYetAvailable),
     QV_ROW(kFileWriter, CFileWriterFilter::CreateInstance),

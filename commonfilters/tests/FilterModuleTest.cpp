@@ -27,7 +27,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneVideoTestFilter, "Selvane Video Test Filter", true},
     {&CLSID_SelvaneAudioTestFilter, "Selvane Audio Test Filter", true},
     {&CLSID_SelvaneUntimedRenderer, "Selvane Untimed Renderer", true},
-    {&CLSID_SelvaneLameDllInterface, "Selvane Lame DLL Interface", false},
+    {&CLSID_SelvaneLameDllInterface, "Selvane Lame DLL Interface", true},
     {&CLSID_SelvaneQtDvExport, "Selvane QT DV Export", false},
     {&CLSID_SelvaneQtAifExport, "Selvane QT AIF Export", false},
     {&CLSID_SelvaneFileWriter, "Selvane File Writer", true},
