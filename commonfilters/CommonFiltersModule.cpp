@@ -1,3 +1,4 @@
+#include "commonfilters/CAsyncFileReaderFilter.h"
 #include "commonfilters/CAudioChannelFilter.h"
 #include "commonfilters/CAudioResamplerFilter.h"
 #include "commonfilters/CColorConverterFilter.h"
@@ -120,7 +121,7 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kTimeSpy, CTimeSpyFilter::CreateInstance),
     QV_ROW(kDoubleBuffer, NotYetAvailable),
     QV_ROW(k3dMixer, NotYetAvailable),
-    QV_ROW(kAsyncFileReader, NotYetAvailable),
+    QV_ROW(kAsyncFileReader, CAsyncFileReaderFilter::CreateInstance),
     QV_ROW(kBmpEncoder, NotYetAvailable),
     QV_ROW(kGifEncoder, NotYetAvailable),
     QV_ROW(kJpgEncoder, NotYetAvailable),

@@ -43,7 +43,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneTimeSpy, "Selvane Time Spy", true},
     {&CLSID_SelvaneDoubleBuffer, "Selvane Double Buffer", false},
     {&CLSID_Selvane3dMixer, "Selvane 3D Mixer", false},
-    {&CLSID_SelvaneAsyncFileReader, "Selvane Async File Reader", false},
+    {&CLSID_SelvaneAsyncFileReader, "Selvane Async File Reader", true},
     {&CLSID_SelvaneBmpEncoder, "Selvane BMP Encoder", false},
     {&CLSID_SelvaneGifEncoder, "Selvane GIF Encoder", false},
     {&CLSID_SelvaneJpgEncoder, "Selvane JPG Encoder", false},
