@@ -3,6 +3,7 @@
 #include "commonfilters/CAudioResamplerFilter.h"
 #include "commonfilters/CColorConverterFilter.h"
 #include "commonfilters/CFileWriterFilter.h"
+#include "commonfilters/CImageEncoderFilter.h"
 #include "commonfilters/CLameDllEncoderFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CPulseRegulatorFilter.h"
@@ -122,9 +123,9 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kDoubleBuffer, NotYetAvailable),
     QV_ROW(k3dMixer, NotYetAvailable),
     QV_ROW(kAsyncFileReader, CAsyncFileReaderFilter::CreateInstance),
-    QV_ROW(kBmpEncoder, NotYetAvailable),
-    QV_ROW(kGifEncoder, NotYetAvailable),
-    QV_ROW(kJpgEncoder, NotYetAvailable),
+    QV_ROW(kBmpEncoder, CBmpEncoderFilter::CreateInstance),
+    QV_ROW(kGifEncoder, CGifEncoderFilter::CreateInstance),
+    QV_ROW(kJpgEncoder, CJpgEncoderFilter::CreateInstance),
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 

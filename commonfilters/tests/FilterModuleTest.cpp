@@ -44,9 +44,9 @@ const Row kRows[] = {
     {&CLSID_SelvaneDoubleBuffer, "Selvane Double Buffer", false},
     {&CLSID_Selvane3dMixer, "Selvane 3D Mixer", false},
     {&CLSID_SelvaneAsyncFileReader, "Selvane Async File Reader", true},
-    {&CLSID_SelvaneBmpEncoder, "Selvane BMP Encoder", false},
-    {&CLSID_SelvaneGifEncoder, "Selvane GIF Encoder", false},
-    {&CLSID_SelvaneJpgEncoder, "Selvane JPG Encoder", false},
+    {&CLSID_SelvaneBmpEncoder, "Selvane BMP Encoder", true},
+    {&CLSID_SelvaneGifEncoder, "Selvane GIF Encoder", true},
+    {&CLSID_SelvaneJpgEncoder, "Selvane JPG Encoder", true},
 };
 
 std::string GuidText(const GUID &g) {
