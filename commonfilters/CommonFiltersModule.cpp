@@ -2,6 +2,7 @@
 #include "commonfilters/CAudioChannelFilter.h"
 #include "commonfilters/CAudioResamplerFilter.h"
 #include "commonfilters/CColorConverterFilter.h"
+#include "commonfilters/CDoubleBufferFilter.h"
 #include "commonfilters/CFileWriterFilter.h"
 #include "commonfilters/CImageEncoderFilter.h"
 #include "commonfilters/CLameDllEncoderFilter.h"
@@ -120,7 +121,7 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kTimeCleaner, CTimeCleanerFilter::CreateInstance),
     QV_ROW(kTimeDropper, CTimeDropperFilter::CreateInstance),
     QV_ROW(kTimeSpy, CTimeSpyFilter::CreateInstance),
-    QV_ROW(kDoubleBuffer, NotYetAvailable),
+    QV_ROW(kDoubleBuffer, CDoubleBufferFilter::CreateInstance),
     QV_ROW(k3dMixer, NotYetAvailable),
     QV_ROW(kAsyncFileReader, CAsyncFileReaderFilter::CreateInstance),
     QV_ROW(kBmpEncoder, CBmpEncoderFilter::CreateInstance),

@@ -41,7 +41,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneTimeCleaner, "Selvane Time Cleaner", true},
     {&CLSID_SelvaneTimeDropper, "Selvane Time Dropper", true},
     {&CLSID_SelvaneTimeSpy, "Selvane Time Spy", true},
-    {&CLSID_SelvaneDoubleBuffer, "Selvane Double Buffer", false},
+    {&CLSID_SelvaneDoubleBuffer, "Selvane Double Buffer", true},
     {&CLSID_Selvane3dMixer, "Selvane 3D Mixer", false},
     {&CLSID_SelvaneAsyncFileReader, "Selvane Async File Reader", true},
     {&CLSID_SelvaneBmpEncoder, "Selvane BMP Encoder", true},
