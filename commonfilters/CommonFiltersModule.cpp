@@ -1,3 +1,4 @@
+#include "commonfilters/C3dMixFilter.h"
 #include "commonfilters/CAsyncFileReaderFilter.h"
 #include "commonfilters/CAudioChannelFilter.h"
 #include "commonfilters/CAudioResamplerFilter.h"
@@ -122,7 +123,7 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kTimeDropper, CTimeDropperFilter::CreateInstance),
     QV_ROW(kTimeSpy, CTimeSpyFilter::CreateInstance),
     QV_ROW(kDoubleBuffer, CDoubleBufferFilter::CreateInstance),
-    QV_ROW(k3dMixer, NotYetAvailable),
+    QV_ROW(k3dMixer, C3dMixFilter::CreateInstance),
     QV_ROW(kAsyncFileReader, CAsyncFileReaderFilter::CreateInstance),
     QV_ROW(kBmpEncoder, CBmpEncoderFilter::CreateInstance),
     QV_ROW(kGifEncoder, CGifEncoderFilter::CreateInstance),

@@ -42,7 +42,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneTimeDropper, "Selvane Time Dropper", true},
     {&CLSID_SelvaneTimeSpy, "Selvane Time Spy", true},
     {&CLSID_SelvaneDoubleBuffer, "Selvane Double Buffer", true},
-    {&CLSID_Selvane3dMixer, "Selvane 3D Mixer", false},
+    {&CLSID_Selvane3dMixer, "Selvane 3D Mixer", true},
     {&CLSID_SelvaneAsyncFileReader, "Selvane Async File Reader", true},
     {&CLSID_SelvaneBmpEncoder, "Selvane BMP Encoder", true},
     {&CLSID_SelvaneGifEncoder, "Selvane GIF Encoder", true},
