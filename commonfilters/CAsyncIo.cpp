@@ -44,6 +44,9 @@ HRESULT CMemStream::Read(BYTE* buffer, DWORD count, DWORD* read) {
 }
 
 LONGLONG CMemStream::Available() const {
+    // Unthrottled, as every loaded file is: all of it is there at once.
+    if (m_BytesPerMs == 0xFFFFFFFF)
+        return m_Length;
     const ULONGLONG bytes = static_cast<ULONGLONG>(timeGetTime() - m_LoadTime) * m_BytesPerMs;
     return bytes < static_cast<ULONGLONG>(m_Length) ? static_cast<LONGLONG>(bytes) : m_Length;
 }

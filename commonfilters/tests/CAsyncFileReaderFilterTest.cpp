@@ -102,10 +102,7 @@ TEST(AsyncFileReader, ReadsRangesAndCutsThemAtTheEnd) {
     EXPECT_EQ(250, total);
     EXPECT_EQ(250, available);
 
-    const struct {
-        LONGLONG start, stop;
-        LONG expected;
-    } ranges[] = {{0, 100}, {100, 200}, {200, 300}, {240, 250}};
+    const struct { LONGLONG start, stop; } ranges[] = {{0, 100}, {100, 200}, {200, 300}, {240, 250}};
     for (const auto& r : ranges) {
         IMediaSample* sample = f.Sample(r.start, r.stop);
         ASSERT_EQ(S_OK, f.reader->Request(sample, static_cast<DWORD_PTR>(r.start)));
