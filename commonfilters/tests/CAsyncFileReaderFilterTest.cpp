@@ -130,6 +130,11 @@ TEST(AsyncFileReader, ReadsRangesAndCutsThemAtTheEnd) {
     EXPECT_EQ(0, memcmp(buffer, &f.bytes[13], 20));
     EXPECT_EQ(S_FALSE, f.reader->SyncRead(240, 20, buffer));
     IMediaSample* sample = f.Sample(150, 260);
+    // A range longer than the sample's buffer of 100 bytes fills the buffer only.
+    IMediaSample* wide = f.Sample(0, 200);
+    ASSERT_EQ(S_OK, f.reader->SyncReadAligned(wide));
+    EXPECT_EQ(std::vector<BYTE>(f.bytes.begin(), f.bytes.begin() + 100), f.Data(wide));
+    wide->Release();
     EXPECT_EQ(S_OK, f.reader->SyncReadAligned(sample));
     EXPECT_EQ(100, sample->GetActualDataLength());
     sample->Release();
