@@ -160,6 +160,7 @@ struct IQuickTimeVideoExportCodec : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE GetQuality(BYTE *quality) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetBitrate(LONG bitrate) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetBitrate(LONG *bitrate) = 0;
+};
 
 struct ITestSource : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetStandardSizes(BOOL standard) = 0;
