@@ -20,6 +20,16 @@ public:
     static constexpr ULONG kVideoInfoSize = 1128;
     static constexpr ULONG kVideoInfo2Size = 124;
 
+    // The installed DirectX told by the libraries it brings: 0 without
+    // DirectDraw or Direct3D 8, 0x800 without dpnhpast.dll, else 0x801.
+    // Windows Media Format always reads as 0x900. Both live in the engine
+    // library (UDirectShowVersion.cpp), not in the filter modules' copy.
+    static ULONG GetDXVersion();
+    static ULONG GetWMFVersion();
+    // Replaces the library probe (tests); null restores LoadLibrary. Returns the previous probe.
+    typedef bool (*TLibraryProbe)(const char *name);
+    static TLibraryProbe SetLibraryProbe(TLibraryProbe probe);
+
     static void CopyVideoInfo(const VIDEOINFO *from, VIDEOINFOHEADER2 *to);
     static void CopyVideoInfo(const VIDEOINFOHEADER2 *from, VIDEOINFO *to);
 
