@@ -289,6 +289,9 @@ void CDirectShowSystem2::LoadQuickTimeSettings() {
         CQuickTimeExportTypePersist* entry = mQuickTimeExport.Add(file.type);
         UPersistStorage::SystemLoad(*entry, kQuickTimeExportKey,
                                     StQuickTime::SupportH264() ? file.withH264 : file.without);
+        // The file names the format: whatever type it stores, its presets
+        // stay that format's.
+        entry->SetSplitterType(file.type);
     }
 }
 

@@ -12,6 +12,7 @@
 #include "graphengine/UEngineRegistries.h"
 #include "graphengine/tests/RedirectedAppData.h"
 #include "mfcutils/persist/CDeviceController.h"
+#include "mfcutils/persist/UPersistStorage.h"
 
 #include <set>
 #include <string>
@@ -144,6 +145,49 @@ TEST_F(SystemTest, ProductSwitchesListOnlyTheFFmpegCodecs) {
     for (const char* file :
          {"Video Codecs.xml", "Audio Codecs.xml", "Video Devices.xml", "Audio Devices.xml", "QuickTime.xml"})
         EXPECT_FALSE(Exists(mFolders.CommonFile(file))) << file;
+}
+
+// With the movie services switched on the system starts them, lists their
+// formats' codecs and reads the export presets for the services' version.
+TEST_F(SystemTest, TheMovieServicesSwitchStartsTheirSide) {
+    {
+        // Stored without its format: the file name says which it is.
+        CQuickTimeExportTypePersist stored;
+        CQtExportSettings* preset = new CQtExportSettings;
+        preset->SetTvType(CQtExportSettings::kTvPal);
+        preset->SetVideoCodecName("H.263");
+        stored.AddExportSetting(preset);
+        ASSERT_TRUE(UPersistStorage::SystemSave(stored, "QuickTime Export", "QT 3GP.xml"));
+    }
+    CDirectShowSystem2::sLoadQt = true;
+    {
+        CDirectShowSystem2 system;
+        ASSERT_NE(nullptr, system.GetQuickTime());
+        ASSERT_NE(nullptr, system.GetQuickTimeLoader());
+        EXPECT_EQ(1, StQuickTime::sInitialized);
+        EXPECT_FALSE(StQuickTime::SupportH264());
+        CQuickTimeExportPersist& presets = system.GetQuickTimeExport();
+        ASSERT_EQ(3, presets.GetTypeCount());
+        EXPECT_EQ(kSplitterMpeg4, presets.GetType(0)->GetSplitterType());
+        EXPECT_EQ(kSplitter3gp, presets.GetType(1)->GetSplitterType());
+        EXPECT_EQ(kSplitter3g2, presets.GetType(2)->GetSplitterType());
+        EXPECT_NE(nullptr,
+                  presets.RoughFind(kSplitter3gp, CQtExportSettings::kTvPal, "H.263", "", 0, 0, 0, 0));
+        EXPECT_EQ(0, presets.GetType(0)->GetExportSettingCount());
+
+        CVideoCodecsInfo& video = system.GetVideoCodecs();
+        CCodecInfo* h263 = video.FindCodec(kSplitter3gp, "H.263");
+        ASSERT_NE(nullptr, h263);
+        EXPECT_STREQ("Apple H.263 for 3GPP", h263->GetDeviceName());
+        EXPECT_NE(nullptr, video.FindCodec(kSplitterQuickTime, "Photo JPEG"));
+        EXPECT_EQ(nullptr, video.FindCodec(kSplitterAvi, "Cinepak")) << "the AVI table is not listed";
+        EXPECT_NE(nullptr, system.GetAudioCodecs().FindCodec(kSplitterAiff, "IMA 4:1"));
+        EXPECT_NE(nullptr, system.GetAudioCodecs().FindCodec(kSplitterMpeg4, "AAC-LC"));
+        EXPECT_NE(nullptr, video.FindCodec(kSplitterPspMpeg4, "MPEG-4"));
+    }
+    EXPECT_EQ(0, StQuickTime::sInitialized);
+    EXPECT_EQ(nullptr, StQuickTimeLoader::sLoader);
+    EXPECT_TRUE(Exists(mFolders.CommonFile("QuickTime.xml")));
 }
 
 // First start in an empty folder writes the defaults; the next start reads
