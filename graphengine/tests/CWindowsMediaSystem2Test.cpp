@@ -334,3 +334,39 @@ TEST_F(WindowsMediaSystemTest, StreamsAreChosenByCodecRateAndPreference) {
     }
     EXPECT_EQ(1, manager->refs);
 }
+
+// A custom profile is read whole, as UTF-16 text, and listed under its
+// version; an unreadable file adds nothing.
+TEST_F(WindowsMediaSystemTest, CustomProfilesAreReadFromTheirFiles) {
+    TestTempFolder temp;
+    std::string path = temp.Path("custom.prx");
+    const char text[] = "Custom\n";
+    std::vector<BYTE> bytes;
+    for (const char* c = text; *c; ++c) {
+        bytes.push_back(static_cast<BYTE>(*c));
+        bytes.push_back(0);
+    }
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, file);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+
+    std::unique_ptr<BYTE[]> read(CWindowsMediaSystem2::ReadProfile(path.c_str()));
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(0, memcmp(bytes.data(), read.get(), bytes.size()));
+    EXPECT_EQ(0, read[bytes.size()] | read[bytes.size() + 1]) << "a 16-bit zero ends the text";
+    EXPECT_EQ(nullptr, CWindowsMediaSystem2::ReadProfile(temp.Path("missing.prx").c_str()));
+    {
+        TestSystem system;
+        system.Use(runtime.manager);
+        system.PopulateCustomWmvProfileFromPath(temp.Path("missing.prx").c_str());
+        EXPECT_EQ(0, system.GetProfiles().GetVersionCount());
+        system.PopulateCustomWmvProfileFromPath(path.c_str());
+        CWmProfileVersion* nine = system.GetProfiles().Find(9);
+        ASSERT_NE(nullptr, nine);
+        ASSERT_EQ(1, nine->GetProfileCount());
+        EXPECT_STREQ("Custom", nine->GetProfile(0)->GetName());
+    }
+    EXPECT_FALSE(runtime.OverReleased());
+}
