@@ -98,7 +98,9 @@ void TestProgramState::Make() {
     mFolder = folders + "\\" + mName;
     RegDeleteTreeA(mRoot, mName.c_str());
     TestTempFolder::RemoveTree(mFolder);
-    const std::string temporary = mFolder + "\\Temp", roaming = mFolder + "\\Roaming",
+    // Not "Temp": Wine's folder browser now and then stops short of a default
+    // folder whose path holds one folder name twice (...\Temp\...\Temp\...).
+    const std::string temporary = mFolder + "\\Tmp", roaming = mFolder + "\\Roaming",
                       local = mFolder + "\\Local", documents = mFolder + "\\Documents";
     for (const std::string& folder : {mFolder, temporary, roaming, local, documents})
         if (!CreateDirectoryA(folder.c_str(), nullptr))
