@@ -68,7 +68,7 @@ void CQuickTimeDirectExporter::SetSettings(const void* bytes, DWORD length) {
 bool CQuickTimeDirectExporter::ReallySetSettings() {
     if (!mComponent || mSettings.GetSize() == 0)
         return false;
-    Handle settings = NewHandle(static_cast<long>(mSettings.GetSize()));
+    Handle settings = NewHandle(static_cast<LONG>(mSettings.GetSize()));
     if (!settings)
         return false;
     std::memcpy(*settings, mSettings.GetBuffer(), mSettings.GetSize());

@@ -11,8 +11,8 @@ namespace {
 
 const OSType kImageDescriptionType = FourCC('v', 'i', 'd', 'e');
 const OSType kSoundDescriptionType = FourCC('s', 'o', 'u', 'n');
-const long kImageDescriptionSize = 86;
-const long kSoundDescriptionSize = 36;
+const LONG kImageDescriptionSize = 86;
+const LONG kSoundDescriptionSize = 36;
 
 TimeValue Round(double value) { return static_cast<TimeValue>(std::trunc(value + 0.5)); }
 
@@ -293,7 +293,7 @@ void CQuickTimeDirectVideoExport::CopyData(CQtSampleHandle& buffer, const BYTE* 
         buffer.Append(data + row * line, line);
 }
 
-OSErr CALLBACK CQuickTimeDirectVideoExport::PropertyProc(void* self, long trackId, OSType property,
+OSErr CALLBACK CQuickTimeDirectVideoExport::PropertyProc(void* self, LONG trackId, OSType property,
                                                          void* value) {
     return static_cast<CQuickTimeDirectVideoExport*>(self)->GetProperty(trackId, property, value);
 }
@@ -302,7 +302,7 @@ OSErr CALLBACK CQuickTimeDirectVideoExport::DataProc(void* self, MovieExportGetD
     return static_cast<CQuickTimeDirectVideoExport*>(self)->GetData(params);
 }
 
-OSErr CQuickTimeDirectVideoExport::GetProperty(long, OSType property, void* value) {
+OSErr CQuickTimeDirectVideoExport::GetProperty(LONG, OSType property, void* value) {
     if (!value)
         return paramErr;
     switch (property) {
@@ -331,7 +331,7 @@ OSErr CQuickTimeDirectVideoExport::GetData(MovieExportGetDataParams* params) {
     SyncDescription();
     params->actualTime = Round(buffer->GetStart() * kTimeScale);
     params->dataPtr = reinterpret_cast<Ptr>(buffer->GetBuffer());
-    params->dataSize = static_cast<long>(buffer->GetSize());
+    params->dataSize = static_cast<LONG>(buffer->GetSize());
     params->desc = mDescription;
     params->descType = kImageDescriptionType;
     params->descSeed = 1;
@@ -408,7 +408,7 @@ void CQuickTimeDirectAudioExport::CopyData(CQtSampleHandle& buffer, const BYTE* 
     buffer.SetDuration(duration);
 }
 
-OSErr CALLBACK CQuickTimeDirectAudioExport::PropertyProc(void* self, long trackId, OSType property,
+OSErr CALLBACK CQuickTimeDirectAudioExport::PropertyProc(void* self, LONG trackId, OSType property,
                                                          void* value) {
     return static_cast<CQuickTimeDirectAudioExport*>(self)->GetProperty(trackId, property, value);
 }
@@ -417,7 +417,7 @@ OSErr CALLBACK CQuickTimeDirectAudioExport::DataProc(void* self, MovieExportGetD
     return static_cast<CQuickTimeDirectAudioExport*>(self)->GetData(params);
 }
 
-OSErr CQuickTimeDirectAudioExport::GetProperty(long, OSType property, void* value) {
+OSErr CQuickTimeDirectAudioExport::GetProperty(LONG, OSType property, void* value) {
     if (!value)
         return paramErr;
     // What a standard sound component set to this track's format would
@@ -451,13 +451,13 @@ OSErr CQuickTimeDirectAudioExport::GetData(MovieExportGetDataParams* params) {
     SyncDescription();
     params->actualTime = Round(buffer->GetStart() * mSampleRate);
     params->dataPtr = reinterpret_cast<Ptr>(buffer->GetBuffer());
-    params->dataSize = static_cast<long>(buffer->GetSize());
+    params->dataSize = static_cast<LONG>(buffer->GetSize());
     params->desc = mDescription;
     params->descType = kSoundDescriptionType;
     params->descSeed = 1;
     params->sampleFlags = 0;
     DWORD frameBits = DWORD(mBits) * mChannels;
-    params->actualSampleCount = frameBits ? static_cast<long>(buffer->GetSize() * 8 / frameBits) : 0;
+    params->actualSampleCount = frameBits ? static_cast<LONG>(buffer->GetSize() * 8 / frameBits) : 0;
     params->durationPerSample = 1;
     return noErr;
 }

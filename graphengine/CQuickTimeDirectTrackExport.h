@@ -44,7 +44,7 @@ public:
 
     void SetMovieExporter(CQuickTimeDirectExporter* exporter, OSType fileType);
     CQuickTimeDirectExporter* GetMovieExporter() const { return mExporter; }
-    long GetTrackId() const { return mTrackId; }
+    LONG GetTrackId() const { return mTrackId; }
 
     void Start();
     void Stop();
@@ -75,7 +75,7 @@ protected:
     OSType mFileType;
     MovieExportGetPropertyUPP mPropertyProc;
     MovieExportGetDataUPP mDataProc;
-    long mTrackId;
+    LONG mTrackId;
 
 private:
     void ReleaseBuffer(CQtSampleHandle* buffer);
@@ -117,11 +117,11 @@ public:
     void SetupDescriptions();
     void SyncDescription();
 
-    OSErr GetProperty(long trackId, OSType property, void* value);
+    OSErr GetProperty(LONG trackId, OSType property, void* value);
     OSErr GetData(MovieExportGetDataParams* params);
 
 private:
-    static OSErr CALLBACK PropertyProc(void* self, long trackId, OSType property, void* value);
+    static OSErr CALLBACK PropertyProc(void* self, LONG trackId, OSType property, void* value);
     static OSErr CALLBACK DataProc(void* self, MovieExportGetDataParams* params);
 
     EColorFormat mColor;
@@ -157,11 +157,11 @@ public:
     // The compressed format the export was set to; 0 without one.
     OSType GetCompressionType() const { return 0; }
 
-    OSErr GetProperty(long trackId, OSType property, void* value);
+    OSErr GetProperty(LONG trackId, OSType property, void* value);
     OSErr GetData(MovieExportGetDataParams* params);
 
 private:
-    static OSErr CALLBACK PropertyProc(void* self, long trackId, OSType property, void* value);
+    static OSErr CALLBACK PropertyProc(void* self, LONG trackId, OSType property, void* value);
     static OSErr CALLBACK DataProc(void* self, MovieExportGetDataParams* params);
 
     USHORT mChannels;

@@ -8,7 +8,7 @@ int StQuickTime::sInitialized = 0;
 StQuickTime::StQuickTime(const char*) : mStarted(false) {
     if (InitializeQTML(0) != noErr)
         return;
-    long version = 0;
+    LONG version = 0;
     if (Gestalt(gestaltQuickTime, &version) == noErr)
         sVersion = static_cast<DWORD>(version);
     if (EnterMovies() != noErr) {
