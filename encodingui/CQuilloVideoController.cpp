@@ -6,6 +6,7 @@
 #include "encodingui/CFormatDecision.h"
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UListenerUtils.h"
+#include "graphengine/CDirectShowSystem2.h"
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CMediaConversionData.h"
 #include "mediadata/CMediaFile2.h"
@@ -19,8 +20,6 @@ namespace {
 
 const double kNamedRatios[] = {4.0 / 3.0, 16.0 / 9.0, 2.11, 2.35};
 
-bool NoSubtitleSupport() { return false; }
-
 CString TrackNumberText(int index) {
     CString text;
     text.Format("%d", index + 1);
@@ -28,8 +27,6 @@ CString TrackNumberText(int index) {
 }
 
 } // namespace
-
-bool (*CQuilloVideoController::sSupportSubtitle)() = NoSubtitleSupport;
 
 CQuilloVideoController::CQuilloVideoController()
     : mOutput(nullptr), mInput(nullptr), mAspectRatio(nullptr), mFile(nullptr), mDecision(nullptr),
@@ -229,7 +226,7 @@ void CQuilloVideoController::ReflectAudio() {
 }
 
 void CQuilloVideoController::ReflectEnableSubtitle() {
-    if (mInput && mInput->HasSubtitle() && sSupportSubtitle && sSupportSubtitle()) {
+    if (mInput && mInput->HasSubtitle() && CDirectShowSystem2::SupportSubtitle()) {
         UWindowsUtils::ShowWindow(mShowSubtitleCheck, true);
         UWindowsUtils::ShowWindow(mSubtitleCombo, true);
         UWindowsUtils::SetCheck(mShowSubtitleCheck, mInput->GetShowSubtitle());

@@ -55,11 +55,6 @@ public:
     static int GetAudio(const char* text);
     static int GetSubtitle(const char* text);
 
-    // Whether the installed components can show subtitles. The engine has no
-    // subtitle filter to probe, so nothing can show them; tests put in a
-    // system that can.
-    static bool (*sSupportSubtitle)();
-
     void PopulateTypeCombo();
     void PopulateAspectRatioCombo();
     void PopulateAudioCombo();

@@ -7,6 +7,7 @@
 #include "encodingui/tests/PanelTestSupport.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "encodingui/tests/UTestMediaFiles.h"
+#include "graphengine/CDirectShowSystem2.h"
 #include "mediadata/CMediaConversionData.h"
 #include "mediadata/CPspConversion.h"
 #include "platform/gtest/WineGTest.h"
@@ -21,8 +22,6 @@ enum : DWORD { kNoProduct = 1, kProduct = 63387 };
 const STestVideo kVga = {640, 480, 25.0, 4.0 / 3.0};
 const STestAudio kCdAudio = {44100, 2, 16};
 
-bool SubtitlesSupported() { return true; }
-
 class ConversionItemPanelTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { UTestCodecSystem::Start(); }
@@ -33,7 +32,8 @@ protected:
     void TearDown() override {
         panel.reset();
         host.DestroyWindow();
-        CQuilloVideoController::sSupportSubtitle = savedSupport;
+        CDirectShowSystem2::sHasSubtitleFilter = savedHasSubtitle;
+        CDirectShowSystem2::sSupportSubtitleTested = savedTested;
     }
 
     // A clip as the file check leaves it: its tracks, then the device's
@@ -66,7 +66,14 @@ protected:
     std::string OutputName() { return static_cast<const char*>(Input().GetOutputFile().GetFilePath()); }
     std::string Summary() { return panel->GetItemController().GetText(); }
 
-    bool (*savedSupport)() = CQuilloVideoController::sSupportSubtitle;
+    // The subtitle probe's answer, as the installed components would give it.
+    void SetSubtitleSupport(bool supported) {
+        CDirectShowSystem2::sSupportSubtitleTested = true;
+        CDirectShowSystem2::sHasSubtitleFilter = supported;
+    }
+
+    bool savedHasSubtitle = CDirectShowSystem2::sHasSubtitleFilter;
+    bool savedTested = CDirectShowSystem2::sSupportSubtitleTested;
     CPanelHost host;
     CMediaConversionData item;
     CPspFormatDecision decision;
@@ -213,7 +220,7 @@ TEST_F(ConversionItemPanelTest, AspectRatiosAreStoredAsValidatedAndShownAsStored
 }
 
 TEST_F(ConversionItemPanelTest, TheAudioTrackRerunsTheDecisionAndSubtitlesDoNot) {
-    CQuilloVideoController::sSupportSubtitle = SubtitlesSupported;
+    SetSubtitleSupport(true);
     FillItem(true, true, 1, 2);
     CConversionMediaPanel& shown = Show();
 
@@ -239,6 +246,7 @@ TEST_F(ConversionItemPanelTest, TheAudioTrackRerunsTheDecisionAndSubtitlesDoNot)
 }
 
 TEST_F(ConversionItemPanelTest, SubtitlesStayHiddenWithoutSupport) {
+    SetSubtitleSupport(false);
     FillItem(true, true, 0, 2);
     CConversionMediaPanel& shown = Show();
     EXPECT_FALSE(IsShown(&shown, IDC_ITEM_SHOW_SUBTITLE));
