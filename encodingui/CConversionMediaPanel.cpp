@@ -18,7 +18,9 @@ CConversionMediaPanel::CConversionMediaPanel(DWORD applicationId, CWnd* parent)
 
 CConversionMediaPanel::~CConversionMediaPanel() {}
 
-void CConversionMediaPanel::SetFormatDecision(CFormatDecision* decision) { mController.SetFormatDecision(decision); }
+void CConversionMediaPanel::SetFormatDecision(CFormatDecision* decision) {
+    mController.SetFormatDecision(decision);
+}
 
 void CConversionMediaPanel::DoDataExchange(CDataExchange* pDX) {
     CResourceObjectPanel::DoDataExchange(pDX);

@@ -31,8 +31,8 @@ CString TrackNumberText(int index) {
 CQuilloVideoController::CQuilloVideoController()
     : mOutput(nullptr), mInput(nullptr), mAspectRatio(nullptr), mFile(nullptr), mDecision(nullptr),
       mTypeCombo(nullptr), mAspectRatioCombo(nullptr), mResetButton(nullptr), mAudioCombo(nullptr),
-      mShowSubtitleCheck(nullptr), mSubtitleCombo(nullptr), mFileNameField(nullptr), mAspectRatioLabel(nullptr),
-      mAudioLabel(nullptr) {
+      mShowSubtitleCheck(nullptr), mSubtitleCombo(nullptr), mFileNameField(nullptr),
+      mAspectRatioLabel(nullptr), mAudioLabel(nullptr) {
     SetExpectedType(CMediaConversionData::kMediaConversionDataType);
 }
 
@@ -68,7 +68,9 @@ void CQuilloVideoController::SetObjectSelf(CPersistObject* object) {
     SetInput(item ? &item->GetInput() : nullptr);
 }
 
-void CQuilloVideoController::SetOutput(CMediaOutput2* output) { UListenerUtils::Relisten(this, mOutput, output); }
+void CQuilloVideoController::SetOutput(CMediaOutput2* output) {
+    UListenerUtils::Relisten(this, mOutput, output);
+}
 
 void CQuilloVideoController::SetInput(CMediaFile2* input) {
     if (!UListenerUtils::Relisten(this, mInput, input))

@@ -294,8 +294,12 @@ TEST(ConversionItemTextsTest, RatioAndTrackTextsConvertBothWays) {
     struct {
         double ratio;
         const char* text;
-    } ratios[] = {{4.0 / 3.0, "4 x 3 - TV"}, {16.0 / 9.0, "16 x 9 - Wide"}, {2.11, "2.11"},
-                  {2.35, "2.35"},           {1.85, "1.85"},                {1.0, "1.00"}};
+    } ratios[] = {{4.0 / 3.0, "4 x 3 - TV"},
+                  {16.0 / 9.0, "16 x 9 - Wide"},
+                  {2.11, "2.11"},
+                  {2.35, "2.35"},
+                  {1.85, "1.85"},
+                  {1.0, "1.00"}};
     for (const auto& c : ratios) {
         EXPECT_STREQ(c.text, CQuilloVideoController::GetAspectRatioText(c.ratio));
         EXPECT_DOUBLE_EQ(c.ratio, CQuilloVideoController::GetAspectRatio(c.text)) << c.text;

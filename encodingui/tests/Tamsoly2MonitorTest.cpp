@@ -21,7 +21,8 @@ TEST(Tamsoly2MonitorTest, TheInputsSplitterChoosesWavOrMp3NextToIt) {
         LONG type;
         const char* output;
     } cases[] = {
-        {"Z:\\music\\concert.mpg", CTamsoly2Monitor::kMpeg1SplitterId, kSplitterWav, "Z:\\music\\concert.wav"},
+        {"Z:\\music\\concert.mpg", CTamsoly2Monitor::kMpeg1SplitterId, kSplitterWav,
+         "Z:\\music\\concert.wav"},
         {"Z:\\music\\clip.avi", kAviSplitterId, kSplitterMp3, "Z:\\music\\clip.mp3"},
         {"Z:\\music\\no splitter.ogg", nullptr, kSplitterMp3, "Z:\\music\\no splitter.mp3"},
     };
