@@ -128,6 +128,20 @@ TEST(CCoolDialogBarCreateTest, FailsWhenItsWindowCannotBeCreated) {
     EXPECT_EQ(nullptr, dialog.m_hWnd);
 }
 
+TEST(CCoolDialogBarCreateTest, ADialogThatCannotBeMadeLeavesAnEmptyBar) {
+    CFrameWnd* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Empty site", WS_OVERLAPPEDWINDOW, CRect(80, 80, 500, 400)));
+    CDialog dialog;
+    CCoolDialogBar bar;
+    EXPECT_TRUE(bar.Create(frame, &dialog, "Empty", 7777)); // no such template
+    EXPECT_TRUE(bar.m_hWnd);
+    EXPECT_EQ(nullptr, dialog.m_hWnd);
+    EXPECT_EQ(CSize(0, 0), bar.GetFloatSize());
+    EXPECT_EQ(CSize(0, 9), bar.GetHorzSize());
+    EXPECT_EQ(CSize(9, 0), bar.GetVertSize());
+    frame->DestroyWindow();
+}
+
 TEST(CCoolDialogBarCreateTest, HostsAPanelMadeFromItsOwnTemplate) {
     CFrameWnd* frame = new CFrameWnd;
     ASSERT_TRUE(frame->Create(nullptr, "Panel site", WS_OVERLAPPEDWINDOW, CRect(80, 80, 500, 400)));
@@ -387,6 +401,78 @@ TEST_F(CCoolDialogBarTest, TheTrackerMovesAlongTheResizeDirectionOnly) {
         EXPECT_FALSE(bar.IsTracking());
         EXPECT_NE(bar.m_hWnd, ::GetCapture());
     }
+}
+
+// The screen's pixels of a rectangle given in the bar's window coordinates.
+std::vector<COLORREF> ScreenPixels(CWnd* bar, CRect r) {
+    CRect w = WindowRect(bar);
+    HDC screen = ::GetDC(nullptr);
+    std::vector<COLORREF> pixels;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            pixels.push_back(::GetPixel(screen, w.left + x, w.top + y));
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+TEST_F(CCoolDialogBarTest, PaintsItsGripperAndDrawsTheTrackerInvertedOnTheDockSite) {
+    Dock(AFX_IDW_DOCKBAR_TOP);
+    bar.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpPending();
+    COLORREF highlight = ::GetSysColor(COLOR_BTNHIGHLIGHT), shadow = ::GetSysColor(COLOR_BTNSHADOW);
+    // Two raised lines from y 38 to the bottom less 10, at x 10 and x 14.
+    int height = WindowRect(&bar).Height();
+    for (int x : {10, 14}) {
+        EXPECT_EQ(std::vector<COLORREF>(1, highlight), ScreenPixels(&bar, CRect(x, 50, x + 1, 51))) << x;
+        EXPECT_EQ(std::vector<COLORREF>(1, shadow), ScreenPixels(&bar, CRect(x + 2, 50, x + 3, 51))) << x;
+        EXPECT_EQ(std::vector<COLORREF>(1, highlight),
+                  ScreenPixels(&bar, CRect(x, height - 12, x + 1, height - 11)));
+    }
+    EXPECT_NE(std::vector<COLORREF>(1, highlight), ScreenPixels(&bar, CRect(10, height - 8, 11, height - 7)));
+
+    CRect probe(100, height - 4, 104, height - 2); // inside the splitter edge
+    std::vector<COLORREF> before = ScreenPixels(&bar, probe);
+    bar.StartTracking();
+    PumpPending(); // the display shows what was drawn once it is flushed
+    std::vector<COLORREF> during = ScreenPixels(&bar, probe);
+    int inverted = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        if (during[i] == (~before[i] & 0xFFFFFF))
+            ++inverted;
+    EXPECT_EQ(static_cast<int>(before.size()) / 2, inverted); // a halftone: every other pixel
+    bar.StopTracking(FALSE);
+    PumpPending();
+    EXPECT_EQ(before, ScreenPixels(&bar, probe));
+}
+
+TEST_F(CCoolDialogBarTest, DraggingAMiniFrameCornerResizesTheFloatingBar) {
+    frame->FloatControlBar(&bar, CPoint(250, 150));
+    PumpPending();
+    CFrameWnd* mini = bar.GetParentFrame();
+    ASSERT_TRUE(mini && mini != frame);
+    CRect start = WindowRect(mini);
+    CSize floating = bar.GetFloatSize();
+    CPoint corner(start.right - 2, start.bottom - 2);
+    EXPECT_EQ(static_cast<LRESULT>(HTBOTTOMRIGHT),
+              mini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)));
+    // Only the corners resize.
+    CPoint side(start.right - 2, start.top + start.Height() / 2);
+    EXPECT_NE(static_cast<LRESULT>(HTRIGHT), mini->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(side.x, side.y)));
+
+    CPoint to(corner.x + 50, corner.y + 35);
+    ASSERT_TRUE(MoveCursorTo(to));
+    CPoint client = to;
+    bar.ScreenToClient(&client);
+    bar.PostMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(client.x, client.y));
+    bar.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y));
+    mini->SendMessage(WM_NCLBUTTONDOWN, HTBOTTOMRIGHT, MAKELPARAM(corner.x, corner.y));
+    PumpPending();
+    // The corner goes to the cursor.
+    EXPECT_EQ(CSize(floating.cx + 48, floating.cy + 33), bar.GetFloatSize());
+    EXPECT_EQ(CRect(start.left, start.top, to.x, to.y), WindowRect(mini));
+    EXPECT_EQ(bar.GetFloatSize(), WindowRect(&bar).Size());
+    EXPECT_EQ(HTNOWHERE, bar.m_pDockContext->m_nHitTest);
+    EXPECT_NE(bar.m_hWnd, ::GetCapture());
 }
 
 TEST_F(CCoolDialogBarTest, TheCloseButtonHidesTheBarAndFreesItsEdge) {
