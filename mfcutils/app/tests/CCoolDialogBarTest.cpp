@@ -239,6 +239,9 @@ TEST_F(CCoolDialogBarTest, GripperButtonsAndSplitterAnswerTheirHitTests) {
                       {{width / 2, height / 2}, HTCLIENT}};
             points.push_back({{edge.id == AFX_IDW_DOCKBAR_LEFT ? width - 3 : 2, height / 2}, HTSIZE});
         }
+        // The splitter's cursor points along the resize direction.
+        bar.SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(bar.m_hWnd), MAKELPARAM(HTSIZE, WM_MOUSEMOVE));
+        EXPECT_EQ(::LoadCursorA(nullptr, (LPCSTR)(edge.horz ? IDC_SIZENS : IDC_SIZEWE)), ::GetCursor());
         for (const SPoint& p : points)
             EXPECT_EQ(p.hit, HitTest(p.at)) << p.at.x << "," << p.at.y;
         // The splitter edge.
@@ -279,6 +282,11 @@ TEST_F(CCoolDialogBarTest, FloatsInAMiniFrameAtItsFloatingSizeAndDocksBackWhereI
     EXPECT_EQ(DockBar(AFX_IDW_DOCKBAR_LEFT)->m_hWnd, ::GetParent(bar.m_hWnd));
     EXPECT_FALSE(::IsWindow(miniHwnd)); // the empty mini frame is gone
     EXPECT_EQ(bar.GetVertSize().cx, WindowRect(&bar).Width());
+    // So does a double click on the gripper.
+    CPoint gripper = OnScreen(CPoint(10, 10));
+    bar.SendMessage(WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(gripper.x, gripper.y));
+    PumpPending();
+    EXPECT_TRUE(bar.IsFloating());
 }
 
 TEST_F(CCoolDialogBarTest, FloatingLayoutFollowsTheModeAndTheDraggedCorner) {
