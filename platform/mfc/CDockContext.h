@@ -14,7 +14,8 @@ public:
 
     // A press at pt (screen) on the bar: follows the mouse until the button is
     // released (docks at an edge under the cursor, else floats there) or the
-    // drag is cancelled (Escape, capture lost). A press without a move changes nothing.
+    // drag is cancelled (Escape, a right click, capture lost). A press without
+    // a move changes nothing; no outline follows the mouse meanwhile.
     virtual void StartDrag(CPoint pt);
     // Floating: docks at the dock bar it last left (or the first edge it may
     // take); docked: floats where it is.
