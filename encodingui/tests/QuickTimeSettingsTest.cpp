@@ -50,6 +50,8 @@ protected:
 TEST_F(QuickTimeSettingsTest, AnEmptyBlobTakesTheOneRememberedForItsCodecOnly) {
     CTestQuickTime quickTime;
     CTestQuickTime::Remember("mp4v", "mp4v-bytes");
+    // Names without a code must not share one entry.
+    CTestQuickTime::Remember(nullptr, "unknown-bytes");
     struct Case {
         const char* what;
         LONG type;
@@ -71,7 +73,7 @@ TEST_F(QuickTimeSettingsTest, AnEmptyBlobTakesTheOneRememberedForItsCodecOnly) {
         CTestQuickTime::Apply(c.type, &track, false);
         EXPECT_EQ(c.expected, TestBytes(track));
     }
-    EXPECT_EQ(1, CTestQuickTime::RememberedCount());
+    EXPECT_EQ(2, CTestQuickTime::RememberedCount());
 }
 
 TEST_F(QuickTimeSettingsTest, AnUnconfirmedCompressorDialogRemembersNothing) {

@@ -11,6 +11,8 @@
 namespace {
 
 DWORD Code(const char* c) {
+    if (!c)
+        return 0;
     return (DWORD(BYTE(c[0])) << 24) | (DWORD(BYTE(c[1])) << 16) | (DWORD(BYTE(c[2])) << 8) | DWORD(BYTE(c[3]));
 }
 

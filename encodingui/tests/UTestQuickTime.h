@@ -35,6 +35,7 @@ public:
     static std::string VideoCodecName(LONG type, const char* code);
     static int VideoCodecCount(LONG type);
 
+    // A null code stands for the code 0 of names no table knows.
     static void Remember(const char* code, const std::string& bytes);
     // Whether settings are remembered for the code, and which.
     static bool Remembered(const char* code, std::string* bytes = nullptr);
