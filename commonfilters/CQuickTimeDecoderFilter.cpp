@@ -28,9 +28,13 @@ STDMETHODIMP CQuickTimeDecoderPin::NonDelegatingQueryInterface(REFIID riid, void
 }
 
 STDMETHODIMP CQuickTimeDecoderPin::Notify(IBaseFilter*, Quality q) {
-    if (q.Late > 0)
-        mTrack->SetTime(mTrack->GetTime() + double(q.Late) * 1e-7);
+    SkipLate(mTrack, q);
     return S_OK;
+}
+
+void CQuickTimeDecoderPin::SkipLate(CQuickTimeTrackReader* track, const Quality& q) {
+    if (q.Late > 0)
+        track->SetTime(track->GetTime() + double(q.Late) * 1e-7);
 }
 
 HRESULT CQuickTimeDecoderPin::OnThreadCreate() {
@@ -108,12 +112,17 @@ HRESULT CQuickTimeDecoderPin::FillBuffer(IMediaSample* sample) {
 }
 
 HRESULT CQuickTimeDecoderPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
+    return DecideBuffers(this, m_mt, allocator, request);
+}
+
+HRESULT CQuickTimeDecoderPin::DecideBuffers(CBasePin* pin, const CMediaType& connected,
+                                            IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
     CMediaType type;
-    HRESULT hr = GetMediaType(0, &type);
+    HRESULT hr = pin->GetMediaType(0, &type);
     if (hr != S_OK)
         return E_FAIL;
     // The connected type decides the frame size; position 0 only when it is unset.
-    const LONG size = m_mt.lSampleSize ? LONG(m_mt.lSampleSize) : LONG(type.lSampleSize);
+    const LONG size = connected.lSampleSize ? LONG(connected.lSampleSize) : LONG(type.lSampleSize);
     request->cBuffers = 1;
     request->cbBuffer = size;
     if (request->cbAlign < 1)
@@ -279,9 +288,11 @@ HRESULT CQuickTimeDecoderAudioPin::MakeType(CQuickTimeSoundTrackReader* track, i
     return S_OK;
 }
 
-HRESULT CQuickTimeDecoderAudioPin::CheckMediaType(const CMediaType* type) {
+HRESULT CQuickTimeDecoderAudioPin::CheckMediaType(const CMediaType* type) { return CheckType(this, type); }
+
+HRESULT CQuickTimeDecoderAudioPin::CheckType(CBasePin* pin, const CMediaType* type) {
     CMediaType offered;
-    if (!type || GetMediaType(0, &offered) != S_OK)
+    if (!type || pin->GetMediaType(0, &offered) != S_OK)
         return VFW_E_TYPE_NOT_ACCEPTED;
     return *type == offered ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
 }
@@ -359,11 +370,16 @@ STDMETHODIMP CQuickTimeDecoderFilter::Load(LPCOLESTR fileName, const AM_MEDIA_TY
 }
 
 STDMETHODIMP CQuickTimeDecoderFilter::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) {
+    return CopyCurFile(mFileName, fileName, type);
+}
+
+HRESULT CQuickTimeDecoderFilter::CopyCurFile(const WCHAR (&name)[MAX_PATH], LPOLESTR* fileName,
+                                             AM_MEDIA_TYPE* type) {
     CheckPointer(fileName, E_POINTER);
-    *fileName = static_cast<LPOLESTR>(CoTaskMemAlloc(sizeof(mFileName)));
+    *fileName = static_cast<LPOLESTR>(CoTaskMemAlloc(sizeof(name)));
     if (!*fileName)
         return E_OUTOFMEMORY;
-    memcpy(*fileName, mFileName, sizeof(mFileName));
+    memcpy(*fileName, name, sizeof(name));
     if (type) {
         memset(type, 0, sizeof(*type));
         type->majortype = MEDIATYPE_Stream;

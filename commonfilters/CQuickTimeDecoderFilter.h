@@ -24,6 +24,11 @@ public:
     // One sample of the track: S_FALSE at the end or when the buffer cannot be had.
     static HRESULT FillSample(CQuickTimeTrackReader* track, IMediaSample* sample, double startOffset,
                               double stopRounding);
+    // One buffer of the connected type's size, of position 0's while that is unset.
+    static HRESULT DecideBuffers(CBasePin* pin, const CMediaType& connected, IMemAllocator* allocator,
+                                 ALLOCATOR_PROPERTIES* request);
+    // Downstream is late: the track skips ahead by as much.
+    static void SkipLate(CQuickTimeTrackReader* track, const Quality& q);
 
     // Flushes downstream and stops the thread; Restart runs it again from `seconds`.
     bool Halt();
@@ -81,6 +86,8 @@ public:
                               CQuickTimeSoundTrackReader* track);
 
     static HRESULT MakeType(CQuickTimeSoundTrackReader* track, int position, CMediaType* type);
+    // Only the one type the pin offers.
+    static HRESULT CheckType(CBasePin* pin, const CMediaType* type);
 
 protected:
     HRESULT GetMediaType(int position, CMediaType* type) override;
@@ -104,6 +111,7 @@ public:
 
     STDMETHODIMP Load(LPCOLESTR fileName, const AM_MEDIA_TYPE* type) override;
     STDMETHODIMP GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) override;
+    static HRESULT CopyCurFile(const WCHAR (&name)[MAX_PATH], LPOLESTR* fileName, AM_MEDIA_TYPE* type);
     STDMETHODIMP SetOption(int option) override;
 
     double GetDurationSeconds() override;

@@ -29,8 +29,7 @@ STDMETHODIMP CQuickTimeDecoderPassivePin::NonDelegatingQueryInterface(REFIID rii
 }
 
 STDMETHODIMP CQuickTimeDecoderPassivePin::Notify(IBaseFilter*, Quality q) {
-    if (q.Late > 0)
-        mTrack->SetTime(mTrack->GetTime() + double(q.Late) * 1e-7);
+    CQuickTimeDecoderPin::SkipLate(mTrack, q);
     return S_OK;
 }
 
@@ -48,19 +47,7 @@ HRESULT CQuickTimeDecoderPassivePin::Inactive() {
 
 HRESULT CQuickTimeDecoderPassivePin::DecideBufferSize(IMemAllocator* allocator,
                                                       ALLOCATOR_PROPERTIES* request) {
-    CMediaType type;
-    if (GetMediaType(0, &type) != S_OK)
-        return E_FAIL;
-    const LONG size = m_mt.lSampleSize ? LONG(m_mt.lSampleSize) : LONG(type.lSampleSize);
-    request->cBuffers = 1;
-    request->cbBuffer = size;
-    if (request->cbAlign < 1)
-        request->cbAlign = 1;
-    ALLOCATOR_PROPERTIES actual;
-    const HRESULT hr = allocator->SetProperties(request, &actual);
-    if (FAILED(hr))
-        return hr;
-    return actual.cBuffers < 1 || actual.cbBuffer < size ? E_FAIL : S_OK;
+    return CQuickTimeDecoderPin::DecideBuffers(this, m_mt, allocator, request);
 }
 
 // An in-band type on the sample is not taken: the passive pins keep theirs.
@@ -129,10 +116,7 @@ HRESULT CQuickTimeDecoderPassiveAudioPin::GetMediaType(int position, CMediaType*
 }
 
 HRESULT CQuickTimeDecoderPassiveAudioPin::CheckMediaType(const CMediaType* type) {
-    CMediaType offered;
-    if (!type || GetMediaType(0, &offered) != S_OK)
-        return VFW_E_TYPE_NOT_ACCEPTED;
-    return *type == offered ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
+    return CQuickTimeDecoderAudioPin::CheckType(this, type);
 }
 
 // ---------------------------------------------------------------------------
@@ -202,16 +186,7 @@ STDMETHODIMP CQuickTimeDecoderPassiveFilter::Load(LPCOLESTR fileName, const AM_M
 }
 
 STDMETHODIMP CQuickTimeDecoderPassiveFilter::GetCurFile(LPOLESTR* fileName, AM_MEDIA_TYPE* type) {
-    CheckPointer(fileName, E_POINTER);
-    *fileName = static_cast<LPOLESTR>(CoTaskMemAlloc(sizeof(mFileName)));
-    if (!*fileName)
-        return E_OUTOFMEMORY;
-    memcpy(*fileName, mFileName, sizeof(mFileName));
-    if (type) {
-        memset(type, 0, sizeof(*type));
-        type->majortype = MEDIATYPE_Stream;
-    }
-    return S_OK;
+    return CQuickTimeDecoderFilter::CopyCurFile(mFileName, fileName, type);
 }
 
 bool CQuickTimeDecoderPassiveFilter::SetCurrentSeconds(double seconds) {

@@ -42,6 +42,46 @@ const char* Summary(const char* mode, const char* complexity) {
     return UStringBuffer::Text(text);
 }
 
+// The complexity belongs to every track output: both controllers show and take it alike.
+void ShowComplexity(CPersistObject* object, CComboBox* combo) {
+    CTrackOutput* track = static_cast<CTrackOutput*>(object);
+    if (track && UControlUtils::HasWindow(combo))
+        UControlUtils::SelectExact(combo,
+                                   CVideoComplexityController::GetComplexityText(track->GetComplexity()));
+}
+
+void TakeComplexity(CPersistObject* object, CComboBox* combo) {
+    CTrackOutput* track = static_cast<CTrackOutput*>(object);
+    if (!track || !UControlUtils::HasWindow(combo))
+        return;
+    if (!track->SetComplexity(
+            CVideoComplexityController::GetComplexity(UControlUtils::GetSelectedText(combo))))
+        ShowComplexity(object, combo);
+}
+
+template <class Controller> void RefreshCombos(Controller& controller) {
+    controller.PopulateModeCombo();
+    controller.ReflectMode();
+    controller.PopulateComplexityCombo();
+    controller.ReflectComplexity();
+}
+
+// Answers the track's own change notices; false for any other.
+template <class Controller>
+bool RespondToTrack(Controller& controller, LONG code, CBroadcaster* sender, LONG modeChanged) {
+    if (!sender || sender != controller.GetObjectA())
+        return false;
+    if (code == modeChanged) {
+        controller.ReflectMode();
+        return true;
+    }
+    if (code == CTrackOutput::kTrackOutputComplexityChanged) {
+        controller.ReflectComplexity();
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CVideoComplexityController::CVideoComplexityController() : mModeCombo(nullptr), mComplexityCombo(nullptr) {
@@ -75,11 +115,7 @@ void CVideoComplexityController::ReflectMode() {
         UControlUtils::SelectExact(mModeCombo, GetModeText(track->GetVideoMode()));
 }
 
-void CVideoComplexityController::ReflectComplexity() {
-    CTrackOutput* track = static_cast<CTrackOutput*>(GetObjectA());
-    if (track && UControlUtils::HasWindow(mComplexityCombo))
-        UControlUtils::SelectExact(mComplexityCombo, GetComplexityText(track->GetComplexity()));
-}
+void CVideoComplexityController::ReflectComplexity() { ShowComplexity(GetObjectA(), mComplexityCombo); }
 
 void CVideoComplexityController::EnterMode() {
     CVideoOutput2* track = static_cast<CVideoOutput2*>(GetObjectA());
@@ -90,20 +126,9 @@ void CVideoComplexityController::EnterMode() {
         ReflectMode();
 }
 
-void CVideoComplexityController::EnterComplexity() {
-    CTrackOutput* track = static_cast<CTrackOutput*>(GetObjectA());
-    if (!track || !UControlUtils::HasWindow(mComplexityCombo))
-        return;
-    if (!track->SetComplexity(GetComplexity(UControlUtils::GetSelectedText(mComplexityCombo))))
-        ReflectComplexity();
-}
+void CVideoComplexityController::EnterComplexity() { TakeComplexity(GetObjectA(), mComplexityCombo); }
 
-void CVideoComplexityController::Refresh() {
-    PopulateModeCombo();
-    ReflectMode();
-    PopulateComplexityCombo();
-    ReflectComplexity();
-}
+void CVideoComplexityController::Refresh() { RefreshCombos(*this); }
 
 const char* CVideoComplexityController::GetText() {
     CVideoOutput2* track = static_cast<CVideoOutput2*>(GetObjectA());
@@ -113,17 +138,8 @@ const char* CVideoComplexityController::GetText() {
 }
 
 bool CVideoComplexityController::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    if (sender && sender == GetObjectA()) {
-        if (code == CVideoOutput2::kVideoOutputVideoModeChanged) {
-            ReflectMode();
-            return true;
-        }
-        if (code == CTrackOutput::kTrackOutputComplexityChanged) {
-            ReflectComplexity();
-            return true;
-        }
-    }
-    return CObjectController2::Respond(code, sender, p1, p2);
+    return RespondToTrack(*this, code, sender, CVideoOutput2::kVideoOutputVideoModeChanged) ||
+           CObjectController2::Respond(code, sender, p1, p2);
 }
 
 CAudioComplexityController::CAudioComplexityController() : mModeCombo(nullptr), mComplexityCombo(nullptr) {
@@ -151,11 +167,7 @@ void CAudioComplexityController::ReflectMode() {
         UControlUtils::SelectExact(mModeCombo, GetModeText(track->GetAudioMode()));
 }
 
-void CAudioComplexityController::ReflectComplexity() {
-    CTrackOutput* track = static_cast<CTrackOutput*>(GetObjectA());
-    if (track && UControlUtils::HasWindow(mComplexityCombo))
-        UControlUtils::SelectExact(mComplexityCombo, GetComplexityText(track->GetComplexity()));
-}
+void CAudioComplexityController::ReflectComplexity() { ShowComplexity(GetObjectA(), mComplexityCombo); }
 
 void CAudioComplexityController::EnterMode() {
     CAudioOutput2* track = static_cast<CAudioOutput2*>(GetObjectA());
@@ -166,20 +178,9 @@ void CAudioComplexityController::EnterMode() {
         ReflectMode();
 }
 
-void CAudioComplexityController::EnterComplexity() {
-    CTrackOutput* track = static_cast<CTrackOutput*>(GetObjectA());
-    if (!track || !UControlUtils::HasWindow(mComplexityCombo))
-        return;
-    if (!track->SetComplexity(GetComplexity(UControlUtils::GetSelectedText(mComplexityCombo))))
-        ReflectComplexity();
-}
+void CAudioComplexityController::EnterComplexity() { TakeComplexity(GetObjectA(), mComplexityCombo); }
 
-void CAudioComplexityController::Refresh() {
-    PopulateModeCombo();
-    ReflectMode();
-    PopulateComplexityCombo();
-    ReflectComplexity();
-}
+void CAudioComplexityController::Refresh() { RefreshCombos(*this); }
 
 const char* CAudioComplexityController::GetText() {
     CAudioOutput2* track = static_cast<CAudioOutput2*>(GetObjectA());
@@ -189,15 +190,6 @@ const char* CAudioComplexityController::GetText() {
 }
 
 bool CAudioComplexityController::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    if (sender && sender == GetObjectA()) {
-        if (code == CAudioOutput2::kAudioOutputAudioModeChanged) {
-            ReflectMode();
-            return true;
-        }
-        if (code == CTrackOutput::kTrackOutputComplexityChanged) {
-            ReflectComplexity();
-            return true;
-        }
-    }
-    return CObjectController2::Respond(code, sender, p1, p2);
+    return RespondToTrack(*this, code, sender, CAudioOutput2::kAudioOutputAudioModeChanged) ||
+           CObjectController2::Respond(code, sender, p1, p2);
 }

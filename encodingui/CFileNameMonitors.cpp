@@ -21,12 +21,34 @@ CString ExtensionOf(COutputType2* type, bool audio) {
     if (!type)
         return CString();
     LONG id = static_cast<LONG>(type->GetSplitterType());
-    return audio ? UFormatQueries::GetAudioExtension(id) : UFormatQueries::GetVideoExtension(id, type->UseVbrExtension());
+    return audio ? UFormatQueries::GetAudioExtension(id)
+                 : UFormatQueries::GetVideoExtension(id, type->UseVbrExtension());
 }
 
 CPersistObject* ItemOf(LPARAM p1, LONG type) {
     CPersistObject* item = reinterpret_cast<CPersistObject*>(p1);
     return item && item->IsInstanceOf(type) ? item : nullptr;
+}
+
+// Hands every item of the list that is of the type to the function.
+template <class Item, class Function> void ForEachItem(CPersistList* list, LONG type, Function function) {
+    for (int i = 0; list && i < list->GetItemCount(); ++i) {
+        CPersistObject* item = list->GetAt(i);
+        if (item && item->IsInstanceOf(type))
+            function(static_cast<Item*>(item));
+    }
+}
+
+// An input's output name: its own name with the extension, never the input's file itself.
+CString OutputNameFor(const CString& inputName, const CString& extension) {
+    CString name = UFileUtils::ReplaceExtension(inputName, extension);
+    return CMediaConversionFileNameMonitor::AvoidInputName(name, inputName);
+}
+
+template <class... T> void ForgetAll(void* dying, T*&... held) { (UListenerUtils::Forget(held, dying), ...); }
+
+template <class... T> void ReleaseAll(CListener* listener, T*&... held) {
+    (UListenerUtils::Relisten(listener, held, static_cast<T*>(nullptr)), ...);
 }
 
 } // namespace
@@ -41,8 +63,8 @@ CMediaConversionFileNameMonitor::CMediaConversionFileNameMonitor(const CMediaCon
     *this = other;
 }
 
-CMediaConversionFileNameMonitor& CMediaConversionFileNameMonitor::operator=(
-    const CMediaConversionFileNameMonitor& other) {
+CMediaConversionFileNameMonitor&
+CMediaConversionFileNameMonitor::operator=(const CMediaConversionFileNameMonitor& other) {
     if (this == &other)
         return *this;
     UListenerUtils::Relisten(this, mInput, other.mInput);
@@ -58,15 +80,14 @@ CMediaConversionFileNameMonitor::~CMediaConversionFileNameMonitor() {
 }
 
 bool CMediaConversionFileNameMonitor::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == kMessageBroadcasterDied) {
-        UListenerUtils::Forget(mInput, p);
-        UListenerUtils::Forget(mOutput, p);
-        UListenerUtils::Forget(mRealOutput, p);
-    }
+    if (message == kMessageBroadcasterDied)
+        ForgetAll(p, mInput, mOutput, mRealOutput);
     return CListener::ListenToMessage(message, p, q);
 }
 
-void CMediaConversionFileNameMonitor::SetInput(CMediaFile2* input) { UListenerUtils::Relisten(this, mInput, input); }
+void CMediaConversionFileNameMonitor::SetInput(CMediaFile2* input) {
+    UListenerUtils::Relisten(this, mInput, input);
+}
 
 void CMediaConversionFileNameMonitor::SetOutput(CMediaOutput2* output) {
     UListenerUtils::Relisten(this, mOutput, output);
@@ -92,10 +113,8 @@ CString CMediaConversionFileNameMonitor::AvoidInputName(const char* name, const 
 void CMediaConversionFileNameMonitor::Update() {
     if (!mInput || !mInput->GetOutputFile().GetFilePath().IsEmpty())
         return;
-    CString inputName = mInput->GetFilePath().GetFileNameOnly();
-    CString extension = GetExtension();
-    CString name = UFileUtils::ReplaceExtension(inputName, extension);
-    mInput->GetOutputFile().SetFilePath(AvoidInputName(name, inputName));
+    mInput->GetOutputFile().SetFilePath(
+        OutputNameFor(mInput->GetFilePath().GetFileNameOnly(), GetExtension()));
 }
 
 bool CMediaConversionFileNameMonitor::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
@@ -124,7 +143,8 @@ CMediaOutputFileNameMonitor::CMediaOutputFileNameMonitor(const CMediaOutputFileN
     *this = other;
 }
 
-CMediaOutputFileNameMonitor& CMediaOutputFileNameMonitor::operator=(const CMediaOutputFileNameMonitor& other) {
+CMediaOutputFileNameMonitor&
+CMediaOutputFileNameMonitor::operator=(const CMediaOutputFileNameMonitor& other) {
     if (this == &other)
         return *this;
     mAudio = other.mAudio;
@@ -140,10 +160,8 @@ CMediaOutputFileNameMonitor::~CMediaOutputFileNameMonitor() {
 }
 
 bool CMediaOutputFileNameMonitor::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == kMessageBroadcasterDied) {
-        UListenerUtils::Forget(mOutputType, p);
-        UListenerUtils::Forget(mRealOutput, p);
-    }
+    if (message == kMessageBroadcasterDied)
+        ForgetAll(p, mOutputType, mRealOutput);
     return CListener::ListenToMessage(message, p, q);
 }
 
@@ -200,17 +218,12 @@ CMediaBatchFileNameMonitor& CMediaBatchFileNameMonitor::operator=(const CMediaBa
 }
 
 CMediaBatchFileNameMonitor::~CMediaBatchFileNameMonitor() {
-    UListenerUtils::Relisten(this, mOutputType, static_cast<COutputType2*>(nullptr));
-    UListenerUtils::Relisten(this, mRealOutput, static_cast<CRealOutput*>(nullptr));
-    UListenerUtils::Relisten(this, mFiles, static_cast<CPersistList*>(nullptr));
+    ReleaseAll(this, mOutputType, mRealOutput, mFiles);
 }
 
 bool CMediaBatchFileNameMonitor::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == kMessageBroadcasterDied) {
-        UListenerUtils::Forget(mOutputType, p);
-        UListenerUtils::Forget(mRealOutput, p);
-        UListenerUtils::Forget(mFiles, p);
-    }
+    if (message == kMessageBroadcasterDied)
+        ForgetAll(p, mOutputType, mRealOutput, mFiles);
     return CListener::ListenToMessage(message, p, q);
 }
 
@@ -232,13 +245,8 @@ void CMediaBatchFileNameMonitor::SetFiles(CPersistList* files) {
 CString CMediaBatchFileNameMonitor::GetExtension() { return ExtensionOf(mOutputType, mAudio); }
 
 void CMediaBatchFileNameMonitor::Update() {
-    if (!mFiles)
-        return;
-    for (int i = 0; i < mFiles->GetItemCount(); ++i) {
-        CPersistObject* item = mFiles->GetAt(i);
-        if (item && item->IsInstanceOf(CMediaFile2::kMediaFileType))
-            UpdateFile(static_cast<CMediaFile2*>(item));
-    }
+    ForEachItem<CMediaFile2>(mFiles, CMediaFile2::kMediaFileType,
+                             [this](CMediaFile2* file) { UpdateFile(file); });
 }
 
 void CMediaBatchFileNameMonitor::UpdateFile(CMediaFile2* file) {
@@ -247,9 +255,7 @@ void CMediaBatchFileNameMonitor::UpdateFile(CMediaFile2* file) {
     CString inputName = file->GetFilePath().GetFileNameOnly();
     if (inputName.IsEmpty())
         return;
-    CString extension = GetExtension();
-    CString name = UFileUtils::ReplaceExtension(inputName, extension);
-    file->GetOutputFile().SetFilePath(CMediaConversionFileNameMonitor::AvoidInputName(name, inputName));
+    file->GetOutputFile().SetFilePath(OutputNameFor(inputName, GetExtension()));
 }
 
 bool CMediaBatchFileNameMonitor::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
@@ -287,16 +293,11 @@ CCdTracksFileNameMonitor& CCdTracksFileNameMonitor::operator=(const CCdTracksFil
     return *this;
 }
 
-CCdTracksFileNameMonitor::~CCdTracksFileNameMonitor() {
-    UListenerUtils::Relisten(this, mOutputType, static_cast<COutputType2*>(nullptr));
-    UListenerUtils::Relisten(this, mFiles, static_cast<CPersistList*>(nullptr));
-}
+CCdTracksFileNameMonitor::~CCdTracksFileNameMonitor() { ReleaseAll(this, mOutputType, mFiles); }
 
 bool CCdTracksFileNameMonitor::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == kMessageBroadcasterDied) {
-        UListenerUtils::Forget(mOutputType, p);
-        UListenerUtils::Forget(mFiles, p);
-    }
+    if (message == kMessageBroadcasterDied)
+        ForgetAll(p, mOutputType, mFiles);
     return CListener::ListenToMessage(message, p, q);
 }
 
@@ -313,13 +314,10 @@ void CCdTracksFileNameMonitor::SetFiles(CPersistList* files) {
 CString CCdTracksFileNameMonitor::GetExtension() { return ExtensionOf(mOutputType, true); }
 
 void CCdTracksFileNameMonitor::Update() {
-    if (!mFiles || !mOutputType)
+    if (!mOutputType)
         return;
-    for (int i = 0; i < mFiles->GetItemCount(); ++i) {
-        CPersistObject* item = mFiles->GetAt(i);
-        if (item && item->IsInstanceOf(CAudioCdTrack2::kAudioCdTrackType))
-            UpdateFile(static_cast<CAudioCdTrack2*>(item));
-    }
+    ForEachItem<CAudioCdTrack2>(mFiles, CAudioCdTrack2::kAudioCdTrackType,
+                                [this](CAudioCdTrack2* track) { UpdateFile(track); });
 }
 
 void CCdTracksFileNameMonitor::UpdateFile(CAudioCdTrack2* track) {

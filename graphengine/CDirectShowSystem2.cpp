@@ -121,34 +121,31 @@ const PresetFile kPresetFiles[] = {
     {kSplitter3g2, "QT7 3G2.xml", "QT 3G2.xml"},
 };
 
-void VideoCaptureFound(void* system, IMoniker*, const char* friendlyName, const char* displayName,
-                       unsigned short) {
-    static_cast<CDirectShowSystem2*>(system)->AddVideoCaptureDevice(displayName, friendlyName);
+// Device iteration hands each moniker's names to one of the system's Add functions.
+template <void (CDirectShowSystem2::*Add)(const char*, const char*)>
+void DeviceFound(void* system, IMoniker*, const char* friendlyName, const char* displayName, unsigned short) {
+    (static_cast<CDirectShowSystem2*>(system)->*Add)(displayName, friendlyName);
 }
 
-void VideoCaptureStillThere(void* system, IMoniker*, const char* friendlyName, const char* displayName,
-                            unsigned short) {
-    static_cast<CDirectShowSystem2*>(system)->LiveAddVideoCaptureDevice(displayName, friendlyName);
+// A codec this system provides itself: active, virtual and not loaded through a moniker.
+template <class Codecs> auto AddVirtualCodec(Codecs& codecs, const char* name, const char* deviceName) {
+    auto* codec = codecs.Add(name, deviceName);
+    if (codec) {
+        codec->Activate(true);
+        codec->SetLoad(false);
+        codec->SetVirtual(true);
+    }
+    return codec;
 }
 
-void AudioCaptureFound(void* system, IMoniker*, const char* friendlyName, const char* displayName,
-                       unsigned short) {
-    static_cast<CDirectShowSystem2*>(system)->AddPlimsaDevice(displayName, friendlyName);
-}
-
-void AudioCaptureStillThere(void* system, IMoniker*, const char* friendlyName, const char* displayName,
-                            unsigned short) {
-    static_cast<CDirectShowSystem2*>(system)->LiveAddPlimsaDevice(displayName, friendlyName);
-}
-
-void VideoCodecFound(void* system, IMoniker*, const char* friendlyName, const char* displayName,
-                     unsigned short) {
-    static_cast<CDirectShowSystem2*>(system)->AddVideoCodec(displayName, friendlyName);
-}
-
-void AudioCodecFound(void* system, IMoniker*, const char* friendlyName, const char* displayName,
-                     unsigned short) {
-    static_cast<CDirectShowSystem2*>(system)->AddAudioCodec(displayName, friendlyName);
+template <class AddVideo, class AddAudio>
+void AddFormatCodecs(CThirdPartyFormat* format, AddVideo addVideo, AddAudio addAudio) {
+    if (!format)
+        return;
+    for (int i = 0; i < format->GetVideoCodecCount(); ++i)
+        addVideo(format->GetVideoCodec(i));
+    for (int i = 0; i < format->GetAudioCodecCount(); ++i)
+        addAudio(format->GetAudioCodec(i));
 }
 
 void ClearTemporary(CDevicesInfo& devices) {
@@ -306,23 +303,23 @@ void CDirectShowSystem2::IteratorThroughDevices(REFGUID category, TDeviceCallbac
 
 void CDirectShowSystem2::PopulateVideoCaptures() {
     UPersistStorage::SystemLoad(mVideoDevices, kVideoDevicesKey, kVideoDevicesFile);
-    IteratorThroughDevices(kVideoInputCategory, VideoCaptureFound);
+    IteratorThroughDevices(kVideoInputCategory, DeviceFound<&CDirectShowSystem2::AddVideoCaptureDevice>);
 }
 
 void CDirectShowSystem2::PopulateAudioCaptures() {
     UPersistStorage::SystemLoad(mAudioDevices, kAudioDevicesKey, kAudioDevicesFile);
-    IteratorThroughDevices(kAudioInputCategory, AudioCaptureFound);
+    IteratorThroughDevices(kAudioInputCategory, DeviceFound<&CDirectShowSystem2::AddPlimsaDevice>);
 }
 
 void CDirectShowSystem2::LivePopulateVideoCaptures() {
     ClearTemporary(mVideoDevices);
-    IteratorThroughDevices(kVideoInputCategory, VideoCaptureStillThere);
+    IteratorThroughDevices(kVideoInputCategory, DeviceFound<&CDirectShowSystem2::LiveAddVideoCaptureDevice>);
     SyncAll(mVideoDevices);
 }
 
 void CDirectShowSystem2::LivePopulateAudioCaptures() {
     ClearTemporary(mAudioDevices);
-    IteratorThroughDevices(kAudioInputCategory, AudioCaptureStillThere);
+    IteratorThroughDevices(kAudioInputCategory, DeviceFound<&CDirectShowSystem2::LiveAddPlimsaDevice>);
     SyncAll(mAudioDevices);
 }
 
@@ -362,7 +359,7 @@ void CDirectShowSystem2::AddAudioCodec(const char* displayName, const char* frie
 
 void CDirectShowSystem2::PopulateVideoCodecs() {
     UPersistStorage::SystemLoad(mVideoCodecs, kVideoCodecsKey, kVideoCodecsFile);
-    IteratorThroughDevices(kVideoCompressorCategory, VideoCodecFound);
+    IteratorThroughDevices(kVideoCompressorCategory, DeviceFound<&CDirectShowSystem2::AddVideoCodec>);
     for (const OwnCodec& own : kOwnCodecs) {
         CVideoCodecInfo* codec = mVideoCodecs.Add(own.name, own.deviceName);
         if (!codec)
@@ -381,7 +378,7 @@ void CDirectShowSystem2::PopulateVideoCodecs() {
 
 void CDirectShowSystem2::PopulateAudioCodecs() {
     UPersistStorage::SystemLoad(mAudioCodecs, kAudioCodecsKey, kAudioCodecsFile);
-    IteratorThroughDevices(kAudioCompressorCategory, AudioCodecFound);
+    IteratorThroughDevices(kAudioCompressorCategory, DeviceFound<&CDirectShowSystem2::AddAudioCodec>);
 }
 
 void CDirectShowSystem2::LoadLame(bool firstTime) {
@@ -403,13 +400,10 @@ void CDirectShowSystem2::LoadLame(bool firstTime) {
 }
 
 void CDirectShowSystem2::AddQuickTimeCodecs(ESplitterType type) {
-    CThirdPartyFormat* format = mQuickTimeLoader ? mQuickTimeLoader->GetSplitterCodecs(type) : nullptr;
-    if (!format)
-        return;
-    for (int i = 0; i < format->GetVideoCodecCount(); ++i)
-        AddQuickTimeVideoCodec(format->GetVideoCodec(i), type);
-    for (int i = 0; i < format->GetAudioCodecCount(); ++i)
-        AddQuickTimeAudioCodec(format->GetAudioCodec(i), type);
+    AddFormatCodecs(
+        mQuickTimeLoader ? mQuickTimeLoader->GetSplitterCodecs(type) : nullptr,
+        [&](CVideoCodecInfo* codec) { AddQuickTimeVideoCodec(codec, type); },
+        [&](CAudioCodecInfo* codec) { AddQuickTimeAudioCodec(codec, type); });
 }
 
 void CDirectShowSystem2::AddffCodecs() {
@@ -418,24 +412,19 @@ void CDirectShowSystem2::AddffCodecs() {
 }
 
 void CDirectShowSystem2::AddffCodecs(ESplitterType type) {
-    CThirdPartyFormat* format = mffMpegLoader ? mffMpegLoader->GetSplitterCodecs(type) : nullptr;
-    if (!format)
-        return;
-    for (int i = 0; i < format->GetVideoCodecCount(); ++i)
-        AddffVideoCodec(format->GetVideoCodec(i), type);
-    for (int i = 0; i < format->GetAudioCodecCount(); ++i)
-        AddffAudioCodec(format->GetAudioCodec(i), type);
+    AddFormatCodecs(
+        mffMpegLoader ? mffMpegLoader->GetSplitterCodecs(type) : nullptr,
+        [&](CVideoCodecInfo* codec) { AddffVideoCodec(codec, type); },
+        [&](CAudioCodecInfo* codec) { AddffAudioCodec(codec, type); });
 }
 
 void CDirectShowSystem2::AddffVideoCodec(CVideoCodecInfo* description, ESplitterType type) {
     if (!description)
         return;
-    CVideoCodecInfo* codec = mVideoCodecs.Add(description->GetDisplayName(), description->GetDeviceName());
+    CVideoCodecInfo* codec =
+        AddVirtualCodec(mVideoCodecs, description->GetDisplayName(), description->GetDeviceName());
     if (!codec)
         return;
-    codec->Activate(true);
-    codec->SetLoad(false);
-    codec->SetVirtual(true);
     codec->SetBlockSize(description->GetBlockSize());
     codec->SetSupported(type, true);
     codec->SetHasSettings(false);
@@ -449,12 +438,10 @@ void CDirectShowSystem2::AddffVideoCodec(CVideoCodecInfo* description, ESplitter
 void CDirectShowSystem2::AddffAudioCodec(CAudioCodecInfo* description, ESplitterType type) {
     if (!description)
         return;
-    CAudioCodecInfo* codec = mAudioCodecs.Add(description->GetDisplayName(), description->GetDeviceName());
+    CAudioCodecInfo* codec =
+        AddVirtualCodec(mAudioCodecs, description->GetDisplayName(), description->GetDeviceName());
     if (!codec)
         return;
-    codec->Activate(true);
-    codec->SetLoad(false);
-    codec->SetVirtual(true);
     codec->SetSupported(type, true);
     for (int r = 0; r < description->GetSampleRateCount(); ++r) {
         CAudioCodecSampleRate* rate = description->GetSampleRate(r);
@@ -472,24 +459,18 @@ void CDirectShowSystem2::AddffAudioCodec(CAudioCodecInfo* description, ESplitter
 }
 
 void CDirectShowSystem2::AddRealVideoCodecs() {
-    CVideoCodecInfo* codec = mVideoCodecs.Add("RealVideo", "RealMedia RealVideo");
+    CVideoCodecInfo* codec = AddVirtualCodec(mVideoCodecs, "RealVideo", "RealMedia RealVideo");
     if (!codec)
         return;
-    codec->Activate(true);
-    codec->SetLoad(false);
-    codec->SetVirtual(true);
     codec->SetBlockSize(8);
     codec->SetSupported(kSplitterRealMedia, true);
     codec->SetEncoderControl(0);
 }
 
 void CDirectShowSystem2::AddRealAudioCodecs() {
-    CAudioCodecInfo* codec = mAudioCodecs.Add("RealAudio", "RealMedia RealAudio");
+    CAudioCodecInfo* codec = AddVirtualCodec(mAudioCodecs, "RealAudio", "RealMedia RealAudio");
     if (!codec)
         return;
-    codec->Activate(true);
-    codec->SetLoad(false);
-    codec->SetVirtual(true);
     codec->SetSupported(kSplitterRealMedia, true);
     static const ULONG rates[] = {8000, 11025, 16000, 24000, 32000, 44100, 48000};
     for (ULONG rate : rates) {
@@ -499,12 +480,9 @@ void CDirectShowSystem2::AddRealAudioCodecs() {
 }
 
 void CDirectShowSystem2::AddMpeg1Codecs() {
-    CVideoCodecInfo* codec = mVideoCodecs.Add("MPEG-1 Video", "Selvane MPEG-1 Video");
+    CVideoCodecInfo* codec = AddVirtualCodec(mVideoCodecs, "MPEG-1 Video", "Selvane MPEG-1 Video");
     if (!codec)
         return;
-    codec->Activate(true);
-    codec->SetLoad(false);
-    codec->SetVirtual(true);
     codec->SetBlockSize(8);
     codec->SetSupported(static_cast<ESplitterType>(300), true);
     codec->SetSupported(static_cast<ESplitterType>(310), true);
@@ -512,12 +490,9 @@ void CDirectShowSystem2::AddMpeg1Codecs() {
 }
 
 void CDirectShowSystem2::AddMpeg2Codecs() {
-    CVideoCodecInfo* codec = mVideoCodecs.Add("MPEG-2 Video", "Selvane MPEG-2 Video");
+    CVideoCodecInfo* codec = AddVirtualCodec(mVideoCodecs, "MPEG-2 Video", "Selvane MPEG-2 Video");
     if (!codec)
         return;
-    codec->Activate(true);
-    codec->SetLoad(false);
-    codec->SetVirtual(true);
     codec->SetBlockSize(8);
     for (LONG type : {400, 410, 420})
         codec->SetSupported(static_cast<ESplitterType>(type), true);
@@ -525,12 +500,9 @@ void CDirectShowSystem2::AddMpeg2Codecs() {
 }
 
 void CDirectShowSystem2::AddMpegAudioCodecs() {
-    CAudioCodecInfo* codec = mAudioCodecs.Add("MPEG-1 Audio", "Selvane MPEG-1 Audio");
+    CAudioCodecInfo* codec = AddVirtualCodec(mAudioCodecs, "MPEG-1 Audio", "Selvane MPEG-1 Audio");
     if (!codec)
         return;
-    codec->Activate(true);
-    codec->SetLoad(false);
-    codec->SetVirtual(true);
     for (LONG type : {300, 310, 400, 410, 420})
         codec->SetSupported(static_cast<ESplitterType>(type), true);
     static const struct {

@@ -8,9 +8,8 @@ bool CJaskelData::sInitialized = CJaskelData::Initialize();
 bool CJaskelData::Initialize() { return InitializeMetaClass<CJaskelData>(sMetaClass, kJaskelDataType); }
 
 CJaskelData::CJaskelData() {
-    CMediaOutput2& out = GetMediaOutput();
-    UEditionSettings::ApplyCameraSet(out);
-    out.GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeVoice);
+    ApplyLoadedSettings();
+    GetMediaOutput().GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeVoice);
 }
 
 CJaskelData::CJaskelData(const CJaskelData& other) : CMediaWriter2(other), mVideoSource(other.mVideoSource) {}

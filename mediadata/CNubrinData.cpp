@@ -5,7 +5,7 @@ bool CNubrinData::sInitialized = CNubrinData::Initialize();
 
 bool CNubrinData::Initialize() { return InitializeMetaClass<CNubrinData>(sMetaClass, kNubrinDataType); }
 
-CNubrinData::CNubrinData() { GetOutputType().SetSplitterType(kNubrinOutputType); }
+CNubrinData::CNubrinData() { ApplyLoadedSettings(); }
 
 CNubrinData::CNubrinData(const CNubrinData& other) : CDvWriter2(other), mVideoSource(other.mVideoSource) {}
 

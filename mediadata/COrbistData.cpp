@@ -8,9 +8,8 @@ bool COrbistData::sInitialized = COrbistData::Initialize();
 bool COrbistData::Initialize() { return InitializeMetaClass<COrbistData>(sMetaClass, kOrbistDataType); }
 
 COrbistData::COrbistData() {
-    CMediaOutput2& out = GetMediaOutput();
-    UEditionSettings::ApplyCameraSet(out);
-    out.GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeVoice);
+    ApplyLoadedSettings();
+    GetMediaOutput().GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeVoice);
 }
 
 COrbistData::COrbistData(const COrbistData& other) : CMediaWriter2(other), mVideoSource(other.mVideoSource) {}

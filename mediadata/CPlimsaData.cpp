@@ -8,9 +8,8 @@ bool CPlimsaData::sInitialized = CPlimsaData::Initialize();
 bool CPlimsaData::Initialize() { return InitializeMetaClass<CPlimsaData>(sMetaClass, kPlimsaDataType); }
 
 CPlimsaData::CPlimsaData() {
+    ApplyLoadedSettings();
     CMediaOutput2& out = GetMediaOutput();
-    UEditionSettings::ApplyAudioSet(out);
-    out.GetAudioOutput().SetRemux(false);
     out.GetAudioOutput().SetAutoSettings(false);
     out.GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeVoice);
 }

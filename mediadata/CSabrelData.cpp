@@ -6,9 +6,8 @@ bool CSabrelData::sInitialized = CSabrelData::Initialize();
 bool CSabrelData::Initialize() { return InitializeMetaClass<CSabrelData>(sMetaClass, kSabrelDataType); }
 
 CSabrelData::CSabrelData() {
-    CMediaOutput2& out = GetMediaOutput();
-    out.SetWantsVideo(true);
-    out.GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeMusic);
+    ApplyLoadedSettings();
+    GetMediaOutput().GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeMusic);
 }
 
 CSabrelData::CSabrelData(const CSabrelData& other) : CFileBatch2(other) {}

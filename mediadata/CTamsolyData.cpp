@@ -7,12 +7,7 @@ bool CTamsolyData::sInitialized = CTamsolyData::Initialize();
 
 bool CTamsolyData::Initialize() { return InitializeMetaClass<CTamsolyData>(sMetaClass, kTamsolyDataType); }
 
-CTamsolyData::CTamsolyData() {
-    CMediaOutput2& out = GetMediaOutput();
-    UEditionSettings::ApplyAudioSet(out);
-    out.GetAudioOutput().SetAutoSettings(true);
-    out.GetAudioOutput().SetQuality(kTamsolyAudioQuality);
-}
+CTamsolyData::CTamsolyData() { ApplyLoadedSettings(); }
 
 CTamsolyData::CTamsolyData(const CTamsolyData& other) : CMediaWriter2(other), mInput(other.mInput) {}
 

@@ -8,9 +8,8 @@ bool CTovrikData::sInitialized = CTovrikData::Initialize();
 bool CTovrikData::Initialize() { return InitializeMetaClass<CTovrikData>(sMetaClass, kTovrikDataType); }
 
 CTovrikData::CTovrikData() {
+    ApplyLoadedSettings();
     CMediaOutput2& out = GetMediaOutput();
-    UEditionSettings::ApplyAudioSet(out);
-    out.GetAudioOutput().SetRemux(false);
     out.GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeMusic);
 }
 

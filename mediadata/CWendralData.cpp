@@ -8,9 +8,8 @@ bool CWendralData::sInitialized = CWendralData::Initialize();
 bool CWendralData::Initialize() { return InitializeMetaClass<CWendralData>(sMetaClass, kWendralDataType); }
 
 CWendralData::CWendralData() {
-    CMediaOutput2& out = GetMediaOutput();
-    UEditionSettings::ApplyAudioSet(out);
-    out.GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeMusic);
+    ApplyLoadedSettings();
+    GetMediaOutput().GetAudioOutput().SetAudioMode(CAudioOutput2::kAudioModeMusic);
 }
 
 CWendralData::CWendralData(const CWendralData& other) : CFileBatch2(other) {}
