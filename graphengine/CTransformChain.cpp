@@ -153,8 +153,7 @@ bool CTransformChain::ConnectDecoder2() {
     return false;
 }
 
-bool CTransformChain::ConnectDecoderList(CDecoderFilter*& decoder, CDecoderInfo* info, bool second) {
-    (void)decoder;
+bool CTransformChain::ConnectDecoderList(CDecoderInfo* info, bool second) {
     CFilterPin* end = GetOutputPin();
     IPin* pin = end ? end->GetPin() : nullptr;
     if (!pin || !info)
@@ -176,11 +175,11 @@ bool CTransformChain::ConnectDecoderList(CDecoderFilter*& decoder, CDecoderInfo*
 }
 
 bool CTransformChain::DynamicConnectDecoderList(CDecoderInfo* info) {
-    return ConnectDecoderList(mDecoder, info, false);
+    return ConnectDecoderList(info, false);
 }
 
 bool CTransformChain::DynamicConnectDecoder2List(CDecoderInfo* info) {
-    return ConnectDecoderList(mDecoder2, info, true);
+    return ConnectDecoderList(info, true);
 }
 
 bool CTransformChain::DynamicConnectDecoder(CFilterPin* upstream, AM_MEDIA_TYPE* type, CDecoderInfo* info,

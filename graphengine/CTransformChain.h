@@ -85,7 +85,8 @@ protected:
     static CFilterPin* PreviousOf(CInOutFilter* filter, CFilterPin* pin);
     bool DynamicConnect(CDecoderFilter*& decoder, CFilterPin* upstream, AM_MEDIA_TYPE* type,
                         CDecoderInfo* info, int index);
-    bool ConnectDecoderList(CDecoderFilter*& decoder, CDecoderInfo* info, bool second);
+    // Each offered type in the pin's order, each decoder in preference order.
+    bool ConnectDecoderList(CDecoderInfo* info, bool second);
 
     CDirectShowGraph* mGraph;
     CFilterPin* mSourcePin;

@@ -1,5 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "commonfilters/FilterIdentifiers.h"
+#include "graphengine/CDecoderInfo.h"
 #include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CFileWriters.h"
 #include "graphengine/CFilterPin.h"
@@ -298,4 +300,54 @@ TEST(VideoRendererWrapper, IsTheGraphsRendererWhileItLives) {
         EXPECT_EQ(&renderer, graph.GetVideoRenderer());
     }
     EXPECT_EQ(nullptr, graph.GetVideoRenderer());
+}
+
+TEST_F(TransformChain, DecodersAreTriedInPreferenceOrderAndTheirUseIsRecorded) {
+    std::string clip =
+        Clip("decoders.wav", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 -ac 2");
+    std::string ini = mFolder + "qv chains decoders.ini";
+    DeleteFileA(ini.c_str());
+    mFiles.push_back(ini);
+    ClipInput input(&mGraph, clip);
+    ASSERT_TRUE(input.Opened());
+    // Our own filters stand in for decoders: the colour converter takes no sound,
+    // the cleaner is recorded as refused, the down-mixer takes it.
+    CDecoderInfo info;
+    info.GetIniProfile().SetIniFile(ini.c_str());
+    info.AddDefaultCodec(CLSID_SelvaneTimeCleaner, "Refused", false);
+    info.AddDefaultCodec(CLSID_SelvaneColorConverter, "Video only", false);
+    info.AddDefaultCodec(CLSID_SelvaneAudioChannelDownSampler, "Taker", false);
+    const GUID pcm = MEDIASUBTYPE_PCM;
+    info.SetUseDecoder(CLSID_SelvaneTimeCleaner, pcm, false);
+
+    CAudioTransformChain chain(&mGraph, input.Audio());
+    ASSERT_TRUE(chain.DynamicConnectDecoderList(&info));
+    EXPECT_TRUE(chain.GetDecoderId() == CLSID_SelvaneAudioChannelDownSampler);
+    EXPECT_EQ((std::vector<std::string>{"Source", "Splitter", "Decoder"}), FilterNames(mGraph));
+    struct Row {
+        const GUID* id;
+        bool allowed, decided;
+    } rows[] = {
+        {&CLSID_SelvaneTimeCleaner, false, true},
+        // A decoder that merely failed to connect stays allowed.
+        {&CLSID_SelvaneColorConverter, true, true},
+        {&CLSID_SelvaneAudioChannelDownSampler, true, true},
+    };
+    for (const Row& row : rows) {
+        bool dmo = true, decided = false;
+        EXPECT_EQ(row.allowed, info.UseDecoder(*row.id, pcm, dmo, decided));
+        EXPECT_EQ(row.decided, decided);
+        EXPECT_FALSE(dmo);
+    }
+    GUID subtype = GUID_NULL, decoder = GUID_NULL, decoder2 = GUID_NULL;
+    ULONG code = 0;
+    bool uncompressed = false;
+    ASSERT_TRUE(chain.GetStreamType(subtype, code, uncompressed, decoder, decoder2));
+    EXPECT_TRUE(subtype == pcm);
+    EXPECT_EQ(1u, code);
+    EXPECT_TRUE(uncompressed);
+    EXPECT_TRUE(decoder == CLSID_SelvaneAudioChannelDownSampler);
+    EXPECT_TRUE(decoder2 == GUID_NULL);
+    chain.Release();
+    EXPECT_EQ(2, FilterCount(mGraph));
 }
