@@ -215,14 +215,14 @@ TEST_F(ProcessingWrappers, ASecondCreateOfThePulseRegulatorPushesItsSettingsAgai
 }
 
 TEST_F(ProcessingWrappers, AMissingFilterFailsAndLeavesNothingInTheGraph) {
-    // Neither is served on these machines.
+    // The audio indicator is not served on these machines.
     CAudioIndicatorFilter indicator(&mGraph, "Indicator");
-    CDoubleBuffer buffer(&mGraph, "Double Buffer");
     EXPECT_FALSE(indicator.Create());
-    EXPECT_FALSE(buffer.Create());
     EXPECT_EQ(nullptr, indicator.GetFilter());
-    EXPECT_EQ(nullptr, buffer.GetFilter());
     EXPECT_EQ(0, FilterCount(mGraph));
+    CDoubleBuffer buffer(&mGraph, "Double Buffer");
+    EXPECT_TRUE(buffer.Create());
+    EXPECT_EQ(1, FilterCount(mGraph));
 }
 
 TEST(SnapshotImageType, TheInteractiveChoiceOfExtensionGivesTheImageType) {

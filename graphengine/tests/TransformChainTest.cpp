@@ -247,8 +247,8 @@ TEST_F(TransformChain, AFailedAppendLeavesTheChainAsItWas) {
     ASSERT_TRUE(input.Opened());
     CAudioTransformChain chain(&mGraph, input.Audio());
     ASSERT_TRUE(chain.ConnectTimeShift(0.5));
-    // The buffer filter is not served here, and the pulse regulator takes no sound.
-    EXPECT_FALSE(chain.ConnectBuffer());
+    // No compressor of that name is installed.
+    EXPECT_FALSE(chain.ConnectEncoder("No Such Audio Codec", "", 44100, 2, 16));
     EXPECT_EQ(3, FilterCount(mGraph));
     EXPECT_STREQ("Time Shifter", chain.GetOutputPin()->GetFilter()->GetName());
     CVideoTransformChain wrong(&mGraph, input.Audio());
