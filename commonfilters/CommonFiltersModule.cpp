@@ -4,6 +4,8 @@
 #include "commonfilters/CFileWriterFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CPulseRegulatorFilter.h"
+#include "commonfilters/CQuickTimeAifExportFilter.h"
+#include "commonfilters/CQuickTimeDecoderFilter.h"
 #include "commonfilters/CSnapShootFilter.h"
 #include "commonfilters/CTimeStampFilters.h"
 #include "commonfilters/CUntimedRendererFilter.h"
@@ -97,13 +99,13 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kRgb24Converter, CRgb24ConverterFilter::CreateInstance),
     QV_ROW(kUyvyConverter, CUyvyConverterFilter::CreateInstance),
     QV_ROW(kSnapShoot, CSnapShootFilter::CreateInstance),
-    QV_ROW(kQuickTimeDecoder, NotYetAvailable),
+    QV_ROW(kQuickTimeDecoder, CQuickTimeDecoderFilter::CreateInstance),
     QV_ROW(kVideoTest, NotYetAvailable),
     QV_ROW(kAudioTest, NotYetAvailable),
     QV_ROW(kUntimedRenderer, CUntimedRendererFilter::CreateInstance),
     QV_ROW(kLameDll, NotYetAvailable),
     QV_ROW(kQtDvExport, NotYetAvailable),
-    QV_ROW(kQtAifExport, NotYetAvailable),
+    QV_ROW(kQtAifExport, CQuickTimeAifExportFilter::CreateInstance),
     QV_ROW(kFileWriter, CFileWriterFilter::CreateInstance),
     QV_ROW(kWavMux, NotYetAvailable),
     QV_ROW(kMp3Mux, NotYetAvailable),

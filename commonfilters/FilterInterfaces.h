@@ -125,3 +125,39 @@ struct ITimeDropper : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Resync() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetContinuous(BOOL continuous) = 0;
 };
+
+struct IQuickTimeDecoderOption : public IUnknown {
+    // 0: each streaming thread is made known to the movie services as it starts.
+    virtual HRESULT STDMETHODCALLTYPE SetOption(int option) = 0;
+};
+
+// The movie export filters' settings object.
+struct IQuickTimeExportSettings : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Unused1() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused2() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused3() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ShowSettingsDialog() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetSafeMode(bool safe) = 0;
+};
+
+struct IQuickTimeExportFileType : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetFileType(LONG *fileType) = 0;
+};
+
+// Codec of an export filter's audio pin: -1 leaves the pin out.
+struct IQuickTimeAudioExportCodec : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetCodec(LONG code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetFlag(BYTE flag) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCodec(LONG *code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFlag(BYTE *flag) = 0;
+};
+
+// Codec of an export filter's video pin: -1 leaves the pin out; quality 0-100.
+struct IQuickTimeVideoExportCodec : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetCodec(LONG code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetQuality(LONG quality) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCodec(LONG *code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetQuality(BYTE *quality) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetBitrate(LONG bitrate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetBitrate(LONG *bitrate) = 0;
+};
