@@ -1,6 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "graphengine/CDirectShowGraph.h"
+#include "graphengine/CDiscInputFilters2.h"
 #include "graphengine/CFileInputFilters2.h"
 #include "graphengine/CFilterPin.h"
 #include "graphengine/CMultiOutputFilter.h"
@@ -325,6 +326,66 @@ TEST_F(CFileInputFiltersTest, ExplicitSourceThatCannotBeMadeIsRemoved) {
     EXPECT_STREQ("Unable to create file source.", (const char*)input.GetErrorText());
     EXPECT_EQ(nullptr, input.GetInputFilter());
     EXPECT_EQ(0, FiltersInGraph());
+}
+
+const GUID kAudioCdReader = {0xA5243ECF, 0xC4AB, 0x42CB, {0x9A, 0x4B, 0xEA, 0xC9, 0x0C, 0xE0, 0xDB, 0x19}};
+
+TEST_F(CFileInputFiltersTest, AudioCdOpensTheTrackReaderWhateverSourceIsListed) {
+    CTestClassRegistration reader(kAudioCdReader, [this] {
+        SFilterScript script = {0x70, true, false, {}, 0, 1, GUID_NULL};
+        CTestFilter* filter = MakeFilter(script);
+        mMade.push_back(filter);
+        return filter;
+    });
+    struct {
+        const char* what;
+        bool registered;
+        BYTE adapter;
+        const char* path;
+        bool opens;
+        const char* text;
+    } cases[] = {
+        {"track by path", true, 255, "Z:\\cd\\Track01.cda", true, ""},
+        {"no source registered", false, 255, "Z:\\cd\\Track01.cda", false, "Unable to create file input filters."},
+        {"neither drive nor path", true, 255, "", false, "Unable to create audio CD reader."},
+        // The fake reader has no drive interface.
+        {"drive the reader cannot take", true, 1, "", false, "Unable to create audio CD reader."},
+    };
+    for (const auto& c : cases) {
+        Registry() = CFileFilterData();
+        if (c.registered)
+            Source(kUnregistered);
+        CAudioCdInputFilters2 input(&mGraph);
+        input.SetFilePath(c.path);
+        input.SetAdapterId(c.adapter);
+        input.SetTrackNumber(3);
+        EXPECT_EQ(c.opens, input.CreateAndConnect()) << c.what;
+        EXPECT_STREQ(c.text, (const char*)input.GetErrorText()) << c.what;
+        EXPECT_EQ(c.opens ? 1 : 0, input.GetAudioPinCount(kOutputProcessing)) << c.what;
+        EXPECT_EQ(0, input.GetVideoPinCount(kOutputProcessing)) << c.what;
+        EXPECT_EQ(c.opens ? 1 : 0, FiltersInGraph()) << c.what;
+        input.Disconnect();
+        input.Release();
+        EXPECT_EQ(0, FiltersInGraph()) << c.what;
+    }
+}
+
+TEST_F(CFileInputFiltersTest, DvdWithoutAWorkingNavigatorFailsCleanly) {
+    CDvdInputFilters2 input(&mGraph);
+    input.SetFilePath("Z:\\nodisc\\VIDEO_TS\\VIDEO_TS.IFO");
+    EXPECT_FALSE(input.CreateAndConnect());
+    EXPECT_STREQ("Unable to create input filters.", (const char*)input.GetErrorText());
+    EXPECT_EQ(nullptr, input.GetInputFilter());
+    EXPECT_EQ(0, FiltersInGraph());
+    EXPECT_EQ(0u, input.GetTitleCount());
+    EXPECT_EQ(0u, input.GetChapterCount(0));
+    EXPECT_EQ(0, input.GetAngleCount());
+    EXPECT_EQ(0, input.GetAudioStreamCount());
+    EXPECT_TRUE(input.GetAudioStream(0).IsEmpty());
+    EXPECT_TRUE(input.GetSubpicStream(0).IsEmpty());
+    EXPECT_FALSE(input.GetSupicOn());
+    input.PlayTitle(0, 1);
+    input.SlowPlay();
 }
 
 TEST(CSplitterInputFilters2Ids, IndexesBeyondTheFourSplittersAreIgnored) {
