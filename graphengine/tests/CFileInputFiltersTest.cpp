@@ -1,6 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "graphengine/CDirectShowGraph.h"
+#include "graphengine/CCaptureDevices2.h"
+#include "graphengine/CCaptureInputFilters2.h"
 #include "graphengine/CDiscInputFilters2.h"
 #include "graphengine/CFileInputFilters2.h"
 #include "graphengine/CFilterPin.h"
@@ -386,6 +388,39 @@ TEST_F(CFileInputFiltersTest, DvdWithoutAWorkingNavigatorFailsCleanly) {
     EXPECT_FALSE(input.GetSupicOn());
     input.PlayTitle(0, 1);
     input.SlowPlay();
+}
+
+TEST_F(CFileInputFiltersTest, CaptureWithoutDevicesFailsWithTheDevicesText) {
+    CAudioCaptureInputFilters2 audio(&mGraph);
+    audio.SetAudioSource("No Such Microphone");
+    EXPECT_FALSE(audio.CreateAndConnect());
+    EXPECT_STREQ("Unable to load the audio device.", (const char*)audio.GetErrorText());
+    EXPECT_EQ(0, audio.GetTotalAudioPinCount());
+    EXPECT_EQ(nullptr, audio.GetAudioPin(kOutputProcessing, 0));
+
+    struct {
+        bool wantsAudio;
+    } cases[] = {{true}, {false}};
+    for (const auto& c : cases) {
+        CVideoCaptureInputFilters2 video(&mGraph);
+        video.SetVideoDevice("No Such Camera");
+        video.SetWantsAudio(c.wantsAudio);
+        video.SetWidth(640);
+        EXPECT_FALSE(video.CreateAndConnect());
+        EXPECT_STREQ("Unable to load video device.", (const char*)video.GetErrorText());
+        EXPECT_EQ(0, video.GetTotalVideoPinCount());
+        EXPECT_FALSE(video.HasSettings());
+    }
+    EXPECT_EQ(0, FiltersInGraph());
+}
+
+TEST_F(CFileInputFiltersTest, SoundCardBufferOptionLivesInTheCommonSettingsFile) {
+    EXPECT_FALSE(CAudioCapture2::GetSettingUseSoundCardBuffer());
+    CAudioCapture2::SetSettingUseSoundCardBuffer(true);
+    EXPECT_TRUE(CAudioCapture2::GetSettingUseSoundCardBuffer());
+    EXPECT_NE(std::string::npos, ReadFileText(mFolders.CommonFile("settings.ini")).find("Hardware Buffer=1"));
+    CAudioCapture2::SetSettingUseSoundCardBuffer(false);
+    EXPECT_FALSE(CAudioCapture2::GetSettingUseSoundCardBuffer());
 }
 
 TEST(CSplitterInputFilters2Ids, IndexesBeyondTheFourSplittersAreIgnored) {
