@@ -10,39 +10,38 @@
 
 namespace {
 
-template <typename T> CUnknown *Create(LPUNKNOWN outer, HRESULT *result) {
-    CUnknown *page = new (std::nothrow) T(outer);
+template <typename T> CUnknown* Create(LPUNKNOWN outer, HRESULT* result) {
+    CUnknown* page = new (std::nothrow) T(outer);
     if (result)
         *result = page ? S_OK : E_OUTOFMEMORY;
     return page;
 }
 
-template <typename I> HRESULT Connect(IUnknown *object, REFIID iid, I **target) {
+template <typename I> HRESULT Connect(IUnknown* object, REFIID iid, I** target) {
     if (*target)
         return E_UNEXPECTED;
-    return object->QueryInterface(iid, reinterpret_cast<void **>(target));
+    return object->QueryInterface(iid, reinterpret_cast<void**>(target));
 }
 
-template <typename I> void Disconnect(I **target) {
+template <typename I> void Disconnect(I** target) {
     if (*target)
         (*target)->Release();
     *target = nullptr;
 }
 
 struct ColorEntry {
-    const char *name;
+    const char* name;
     int code;
 };
-const ColorEntry kColors[] = {{"Automatic", 0}, {"RGB555", 101}, {"RGB565", 102}, {"RGB24", 103},
-                              {"RGB32", 107},   {"RGBA32", 106}, {"AYUV", 200},   {"UYVY", 201},
-                              {"Y411", 202},    {"Y211", 203},   {"YUY2", 204},   {"YVYU", 205},
-                              {"IF09", 206},    {"IYUV", 207},   {"I420", 210},   {"YV12", 208},
-                              {"YVU9", 209},    {"RGB8", 100}};
+const ColorEntry kColors[] = {
+    {"Automatic", 0}, {"RGB555", 101}, {"RGB565", 102}, {"RGB24", 103}, {"RGB32", 107}, {"RGBA32", 106},
+    {"AYUV", 200},    {"UYVY", 201},   {"Y411", 202},   {"Y211", 203},  {"YUY2", 204},  {"YVYU", 205},
+    {"IF09", 206},    {"IYUV", 207},   {"I420", 210},   {"YV12", 208},  {"YVU9", 209},  {"RGB8", 100}};
 const int kColorCount = sizeof(kColors) / sizeof(kColors[0]);
 
-const char *const kAspects[] = {"Same As Input", "4 : 3", "16 : 9", "2.11", "2.35", "Other..."};
+const char* const kAspects[] = {"Same As Input", "4 : 3", "16 : 9", "2.11", "2.35", "Other..."};
 const double kAspectValues[] = {0, 4.0 / 3.0, 16.0 / 9.0, 2.11, 2.35};
-const char *const kFitModes[] = {"Scale to fit", "Pan&Scan / Tilt&Scan", "Letterbox / Pillarbox"};
+const char* const kFitModes[] = {"Scale to fit", "Pan&Scan / Tilt&Scan", "Letterbox / Pillarbox"};
 
 int Selection(HWND dialog, int id) { return (int)SendDlgItemMessageA(dialog, id, CB_GETCURSEL, 0, 0); }
 void Select(HWND dialog, int id, int entry) { SendDlgItemMessageA(dialog, id, CB_SETCURSEL, entry, 0); }
@@ -84,7 +83,7 @@ unsigned short CVideoPageBase::ReadNumber(int id) {
     return value > 0xFFFF ? 0xFFFF : (unsigned short)value;
 }
 
-void CVideoPageBase::AddEntries(int id, const char *const *entries, int count) {
+void CVideoPageBase::AddEntries(int id, const char* const* entries, int count) {
     SendDlgItemMessageA(m_Dlg, id, CB_RESETCONTENT, 0, 0);
     for (int i = 0; i < count; ++i)
         SendDlgItemMessageA(m_Dlg, id, CB_ADDSTRING, 0, (LPARAM)entries[i]);
@@ -95,7 +94,7 @@ void CVideoPageBase::AddEntries(int id, const char *const *entries, int count) {
 CVideoColorPage::CVideoColorPage(LPUNKNOWN outer)
     : CVideoPageBase(TEXT("Video Scaler Property Page"), outer, IDD_VIDEO_COLOR) {}
 
-CUnknown *CALLBACK CVideoColorPage::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CVideoColorPage::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CVideoColorPage>(outer, result);
 }
 
@@ -110,7 +109,7 @@ int CVideoColorPage::ColorOfEntry(int entry) {
     return entry >= 0 && entry < kColorCount ? kColors[entry].code : -1;
 }
 
-HRESULT CVideoColorPage::OnConnect(IUnknown *object) {
+HRESULT CVideoColorPage::OnConnect(IUnknown* object) {
     HRESULT hr = Connect(object, IID_IVideoOutputColor, &mColor);
     if (SUCCEEDED(hr))
         mColor->GetOutputColor(&mValue);
@@ -125,7 +124,7 @@ HRESULT CVideoColorPage::OnDisconnect() {
 HRESULT CVideoColorPage::OnActivate() {
     Showing([&] {
         SendDlgItemMessageA(m_Dlg, IDC_COLOR, CB_RESETCONTENT, 0, 0);
-        for (const ColorEntry &entry : kColors)
+        for (const ColorEntry& entry : kColors)
             SendDlgItemMessageA(m_Dlg, IDC_COLOR, CB_ADDSTRING, 0, (LPARAM)entry.name);
         Select(m_Dlg, IDC_COLOR, EntryOfColor(mValue));
     });
@@ -156,11 +155,11 @@ INT_PTR CVideoColorPage::OnReceiveMessage(HWND hwnd, UINT msg, WPARAM wParam, LP
 CFrameRatePage::CFrameRatePage(LPUNKNOWN outer)
     : CVideoPageBase(TEXT("Video Scaler Property Page"), outer, IDD_FRAME_RATE) {}
 
-CUnknown *CALLBACK CFrameRatePage::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CFrameRatePage::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CFrameRatePage>(outer, result);
 }
 
-HRESULT CFrameRatePage::OnConnect(IUnknown *object) {
+HRESULT CFrameRatePage::OnConnect(IUnknown* object) {
     HRESULT hr = Connect(object, IID_IPulseRegulator2, &mRegulator);
     if (SUCCEEDED(hr))
         mRegulator->GetFrameRate(&mFrameRate);
@@ -202,7 +201,7 @@ INT_PTR CFrameRatePage::OnReceiveMessage(HWND hwnd, UINT msg, WPARAM wParam, LPA
 CVideoScalingPage::CVideoScalingPage(LPUNKNOWN outer)
     : CVideoPageBase(TEXT("Video Scaler Property Page"), outer, IDD_VIDEO_SCALING) {}
 
-CUnknown *CALLBACK CVideoScalingPage::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CVideoScalingPage::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CVideoScalingPage>(outer, result);
 }
 
@@ -217,7 +216,7 @@ double CVideoScalingPage::AspectOfEntry(int entry, double typed) {
     return entry >= 0 && entry < kOtherAspect ? kAspectValues[entry] : typed;
 }
 
-HRESULT CVideoScalingPage::OnConnect(IUnknown *object) {
+HRESULT CVideoScalingPage::OnConnect(IUnknown* object) {
     HRESULT hr = Connect(object, IID_IVideoScaling, &mScaling);
     if (SUCCEEDED(hr))
         ReadBack();
@@ -325,11 +324,11 @@ INT_PTR CVideoScalingPage::OnReceiveMessage(HWND hwnd, UINT msg, WPARAM wParam, 
 CVideoSizePage::CVideoSizePage(LPUNKNOWN outer)
     : CVideoPageBase(TEXT("Video Scaler Property Page"), outer, IDD_VIDEO_SIZE) {}
 
-CUnknown *CALLBACK CVideoSizePage::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CVideoSizePage::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CVideoSizePage>(outer, result);
 }
 
-HRESULT CVideoSizePage::OnConnect(IUnknown *object) {
+HRESULT CVideoSizePage::OnConnect(IUnknown* object) {
     HRESULT hr = Connect(object, IID_IVideoScaling, &mScaling);
     if (SUCCEEDED(hr))
         ReadBack();
@@ -403,11 +402,11 @@ INT_PTR CVideoSizePage::OnReceiveMessage(HWND hwnd, UINT msg, WPARAM wParam, LPA
 CVideoSpecifyPage::CVideoSpecifyPage(LPUNKNOWN outer)
     : CVideoPageBase(TEXT("Video Specify Property Page"), outer, IDD_VIDEO_SPECIFY) {}
 
-CUnknown *CALLBACK CVideoSpecifyPage::CreateInstance(LPUNKNOWN outer, HRESULT *result) {
+CUnknown* CALLBACK CVideoSpecifyPage::CreateInstance(LPUNKNOWN outer, HRESULT* result) {
     return Create<CVideoSpecifyPage>(outer, result);
 }
 
-HRESULT CVideoSpecifyPage::OnConnect(IUnknown *object) {
+HRESULT CVideoSpecifyPage::OnConnect(IUnknown* object) {
     HRESULT hr = Connect(object, IID_IVideoSpecify, &mSpecify);
     if (SUCCEEDED(hr))
         ReadBack();
@@ -420,7 +419,7 @@ HRESULT CVideoSpecifyPage::OnDisconnect() {
 }
 
 void CVideoSpecifyPage::ReadBack() {
-    unsigned short *v = mValues;
+    unsigned short* v = mValues;
     mSpecify->GetInputX(&v[0]);
     mSpecify->GetInputY(&v[1]);
     mSpecify->GetInputWidth(&v[2]);

@@ -34,8 +34,8 @@ const AMOVIESETUP_MEDIATYPE kAudioType = {&MEDIATYPE_Audio, &GUID_NULL};
 const AMOVIESETUP_MEDIATYPE kStreamType = {&MEDIATYPE_Stream, &GUID_NULL};
 const AMOVIESETUP_MEDIATYPE kAnyType = {&GUID_NULL, &GUID_NULL};
 
-AMOVIESETUP_PIN Pin(const WCHAR *name, bool output, const AMOVIESETUP_MEDIATYPE *type, bool rendered = false,
-                    const WCHAR *connectsTo = nullptr) {
+AMOVIESETUP_PIN Pin(const WCHAR* name, bool output, const AMOVIESETUP_MEDIATYPE* type, bool rendered = false,
+                    const WCHAR* connectsTo = nullptr) {
     return {name, rendered, output, FALSE, FALSE, &GUID_NULL, connectsTo, 1, type};
 }
 
@@ -91,7 +91,7 @@ QV_SETUP(kGifEncoder, CLSID_SelvaneGifEncoder, L"Selvane GIF Encoder", kVideoTra
 QV_SETUP(kJpgEncoder, CLSID_SelvaneJpgEncoder, L"Selvane JPG Encoder", kVideoTransformPins);
 
 // Filters that are registered but not built into this module yet.
-CUnknown *CALLBACK NotYetAvailable(LPUNKNOWN, HRESULT *phr) {
+CUnknown* CALLBACK NotYetAvailable(LPUNKNOWN, HRESULT* phr) {
     if (phr)
         *phr = E_NOTIMPL;
     return nullptr;
@@ -158,7 +158,7 @@ HRESULT RegisterPages(bool registering) {
     if (length == 0 || length >= MAX_PATH)
         return E_FAIL;
     HRESULT result = S_OK;
-    for (const CFactoryTemplate &page : kPages) {
+    for (const CFactoryTemplate& page : kPages) {
         HRESULT hr = registering ? AMovieSetupRegisterServer(*page.m_ClsID, page.m_Name, path)
                                  : AMovieSetupUnregisterServer(*page.m_ClsID);
         if (SUCCEEDED(result))
@@ -170,19 +170,19 @@ HRESULT RegisterPages(bool registering) {
 } // namespace
 
 // The module's class-object entry: the pages first, then the filter table.
-STDAPI ModuleGetClassObject(REFCLSID clsid, REFIID riid, void **object) {
+STDAPI ModuleGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
     CheckPointer(object, E_POINTER);
     *object = nullptr;
-    for (const CFactoryTemplate &page : kPages) {
+    for (const CFactoryTemplate& page : kPages) {
         if (!page.IsClassID(clsid))
             continue;
         if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IClassFactory))
             return E_NOINTERFACE;
-        CClassFactory *factory = new (std::nothrow) CClassFactory(&page);
+        CClassFactory* factory = new (std::nothrow) CClassFactory(&page);
         if (!factory)
             return E_OUTOFMEMORY;
         factory->AddRef();
-        *object = static_cast<IClassFactory *>(factory);
+        *object = static_cast<IClassFactory*>(factory);
         return S_OK;
     }
     return DllGetClassObject(clsid, riid, object);

@@ -24,7 +24,7 @@ struct Search {
 };
 
 BOOL CALLBACK FindControl(HWND child, LPARAM param) {
-    Search *s = reinterpret_cast<Search *>(param);
+    Search* s = reinterpret_cast<Search*>(param);
     if (GetDlgCtrlID(child) != s->id)
         return TRUE;
     s->found = child;
@@ -70,7 +70,7 @@ struct Frame {
         SendMessageA(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
         SendMessageA(GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), (LPARAM)button);
     }
-    void Type(int id, const char *text) {
+    void Type(int id, const char* text) {
         HWND edit = Control(id);
         if (edit)
             SendMessageA(edit, WM_SETTEXT, 0, (LPARAM)text);
@@ -93,27 +93,27 @@ struct Frame {
         HWND control = Control(id);
         if (!control)
             return;
-        IPropertyPage *page = static_cast<IPropertyPage *>(
-            reinterpret_cast<CBasePropertyPage *>(GetWindowLongPtrA(GetParent(control), DWLP_USER)));
+        IPropertyPage* page = static_cast<IPropertyPage*>(
+            reinterpret_cast<CBasePropertyPage*>(GetWindowLongPtrA(GetParent(control), DWLP_USER)));
         HRESULT hr = page ? page->Apply() : E_POINTER;
         if (hr != S_OK && failure.empty())
             failure = "Apply failed " + std::to_string(hr);
     }
-    // The sheet's own button, as a click would send it.
+    // The sheet's own button, posted as a click would be.
     void Press(int button) {
         HWND control = GetDlgItem(sheet, button);
-        SendMessageA(sheet, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)control);
+        PostMessageA(sheet, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), (LPARAM)control);
     }
 };
 
 struct Driver {
     DWORD owner;
-    std::function<void(Frame &)> steps;
+    std::function<void(Frame&)> steps;
     Frame frame;
 };
 
 BOOL CALLBACK FindSheet(HWND window, LPARAM p) {
-    Driver *d = reinterpret_cast<Driver *>(p);
+    Driver* d = reinterpret_cast<Driver*>(p);
     char name[16] = {0};
     GetClassNameA(window, name, sizeof(name));
     if (GetWindowThreadProcessId(window, nullptr) != d->owner || lstrcmpA(name, "#32770") != 0 ||
@@ -124,7 +124,7 @@ BOOL CALLBACK FindSheet(HWND window, LPARAM p) {
 }
 
 DWORD WINAPI DriveFrame(LPVOID param) {
-    Driver *driver = static_cast<Driver *>(param);
+    Driver* driver = static_cast<Driver*>(param);
     for (int tries = 0; tries < 400 && !driver->frame.sheet; ++tries) {
         EnumWindows(FindSheet, (LPARAM)driver);
         if (!driver->frame.sheet)
@@ -135,20 +135,21 @@ DWORD WINAPI DriveFrame(LPVOID param) {
         return 0;
     }
     driver->steps(driver->frame);
-    // Wine's sheet does not always close on OK once a page with combo boxes
-    // was applied; what the pages did is already in the filter, so the frame
-    // is cancelled here rather than left open.
-    for (int tries = 0; tries < 40 && IsWindow(driver->frame.sheet); ++tries)
+    // A frame the steps could not close is closed here, so a fault ends the test.
+    for (int tries = 0; tries < 200 && IsWindow(driver->frame.sheet); ++tries)
         Sleep(25);
-    if (IsWindow(driver->frame.sheet))
+    if (IsWindow(driver->frame.sheet)) {
+        if (driver->frame.failure.empty())
+            driver->frame.failure = "the frame stayed open";
         PostMessageA(driver->frame.sheet, WM_COMMAND, IDCANCEL, 0);
+    }
     return 0;
 }
 
 // Opens the platform's property frame over the object's own pages and lets
 // the steps work it; returns what the driver found wrong, empty when nothing.
-std::string OpenFrame(IUnknown *object, std::function<void(Frame &)> steps) {
-    ISpecifyPropertyPages *specify = Query<ISpecifyPropertyPages>(object, IID_ISpecifyPropertyPages);
+std::string OpenFrame(IUnknown* object, std::function<void(Frame&)> steps) {
+    ISpecifyPropertyPages* specify = Query<ISpecifyPropertyPages>(object, IID_ISpecifyPropertyPages);
     if (!specify)
         return "no ISpecifyPropertyPages";
     CAUUID pages = {};
@@ -159,7 +160,8 @@ std::string OpenFrame(IUnknown *object, std::function<void(Frame &)> steps) {
 
     Driver driver{GetCurrentThreadId(), steps, {}};
     HANDLE thread = CreateThread(nullptr, 0, DriveFrame, &driver, 0, nullptr);
-    hr = OleCreatePropertyFrame(nullptr, 0, 0, L"Filter", 1, &object, pages.cElems, pages.pElems, 0, 0, nullptr);
+    hr = OleCreatePropertyFrame(nullptr, 0, 0, L"Filter", 1, &object, pages.cElems, pages.pElems, 0, 0,
+                                nullptr);
     WaitForSingleObject(thread, 20000);
     CloseHandle(thread);
     CoTaskMemFree(pages.pElems);
@@ -178,11 +180,16 @@ TEST(CVideoScalingPage, RatioMapping) {
         double aspect;
         int entry;
     } const cases[] = {
-        {0, 0}, {4.0 / 3.0, 1}, {16.0 / 9.0, 2}, {2.11, 3}, {2.35, 4},
-        {1.3333, CVideoScalingPage::kOtherAspect}, {1.85, CVideoScalingPage::kOtherAspect},
+        {0, 0},
+        {4.0 / 3.0, 1},
+        {16.0 / 9.0, 2},
+        {2.11, 3},
+        {2.35, 4},
+        {1.3333, CVideoScalingPage::kOtherAspect},
+        {1.85, CVideoScalingPage::kOtherAspect},
         {-1, CVideoScalingPage::kOtherAspect},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         EXPECT_EQ(c.entry, CVideoScalingPage::EntryOfAspect(c.aspect)) << c.aspect;
         // Reading the entry back gives the ratio again.
         EXPECT_EQ(c.aspect, CVideoScalingPage::AspectOfEntry(c.entry, c.aspect)) << c.aspect;
@@ -191,7 +198,8 @@ TEST(CVideoScalingPage, RatioMapping) {
 }
 
 TEST(CVideoColorPage, EntriesCarryTheirColourCodes) {
-    const int codes[] = {0, 101, 102, 103, 107, 106, 200, 201, 202, 203, 204, 205, 206, 207, 210, 208, 209, 100};
+    const int codes[] = {0,   101, 102, 103, 107, 106, 200, 201, 202,
+                         203, 204, 205, 206, 207, 210, 208, 209, 100};
     for (int i = 0; i < 18; ++i) {
         EXPECT_EQ(codes[i], CVideoColorPage::ColorOfEntry(i));
         EXPECT_EQ(i, CVideoColorPage::EntryOfColor(codes[i]));
@@ -205,10 +213,10 @@ TEST(CVideoColorPage, EntriesCarryTheirColourCodes) {
 TEST(VideoPropertyPages, ScalingPageMapsRatiosBothWays) {
     struct Case {
         double held;
-        int shown;            // entry the page shows for the held ratio
-        const char *shownText; // the edit beside it
+        int shown;             // entry the page shows for the held ratio
+        const char* shownText; // the edit beside it
         int chosen;
-        const char *typed;
+        const char* typed;
         int button;
         double applied;
     } const cases[] = {
@@ -218,10 +226,10 @@ TEST(VideoPropertyPages, ScalingPageMapsRatiosBothWays) {
         {0, 0, "", 3, nullptr, IDOK, 2.11},
         {16.0 / 9.0, 2, "", 4, nullptr, IDCANCEL, 16.0 / 9.0},
     };
-    for (const Case &c : cases) {
-        IBaseFilter *filter = CreateFilter(CLSID_SelvaneColorConverter);
+    for (const Case& c : cases) {
+        IBaseFilter* filter = CreateFilter(CLSID_SelvaneColorConverter);
         ASSERT_NE(nullptr, filter);
-        IVideoScaling *scaling = Query<IVideoScaling>(filter, IID_IVideoScaling);
+        IVideoScaling* scaling = Query<IVideoScaling>(filter, IID_IVideoScaling);
         ASSERT_NE(nullptr, scaling);
         scaling->SetAutomaticInputAspect(true);
         scaling->SetAutomaticOutputAspect(false);
@@ -230,7 +238,7 @@ TEST(VideoPropertyPages, ScalingPageMapsRatiosBothWays) {
         int shown = -1;
         std::string shownText;
         bool editBefore = false, editAfter = false, inputCombo = true;
-        std::string failure = OpenFrame(filter, [&](Frame &f) {
+        std::string failure = OpenFrame(filter, [&](Frame& f) {
             f.ShowPage(kScalingTab);
             shown = f.Selection(IDC_OUTPUT_ASPECT);
             shownText = f.Text(IDC_OUTPUT_ASPECT_VALUE);
@@ -265,16 +273,16 @@ TEST(VideoPropertyPages, ScalingPageMapsRatiosBothWays) {
 // Checking "Use Input Aspect Ratio" in the frame makes the filter follow the
 // input again and hides the output ratio; the fitting mode goes along.
 TEST(VideoPropertyPages, AutomaticOutputAspectAndFitting) {
-    IBaseFilter *filter = CreateFilter(CLSID_SelvaneColorConverter);
+    IBaseFilter* filter = CreateFilter(CLSID_SelvaneColorConverter);
     ASSERT_NE(nullptr, filter);
-    IVideoScaling *scaling = Query<IVideoScaling>(filter, IID_IVideoScaling);
+    IVideoScaling* scaling = Query<IVideoScaling>(filter, IID_IVideoScaling);
     ASSERT_NE(nullptr, scaling);
     scaling->SetAutomaticOutputAspect(false);
     scaling->SetOutputAspect(2.35);
     scaling->SetFitMode(0);
 
     bool comboBefore = false, comboAfter = true;
-    std::string failure = OpenFrame(filter, [&](Frame &f) {
+    std::string failure = OpenFrame(filter, [&](Frame& f) {
         f.ShowPage(kScalingTab);
         comboBefore = f.Visible(IDC_OUTPUT_ASPECT);
         f.Click(IDC_AUTO_OUTPUT_ASPECT, true);
@@ -302,17 +310,17 @@ TEST(VideoPropertyPages, AutomaticOutputAspectAndFitting) {
 // The colour and size pages of the same filter, and the frame-rate page of
 // the Pulse Regulator, each applying what the frame was given.
 TEST(VideoPropertyPages, ColourSizeAndFrameRatePagesApply) {
-    IBaseFilter *filter = CreateFilter(CLSID_SelvaneColorConverter);
+    IBaseFilter* filter = CreateFilter(CLSID_SelvaneColorConverter);
     ASSERT_NE(nullptr, filter);
-    IVideoScaling *scaling = Query<IVideoScaling>(filter, IID_IVideoScaling);
-    IVideoOutputColor *color = Query<IVideoOutputColor>(filter, IID_IVideoOutputColor);
+    IVideoScaling* scaling = Query<IVideoScaling>(filter, IID_IVideoScaling);
+    IVideoOutputColor* color = Query<IVideoOutputColor>(filter, IID_IVideoOutputColor);
     ASSERT_TRUE(scaling && color);
     color->SetOutputColor(103);
     scaling->SetAutomaticSize(true);
 
     int shownColor = -1;
     bool sizeBefore = true, sizeAfter = false;
-    std::string failure = OpenFrame(filter, [&](Frame &f) {
+    std::string failure = OpenFrame(filter, [&](Frame& f) {
         f.ShowPage(kColorTab);
         shownColor = f.Selection(IDC_COLOR);
         f.Select(IDC_COLOR, 14); // I420
@@ -346,13 +354,13 @@ TEST(VideoPropertyPages, ColourSizeAndFrameRatePagesApply) {
     scaling->Release();
     filter->Release();
 
-    IBaseFilter *regulator = CreateFilter(CLSID_SelvanePulseRegulator);
+    IBaseFilter* regulator = CreateFilter(CLSID_SelvanePulseRegulator);
     ASSERT_NE(nullptr, regulator);
-    IPulseRegulator *rate = Query<IPulseRegulator>(regulator, IID_IPulseRegulator2);
+    IPulseRegulator* rate = Query<IPulseRegulator>(regulator, IID_IPulseRegulator2);
     ASSERT_NE(nullptr, rate);
     rate->SetFrameRate(25);
     std::string shownRate;
-    failure = OpenFrame(regulator, [&](Frame &f) {
+    failure = OpenFrame(regulator, [&](Frame& f) {
         shownRate = f.Text(IDC_FRAME_RATE);
         f.Type(IDC_FRAME_RATE, "12.5");
         f.Apply(IDC_FRAME_RATE);
@@ -369,12 +377,12 @@ TEST(VideoPropertyPages, ColourSizeAndFrameRatePagesApply) {
 
 // The specify page of the Video Scaler sets all ten values.
 TEST(VideoPropertyPages, SpecifyPageSetsTheTenValues) {
-    IBaseFilter *filter = CreateFilter(CLSID_SelvaneVideoScaler);
+    IBaseFilter* filter = CreateFilter(CLSID_SelvaneVideoScaler);
     ASSERT_NE(nullptr, filter);
-    IVideoSpecify *specify = Query<IVideoSpecify>(filter, IID_IVideoSpecify);
+    IVideoSpecify* specify = Query<IVideoSpecify>(filter, IID_IVideoSpecify);
     ASSERT_NE(nullptr, specify);
-    const char *const typed[10] = {"1", "2", "300", "200", "4", "5", "320", "240", "352", "288"};
-    std::string failure = OpenFrame(filter, [&](Frame &f) {
+    const char* const typed[10] = {"1", "2", "300", "200", "4", "5", "320", "240", "352", "288"};
+    std::string failure = OpenFrame(filter, [&](Frame& f) {
         f.ShowPage(1);
         for (int i = 0; i < 10; ++i)
             f.Type(IDC_SPECIFY_FIRST + i, typed[i]);
@@ -384,9 +392,9 @@ TEST(VideoPropertyPages, SpecifyPageSetsTheTenValues) {
     EXPECT_EQ("", failure);
     // The same values set in the same order straight on a second filter: the
     // filter's own rules decide what is kept, the page must end the same.
-    IBaseFilter *direct = CreateFilter(CLSID_SelvaneVideoScaler);
+    IBaseFilter* direct = CreateFilter(CLSID_SelvaneVideoScaler);
     ASSERT_NE(nullptr, direct);
-    IVideoSpecify *expected = Query<IVideoSpecify>(direct, IID_IVideoSpecify);
+    IVideoSpecify* expected = Query<IVideoSpecify>(direct, IID_IVideoSpecify);
     ASSERT_NE(nullptr, expected);
     unsigned short n[10];
     for (int i = 0; i < 10; ++i)
@@ -402,10 +410,10 @@ TEST(VideoPropertyPages, SpecifyPageSetsTheTenValues) {
     expected->SetTargetWidth(n[8]);
     expected->SetTargetHeight(n[9]);
     unsigned short got[10] = {}, want[10] = {};
-    IVideoSpecify *both[2] = {specify, expected};
-    unsigned short *into[2] = {got, want};
+    IVideoSpecify* both[2] = {specify, expected};
+    unsigned short* into[2] = {got, want};
     for (int k = 0; k < 2; ++k) {
-        unsigned short *v = into[k];
+        unsigned short* v = into[k];
         both[k]->GetInputX(&v[0]);
         both[k]->GetInputY(&v[1]);
         both[k]->GetInputWidth(&v[2]);
@@ -429,17 +437,17 @@ TEST(VideoPropertyPages, SpecifyPageSetsTheTenValues) {
 
 // The pages are created by class id through the module, yet are no filters.
 TEST(VideoPropertyPages, PagesAreCreatedByClassId) {
-    const GUID *const pages[] = {&CLSID_VideoColorPropertyPage, &CLSID_VideoScalingPropertyPage,
+    const GUID* const pages[] = {&CLSID_VideoColorPropertyPage, &CLSID_VideoScalingPropertyPage,
                                  &CLSID_VideoSizePropertyPage, &CLSID_VideoSpecifyPropertyPage,
                                  &CLSID_PulseRegulatorPropertyPage};
-    for (const GUID *clsid : pages) {
-        IPropertyPage *page = nullptr;
+    for (const GUID* clsid : pages) {
+        IPropertyPage* page = nullptr;
         EXPECT_EQ(S_OK, CoCreateInstance(*clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IPropertyPage,
-                                         reinterpret_cast<void **>(&page)));
+                                         reinterpret_cast<void**>(&page)));
         if (page)
             page->Release();
-        IBaseFilter *filter = nullptr;
+        IBaseFilter* filter = nullptr;
         EXPECT_EQ(E_NOINTERFACE, CoCreateInstance(*clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IBaseFilter,
-                                                  reinterpret_cast<void **>(&filter)));
+                                                  reinterpret_cast<void**>(&filter)));
     }
 }
