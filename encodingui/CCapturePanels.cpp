@@ -99,3 +99,23 @@ void CVideoRecorder2Panel::OnSelchangeComboFrameRate() { mController.EnterFrameR
 void CVideoRecorder2Panel::OnCheckRecordAudio() { mController.EnterCaptureAudio(); }
 
 void CVideoRecorder2Panel::OnButtonMore() { Broadcast(kMoreSettingsRequested, this, nullptr); }
+
+BEGIN_MESSAGE_MAP(CDvRecorder2Panel, CResourceObjectPanel)
+ON_CBN_SELCHANGE(IDC_DEVICE, OnSelchangeComboDevice)
+END_MESSAGE_MAP()
+
+CDvRecorder2Panel::CDvRecorder2Panel(DWORD applicationId, CWnd* parent)
+    : CResourceObjectPanel(IDD_DV_RECORDER_PANEL, applicationId, parent) {
+    SetController(&mController);
+}
+
+CDvRecorder2Panel::~CDvRecorder2Panel() {}
+
+void CDvRecorder2Panel::DoDataExchange(CDataExchange* pDX) {
+    CResourceObjectPanel::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_DEVICE, mDeviceCombo);
+}
+
+void CDvRecorder2Panel::SetupController() { mController.SetControls(&mDeviceCombo); }
+
+void CDvRecorder2Panel::OnSelchangeComboDevice() { mController.EnterDevice(); }

@@ -68,3 +68,21 @@ private:
     CComboBox mFrameRateCombo;
     CTooltipButton mRecordAudioCheck;
 };
+
+// A DV recorder: the camcorder it records from.
+class CDvRecorder2Panel : public CResourceObjectPanel {
+public:
+    explicit CDvRecorder2Panel(DWORD applicationId = 0, CWnd* parent = nullptr);
+    ~CDvRecorder2Panel() override;
+    void SetupController() override;
+    CDvRecorder2Controller& GetRecorderController() { return mController; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    afx_msg void OnSelchangeComboDevice();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CDvRecorder2Controller mController;
+    CComboBox mDeviceCombo;
+};

@@ -85,6 +85,30 @@ bool CVideoHotPlugController::Respond(LONG code, CBroadcaster* sender, LPARAM p1
     return CObjectController2::Respond(code, sender, p1, p2);
 }
 
+CDvRecorder2Controller::CDvRecorder2Controller() {}
+
+CDvRecorder2Controller::~CDvRecorder2Controller() {}
+
+void CDvRecorder2Controller::SetVideoSource(CVideoSource2* source) {
+    CVideoHotPlugController::SetVideoSource(source);
+    if (mSourceController.GetObjectA() != source)
+        mSourceController.SetObject(source, true);
+}
+
+void CDvRecorder2Controller::RefreshSource() { mSourceController.Refresh(); }
+
+void CDvRecorder2Controller::SetDefault() {
+    CVideoRecorder2* recorder = AsRecorder(GetObjectA());
+    if (!recorder || GetCaptureDevice() || !CVideoDevicesInfo::sInfo)
+        return;
+    CCaptureDevice2* first = mSourceController.GetFirstOffered();
+    recorder->GetVideoSource().SetName(first ? first->GetDisplayName() : "");
+}
+
+const char* CDvRecorder2Controller::GetText() {
+    return UStringBuffer::Text(mVideoSource && GetObjectA() ? mVideoSource->GetName() : CString());
+}
+
 CVideoRecorder2Controller::CVideoRecorder2Controller()
     : mMoreButton(nullptr), mSizeCombo(nullptr), mFrameRateCombo(nullptr), mCaptureAudioCheck(nullptr),
       mAudioPanel(nullptr) {}

@@ -25,6 +25,25 @@ protected:
     CVideoSource2* mVideoSource;
 };
 
+// A DV recorder: only the device; size and rate come from the DV stream.
+class CDvRecorder2Controller : public CVideoHotPlugController {
+public:
+    CDvRecorder2Controller();
+    ~CDvRecorder2Controller() override;
+
+    void SetDefault() override;
+    const char* GetText() override;
+    void SetVideoSource(CVideoSource2* source) override;
+    void RefreshSource() override;
+
+    void SetControls(CComboBox* deviceCombo) { mSourceController.SetControls(deviceCombo); }
+    void EnterDevice() { mSourceController.EnterDevice(); }
+    CDvSource2Controller& GetSourceController() { return mSourceController; }
+
+private:
+    CDvSource2Controller mSourceController;
+};
+
 // A video recorder: its device, frame size and frame rate within what the
 // device offers, and whether audio is recorded.
 class CVideoRecorder2Controller : public CVideoHotPlugController {

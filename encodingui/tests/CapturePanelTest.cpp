@@ -224,6 +224,36 @@ TEST_F(CapturePanelTest, TheRecorderTakesTheNearestSizeAndTheFarthestFrameRate) 
     EXPECT_EQ(640, recorder.GetWidth());
 }
 
+TEST_F(CapturePanelTest, TheDvRecorderOffersOnlyDvCamcordersAndFollowsThem) {
+    CVideoDevicesInfo list;
+    CVideoCaptureDevice2* webcam = list.Add("Webcam", "cam0");
+    webcam->AddSetting(640, 480, 30.0, 0);
+    webcam->Activate(true);
+    CVideoCaptureDevice2* camcorder = list.Add("Camcorder", "dv0");
+    camcorder->SetIsDv(true);
+    camcorder->Activate(true);
+    camcorder->SetTempActivated(true);
+
+    CDvRecorder2Panel panel(1);
+    EXPECT_EQ(11125u, panel.GetId());
+    ASSERT_TRUE(panel.CreateInWindow(&host));
+    CVideoRecorder2 recorder;
+    panel.SetObject(&recorder);
+    EXPECT_STREQ("Camcorder", recorder.GetVideoSource().GetName());
+    ASSERT_EQ(1, ItemCount(&panel, IDC_DEVICE));
+    EXPECT_EQ("Camcorder", SelectedText(&panel, IDC_DEVICE));
+    EXPECT_EQ("Camcorder", Summary(panel));
+
+    camcorder->SetTempActivated(false);
+    list.SyncActivated(camcorder);
+    EXPECT_STREQ("", recorder.GetVideoSource().GetName());
+    EXPECT_EQ(0, ItemCount(&panel, IDC_DEVICE));
+    camcorder->SetTempActivated(true);
+    list.SyncActivated(camcorder);
+    EXPECT_STREQ("Camcorder", recorder.GetVideoSource().GetName());
+    EXPECT_EQ("Camcorder", SelectedText(&panel, IDC_DEVICE));
+}
+
 TEST_F(CapturePanelTest, SizeTextsReadUpToTheirX) {
     struct {
         const char* text;
