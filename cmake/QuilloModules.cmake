@@ -5,7 +5,6 @@ find_program(QV_WINEBUILD NAMES winebuild winebuild-stable PATHS /usr/lib/wine /
 find_program(QV_WRC NAMES wrc wrc-stable PATHS /usr/lib/wine /usr/bin REQUIRED)
 
 set(QV_GTEST_LIBS
-    /usr/lib/x86_64-linux-gnu/libgtest_main.a
     /usr/lib/x86_64-linux-gnu/libgtest.a
     pthread)
 
@@ -68,12 +67,15 @@ function(qv_wine_dll name)
 endfunction()
 
 # qv_test(NAME SOURCES... [LIBS ...] [NO_DISPLAY]): a GoogleTest program run under Wine by ctest.
-# Test programs share one X display, and some read the screen back: unless a
-# program says it shows nothing (NO_DISPLAY), it holds the display while it runs.
+# Its main function (platform/gtest) gives the program a current-user registry,
+# application-data, documents and temp folders of its own, so programs never
+# see each other's settings. Test programs share one X display, and some read
+# the screen back: unless a program says it shows nothing (NO_DISPLAY), it
+# holds the display while it runs.
 function(qv_test name)
     cmake_parse_arguments(ARG "NO_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
-    target_link_libraries(${name} PRIVATE qv_module_options ${ARG_LIBS} ${QV_GTEST_LIBS})
+    target_link_libraries(${name} PRIVATE qv_module_options ${ARG_LIBS} platform_gtest_main ${QV_GTEST_LIBS})
     add_test(NAME ${name} COMMAND ${QV_WINE} $<TARGET_FILE:${name}>.so)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
     if(NOT ARG_NO_DISPLAY)

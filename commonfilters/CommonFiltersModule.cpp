@@ -1,10 +1,19 @@
+#include "commonfilters/C3dMixFilter.h"
+#include "commonfilters/CAsyncFileReaderFilter.h"
 #include "commonfilters/CAudioChannelFilter.h"
 #include "commonfilters/CAudioResamplerFilter.h"
 #include "commonfilters/CColorConverterFilter.h"
+#include "commonfilters/CDoubleBufferFilter.h"
 #include "commonfilters/CFileWriterFilter.h"
+#include "commonfilters/CImageEncoderFilter.h"
+#include "commonfilters/CLameDllEncoderFilter.h"
 #include "commonfilters/CLpcmDecoderFilter.h"
 #include "commonfilters/CPulseRegulatorFilter.h"
+#include "commonfilters/CQuickTimeAifExportFilter.h"
+#include "commonfilters/CQuickTimeDecoderFilter.h"
+#include "commonfilters/CSimpleMuxFilter.h"
 #include "commonfilters/CSnapShootFilter.h"
+#include "commonfilters/CTestSourceFilters.h"
 #include "commonfilters/CTimeStampFilters.h"
 #include "commonfilters/CUntimedRendererFilter.h"
 #include "commonfilters/CVideoScalerFilter.h"
@@ -97,16 +106,16 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kRgb24Converter, CRgb24ConverterFilter::CreateInstance),
     QV_ROW(kUyvyConverter, CUyvyConverterFilter::CreateInstance),
     QV_ROW(kSnapShoot, CSnapShootFilter::CreateInstance),
-    QV_ROW(kQuickTimeDecoder, NotYetAvailable),
-    QV_ROW(kVideoTest, NotYetAvailable),
-    QV_ROW(kAudioTest, NotYetAvailable),
+    QV_ROW(kQuickTimeDecoder, CQuickTimeDecoderFilter::CreateInstance),
+    QV_ROW(kVideoTest, CVideoTestFilter::CreateInstance),
+    QV_ROW(kAudioTest, CAudioTestFilter::CreateInstance),
     QV_ROW(kUntimedRenderer, CUntimedRendererFilter::CreateInstance),
-    QV_ROW(kLameDll, NotYetAvailable),
+    QV_ROW(kLameDll, CLameDllEncoderFilter::CreateInstance),
     QV_ROW(kQtDvExport, NotYetAvailable),
-    QV_ROW(kQtAifExport, NotYetAvailable),
+    QV_ROW(kQtAifExport, CQuickTimeAifExportFilter::CreateInstance),
     QV_ROW(kFileWriter, CFileWriterFilter::CreateInstance),
-    QV_ROW(kWavMux, NotYetAvailable),
-    QV_ROW(kMp3Mux, NotYetAvailable),
+    QV_ROW(kWavMux, CWavMuxFilter::CreateInstance),
+    QV_ROW(kMp3Mux, CMp3MuxFilter::CreateInstance),
     QV_ROW(kLpcmDecoder, CLpcmDecoderFilter::CreateInstance),
     QV_ROW(kAudioResampler, CAudioResamplerFilter::CreateInstance),
     QV_ROW(kDownSampler, CAudioChannelFilter::CreateInstance),
@@ -115,19 +124,33 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kTimeCleaner, CTimeCleanerFilter::CreateInstance),
     QV_ROW(kTimeDropper, CTimeDropperFilter::CreateInstance),
     QV_ROW(kTimeSpy, CTimeSpyFilter::CreateInstance),
-    QV_ROW(kDoubleBuffer, NotYetAvailable),
-    QV_ROW(k3dMixer, NotYetAvailable),
-    QV_ROW(kAsyncFileReader, NotYetAvailable),
-    QV_ROW(kBmpEncoder, NotYetAvailable),
-    QV_ROW(kGifEncoder, NotYetAvailable),
-    QV_ROW(kJpgEncoder, NotYetAvailable),
+    QV_ROW(kDoubleBuffer, CDoubleBufferFilter::CreateInstance),
+    QV_ROW(k3dMixer, C3dMixFilter::CreateInstance),
+    QV_ROW(kAsyncFileReader, CAsyncFileReaderFilter::CreateInstance),
+    QV_ROW(kBmpEncoder, CBmpEncoderFilter::CreateInstance),
+    QV_ROW(kGifEncoder, CGifEncoderFilter::CreateInstance),
+    QV_ROW(kJpgEncoder, CJpgEncoderFilter::CreateInstance),
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
+
+// The module carries the system's FFmpeg libraries, which cannot be unloaded
+// and loaded again in one process: once used, it stays loaded.
+static void KeepModuleLoaded() {
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                       reinterpret_cast<LPCSTR>(&KeepModuleLoaded), &self);
+}
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     return DllEntryPoint(instance, reason, reserved);
 }
 
-STDAPI DllRegisterServer() { return AMovieDllRegisterServer2(TRUE); }
+STDAPI DllRegisterServer() {
+    KeepModuleLoaded();
+    return AMovieDllRegisterServer2(TRUE);
+}
 
-STDAPI DllUnregisterServer() { return AMovieDllRegisterServer2(FALSE); }
+STDAPI DllUnregisterServer() {
+    KeepModuleLoaded();
+    return AMovieDllRegisterServer2(FALSE);
+}

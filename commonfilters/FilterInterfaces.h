@@ -8,12 +8,12 @@
 
 struct IPassTime : public IUnknown {
     // Stream time, in seconds, of the latest sample that passed the filter.
-    virtual HRESULT STDMETHODCALLTYPE GetPassTime(double *seconds) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetPassTime(double* seconds) = 0;
 };
 
 struct IRenderedInput : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE ResetCount() = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCount(int *count) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCount(int* count) = 0;
 };
 
 struct IVideoScaling : public IUnknown {
@@ -25,14 +25,14 @@ struct IVideoScaling : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetInputAspect(double aspect) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetOutputAspect(double aspect) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetFitMode(int mode) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAutomaticSize(bool *automatic) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputWidth(unsigned short *width) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputHeight(unsigned short *height) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAutomaticInputAspect(bool *automatic) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAutomaticOutputAspect(bool *automatic) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetInputAspect(double *aspect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputAspect(double *aspect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFitMode(int *mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAutomaticSize(bool* automatic) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputWidth(unsigned short* width) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputHeight(unsigned short* height) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAutomaticInputAspect(bool* automatic) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAutomaticOutputAspect(bool* automatic) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetInputAspect(double* aspect) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputAspect(double* aspect) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFitMode(int* mode) = 0;
 };
 
 struct IVideoSpecify : public IUnknown {
@@ -46,72 +46,72 @@ struct IVideoSpecify : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetOutputHeight(unsigned short v) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetTargetWidth(unsigned short v) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetTargetHeight(unsigned short v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetInputX(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetInputY(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetInputWidth(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetInputHeight(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputX(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputY(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputWidth(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputHeight(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetTargetWidth(unsigned short *v) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetTargetHeight(unsigned short *v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetInputX(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetInputY(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetInputWidth(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetInputHeight(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputX(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputY(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputWidth(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputHeight(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTargetWidth(unsigned short* v) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetTargetHeight(unsigned short* v) = 0;
 };
 
 struct IVideoOutputAspect : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetOutputAspect(double aspect) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputAspect(double *aspect) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputAspect(double* aspect) = 0;
 };
 
 struct IVideoOutputColor : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetOutputColor(int color) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetOutputColor(int *color) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetOutputColor(int* color) = 0;
 };
 
 struct IVideoFormatOptions : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetRgbOnly(bool rgbOnly) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetRgbOnly(bool *rgbOnly) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetRgbOnly(bool* rgbOnly) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetVideoInfo2Types(bool videoInfo2) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetVideoInfo2Types(bool *videoInfo2) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetVideoInfo2Types(bool* videoInfo2) = 0;
 };
 
 struct IVideoGreyScale : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetGreyScale(bool grey) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetGreyScale(bool *grey) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetGreyScale(bool* grey) = 0;
 };
 
 struct ISnapShoot : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetCaptureMode(int mode) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCaptureMode(int *mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCaptureMode(int* mode) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetImageType(int type) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetImageType(int *type) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetImageType(int* type) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetCapturePosition(double seconds) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCapturePosition(double *seconds) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCapturePosition(double* seconds) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetResize(bool resize) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetResize(bool *resize) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetResize(bool* resize) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetWidth(unsigned short width) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetWidth(unsigned short *width) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetWidth(unsigned short* width) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetHeight(unsigned short height) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetHeight(unsigned short *height) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetHeight(unsigned short* height) = 0;
     // The name fills a field of 260 characters, terminator included.
-    virtual HRESULT STDMETHODCALLTYPE SetFileName(const char *name) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFileName(char *name) = 0;
-    virtual HRESULT STDMETHODCALLTYPE WritePicture(const void *pixels, int size, int width, int height,
-                                                   int color, int imageType, const char *fileName) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetFileName(const char* name) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFileName(char* name) = 0;
+    virtual HRESULT STDMETHODCALLTYPE WritePicture(const void* pixels, int size, int width, int height,
+                                                   int color, int imageType, const char* fileName) = 0;
 };
 
 struct IImageGrabber : public IUnknown {
     // The buffers are 32-bit RGB, freed with FreeFrame.
-    virtual HRESULT STDMETHODCALLTYPE GrabFrame(void **pixels, unsigned short *width, unsigned short *height,
-                                                int *size) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GrabFrameSized(void **pixels, unsigned short width,
-                                                     unsigned short height, int *size) = 0;
-    virtual HRESULT STDMETHODCALLTYPE FreeFrame(void *pixels) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GrabFrame(void** pixels, unsigned short* width, unsigned short* height,
+                                                int* size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GrabFrameSized(void** pixels, unsigned short width,
+                                                     unsigned short height, int* size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE FreeFrame(void* pixels) = 0;
 };
 
 struct IPulseRegulator : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetFrameRate(double fps) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFrameRate(double *fps) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFrameRate(double* fps) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetRegulation(BOOL regulate) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetPassThrough(BOOL passThrough) = 0;
 };
@@ -124,4 +124,63 @@ struct ITimeShifter : public IUnknown {
 struct ITimeDropper : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE Resync() = 0;
     virtual HRESULT STDMETHODCALLTYPE SetContinuous(BOOL continuous) = 0;
+};
+
+struct IQuickTimeDecoderOption : public IUnknown {
+    // 0: each streaming thread is made known to the movie services as it starts.
+    virtual HRESULT STDMETHODCALLTYPE SetOption(int option) = 0;
+};
+
+// The movie export filters' settings object.
+struct IQuickTimeExportSettings : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE Unused1() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused2() = 0;
+    virtual HRESULT STDMETHODCALLTYPE Unused3() = 0;
+    virtual HRESULT STDMETHODCALLTYPE ShowSettingsDialog() = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetSafeMode(bool safe) = 0;
+};
+
+struct IQuickTimeExportFileType : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE GetFileType(LONG *fileType) = 0;
+};
+
+// Codec of an export filter's audio pin: -1 leaves the pin out.
+struct IQuickTimeAudioExportCodec : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetCodec(LONG code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetFlag(BYTE flag) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCodec(LONG *code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFlag(BYTE *flag) = 0;
+};
+
+// Codec of an export filter's video pin: -1 leaves the pin out; quality 0-100.
+struct IQuickTimeVideoExportCodec : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetCodec(LONG code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetQuality(LONG quality) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCodec(LONG *code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetQuality(BYTE *quality) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetBitrate(LONG bitrate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetBitrate(LONG *bitrate) = 0;
+};
+
+struct ITestSource : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetStandardSizes(BOOL standard) = 0;
+};
+
+struct IImageQuality : public IUnknown {
+    // 0 to 100; larger values are clamped.
+    virtual HRESULT STDMETHODCALLTYPE SetQuality(BYTE quality) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetQuality(BYTE* quality) = 0;
+};
+
+struct ILameDllPath : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetDllPath(const char* path) = 0;
+};
+
+struct I3dMixer : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetMixMode(int mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetMixMode(int* mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetGreyAnaglyph(int grey) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetGreyAnaglyph(int* grey) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetAnaglyphFilter(int filter) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAnaglyphFilter(int* filter) = 0;
 };

@@ -1,19 +1,13 @@
 #include "encodingui/CStreamSelect2Controller.h"
 
 #include "encodingui/UControlUtils.h"
+#include "graphengine/CDirectShowSystem2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
 #include <cstdlib>
 
 namespace {
-
-bool NoSubtitleSupport() { return false; }
-
-CStreamSelect2Controller::TSubtitleSupport& SubtitleSupport() {
-    static CStreamSelect2Controller::TSubtitleSupport support = NoSubtitleSupport;
-    return support;
-}
 
 CMediaFile2* AsFile(CPersistObject* object) { return static_cast<CMediaFile2*>(object); }
 
@@ -25,13 +19,6 @@ CStreamSelect2Controller::CStreamSelect2Controller()
 }
 
 CStreamSelect2Controller::~CStreamSelect2Controller() {}
-
-CStreamSelect2Controller::TSubtitleSupport
-CStreamSelect2Controller::SetSubtitleSupport(TSubtitleSupport support) {
-    TSubtitleSupport previous = SubtitleSupport();
-    SubtitleSupport() = support ? support : NoSubtitleSupport;
-    return previous;
-}
 
 CString CStreamSelect2Controller::GetSelectText(unsigned char index) {
     CString text;
@@ -113,7 +100,7 @@ void CStreamSelect2Controller::ReflectSelectSubtitle() {
 
 void CStreamSelect2Controller::ReflectShowSubtitle() {
     CMediaFile2* file = AsFile(GetObjectA());
-    bool offered = file && file->HasSubtitle() && SubtitleSupport()();
+    bool offered = file && file->HasSubtitle() && CDirectShowSystem2::SupportSubtitle();
     UWindowsUtils::ShowWindow(mShowSubtitle, offered);
     UWindowsUtils::ShowWindow(mSubtitleCombo, offered);
     if (!offered)

@@ -8,8 +8,6 @@
 // its subtitles are shown. Tracks are shown numbered from 1.
 class CStreamSelect2Controller : public CObjectController2 {
 public:
-    typedef bool (*TSubtitleSupport)();
-
     CStreamSelect2Controller();
     ~CStreamSelect2Controller() override;
 
@@ -35,11 +33,6 @@ public:
     // The index of a track text: its number minus one, in 8 bits (255 for
     // an empty text).
     static unsigned char GetSelect(const char* text);
-
-    // Whether the engine can show subtitles. Without a subtitle renderer it
-    // cannot, and the subtitle choice stays hidden; returns the previous
-    // answer.
-    static TSubtitleSupport SetSubtitleSupport(TSubtitleSupport support);
 
     static constexpr const char* kNoTrackText = "None";
 

@@ -3,6 +3,7 @@
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UOutputAccess.h"
+#include "encodingui/UQuickTimeSettings.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
 #include "mediadata/CVideoOutput2.h"
@@ -248,14 +249,26 @@ bool CVideoOutput2Controller::AllowSettingsDialog(LONG, DWORD) {
     return codec && static_cast<CVideoCodecInfo*>(codec)->GetHasSettings();
 }
 
-// The codec dialogs belong to the installed codecs and the QuickTime layer,
-// which this build of the engine does not carry: the buttons stay hidden
-// for the codecs it lists, and a press does nothing.
+// The installed codecs' own dialogs are not carried by this build of the
+// engine: their buttons stay hidden for the codecs it lists, and a press does
+// nothing. Movies get the movie services' dialog, when they are loaded.
 void CVideoOutput2Controller::ShowAboutDialog() {}
 
-void CVideoOutput2Controller::ShowSettingsDialog() {}
+void CVideoOutput2Controller::ShowSettingsDialog() {
+    if (!GetObjectA() || GetSplitterType() != kSplitterQuickTime)
+        return;
+    if (CFormatType* format = GetFormat())
+        UQuickTimeSettings::ApplyQuickTimeVideoSettings(format->GetSplitterType(),
+                                                        UOutputAccess::GetVideoOutput(GetObjectA()), true);
+}
 
-void CVideoOutput2Controller::GetDefaultOutputSettings() {}
+void CVideoOutput2Controller::GetDefaultOutputSettings() {
+    if (!GetObjectA() || GetSplitterType() != kSplitterQuickTime)
+        return;
+    if (CFormatType* format = GetFormat())
+        UQuickTimeSettings::ApplyQuickTimeVideoSettings(format->GetSplitterType(),
+                                                        UOutputAccess::GetVideoOutput(GetObjectA()), false);
+}
 
 CCodecInfo* CVideoOutput2Controller::GetDefaultCodec() {
     if (!mCodecs)

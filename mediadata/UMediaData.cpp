@@ -9,8 +9,12 @@
 #include "mediadata/CCaptureSource2.h"
 #include "mediadata/CConversionBatch.h"
 #include "mediadata/CConversionList.h"
+#include "mediadata/CEskavelData.h"
+#include "mediadata/CFerroltData.h"
+#include "mediadata/CHarnixData.h"
 #include "mediadata/CImageFile2.h"
 #include "mediadata/CImageInfo2.h"
+#include "mediadata/CJaskelData.h"
 #include "mediadata/CLiveRecorder2.h"
 #include "mediadata/CMediaBatch2.h"
 #include "mediadata/CMediaConversionData.h"
@@ -21,9 +25,15 @@
 #include "mediadata/CMediaTagInfo.h"
 #include "mediadata/CMediaTrack.h"
 #include "mediadata/CMediaWriter2.h"
+#include "mediadata/CNubrinData.h"
+#include "mediadata/COrbistData.h"
+#include "mediadata/COstrainData.h"
 #include "mediadata/COutputType2.h"
+#include "mediadata/CPellidorData.h"
+#include "mediadata/CPlimsaData.h"
 #include "mediadata/CPspConversion.h"
 #include "mediadata/CQuilloVideoData.h"
+#include "mediadata/CSabrelData.h"
 #include "mediadata/CSaveDir2.h"
 #include "mediadata/CSaveFile2.h"
 #include "mediadata/CScreenSource2.h"
@@ -31,11 +41,14 @@
 #include "mediadata/CSlideInfo2.h"
 #include "mediadata/CSlideShow2.h"
 #include "mediadata/CSnapshotOutput.h"
+#include "mediadata/CTamsolyData.h"
+#include "mediadata/CTovrikData.h"
 #include "mediadata/CTrackOutput.h"
 #include "mediadata/CVideoInfo2.h"
 #include "mediadata/CVideoOutput2.h"
 #include "mediadata/CVideoRecorder2.h"
 #include "mediadata/CVideoTrack.h"
+#include "mediadata/CWendralData.h"
 #include "mediadata/CWmOutput2.h"
 #include "mediadata/CiPodConversion.h"
 
@@ -92,6 +105,19 @@ bool UMediaData::Initialize() {
     ok &= CImageFile2::Initialize();
     ok &= CSlideInfo2::Initialize();
     ok &= CSlideShow2::Initialize();
+    ok &= CPlimsaData::Initialize();
+    ok &= CTovrikData::Initialize();
+    ok &= CWendralData::Initialize();
+    ok &= COrbistData::Initialize();
+    ok &= CJaskelData::Initialize();
+    ok &= CNubrinData::Initialize();
+    ok &= CFerroltData::Initialize();
+    ok &= CSabrelData::Initialize();
+    ok &= COstrainData::Initialize();
+    ok &= CPellidorData::Initialize();
+    ok &= CHarnixData::Initialize();
+    ok &= CTamsolyData::Initialize();
+    ok &= CEskavelData::Initialize();
     return ok;
 }
 

@@ -5,6 +5,7 @@
 #include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/tests/NotificationCounter.h"
 #include "encodingui/tests/PanelTestSupport.h"
+#include "graphengine/CDirectShowSystem2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CVideoTrack.h"
 #include "platform/gtest/WineGTest.h"
@@ -15,17 +16,22 @@ namespace {
 
 enum : DWORD { kNoProduct = 1, kProduct = 63387 };
 
-bool SubtitlesShown() { return true; }
-
 class InputPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(host.Make());
-        previousSupport = CStreamSelect2Controller::SetSubtitleSupport(SubtitlesShown);
+        savedTested = CDirectShowSystem2::sSupportSubtitleTested;
+        savedHas = CDirectShowSystem2::sHasSubtitleFilter;
+        SetSubtitleSupport(true);
     }
     void TearDown() override {
-        CStreamSelect2Controller::SetSubtitleSupport(previousSupport);
+        CDirectShowSystem2::sSupportSubtitleTested = savedTested;
+        CDirectShowSystem2::sHasSubtitleFilter = savedHas;
         host.DestroyWindow();
+    }
+    static void SetSubtitleSupport(bool supported) {
+        CDirectShowSystem2::sSupportSubtitleTested = true;
+        CDirectShowSystem2::sHasSubtitleFilter = supported;
     }
     static void AddTracks(CMediaFile2& file, int video, int audio, int subtitles) {
         for (int i = 0; i < video; ++i)
@@ -41,7 +47,8 @@ protected:
     }
 
     CPanelHost host;
-    CStreamSelect2Controller::TSubtitleSupport previousSupport = nullptr;
+    bool savedTested = false;
+    bool savedHas = false;
 };
 
 TEST_F(InputPanelTest, TrackCombosListTheTracksOrNoneAndHideAnEmptyKind) {
@@ -113,7 +120,7 @@ TEST_F(InputPanelTest, ShowSubtitleEnablesTheSubtitleChoiceAndNeedsTheEnginesSup
     EXPECT_FALSE(file.GetShowSubtitle());
     EXPECT_FALSE(IsEnabledControl(&panel, IDC_SELECT_SUBTITLE));
 
-    CStreamSelect2Controller::SetSubtitleSupport(nullptr);
+    SetSubtitleSupport(false);
     panel.SetObject(&file);
     EXPECT_FALSE(IsShown(&panel, IDC_SHOW_SUBTITLE));
     EXPECT_FALSE(IsShown(&panel, IDC_SELECT_SUBTITLE));

@@ -39,7 +39,7 @@ public:
         return n;
     }
 
-private:
+    // Removes a folder with everything in it (read-only files included).
     static void RemoveTree(const std::string& path) {
         WIN32_FIND_DATAA data;
         HANDLE find = FindFirstFileA((path + "\\*").c_str(), &data);
@@ -60,5 +60,6 @@ private:
         RemoveDirectoryA(path.c_str());
     }
 
+private:
     std::string mPath;
 };

@@ -1,6 +1,8 @@
 #include "platform/mfc/CControlBar.h"
 
 #include "platform/mfc/AfxMessageMacros.h"
+#include "platform/mfc/CDockBar.h"
+#include "platform/mfc/CDockContext.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 
@@ -9,7 +11,22 @@ ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
 END_MESSAGE_MAP()
 
-CControlBar::CControlBar() : m_dwStyle(0) {}
+CControlBar::CControlBar()
+    : m_pDockSite(nullptr), m_pDockBar(nullptr), m_pDockContext(nullptr), m_dwDockStyle(0), m_dwStyle(0) {}
+
+CControlBar::~CControlBar() { delete m_pDockContext; }
+
+CSize CControlBar::CalcDynamicLayout(int, DWORD dwMode) {
+    return CalcFixedLayout((dwMode & LM_STRETCH) != 0, (dwMode & LM_HORZ) != 0);
+}
+
+void CControlBar::EnableDocking(DWORD dwDockStyle) {
+    m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY;
+    if (m_dwDockStyle && !m_pDockContext)
+        m_pDockContext = new CDockContext(this);
+}
+
+BOOL CControlBar::IsFloating() const { return m_pDockBar && m_pDockBar->m_bFloating; }
 
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL bHorz) {
     CRect rect;

@@ -32,18 +32,41 @@
 #define CBRS_RIGHT (CBRS_ALIGN_RIGHT | CBRS_BORDER_LEFT)
 #define CBRS_BOTTOM (CBRS_ALIGN_BOTTOM | CBRS_BORDER_TOP)
 
+// What CalcDynamicLayout is asked for.
+#define LM_STRETCH 0x01  // stretch to the frame's length
+#define LM_HORZ 0x02     // horizontal, else vertical
+#define LM_MRUWIDTH 0x04 // the most recently used (floating) size
+#define LM_HORZDOCK 0x08 // docked horizontally
+#define LM_VERTDOCK 0x10 // docked vertically
+#define LM_LENGTHY 0x20  // the length is a height, else a width
+#define LM_COMMIT 0x40   // the size becomes the bar's own
+
+class CDockBar;
+class CDockContext;
+
 // A bar along an edge of its frame: it takes its strip of the frame's client
 // area in the frame's layout and updates its items' command state at idle time.
 class CControlBar : public CWnd {
     DECLARE_DYNAMIC(CControlBar)
 public:
     CControlBar();
+    ~CControlBar() override;
 
     virtual CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz);
+    // The size for a docking mode (LM_*); the default is the fixed layout.
+    virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
     DWORD GetBarStyle() const { return m_dwStyle; }
     virtual void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
     BOOL IsVisible() const { return IsWindowVisible(); }
+    // The edges (CBRS_ALIGN_*) the bar may dock to; 0 keeps it where it is.
+    void EnableDocking(DWORD dwDockStyle);
+    BOOL IsFloating() const;
+
+    CFrameWnd* m_pDockSite;       // the frame the bar docks in, once docked or floated
+    CDockBar* m_pDockBar;         // the dock bar that holds it now
+    CDockContext* m_pDockContext; // owned; made by EnableDocking
+    DWORD m_dwDockStyle;
 
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);

@@ -24,7 +24,8 @@ END_MESSAGE_MAP()
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 CFrameWnd::CFrameWnd()
-    : m_bAutoMenuEnable(TRUE), m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_nIDHelp(0) {}
+    : m_bAutoMenuEnable(TRUE), m_hMenuDefault(nullptr), m_hAccelTable(nullptr), m_nIDHelp(0),
+      m_dwDockStyle(0), m_bInRecalcLayout(FALSE) {}
 
 CFrameWnd::~CFrameWnd() {
     if (m_hAccelTable)
@@ -109,7 +110,15 @@ void CFrameWnd::OnSize(UINT nType, int cx, int cy) {
         RecalcLayout();
 }
 
-void CFrameWnd::RecalcLayout(BOOL) { RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST); }
+void CFrameWnd::RecalcLayout(BOOL) {
+    if (m_bInRecalcLayout)
+        return;
+    m_bInRecalcLayout = TRUE;
+    RepositionBars(0, 0xFFFF, AFX_IDW_PANE_FIRST);
+    // A dock bar whose size did not change still places bars that changed.
+    LayoutDockBars();
+    m_bInRecalcLayout = FALSE;
+}
 
 void CFrameWnd::ActivateFrame(int nCmdShow) {
     if (nCmdShow == -1)
@@ -200,6 +209,9 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
     if (!pBar || !pBar->m_hWnd)
         return;
     pBar->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
+    CFrameWnd* holder = pBar->GetParentFrame();
+    if (pBar->IsFloating() && holder && holder != this)
+        holder->ShowWindow(bShow ? SW_SHOWNA : SW_HIDE);
     if (!bDelay)
         RecalcLayout();
 }

@@ -45,7 +45,17 @@ public:
     void SetMessageText(UINT nID);
     virtual CWnd* GetMessageBar();
     CControlBar* GetControlBar(UINT nID);
+    // A floating bar is shown or hidden with its mini frame.
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+
+    // Docking: the edges (CBRS_ALIGN_*) that get a dock bar; a bar that
+    // EnableDocking allowed docks at one of them or floats in a mini frame.
+    void EnableDocking(DWORD dwDockStyle);
+    // nDockBarID 0: the first edge (top, bottom, left, right) the bar and the frame allow.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0);
+    // ptScreen: the top-left corner of the mini frame; dwStyle: the floating
+    // orientation (CBRS_ALIGN_TOP: horizontal).
+    void FloatControlBar(CControlBar* pBar, CPoint ptScreen, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */);
     void SetTitle(LPCSTR lpszTitle) { m_strTitle = lpszTitle; }
     CString GetTitle() const { return m_strTitle; }
 
@@ -60,6 +70,8 @@ public:
     HACCEL m_hAccelTable;
     CString m_strTitle;
     UINT m_nIDHelp;
+    DWORD m_dwDockStyle;
+    BOOL m_bInRecalcLayout; // a bar may ask for the layout while it is being made
 
     afx_msg int OnCreate(LPCREATESTRUCTA lpCreateStruct);
     afx_msg void OnSize(UINT nType, int cx, int cy);
@@ -68,6 +80,9 @@ public:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     // Tool tips of bar buttons: the part after '\n' of the command's string.
     afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+
+protected:
+    void LayoutDockBars();
 
     DECLARE_MESSAGE_MAP()
 };

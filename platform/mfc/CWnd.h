@@ -82,6 +82,9 @@ public:
     WNDPROC* GetSuperWndProcAddr() { return &m_pfnSuper; }
 
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+    // Asks the target's update handlers for the state of this window's child
+    // controls; bDisableIfNoHndler disables push buttons nothing handles.
+    void UpdateDialogControls(CCmdTarget* pTarget, BOOL bDisableIfNoHndler);
 
     // State and styles.
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }

@@ -5,3 +5,6 @@
 #include "platform/mfc/CStatusBar.h"
 #include "platform/mfc/CToolBar.h"
 #include "platform/mfc/afxwin.h"
+#include "platform/mfc/CDockBar.h"
+#include "platform/mfc/CDockContext.h"
+#include "platform/mfc/CMiniDockFrameWnd.h"

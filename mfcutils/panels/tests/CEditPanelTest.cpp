@@ -21,8 +21,8 @@ std::string Text(CStyledEdit& edit) {
     return static_cast<LPCSTR>(text);
 }
 
-// An edit panel in a host; the remembered style lives under an application
-// id of these tests alone.
+// An edit panel in a host; the remembered style lives in the test program's
+// own registry, which no other test program sees.
 class CEditPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {

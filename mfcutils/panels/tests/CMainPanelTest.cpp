@@ -9,8 +9,8 @@
 
 namespace {
 
-// The document of these tests lives in "Data.xml" of a folder of its own
-// (an application id no other test uses).
+// The document of these tests lives in "Data.xml" of the user's
+// application-data folder, which is the test program's own.
 class CMainPanelTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -104,16 +104,22 @@ TEST(UFilePrompterTypes, SaveFilterOfAnOutputFormat) {
     }
 }
 
+// The dialogs run in a thread with OLE initialised, as a program's is: the
+// folder browser does not show without it.
 class PromptTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        OleInitialize(nullptr);
         GetCurrentDirectoryA(MAX_PATH, mSavedDirectory);
         SetCurrentDirectoryA(mFolder.Path().c_str());
         for (const char *file : {"a.txt", "b.txt", "c.avi"})
             WriteBytes(mFolder.Path(file), "x");
         mProfile.SetIniFile(mFolder.Path("settings.ini").c_str());
     }
-    void TearDown() override { SetCurrentDirectoryA(mSavedDirectory); }
+    void TearDown() override {
+        SetCurrentDirectoryA(mSavedDirectory);
+        OleUninitialize();
+    }
 
     TestTempFolder mFolder;
     CIniProfile mProfile;

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "platform/dshowbase/CBaseFilter.h"
+#include "platform/dshowbase/CBaseInputPin.h"
+#include "platform/dshowbase/CBaseOutputPin.h"
+#include "platform/dshowbase/CPullPin.h"
+#include "platform/dshowbase/DShowBase.h"
+
+class CPullTransformFilter;
+class CPullTransformInputPin;
+
+// The pulling engine of the input pin.
+class CPullInPin : public CPullPin {
+public:
+    explicit CPullInPin(CPullTransformInputPin* owner);
+
+    HRESULT DecideAllocator(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) override;
+    HRESULT Receive(IMediaSample* sample) override;
+    HRESULT EndOfStream() override;
+    void OnError(HRESULT hr) override;
+    HRESULT BeginFlush() override;
+    HRESULT EndFlush() override;
+    // Byte positions times 10^7; the start goes down to a whole buffer.
+    HRESULT SeekBytes(REFERENCE_TIME start, REFERENCE_TIME stop);
+    // The reader's length rounded up to the alignment, times 10^7.
+    HRESULT Length(REFERENCE_TIME* duration);
+    IMemAllocator* Allocator() const { return m_pAlloc; }
+
+private:
+    CPullTransformInputPin* const m_Owner;
+    CCritSec m_Lock;
+};
+
+// "In": pulls from an upstream IAsyncReader instead of being pushed to.
+class CPullTransformInputPin : public CBaseInputPin {
+public:
+    CPullTransformInputPin(CPullTransformFilter* filter, HRESULT* phr);
+
+    HRESULT CheckConnect(IPin* pin) override;
+    HRESULT BreakConnect() override;
+    HRESULT CompleteConnect(IPin* pin) override;
+    HRESULT CheckMediaType(const CMediaType* type) override;
+    HRESULT SetMediaType(const CMediaType* type) override;
+    STDMETHODIMP NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
+    STDMETHODIMP EndOfStream() override;
+    STDMETHODIMP BeginFlush() override;
+    STDMETHODIMP EndFlush() override;
+    STDMETHODIMP GetAllocator(IMemAllocator** allocator) override;
+    HRESULT Active() override;
+    HRESULT Inactive() override;
+
+    HRESULT Duration(REFERENCE_TIME* duration) { return m_Pull.Length(duration); }
+    HRESULT Seek(REFERENCE_TIME start, REFERENCE_TIME stop) { return m_Pull.SeekBytes(start, stop); }
+    HRESULT SyncRead(LONGLONG position, LONG length, BYTE* buffer);
+    CMediaType& CurrentMediaType() { return m_mt; }
+
+    // From the pull engine.
+    HRESULT PulledSample(IMediaSample* sample);
+    HRESULT PulledEnd();
+    HRESULT PulledBeginFlush();
+    HRESULT PulledEndFlush();
+
+private:
+    friend class CPullInPin;
+    CPullTransformFilter* const m_Transform;
+    CPullInPin m_Pull;
+};
+
+// "Out": the filter's output types and buffers; seeking goes upstream as
+// byte positions for DV streams.
+class CPullTransformOutputPin : public CBaseOutputPin, public IMediaSeeking {
+public:
+    static constexpr DWORD kCapabilities = 63;
+
+    CPullTransformOutputPin(CPullTransformFilter* filter, HRESULT* phr);
+
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
+    HRESULT CheckMediaType(const CMediaType* type) override;
+    HRESULT GetMediaType(int position, CMediaType* type) override;
+    HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) override;
+    HRESULT SetMediaType(const CMediaType* type) override;
+    HRESULT CheckConnect(IPin* pin) override;
+    HRESULT BreakConnect() override;
+    HRESULT CompleteConnect(IPin* pin) override;
+    STDMETHODIMP Notify(IBaseFilter* sender, Quality q) override;
+    CMediaType& CurrentMediaType() { return m_mt; }
+
+    // IMediaSeeking
+    STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
+    STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
+    STDMETHODIMP IsFormatSupported(const GUID* format) override;
+    STDMETHODIMP QueryPreferredFormat(GUID* format) override;
+    STDMETHODIMP GetTimeFormat(GUID* format) override;
+    STDMETHODIMP IsUsingTimeFormat(const GUID* format) override;
+    STDMETHODIMP SetTimeFormat(const GUID* format) override;
+    STDMETHODIMP GetDuration(LONGLONG* duration) override;
+    STDMETHODIMP GetStopPosition(LONGLONG* stop) override;
+    STDMETHODIMP GetCurrentPosition(LONGLONG* current) override;
+    STDMETHODIMP ConvertTimeFormat(LONGLONG* target, const GUID* targetFormat, LONGLONG source,
+                                   const GUID* sourceFormat) override;
+    STDMETHODIMP SetPositions(LONGLONG* current, DWORD currentFlags, LONGLONG* stop,
+                              DWORD stopFlags) override;
+    STDMETHODIMP GetPositions(LONGLONG* current, LONGLONG* stop) override;
+    STDMETHODIMP GetAvailable(LONGLONG* earliest, LONGLONG* latest) override;
+    STDMETHODIMP SetRate(double rate) override;
+    STDMETHODIMP GetRate(double* rate) override;
+    STDMETHODIMP GetPreroll(LONGLONG* preroll) override;
+
+    // Bytes of one second of the DV input: frames × DIF sequences × 12,000;
+    // 0 for any other input or frame geometry.
+    double DvBytesPerSecond();
+
+private:
+    CPullTransformFilter* const m_Transform;
+    CCritSec m_SeekLock;
+    REFERENCE_TIME m_Stop;
+};
+
+// A transform whose input pulls from an IAsyncReader; concrete filters
+// supply the types, the buffers and Transform.
+class CPullTransformFilter : public CBaseFilter {
+public:
+    CPullTransformFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid);
+    ~CPullTransformFilter();
+
+    int GetPinCount() override;
+    CBasePin* GetPin(int n) override;
+    STDMETHODIMP FindPin(LPCWSTR id, IPin** pin) override;
+    STDMETHODIMP Stop() override;
+    STDMETHODIMP Pause() override;
+
+    virtual HRESULT Transform(IMediaSample* in, IMediaSample* out);
+    virtual HRESULT CheckInputType(const CMediaType* type) = 0;
+    virtual HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) = 0;
+    virtual HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) = 0;
+    virtual HRESULT DecideInputBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) = 0;
+    virtual HRESULT GetMediaType(int position, CMediaType* type) = 0;
+    virtual HRESULT StartStreaming() { return S_OK; }
+    virtual HRESULT StopStreaming() { return S_OK; }
+    virtual HRESULT AlterQuality(Quality) { return S_FALSE; }
+    virtual HRESULT SetMediaType(PIN_DIRECTION, const CMediaType*) { return S_OK; }
+    virtual HRESULT CheckConnect(PIN_DIRECTION, IPin*) { return S_OK; }
+    virtual HRESULT BreakConnect(PIN_DIRECTION) { return S_OK; }
+    virtual HRESULT CompleteConnect(PIN_DIRECTION, IPin*) { return S_OK; }
+    virtual HRESULT Receive(IMediaSample* sample);
+    virtual HRESULT EndOfStream();
+    virtual HRESULT BeginFlush();
+    virtual HRESULT EndFlush();
+    virtual HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
+
+    CPullTransformInputPin* InputPin() const { return m_Input; }
+    CPullTransformOutputPin* OutputPin() const { return m_Output; }
+
+protected:
+    friend class CPullTransformInputPin;
+    friend class CPullTransformOutputPin;
+
+    bool CreatePins();
+
+    BOOL m_bEOSDelivered;
+    BOOL m_bSampleSkipped;
+    BOOL m_bQualityChanged;
+    CCritSec m_csFilter;
+    CCritSec m_csReceive;
+    CPullTransformInputPin* m_Input;
+    CPullTransformOutputPin* m_Output;
+};

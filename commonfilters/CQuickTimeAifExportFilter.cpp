@@ -1,0 +1,364 @@
+#include "commonfilters/CQuickTimeAifExportFilter.h"
+
+#include "commonfilters/CQuickTimeTrackExport.h"
+#include "commonfilters/UQuickTimeUtils.h"
+#include "graphengine/UDirectShowUtils.h"
+#include "windowsutils/CTracer.h"
+
+#include <dvdmedia.h>
+#include <uuids.h>
+#include <vfwmsgs.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+HRESULT Pages(CAUUID* pages, const GUID& page) {
+    CheckPointer(pages, E_POINTER);
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
+    if (!pages->pElems) {
+        pages->cElems = 0;
+        return E_OUTOFMEMORY;
+    }
+    pages->cElems = 1;
+    pages->pElems[0] = page;
+    return S_OK;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Pins
+
+CQuickTimeExportInputPin::CQuickTimeExportInputPin(CQuickTimeAifExportFilter* filter, CCritSec* lock,
+                                                   HRESULT* phr, bool video)
+    : CSmartRenderedPin(TEXT("Nil Rendered Input"), filter, lock, phr, video ? L"Video In" : L"Audio In"),
+      mFilter(filter), mVideo(video), mTrack(nullptr), mStopping(false), mPassTime(filter->GetOwner()),
+      mCodec(-1), mColor(kColorArgb32), mWidth(0), mHeight(0), mTopDown(true), mFrameRate(0), mQuality(95),
+      mBitrate(320000), mChannels(2), mSampleRate(44100), mBits(16), mFlag(0) {
+    if (!video)
+        mCodec = -1;
+}
+
+CQuickTimeExportInputPin::~CQuickTimeExportInputPin() {}
+
+STDMETHODIMP CQuickTimeExportInputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
+    if (!mVideo && riid == IID_IQuickTimeAudioExportCodec)
+        return GetInterface(static_cast<IQuickTimeAudioExportCodec*>(this), ppv);
+    if (mVideo && (riid == IID_IQuickTimeVideoExportCodec || riid == IID_IQuickTimeVideoExportCodec2))
+        return GetInterface(static_cast<IQuickTimeVideoExportCodec*>(this), ppv);
+    if (riid == IID_ISpecifyPropertyPages)
+        return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
+    return CSmartRenderedPin::NonDelegatingQueryInterface(riid, ppv);
+}
+
+STDMETHODIMP CQuickTimeExportInputPin::GetPages(CAUUID* pages) {
+    return Pages(pages,
+                 mVideo ? CLSID_QuickTimeVideoExportPropertyPage : CLSID_QuickTimeAudioExportPropertyPage);
+}
+
+STDMETHODIMP CQuickTimeExportInputPin::SetCodec(LONG code) {
+    mCodec = code;
+    return S_OK;
+}
+STDMETHODIMP CQuickTimeExportInputPin::GetCodec(LONG* code) {
+    CheckPointer(code, E_POINTER);
+    *code = mCodec;
+    return S_OK;
+}
+STDMETHODIMP CQuickTimeExportInputPin::SetFlag(BYTE flag) {
+    mFlag = flag;
+    return S_OK;
+}
+STDMETHODIMP CQuickTimeExportInputPin::GetFlag(BYTE* flag) {
+    CheckPointer(flag, E_POINTER);
+    *flag = mFlag;
+    return S_OK;
+}
+STDMETHODIMP CQuickTimeExportInputPin::SetQuality(LONG quality) {
+    mQuality = std::max<LONG>(0, std::min<LONG>(100, quality));
+    return S_OK;
+}
+STDMETHODIMP CQuickTimeExportInputPin::GetQuality(BYTE* quality) {
+    CheckPointer(quality, E_POINTER);
+    *quality = BYTE(mQuality);
+    return S_OK;
+}
+STDMETHODIMP CQuickTimeExportInputPin::SetBitrate(LONG bitrate) {
+    mBitrate = bitrate;
+    return S_OK;
+}
+STDMETHODIMP CQuickTimeExportInputPin::GetBitrate(LONG* bitrate) {
+    CheckPointer(bitrate, E_POINTER);
+    *bitrate = mBitrate;
+    return S_OK;
+}
+
+HRESULT CQuickTimeExportInputPin::CheckMediaType(const CMediaType* type) {
+    if (!type)
+        return E_FAIL;
+    if (!mVideo) {
+        if (*type->Type() != MEDIATYPE_Audio || type->formattype != FORMAT_WaveFormatEx || !type->pbFormat ||
+            type->cbFormat < sizeof(WAVEFORMATEX))
+            return E_FAIL;
+        return reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat)->wFormatTag == WAVE_FORMAT_PCM ? S_OK
+                                                                                                    : E_FAIL;
+    }
+    if ((type->formattype != FORMAT_VideoInfo && type->formattype != FORMAT_VideoInfo2) || !type->pbFormat)
+        return E_FAIL;
+    const EColorFormat color = UDirectShowUtils::GetColorFormat(type);
+    return color >= kColorRgb555 && color <= kColorRgb32 ? S_OK : E_FAIL;
+}
+
+HRESULT CQuickTimeExportInputPin::SetMediaType(const CMediaType* type) {
+    if (!mVideo) {
+        const WAVEFORMATEX* wf = reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat);
+        mSampleRate = LONG(wf->nSamplesPerSec);
+        mChannels = wf->nChannels;
+        mBits = wf->wBitsPerSample;
+    } else {
+        mColor = UDirectShowUtils::GetColorFormat(type);
+        const BITMAPINFOHEADER* bih = UDirectShowUtils::GetBitmapInfoHeader(type);
+        const RECT* target = nullptr;
+        REFERENCE_TIME frameTime = 0;
+        if (type->formattype == FORMAT_VideoInfo2) {
+            const VIDEOINFOHEADER2* v = reinterpret_cast<const VIDEOINFOHEADER2*>(type->pbFormat);
+            target = &v->rcTarget;
+            frameTime = v->AvgTimePerFrame;
+        } else {
+            const VIDEOINFOHEADER* v = reinterpret_cast<const VIDEOINFOHEADER*>(type->pbFormat);
+            target = &v->rcTarget;
+            frameTime = v->AvgTimePerFrame;
+        }
+        const LONG tw = target->right - target->left, th = target->bottom - target->top;
+        mWidth = WORD(tw > 0 ? tw : (bih ? bih->biWidth : 0));
+        mHeight = WORD(th > 0 ? th : (bih ? std::labs(bih->biHeight) : 0));
+        mTopDown = !(mColor >= kColorRgb8 && mColor <= kColorRgb32) || (bih && bih->biHeight < 0);
+        mFrameRate = UDirectShowUtils::GetFrameRate(frameTime);
+    }
+    return CSmartRenderedPin::SetMediaType(type);
+}
+
+CQuickTimeTrackExport* CQuickTimeExportInputPin::CreateTrack() {
+    if (mVideo) {
+        CQuickTimeVideoExport* t = new CQuickTimeVideoExport;
+        t->SetColor(mColor);
+        t->SetWidth(mWidth);
+        t->SetHeight(mHeight);
+        t->SetTopDown(mTopDown);
+        t->SetFrameRate(mFrameRate);
+        t->SetQuality(UQuickTimeUtils::SelvaneToQuickTimeQuality(mQuality));
+        t->SetBitrate(mBitrate);
+        t->SetCodecType(OSType(mCodec));
+        return t;
+    }
+    CQuickTimeAudioExport* t = new CQuickTimeAudioExport;
+    t->SetChannels(short(mChannels));
+    t->SetBitsPerSample(short(mBits));
+    t->SetSampleRate(mSampleRate);
+    t->SetFlag(mFlag);
+    t->SetCodecType(OSType(mCodec));
+    return t;
+}
+
+void CQuickTimeExportInputPin::PrepareTrack() {
+    CQuickTimeExporter* engine = mFilter->Engine();
+    if (IsConnected() && mCodec != -1) {
+        if (mTrack)
+            return;
+        if (!engine->IsOpen() && !engine->Open())
+            return;
+        CQuickTimeTrackExport* track = CreateTrack();
+        track->Start();
+        track->SetExporter(engine);
+        if (!track->Open()) {
+            delete track;
+            return;
+        }
+        engine->AddTrack(track);
+        mTrack = track;
+    } else if (mTrack) {
+        engine->RemoveTrack(mTrack);
+        mTrack->Close();
+        delete mTrack;
+        mTrack = nullptr;
+    }
+}
+
+STDMETHODIMP CQuickTimeExportInputPin::Receive(IMediaSample* sample) {
+    CTracer::Trace("CQuickTimeExportInputPin::Receive");
+    if (mCodec == -1)
+        return S_OK;
+    if (mFilter->IsStopped() || mStopping)
+        return E_FAIL;
+    HRESULT hr = CSmartRenderedPin::Receive(sample);
+    if (hr != S_OK)
+        return hr;
+    {
+        CSlvSingleLock lock(mFilter->ReceiveLock(), true);
+        mFilter->VideoPin()->PrepareTrack();
+        mFilter->AudioPin()->PrepareTrack();
+        mFilter->Engine()->Start();
+    }
+    if (!mTrack || mStopping) {
+        CTracer::Trace("CQuickTimeExportInputPin::Receive not mTrackEncoder");
+        return E_FAIL;
+    }
+    CTracer::Trace("CQuickTimeExportInputPin::Receive has mTrackEncoder");
+    REFERENCE_TIME start = 0, stop = 0;
+    sample->GetTime(&start, &stop);
+    mPassTime.SetPassTime(double(std::max(start, stop)) * 1e-7);
+    BYTE* data = nullptr;
+    if (FAILED(sample->GetPointer(&data)))
+        return E_FAIL;
+    return mTrack->Receive(data, sample->GetActualDataLength(), start * 1e-7, (stop - start) * 1e-7) ? S_OK
+                                                                                                     : E_FAIL;
+}
+
+STDMETHODIMP CQuickTimeExportInputPin::EndOfStream() {
+    if (mTrack && mTrack->IsActive())
+        mTrack->End();
+    return CSmartRenderedPin::EndOfStream();
+}
+
+// ---------------------------------------------------------------------------
+// Filter
+
+CUnknown* CALLBACK CQuickTimeAifExportFilter::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
+    CQuickTimeAifExportFilter* f = new CQuickTimeAifExportFilter(outer, phr);
+    if (phr && FAILED(*phr)) {
+        delete f;
+        return nullptr;
+    }
+    return f;
+}
+
+CQuickTimeAifExportFilter::CQuickTimeAifExportFilter(LPUNKNOWN outer, HRESULT* phr)
+    : CSmartRenderedFilter(TEXT("Selvane QT AIFF Export"), outer, &mFilterLock, CLSID_SelvaneQtAifExport,
+                           phr),
+      mVideoPin(nullptr), mAudioPin(nullptr), mSeeking(nullptr) {
+    mFileName[0] = 0;
+    mEngine.SetFileType(FourCC('A', 'I', 'F', 'F'));
+    HRESULT hr = S_OK;
+    mVideoPin = new CQuickTimeExportInputPin(this, &mFilterLock, &hr, true);
+    mAudioPin = new CQuickTimeExportInputPin(this, &mFilterLock, &hr, false);
+    if (phr && (!mVideoPin || !mAudioPin))
+        *phr = E_OUTOFMEMORY;
+}
+
+CQuickTimeAifExportFilter::~CQuickTimeAifExportFilter() {
+    mEngine.Close();
+    delete mSeeking;
+    delete mVideoPin;
+    delete mAudioPin;
+}
+
+CBasePin* CQuickTimeAifExportFilter::GetPin(int n) {
+    return n == 0 ? static_cast<CBasePin*>(mVideoPin) : n == 1 ? static_cast<CBasePin*>(mAudioPin) : nullptr;
+}
+
+STDMETHODIMP CQuickTimeAifExportFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
+    CAutoLock lock(&mFilterLock);
+    CQuickTimeExportInputPin* lead = mVideoPin->IsConnected() ? mVideoPin : mAudioPin;
+    if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition) {
+        if (!mSeeking) {
+            HRESULT hr = S_OK;
+            mSeeking = new CPosPassThru(TEXT("QuickTime Export Pass Through"), GetOwner(), &hr, lead);
+            if (FAILED(hr)) {
+                delete mSeeking;
+                mSeeking = nullptr;
+                return hr;
+            }
+        }
+        return mSeeking->NonDelegatingQueryInterface(riid, ppv);
+    }
+    if (riid == IID_IPassTime)
+        return GetInterface(static_cast<IPassTime*>(&lead->PassTime()), ppv);
+    if (riid == IID_IFileSinkFilter)
+        return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
+    if (riid == IID_IQuickTimeExportSettings || riid == IID_IQuickTimeExportSettings2)
+        return GetInterface(static_cast<IQuickTimeExportSettings*>(this), ppv);
+    if (riid == IID_IQuickTimeAifFileType)
+        return GetInterface(static_cast<IQuickTimeExportFileType*>(this), ppv);
+    if (riid == IID_IQuickTimeAudioExportCodec)
+        return mAudioPin->NonDelegatingQueryInterface(riid, ppv);
+    if (riid == IID_IQuickTimeVideoExportCodec || riid == IID_IQuickTimeVideoExportCodec2)
+        return mVideoPin->NonDelegatingQueryInterface(riid, ppv);
+    if (riid == IID_ISpecifyPropertyPages)
+        return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
+    return CSmartRenderedFilter::NonDelegatingQueryInterface(riid, ppv);
+}
+
+CQuickTimeExporter* CQuickTimeAifExportFilter::Engine() {
+    if (!mEngine.IsOpen())
+        mEngine.SetPath(mFileName);
+    return &mEngine;
+}
+
+STDMETHODIMP CQuickTimeAifExportFilter::Run(REFERENCE_TIME start) {
+    CAutoLock lock(&mFilterLock);
+    const HRESULT hr = CSmartRenderedFilter::Run(start);
+    char text[64];
+    snprintf(text, sizeof(text), "Start result %d", int(hr));
+    CTracer::Trace(text);
+    return hr;
+}
+
+STDMETHODIMP CQuickTimeAifExportFilter::Stop() {
+    CAutoLock lock(&mFilterLock);
+    mVideoPin->SetStopping(true);
+    mAudioPin->SetStopping(true);
+    mEngine.Stop();
+    mVideoPin->SetStopping(false);
+    mAudioPin->SetStopping(false);
+    mVideoPin->DropTrack();
+    mAudioPin->DropTrack();
+    return CSmartRenderedFilter::Stop();
+}
+
+// A name that does not fit the 260-byte field is refused: a cut one would
+// write some other file.
+STDMETHODIMP CQuickTimeAifExportFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE*) {
+    CheckPointer(name, E_POINTER);
+    char text[MAX_PATH];
+    if (lstrlenW(name) >= MAX_PATH ||
+        !WideCharToMultiByte(CP_ACP, 0, name, -1, text, MAX_PATH, nullptr, nullptr))
+        return E_INVALIDARG;
+    CAutoLock lock(&mFilterLock);
+    strcpy(mFileName, text);
+    return S_OK;
+}
+
+STDMETHODIMP CQuickTimeAifExportFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) {
+    CheckPointer(name, E_POINTER);
+    *name = static_cast<LPOLESTR>(CoTaskMemAlloc(MAX_PATH * sizeof(WCHAR)));
+    if (!*name)
+        return E_OUTOFMEMORY;
+    MultiByteToWideChar(CP_ACP, 0, mFileName, -1, *name, MAX_PATH);
+    if (type)
+        memset(type, 0, sizeof(*type));
+    return S_OK;
+}
+
+STDMETHODIMP CQuickTimeAifExportFilter::GetPages(CAUUID* pages) {
+    return Pages(pages, CLSID_QuickTimeExportPropertyPage);
+}
+
+STDMETHODIMP CQuickTimeAifExportFilter::ShowSettingsDialog() {
+    Engine()->SetPath(mFileName);
+    return mEngine.DoDialog() ? S_OK : E_FAIL;
+}
+
+STDMETHODIMP CQuickTimeAifExportFilter::SetSafeMode(bool safe) {
+    mEngine.SetSafeMode(safe);
+    return S_OK;
+}
+
+STDMETHODIMP CQuickTimeAifExportFilter::GetFileType(LONG* fileType) {
+    CheckPointer(fileType, E_POINTER);
+    *fileType = LONG(mEngine.GetFileType());
+    return S_OK;
+}

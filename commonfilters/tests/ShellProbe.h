@@ -1,0 +1,19 @@
+#pragma once
+
+#include <map>
+#include <string>
+
+// The machine's ffmpeg programs, run from a test through the shell.
+namespace ShellProbe {
+
+std::string UnixPath(const std::string& windowsPath);
+// What the command printed; status gets its exit code.
+std::string Run(const std::string& command, int* status = nullptr);
+// key=value lines of ffprobe -show_entries for a stream ("a:0") or, with an
+// empty selector, the container.
+std::map<std::string, std::string> Probe(const std::string& windowsPath, const std::string& selector,
+                                         const std::string& entries);
+// Makes a clip with ffmpeg from its arguments (inputs and codecs) into the path; true on success.
+bool MakeClip(const std::string& arguments, const std::string& windowsPath);
+
+} // namespace ShellProbe

@@ -1,0 +1,148 @@
+#include "encodingui/UQuickTimeSettings.h"
+
+#include "encodingui/UOutputAccess.h"
+#include "graphengine/CDirectShowSystem2.h"
+#include "graphengine/CFormatTypes.h"
+#include "graphengine/CQuickTimeDirectExporter.h"
+#include "graphengine/CQuickTimeExportPersist.h"
+#include "graphengine/CQuickTimePersist.h"
+#include "graphengine/StQuickTimeLoader.h"
+#include "mediadata/CVideoOutput2.h"
+
+#include <new>
+
+namespace {
+
+StQtCodecs* CodecsOf(ESplitterType type) {
+    if (!UQuickTimeSettings::IsQuickTimeLoaded())
+        return nullptr;
+    return StQuickTimeLoader::sLoader->GetSplitterCodecs(type);
+}
+
+// Settings are remembered per codec code; a name the table does not know has
+// no code, and one shared entry for all of them would hand one codec's bytes
+// to another.
+ULONG FormatOf(StQtCodecs* codecs, CVideoOutput2* track) {
+    return codecs->GetVideoCodecFormatByName(track->GetDisplayName());
+}
+
+} // namespace
+
+bool UQuickTimeSettings::IsQuickTimeLoaded() {
+    return CDirectShowSystem2::sLoadQt && StQuickTimeLoader::sLoader;
+}
+
+void UQuickTimeSettings::ApplyQuickTimeVideoSettings(ESplitterType type, CVideoOutput2* track, bool prompt) {
+    StQtCodecs* codecs = CodecsOf(type);
+    if (!track || !codecs)
+        return;
+    if (track->GetSettings().GetSize() == 0 && CQuickTimePersist::sData) {
+        ULONG format = FormatOf(codecs, track);
+        CTaggedHandle* remembered = format ? CQuickTimePersist::sData->GetVideoData().FindTag(format) : nullptr;
+        if (remembered)
+            track->SetSettings(remembered->GetData());
+    }
+    if (prompt && PromptQuickTimeVideoCodec(type, track) && CQuickTimePersist::sData) {
+        // The dialog may have chosen another codec: remember under the new one.
+        ULONG format = FormatOf(codecs, track);
+        const CHandle& settings = track->GetSettings();
+        if (format)
+            CQuickTimePersist::sData->GetVideoData().AddTag(format, settings.GetBuffer(), settings.GetSize());
+    }
+}
+
+bool UQuickTimeSettings::PromptQuickTimeVideoCodec(ESplitterType type, CVideoOutput2* track) {
+    if (!track || !CodecsOf(type))
+        return false;
+    // The movie services built here offer no standard compression component,
+    // so the compressor dialog never opens: nothing is confirmed and the
+    // track stays as it is.
+    return false;
+}
+
+bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
+    if (!IsQuickTimeLoaded() || !CQuickTimePersist::sData || !CQuickTimeExportPersist::sData)
+        return false;
+    CVideoOutput2* video = UOutputAccess::GetVideoOutput(output);
+    CAudioOutput2* audio = UOutputAccess::GetAudioOutput(output);
+    if (!video || !audio)
+        return false;
+    ESplitterType type = static_cast<ESplitterType>(UOutputAccess::GetSplitterType(output));
+    CQuickTimeExportTypePersist* entry = CQuickTimeExportPersist::sData->Add(type);
+    if (!entry)
+        return false;
+
+    LONG tvType = UOutputAccess::GetTvType(output);
+    CString videoName = video->GetDisplayName();
+    CString audioName = audio->GetDisplayName();
+    const CAudioInfo2& info = audio->GetAudioInfo();
+    ULONG sampleRate = info.GetSampleRate();
+    unsigned short channels = info.GetChannel();
+    unsigned short bits = info.GetBitsPerSample();
+    ULONG bitrate = audio->GetBitrate();
+
+    CQtExportSettings* settings = entry->Find(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
+    if (settings) {
+        CHandle blob = settings->GetSettings();
+        if (!ShowQuickTimeExportDialog(output, blob))
+            return false;
+        settings->SetSettings(blob);
+        return true;
+    }
+
+    // A new preset starts from the closest one; it is kept only when the
+    // dialog is confirmed, so a cancelled dialog leaves the presets as they were.
+    CQtExportSettings* rough = entry->RoughFind(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
+    CQtExportSettings* created = new (std::nothrow) CQtExportSettings;
+    if (!created)
+        return false;
+    created->SetTvType(tvType);
+    created->SetVideoCodecName(videoName);
+    created->SetAudioCodecName(audioName);
+    created->SetAudioSampleRate(sampleRate);
+    created->SetAudioChannel(channels);
+    created->SetAudioBitsPerSample(bits);
+    created->SetAudioBitrate(bitrate);
+    CHandle blob;
+    if (rough)
+        blob = rough->GetSettings();
+    if (!ShowQuickTimeExportDialog(output, blob)) {
+        delete created;
+        return false;
+    }
+    created->SetSettings(blob);
+    entry->AddExportSetting(created);
+    return true;
+}
+
+bool UQuickTimeSettings::ShowQuickTimeExportDialog(CPersistObject* output, CHandle& settings) {
+    if (!IsQuickTimeLoaded() || !output)
+        return false;
+    ESplitterType type = static_cast<ESplitterType>(UOutputAccess::GetSplitterType(output));
+    CFormatType* format = CFormatTypes::sFormatTypes().FindFileType(type);
+    if (!format || format->GetConfigureFlag() != kConfigureQuickTime)
+        return false;
+
+    CQuickTimeDirectExporter exporter;
+    OSType fileType = format->GetFlag1();
+    exporter.SetFileType(fileType);
+    if (!exporter.Open()) {
+        exporter.Close();
+        return false;
+    }
+    // The exporter owns its tracks and deletes them when it closes.
+    CQuickTimeDirectTrackExport* tracks[] = {new (std::nothrow) CQuickTimeDirectVideoExport,
+                                             new (std::nothrow) CQuickTimeDirectAudioExport};
+    for (CQuickTimeDirectTrackExport* track : tracks) {
+        if (!track)
+            continue;
+        track->SetMovieExporter(&exporter, fileType);
+        exporter.AddTrack(track);
+    }
+    exporter.SetSettings(settings.GetBuffer(), settings.GetSize());
+    bool confirmed = exporter.DoDialog();
+    if (confirmed)
+        exporter.GetSettings(settings);
+    exporter.Close();
+    return confirmed;
+}

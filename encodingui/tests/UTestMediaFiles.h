@@ -1,0 +1,24 @@
+// Media files as the verifier delivers them, built in memory: a path, a
+// duration with one slice over it, and the tracks asked for.
+#pragma once
+
+#include "mediadata/CMediaFile2.h"
+
+struct STestVideo {
+    unsigned short width;
+    unsigned short height;
+    double frameRate;
+    double aspect;
+};
+
+struct STestAudio {
+    ULONG sampleRate;
+    unsigned short channels;
+    unsigned short bits;
+};
+
+class UTestMediaFiles {
+public:
+    static void Fill(CMediaFile2& file, const char* path, double seconds, const STestVideo* video,
+                     const STestAudio* audio);
+};

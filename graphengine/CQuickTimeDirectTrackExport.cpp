@@ -1,0 +1,463 @@
+#include "graphengine/CQuickTimeDirectTrackExport.h"
+
+#include "basicutils/video/UColorSpace.h"
+#include "graphengine/CQuickTimeDirectExporter.h"
+#include "graphengine/UQuickTimeUtils.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace {
+
+const OSType kImageDescriptionType = FourCC('v', 'i', 'd', 'e');
+const OSType kSoundDescriptionType = FourCC('s', 'o', 'u', 'n');
+const LONG kImageDescriptionSize = 86;
+const LONG kSoundDescriptionSize = 36;
+
+TimeValue Round(double value) { return static_cast<TimeValue>(std::trunc(value + 0.5)); }
+
+} // namespace
+
+CQuickTimeDirectTrackExport::CQuickTimeDirectTrackExport()
+    : mExporter(nullptr), mFileType(0), mPropertyProc(nullptr), mDataProc(nullptr), mTrackId(0),
+      mFillEvent(nullptr), mSpaceEvent(nullptr), mRunning(false), mEnded(false), mEncoding(nullptr) {}
+
+CQuickTimeDirectTrackExport::~CQuickTimeDirectTrackExport() {
+    ResetBuffers();
+    CloseEvents();
+}
+
+void CQuickTimeDirectTrackExport::SetMovieExporter(CQuickTimeDirectExporter* exporter, OSType fileType) {
+    mExporter = exporter;
+    mFileType = fileType;
+}
+
+bool CQuickTimeDirectTrackExport::AddDataSource(OSType mediaType, TimeScale scale) {
+    MovieExportComponent component = mExporter ? mExporter->GetMovieExporter() : nullptr;
+    if (!component || !mPropertyProc || !mDataProc)
+        return false;
+    return MovieExportAddDataSource(component, mediaType, scale, &mTrackId, mPropertyProc, mDataProc, this) ==
+           noErr;
+}
+
+void CQuickTimeDirectTrackExport::Close() {
+    mPropertyProc = nullptr;
+    mDataProc = nullptr;
+    CloseEvents();
+    ResetBuffers();
+}
+
+bool CQuickTimeDirectTrackExport::OpenEvents() {
+    // Unnamed: a named event would be shared by every track of the process.
+    if (!mFillEvent)
+        mFillEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    if (!mSpaceEvent)
+        mSpaceEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    return mFillEvent && mSpaceEvent;
+}
+
+void CQuickTimeDirectTrackExport::CloseEvents() {
+    if (mFillEvent)
+        CloseHandle(mFillEvent);
+    if (mSpaceEvent)
+        CloseHandle(mSpaceEvent);
+    mFillEvent = nullptr;
+    mSpaceEvent = nullptr;
+}
+
+void CQuickTimeDirectTrackExport::Start() {
+    CSlvSingleLock lock(mLock, true);
+    mRunning = true;
+    mEnded = false;
+}
+
+void CQuickTimeDirectTrackExport::Stop() {
+    {
+        CSlvSingleLock lock(mLock, true);
+        mRunning = false;
+        mEnded = false;
+    }
+    // Wake both sides at once.
+    if (mFillEvent)
+        SetEvent(mFillEvent);
+    if (mSpaceEvent)
+        SetEvent(mSpaceEvent);
+}
+
+bool CQuickTimeDirectTrackExport::IsStopped() const {
+    CSlvSingleLock lock(mLock, true);
+    return !mRunning;
+}
+
+void CQuickTimeDirectTrackExport::End() {
+    {
+        CSlvSingleLock lock(mLock, true);
+        if (mRunning)
+            mEnded = true;
+    }
+    if (mFillEvent)
+        SetEvent(mFillEvent);
+}
+
+int CQuickTimeDirectTrackExport::GetQueuedCount() const {
+    CSlvSingleLock lock(mLock, true);
+    return static_cast<int>(mFilled.size());
+}
+
+int CQuickTimeDirectTrackExport::GetFreeCount() const {
+    CSlvSingleLock lock(mLock, true);
+    return static_cast<int>(mFree.size());
+}
+
+CQtSampleHandle* CQuickTimeDirectTrackExport::GetReceiveBuffer() {
+    // The queue never grows past its limit: a producer ahead of the export
+    // waits for it, and gives up only when the track stops or the export
+    // takes nothing for as long as it would itself wait for data.
+    for (DWORD step = 0;; ++step) {
+        {
+            CSlvSingleLock lock(mLock, true);
+            if (mFilled.size() <= kMaxQueued) {
+                if (mFree.empty())
+                    return new CQtSampleHandle;
+                CQtSampleHandle* buffer = mFree.back();
+                mFree.pop_back();
+                return buffer;
+            }
+            if (!mRunning || mEnded || step >= kReceiveWaitSteps)
+                return nullptr;
+        }
+        if (mSpaceEvent)
+            WaitForSingleObject(mSpaceEvent, kReceiveWaitStep);
+        else
+            Sleep(kReceiveWaitStep);
+    }
+}
+
+void CQuickTimeDirectTrackExport::SettleReceiveBuffer(CQtSampleHandle* buffer) {
+    if (!buffer)
+        return;
+    {
+        CSlvSingleLock lock(mLock, true);
+        mFilled.push_back(buffer);
+    }
+    if (mFillEvent)
+        SetEvent(mFillEvent);
+}
+
+void CQuickTimeDirectTrackExport::ReleaseBuffer(CQtSampleHandle* buffer) {
+    if (!buffer)
+        return;
+    {
+        CSlvSingleLock lock(mLock, true);
+        mFree.push_back(buffer);
+    }
+    if (mSpaceEvent)
+        SetEvent(mSpaceEvent);
+}
+
+bool CQuickTimeDirectTrackExport::Receive(const BYTE* data, DWORD length, double start, double duration) {
+    CQtSampleHandle* buffer = GetReceiveBuffer();
+    if (!buffer)
+        return false;
+    CopyData(*buffer, data, length, start, duration);
+    SettleReceiveBuffer(buffer);
+    return true;
+}
+
+bool CQuickTimeDirectTrackExport::GetEncodeBuffer(USHORT timeOut) {
+    ReleaseBuffer(mEncoding);
+    mEncoding = nullptr;
+    DWORD waited = 0;
+    for (;;) {
+        {
+            CSlvSingleLock lock(mLock, true);
+            // A buffer that came during the last wait is taken, time-out or not.
+            if (!mFilled.empty()) {
+                mEncoding = mFilled.front();
+                mFilled.pop_front();
+                break;
+            }
+            if (!mRunning || mEnded || waited > timeOut)
+                return false;
+        }
+        if (mFillEvent)
+            WaitForSingleObject(mFillEvent, kEncodeWaitStep);
+        else
+            Sleep(kEncodeWaitStep);
+        waited += kEncodeWaitStep;
+    }
+    if (mSpaceEvent)
+        SetEvent(mSpaceEvent);
+    return true;
+}
+
+void CQuickTimeDirectTrackExport::ResetBuffers() {
+    CSlvSingleLock lock(mLock, true);
+    for (CQtSampleHandle* buffer : mFilled)
+        delete buffer;
+    for (CQtSampleHandle* buffer : mFree)
+        delete buffer;
+    mFilled.clear();
+    mFree.clear();
+    delete mEncoding;
+    mEncoding = nullptr;
+}
+
+void CQuickTimeDirectTrackExport::WaitForReceiving() {
+    for (DWORD step = 0; step < kSafeModeWaitSteps && GetQueuedCount() < int(kSafeModeBuffers); ++step)
+        Sleep(kSafeModeWaitStep);
+}
+
+// Video.
+
+CQuickTimeDirectVideoExport::CQuickTimeDirectVideoExport()
+    : mColor(kColorArgb32), mWidth(0), mHeight(0), mFrameRate(0.0), mTopDown(true), mBitrate(256000),
+      mQuality(100), mTimeScale(0), mDescription(nullptr) {}
+
+CQuickTimeDirectVideoExport::CQuickTimeDirectVideoExport(CQuickTimeDirectExporter* exporter, OSType fileType)
+    : CQuickTimeDirectVideoExport() {
+    SetMovieExporter(exporter, fileType);
+}
+
+CQuickTimeDirectVideoExport::~CQuickTimeDirectVideoExport() { Close(); }
+
+DWORD CQuickTimeDirectVideoExport::GetLineSize() const {
+    SHORT size = UColorSpace::GetLineSize(mColor, mWidth);
+    return size > 0 ? static_cast<DWORD>(size) : 0;
+}
+
+bool CQuickTimeDirectVideoExport::Open() {
+    if (IsOpen())
+        return true;
+    if (!OpenEvents())
+        return false;
+    CalculateTimeScale();
+    SetupDescriptions();
+    mPropertyProc = PropertyProc;
+    mDataProc = DataProc;
+    if (!mDescription || !AddDataSource(VideoMediaType, mTimeScale)) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void CQuickTimeDirectVideoExport::Close() {
+    CQuickTimeDirectTrackExport::Close();
+    if (mDescription)
+        DisposeHandle(mDescription);
+    mDescription = nullptr;
+}
+
+void CQuickTimeDirectVideoExport::SetupDescriptions() {
+    if (!mDescription)
+        mDescription = NewHandleClear(kImageDescriptionSize);
+    SyncDescription();
+}
+
+void CQuickTimeDirectVideoExport::SyncDescription() {
+    if (!mDescription || GetHandleSize(mDescription) < kImageDescriptionSize)
+        return;
+    ImageDescription d;
+    std::memset(&d, 0, sizeof(d));
+    d.idSize = kImageDescriptionSize;
+    d.cType = FourCC('B', 'G', 'R', 'A');
+    d.spatialQuality = 512;
+    d.width = static_cast<int16_t>(mWidth);
+    d.height = static_cast<int16_t>(mHeight);
+    d.hRes = 0x480000;
+    d.vRes = 0x480000;
+    d.dataSize = static_cast<int32_t>(GetLineSize() * mHeight);
+    d.frameCount = 1;
+    d.depth = static_cast<int16_t>(UColorSpace::GetPixelSize(mColor) * 8);
+    d.clutID = -1;
+    std::memcpy(*mDescription, &d,
+                sizeof(d) < size_t(kImageDescriptionSize) ? sizeof(d) : kImageDescriptionSize);
+}
+
+void CQuickTimeDirectVideoExport::CopyData(CQtSampleHandle& buffer, const BYTE* data, DWORD length,
+                                           double start, double duration) {
+    buffer.SetStart(start);
+    buffer.SetDuration(duration);
+    buffer.Clean();
+    if (!data)
+        return;
+    DWORD line = GetLineSize();
+    DWORD frame = line * mHeight;
+    if (mTopDown || line == 0 || length < frame) {
+        buffer.Append(data, length);
+        return;
+    }
+    // Bottom-up rows: the last row of the source first.
+    for (DWORD row = mHeight; row-- > 0;)
+        buffer.Append(data + row * line, line);
+}
+
+OSErr CALLBACK CQuickTimeDirectVideoExport::PropertyProc(void* self, LONG trackId, OSType property,
+                                                         void* value) {
+    return static_cast<CQuickTimeDirectVideoExport*>(self)->GetProperty(trackId, property, value);
+}
+
+OSErr CALLBACK CQuickTimeDirectVideoExport::DataProc(void* self, MovieExportGetDataParams* params) {
+    return static_cast<CQuickTimeDirectVideoExport*>(self)->GetData(params);
+}
+
+OSErr CQuickTimeDirectVideoExport::GetProperty(LONG, OSType property, void* value) {
+    if (!value)
+        return paramErr;
+    switch (property) {
+    case movieExportWidth:
+        *static_cast<Fixed*>(value) = static_cast<Fixed>(mWidth) << 16;
+        return noErr;
+    case movieExportHeight:
+        *static_cast<Fixed*>(value) = static_cast<Fixed>(mHeight) << 16;
+        return noErr;
+    case scTimeScaleType:
+        *static_cast<Fixed*>(value) = static_cast<Fixed>(mTimeScale) << 16;
+        return noErr;
+    default:
+        // Compression settings belong to a standard compression component,
+        // which the platform's services do not offer.
+        return paramErr;
+    }
+}
+
+OSErr CQuickTimeDirectVideoExport::GetData(MovieExportGetDataParams* params) {
+    if (!params || !GetEncodeBuffer(kEncodeTimeOut)) {
+        Stop();
+        return eofErr;
+    }
+    CQtSampleHandle* buffer = GetCurrentBuffer();
+    SyncDescription();
+    params->actualTime = Round(buffer->GetStart() * kTimeScale);
+    params->dataPtr = reinterpret_cast<Ptr>(buffer->GetBuffer());
+    params->dataSize = static_cast<LONG>(buffer->GetSize());
+    params->desc = mDescription;
+    params->descType = kImageDescriptionType;
+    params->descSeed = 1;
+    params->sampleFlags = 0;
+    params->actualSampleCount = 1;
+    params->durationPerSample = Round(buffer->GetDuration() * kTimeScale);
+    return noErr;
+}
+
+// Audio.
+
+CQuickTimeDirectAudioExport::CQuickTimeDirectAudioExport()
+    : mChannels(2), mSampleRate(22050), mBits(16), mBitrate(128000), mDescription(nullptr) {}
+
+CQuickTimeDirectAudioExport::CQuickTimeDirectAudioExport(CQuickTimeDirectExporter* exporter, OSType fileType)
+    : CQuickTimeDirectAudioExport() {
+    SetMovieExporter(exporter, fileType);
+}
+
+CQuickTimeDirectAudioExport::~CQuickTimeDirectAudioExport() { Close(); }
+
+bool CQuickTimeDirectAudioExport::Open() {
+    if (IsOpen())
+        return true;
+    if (!OpenEvents() || mSampleRate == 0 || mChannels == 0 || mBits == 0)
+        return false;
+    SetupDescriptions();
+    mPropertyProc = PropertyProc;
+    mDataProc = DataProc;
+    if (!mDescription || !AddDataSource(SoundMediaType, static_cast<TimeScale>(mSampleRate))) {
+        Close();
+        return false;
+    }
+    return true;
+}
+
+void CQuickTimeDirectAudioExport::Close() {
+    CQuickTimeDirectTrackExport::Close();
+    if (mDescription)
+        DisposeHandle(mDescription);
+    mDescription = nullptr;
+}
+
+void CQuickTimeDirectAudioExport::SetupDescriptions() {
+    if (!mDescription)
+        mDescription = NewHandleClear(kSoundDescriptionSize);
+    SyncDescription();
+}
+
+void CQuickTimeDirectAudioExport::SyncDescription() {
+    if (!mDescription || GetHandleSize(mDescription) < kSoundDescriptionSize)
+        return;
+    // The leading fields of the platform's sound description.
+    BYTE* d = reinterpret_cast<BYTE*>(*mDescription);
+    std::memset(d, 0, kSoundDescriptionSize);
+    int32_t size = kSoundDescriptionSize;
+    OSType format = FourCC('t', 'w', 'o', 's');
+    int16_t channels = static_cast<int16_t>(mChannels);
+    int16_t bits = static_cast<int16_t>(mBits);
+    UnsignedFixed rate = static_cast<UnsignedFixed>(mSampleRate) << 16;
+    std::memcpy(d + offsetof(SoundDescription, descSize), &size, sizeof(size));
+    std::memcpy(d + offsetof(SoundDescription, dataFormat), &format, sizeof(format));
+    std::memcpy(d + offsetof(SoundDescription, numChannels), &channels, sizeof(channels));
+    std::memcpy(d + offsetof(SoundDescription, sampleSize), &bits, sizeof(bits));
+    std::memcpy(d + offsetof(SoundDescription, sampleRate), &rate, sizeof(rate));
+}
+
+void CQuickTimeDirectAudioExport::CopyData(CQtSampleHandle& buffer, const BYTE* data, DWORD length,
+                                           double start, double duration) {
+    buffer.Clean();
+    if (data && length)
+        buffer.Append(data, length);
+    buffer.SetStart(start);
+    buffer.SetDuration(duration);
+}
+
+OSErr CALLBACK CQuickTimeDirectAudioExport::PropertyProc(void* self, LONG trackId, OSType property,
+                                                         void* value) {
+    return static_cast<CQuickTimeDirectAudioExport*>(self)->GetProperty(trackId, property, value);
+}
+
+OSErr CALLBACK CQuickTimeDirectAudioExport::DataProc(void* self, MovieExportGetDataParams* params) {
+    return static_cast<CQuickTimeDirectAudioExport*>(self)->GetData(params);
+}
+
+OSErr CQuickTimeDirectAudioExport::GetProperty(LONG, OSType property, void* value) {
+    if (!value)
+        return paramErr;
+    // What a standard sound component set to this track's format would
+    // answer; the platform's services offer no such component.
+    switch (property) {
+    case siClientAcceptsVBR: {
+        OSType type = GetCompressionType();
+        *static_cast<BYTE*>(value) = type == FourCC('m', 'p', '4', 'a') || type == FourCC('Q', 'c', 'l', 'p');
+        return noErr;
+    }
+    case scSoundChannelCountType:
+        *static_cast<int16_t*>(value) = static_cast<int16_t>(mChannels);
+        return noErr;
+    case scSoundSampleSizeType:
+        *static_cast<int16_t*>(value) = static_cast<int16_t>(mBits);
+        return noErr;
+    case scSoundSampleRateType:
+        *static_cast<UnsignedFixed*>(value) = static_cast<UnsignedFixed>(mSampleRate) << 16;
+        return noErr;
+    default:
+        return paramErr;
+    }
+}
+
+OSErr CQuickTimeDirectAudioExport::GetData(MovieExportGetDataParams* params) {
+    if (!params || !GetEncodeBuffer(kEncodeTimeOut)) {
+        Stop();
+        return eofErr;
+    }
+    CQtSampleHandle* buffer = GetCurrentBuffer();
+    SyncDescription();
+    params->actualTime = Round(buffer->GetStart() * mSampleRate);
+    params->dataPtr = reinterpret_cast<Ptr>(buffer->GetBuffer());
+    params->dataSize = static_cast<LONG>(buffer->GetSize());
+    params->desc = mDescription;
+    params->descType = kSoundDescriptionType;
+    params->descSeed = 1;
+    params->sampleFlags = 0;
+    DWORD frameBits = DWORD(mBits) * mChannels;
+    params->actualSampleCount = frameBits ? static_cast<LONG>(buffer->GetSize() * 8 / frameBits) : 0;
+    params->durationPerSample = 1;
+    return noErr;
+}

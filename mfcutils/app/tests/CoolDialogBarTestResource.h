@@ -1,0 +1,5 @@
+#pragma once
+
+#define IDD_TEST_BAR_DIALOG 3101
+#define IDC_TEST_BAR_BUTTON 3102
+#define IDC_TEST_BAR_HANDLED 3103
