@@ -58,8 +58,10 @@ struct SClipRow {
     const char* file;
     int video;
     int audio;
-    // The platform's AVI splitter lists no type on its video pin before it is
-    // connected: that pin is offered as a stream, the audio alone as audio.
+    // The platform's AVI splitter maps MPEG-4 and MJPEG video to no media type:
+    // with its input connected the video pin still lists none, accepts none and
+    // reports no connection type, so it is offered as a stream and the audio
+    // alone as audio.
     bool videoAsStream;
 };
 
