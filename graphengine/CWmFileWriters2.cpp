@@ -10,6 +10,7 @@
 #include "graphengine/CWmProfile2.h"
 #include "graphengine/CWmProfilesInfo.h"
 #include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/UOutsideInterfaces.h"
 #include "graphengine/WmSdk.h"
 
 #include <uuids.h>
@@ -17,22 +18,10 @@
 #include <cmath>
 #include <vector>
 
-// The ASF writer's configuration interface, which the platform's headers lack.
-struct IOutsideAsfWriter : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE ConfigureFilterUsingProfileId(DWORD id) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCurrentProfileId(DWORD* id) = 0;
-    virtual HRESULT STDMETHODCALLTYPE ConfigureFilterUsingProfileGuid(REFGUID profile) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCurrentProfileGuid(GUID* profile) = 0;
-    virtual HRESULT STDMETHODCALLTYPE ConfigureFilterUsingProfile(IWMProfile* profile) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCurrentProfile(IWMProfile** profile) = 0;
-    virtual HRESULT STDMETHODCALLTYPE SetIndexMode(BOOL index) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetIndexMode(BOOL* index) = 0;
-};
 
 namespace {
 
 const GUID kAsfWriter = {0x7C23220E, 0x55BB, 0x11D3, {0x8B, 0x16, 0x00, 0xC0, 0x4F, 0xB6, 0xBD, 0x3D}};
-const GUID kConfigAsfWriter2 = {0x7989CCAA, 0x53F0, 0x44F0, {0x88, 0x4A, 0xF3, 0xB0, 0x3F, 0x6A, 0xE0, 0x66}};
 const GUID kPropertyVault = {0x72995A79, 0x5090, 0x42A4, {0x9C, 0x8C, 0xD9, 0xD0, 0xB6, 0xD3, 0x4B, 0xE5}};
 
 void SetBool(IWMPropertyVault* vault, const WCHAR* name, bool value) {
@@ -45,6 +34,8 @@ void SetDword(IWMPropertyVault* vault, const WCHAR* name, DWORD value) {
 }
 
 } // namespace
+
+const GUID kConfigAsfWriter2 = {0x7989CCAA, 0x53F0, 0x44F0, {0x88, 0x4A, 0xF3, 0xB0, 0x3F, 0x6A, 0xE0, 0x66}};
 
 CWmFileWriter2::CWmFileWriter2(CDirectShowGraph* graph, const char* name)
     : CMediaFileWriter(graph, name), mVideoOn(true), mAudioOn(true), mConfig(nullptr),

@@ -4,9 +4,12 @@
 #include "graphengine/COutsideWriters.h"
 #include "graphengine/CQuickTimeWriters.h"
 #include "graphengine/CWmFileWriters2.h"
+#include "graphengine/CWmProfile2.h"
+#include "graphengine/CWmProfilesInfo.h"
 #include "graphengine/StQuickTime.h"
 #include "graphengine/UOutsideInterfaces.h"
 #include "graphengine/tests/ChainTestKit.h"
+#include "graphengine/tests/FakeWmRuntime.h"
 #include "graphengine/tests/GraphTestKit.h"
 
 #include <functional>
@@ -305,4 +308,117 @@ TEST(WmVbrModes, EachModeGivesItsAttributesAndOthersNone) {
         EXPECT_EQ(c.peak, a.peak) << c.mode;
         EXPECT_EQ(c.onStream, a.bitRateOnStream) << c.mode;
     }
+}
+
+namespace {
+
+const GUID kAsfWriter = {0x7C23220E, 0x55BB, 0x11D3, {0x8B, 0x16, 0x00, 0xC0, 0x4F, 0xB6, 0xBD, 0x3D}};
+
+// The platform ASF writer as far as the wrappers use it: it records the
+// profile it was configured with (one reference held) and the index mode.
+class CAsfTestWriter : public CTestFilter, public IFileSinkFilter, public IOutsideAsfWriter {
+public:
+    CAsfTestWriter() { AddPin(L"Input", PINDIR_INPUT); }
+    ~CAsfTestWriter() {
+        if (mProfile)
+            mProfile->Release();
+    }
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IFileSinkFilter)
+            return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
+        if (riid == kConfigAsfWriter2)
+            return GetInterface(static_cast<IOutsideAsfWriter*>(this), ppv);
+        return CTestFilter::NonDelegatingQueryInterface(riid, ppv);
+    }
+    STDMETHODIMP SetFileName(LPCOLESTR, const AM_MEDIA_TYPE*) override { return S_OK; }
+    STDMETHODIMP GetCurFile(LPOLESTR*, AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
+    STDMETHODIMP ConfigureFilterUsingProfileId(DWORD) override { return E_NOTIMPL; }
+    STDMETHODIMP GetCurrentProfileId(DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP ConfigureFilterUsingProfileGuid(REFGUID) override { return E_NOTIMPL; }
+    STDMETHODIMP GetCurrentProfileGuid(GUID*) override { return E_NOTIMPL; }
+    STDMETHODIMP ConfigureFilterUsingProfile(IWMProfile* profile) override {
+        if (mProfile)
+            mProfile->Release();
+        mProfile = profile;
+        profile->AddRef();
+        DWORD count = 0;
+        profile->GetStreamCount(&count);
+        sStreams = int(count);
+        IWMStreamConfig* stream = nullptr;
+        sWidth = 0;
+        for (DWORD i = 0; i < count; ++i) {
+            if (FAILED(profile->GetStream(i, &stream)))
+                continue;
+            GUID type = GUID_NULL;
+            stream->GetStreamType(&type);
+            IWMMediaProps* props = nullptr;
+            DWORD size = 0;
+            if (type == MEDIATYPE_Video &&
+                SUCCEEDED(stream->QueryInterface(IID_IWMMediaProps, reinterpret_cast<void**>(&props)))) {
+                props->GetMediaType(nullptr, &size);
+                std::vector<BYTE> bytes(size);
+                WM_MEDIA_TYPE* mt = reinterpret_cast<WM_MEDIA_TYPE*>(bytes.data());
+                if (size && SUCCEEDED(props->GetMediaType(mt, &size)) && mt->pbFormat)
+                    sWidth = reinterpret_cast<VIDEOINFOHEADER*>(mt->pbFormat)->bmiHeader.biWidth;
+                props->Release();
+            }
+            stream->Release();
+        }
+        return S_OK;
+    }
+    STDMETHODIMP GetCurrentProfile(IWMProfile**) override { return E_NOTIMPL; }
+    STDMETHODIMP SetIndexMode(BOOL index) override {
+        sIndexed = index != FALSE;
+        return S_OK;
+    }
+    STDMETHODIMP GetIndexMode(BOOL*) override { return E_NOTIMPL; }
+
+    IWMProfile* mProfile = nullptr;
+    static int sStreams;
+    static LONG sWidth;
+    static bool sIndexed;
+};
+int CAsfTestWriter::sStreams = 0;
+LONG CAsfTestWriter::sWidth = 0;
+bool CAsfTestWriter::sIndexed = false;
+
+} // namespace
+
+TEST_F(WmWriters, AListedProfileConfiguresTheWriterWholeWithoutAudioOrResizedAndIndexed) {
+    FakeWmRuntime runtime;
+    CWmProfilesInfo info;
+    ASSERT_EQ(&info, CWmProfilesInfo::sInfo);
+    info.AddSetting(8, new CWmProfile2(runtime.manager, runtime.MakeProfile("Broadband", 320, 240, true)));
+    CTestClassRegistration registration(kAsfWriter, [] { return new CAsfTestWriter(); });
+    struct SCase {
+        bool resizing;
+        bool audio;
+        int streams;
+        LONG width;
+    } cases[] = {{false, true, 2, 320}, {false, false, 1, 320}, {true, true, 2, 160}, {true, false, 1, 160}};
+    for (const SCase& c : cases) {
+        std::unique_ptr<CWmProfileFileWriter2> writer;
+        if (c.resizing) {
+            auto* resizing = new CWmProfileResizingFileWriter2(&mGraph, "WM ASF Writer");
+            resizing->mResizeWidth = 160;
+            resizing->mResizeHeight = 120;
+            writer.reset(resizing);
+        } else {
+            writer.reset(new CWmProfileFileWriter2(&mGraph, "WM ASF Writer"));
+        }
+        writer->mProfileName = "Broadband";
+        writer->SetAudioOn(c.audio);
+        writer->SetFilePath("Z:\\tmp\\listed.wmv");
+        ASSERT_TRUE(writer->Create());
+        CAsfTestWriter::sIndexed = false;
+        CAsfTestWriter::sStreams = 0;
+        EXPECT_TRUE(writer->ConfigureBeforeConnect()) << c.resizing << c.audio;
+        EXPECT_EQ(c.streams, CAsfTestWriter::sStreams) << c.resizing << c.audio;
+        EXPECT_EQ(c.width, CAsfTestWriter::sWidth) << c.resizing << c.audio;
+        EXPECT_TRUE(CAsfTestWriter::sIndexed);
+        writer->Release();
+    }
+    EXPECT_EQ(0, FilterCount(mGraph));
+    EXPECT_FALSE(runtime.OverReleased());
 }
