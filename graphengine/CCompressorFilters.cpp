@@ -1,0 +1,192 @@
+#include "graphengine/CCompressorFilters.h"
+
+#include "commonfilters/FilterIdentifiers.h"
+#include "graphengine/CCodecsInfo.h"
+#include "graphengine/CGlobalSetting.h"
+#include "graphengine/UDeviceMoniker.h"
+#include "graphengine/UFilterWrapperUtils.h"
+
+#include <uuids.h>
+
+namespace {
+
+// The system's own image encoders and the LAME encoder filter.
+struct IImageQuality : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetQuality(unsigned char quality) = 0;
+};
+
+struct ILameDllPath : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetDllPath(const char* path) = 0;
+};
+
+// The platform's codec dialogs interface, which its headers only name.
+struct ICodecDialogs : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE ShowDialog(int dialog, HWND owner) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetState(void* state, int* size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetState(void* state, int size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SendDriverMessage(int message, LONG_PTR first, LONG_PTR second) = 0;
+};
+const GUID kCodecDialogsId = {0xD8D715A3, 0x6E5E, 0x11D0, {0xB3, 0xF0, 0x00, 0xAA, 0x00, 0x37, 0x61, 0xC5}};
+
+// The query and show values of the codec dialogs.
+const int kShowConfig = 1;
+const int kShowAbout = 2;
+const int kQueryConfig = 4;
+const int kQueryAbout = 8;
+
+ICodecDialogs* Dialogs(IBaseFilter* filter) {
+    return QueryFilterInterface<ICodecDialogs>(filter, kCodecDialogsId);
+}
+
+} // namespace
+
+CAudioCompressorFilter::CAudioCompressorFilter(CDirectShowGraph* graph, const char* name)
+    : CInOutFilter(graph, name) {
+    MakePins("Audio In", GUID_NULL, "Audio Out", MEDIATYPE_Audio);
+}
+
+CAudioEncoderFilter::CAudioEncoderFilter(CDirectShowGraph* graph, const char* name)
+    : CAudioCompressorFilter(graph, name) {}
+
+bool CAudioEncoderFilter::Create() {
+    if (mFilter) {
+        Release();
+        if (sPromptError)
+            PromptCreateError();
+        return false;
+    }
+    CAudioCodecInfo* codec =
+        CAudioCodecsInfo::sInfo ? CAudioCodecsInfo::sInfo->Find(mCodecName, mDeviceName) : nullptr;
+    if (codec)
+        mId = codec->GetId();
+    if (mId == GUID_NULL)
+        mFilter = BindDeviceByName(CLSID_AudioCompressorCategory, mCodecName, mDeviceName);
+    else
+        CreateFilter();
+    if (!mFilter) {
+        Release();
+        if (sPromptError)
+            PromptCreateError();
+        return false;
+    }
+    if (mCodecName == kLameDllText && CGlobalSetting::sSettings) {
+        ILameDllPath* lame = QueryFilterInterface<ILameDllPath>(mFilter, IID_ILameDllPath);
+        if (lame) {
+            lame->SetDllPath(CGlobalSetting::sSettings->GetLameDll().GetFilePath());
+            lame->Release();
+        }
+    }
+    AddFilterToGraph(mGraph, mFilter, mName);
+    return true;
+}
+
+CVideoCompressorFilter::CVideoCompressorFilter(CDirectShowGraph* graph, const char* name)
+    : CInOutFilter(graph, name), mQuality(50) {
+    MakePins("Video In", GUID_NULL, "Video Out", GUID_NULL);
+}
+
+bool CVideoCompressorFilter::Create() {
+    if (!CDirectShowFilter::Create())
+        return false;
+    IMediaFilter* timing = QueryFilterInterface<IMediaFilter>(mFilter, IID_IMediaFilter);
+    if (timing) {
+        timing->SetSyncSource(nullptr);
+        timing->Release();
+    }
+    ApplySettings();
+    return true;
+}
+
+void CVideoCompressorFilter::ApplySettings() {
+    IPin* out = mOutPin->GetPin();
+    IAMVideoCompression* compression =
+        QueryFilterInterface<IAMVideoCompression>(out, IID_IAMVideoCompression);
+    if (compression) {
+        compression->put_Quality(mQuality / 100.0);
+        compression->Release();
+    }
+    ICodecDialogs* dialogs = Dialogs(mFilter);
+    if (dialogs) {
+        if (mState.GetSize() > 0)
+            dialogs->SetState(mState.GetBuffer(), int(mState.GetSize()));
+        dialogs->Release();
+    }
+    IImageQuality* image = QueryFilterInterface<IImageQuality>(mFilter, IID_IImageQuality);
+    if (image) {
+        image->SetQuality(mQuality);
+        image->Release();
+    }
+}
+
+bool CVideoCompressorFilter::HasAbout() {
+    ICodecDialogs* dialogs = Dialogs(mFilter);
+    bool has = dialogs && dialogs->ShowDialog(kQueryAbout, nullptr) == S_OK;
+    ReleaseFilterInterface(dialogs);
+    return has;
+}
+
+bool CVideoCompressorFilter::HasConfig() {
+    ICodecDialogs* dialogs = Dialogs(mFilter);
+    bool has = dialogs && dialogs->ShowDialog(kQueryConfig, nullptr) == S_OK;
+    ReleaseFilterInterface(dialogs);
+    return has;
+}
+
+bool CVideoCompressorFilter::ShowAbout(HWND owner) {
+    ICodecDialogs* dialogs = Dialogs(mFilter);
+    bool shown = dialogs && SUCCEEDED(dialogs->ShowDialog(kShowAbout, owner));
+    ReleaseFilterInterface(dialogs);
+    return shown;
+}
+
+bool CVideoCompressorFilter::ShowConfig(HWND owner) {
+    ICodecDialogs* dialogs = Dialogs(mFilter);
+    if (!dialogs)
+        return false;
+    dialogs->ShowDialog(kQueryConfig, nullptr);
+    if (mState.GetSize() > 0)
+        dialogs->SetState(mState.GetBuffer(), int(mState.GetSize()));
+    bool shown = SUCCEEDED(dialogs->ShowDialog(kShowConfig, owner));
+    if (shown) {
+        int size = 0;
+        if (SUCCEEDED(dialogs->GetState(nullptr, &size)) && size > 0) {
+            mState.Allocate(DWORD(size), false);
+            mState.SetSize(DWORD(size));
+            if (FAILED(dialogs->GetState(mState.GetBuffer(), &size)))
+                mState.SetSize(0);
+        } else {
+            mState.SetSize(0);
+        }
+    }
+    dialogs->Release();
+    return shown;
+}
+
+CVideoEncoderFilter::CVideoEncoderFilter(CDirectShowGraph* graph, const char* name)
+    : CVideoCompressorFilter(graph, name) {}
+
+bool CVideoEncoderFilter::Create() {
+    if (mFilter) {
+        Release();
+        if (sPromptError)
+            PromptCreateError();
+        return false;
+    }
+    CVideoCodecInfo* codec =
+        CVideoCodecsInfo::sInfo ? CVideoCodecsInfo::sInfo->Find(mCodecName, mDeviceName) : nullptr;
+    if (codec)
+        mId = codec->GetId();
+    if (mId == GUID_NULL)
+        mFilter = BindDeviceByName(CLSID_VideoCompressorCategory, mCodecName, mDeviceName);
+    else
+        CreateFilter();
+    if (!mFilter) {
+        Release();
+        if (sPromptError)
+            PromptCreateError();
+        return false;
+    }
+    ApplySettings();
+    AddFilterToGraph(mGraph, mFilter, mName);
+    return true;
+}

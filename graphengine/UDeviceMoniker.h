@@ -1,0 +1,13 @@
+#pragma once
+
+#include <afx.h>
+
+#include <windows.h>
+
+// The DirectShow headers need the COM interfaces first.
+#include <strmif.h>
+
+// The first device of the category whose friendly name is the name and,
+// when deviceName is not empty, whose moniker display name is deviceName;
+// the caller owns the reference. Null when none matches or binds.
+IBaseFilter* BindDeviceByName(REFCLSID category, const char* friendlyName, const char* deviceName);

@@ -1,0 +1,112 @@
+#include "graphengine/tests/ChainTestKit.h"
+
+#include "devicefilters/tests/MediaProbe.h"
+#include "graphengine/CDirectShowGraph.h"
+#include "platform/gtest/WineGTest.h"
+
+#include <map>
+
+namespace {
+
+std::string ProgramFolder() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\') + 1);
+}
+
+HRESULT RegisterModule(const std::string& path) {
+    HMODULE module = LoadLibraryA(path.c_str());
+    typedef HRESULT(STDAPICALLTYPE * Entry)();
+    Entry entry =
+        module ? reinterpret_cast<Entry>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")))
+               : nullptr;
+    return entry ? entry() : E_FAIL;
+}
+
+// COM on the test thread and our filter modules registered for the whole run.
+class ChainEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        CoInitialize(nullptr);
+        std::string folder = ProgramFolder();
+        // The export filter finds the FFmpeg bridge beside the program.
+        MediaProbe::SetBridgeLocation(folder.substr(0, folder.size() - 1).c_str());
+        ASSERT_EQ(S_OK, RegisterModule(folder + "commonfilters.dll"));
+        ASSERT_EQ(S_OK, RegisterModule(folder + "devicefilters.dll"));
+    }
+    void TearDown() override { CoUninitialize(); }
+};
+::testing::Environment* const sEnvironment = ::testing::AddGlobalTestEnvironment(new ChainEnvironment);
+
+} // namespace
+
+namespace ChainTestKit {
+
+std::vector<std::string> FilterNames(CDirectShowGraph& graph) {
+    std::vector<std::string> names;
+    IEnumFilters* filters = nullptr;
+    if (!graph.GetGraph() || FAILED(graph.GetGraph()->EnumFilters(&filters)))
+        return names;
+    IBaseFilter* filter = nullptr;
+    while (filters->Next(1, &filter, nullptr) == S_OK) {
+        FILTER_INFO info;
+        if (SUCCEEDED(filter->QueryFilterInfo(&info))) {
+            char text[256];
+            WideCharToMultiByte(CP_ACP, 0, info.achName, -1, text, sizeof text, nullptr, nullptr);
+            names.push_back(text);
+            if (info.pGraph)
+                info.pGraph->Release();
+        }
+        filter->Release();
+    }
+    filters->Release();
+    return names;
+}
+
+int FilterCount(CDirectShowGraph& graph) { return int(FilterNames(graph).size()); }
+
+ULONG OtherReferences(IUnknown* object) {
+    if (!object)
+        return 0;
+    object->AddRef();
+    return object->Release() - 1;
+}
+
+std::string TempFolder() { return MediaProbe::TempFolder(); }
+
+std::string UnixPath(const std::string& windowsPath) { return MediaProbe::UnixPath(windowsPath); }
+
+bool FileExists(const std::string& windowsPath) {
+    return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+DWORD FileSize(const std::string& windowsPath) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExA(windowsPath.c_str(), GetFileExInfoStandard, &data))
+        return 0;
+    return data.nFileSizeLow;
+}
+
+void WriteFile(const std::string& windowsPath, const std::string& bytes) {
+    HANDLE file = CreateFileA(windowsPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    ::WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+bool MakeClip(const std::string& arguments, const std::string& windowsPath) {
+    int status = 0;
+    MediaProbe::Run("ffmpeg -nostdin -y -v error " + arguments + " " +
+                        MediaProbe::Quote(UnixPath(windowsPath)) + " 2>&1",
+                    &status);
+    return status == 0 && FileExists(windowsPath);
+}
+
+std::string Probe(const std::string& windowsPath, const std::string& stream, const std::string& entry) {
+    std::map<std::string, std::string> values = MediaProbe::Probe(windowsPath, stream, "stream=" + entry);
+    auto found = values.find(entry);
+    return found == values.end() ? std::string() : found->second;
+}
+
+} // namespace ChainTestKit
