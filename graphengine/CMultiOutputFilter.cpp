@@ -159,6 +159,9 @@ CSplitterFilter::~CSplitterFilter() {
 }
 
 void CSplitterFilter::Release() {
+    // Downstream first: a splitter whose input goes drops its output pins,
+    // and letting go of those afterwards can hang the platform's splitters.
+    ReleaseOutputPins();
     mInputPin->Release();
     CMultiOutputFilter::Release();
 }

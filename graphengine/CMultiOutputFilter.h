@@ -54,7 +54,7 @@ public:
     CSplitterFilter(CDirectShowGraph* graph, const char* name);
     ~CSplitterFilter() override;
 
-    // The input pin before the output lists.
+    // The output lists, then the input pin.
     void Release() override;
     CFilterPin* GetInputPin() { return mInputPin; }
 

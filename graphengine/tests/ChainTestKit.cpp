@@ -4,6 +4,7 @@
 #include "graphengine/CDirectShowGraph.h"
 #include "platform/gtest/WineGTest.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -61,6 +62,8 @@ std::vector<std::string> FilterNames(CDirectShowGraph& graph) {
         filter->Release();
     }
     filters->Release();
+    // The graph lists the newest first.
+    std::reverse(names.begin(), names.end());
     return names;
 }
 

@@ -13,7 +13,7 @@ class CDirectShowGraph;
 
 namespace ChainTestKit {
 
-// The names of the filters in the graph, in its order.
+// The names of the filters in the graph, in the order they were added.
 std::vector<std::string> FilterNames(CDirectShowGraph& graph);
 int FilterCount(CDirectShowGraph& graph);
 // References held on the object beside the caller's own.

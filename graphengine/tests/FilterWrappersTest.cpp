@@ -2,8 +2,10 @@
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
+#include "graphengine/CCompressorFilters.h"
 #include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CDirectShowSystem2.h"
+#include "graphengine/CFileWriters.h"
 #include "graphengine/CMultiOutputFilter.h"
 #include "graphengine/CMuxFilter.h"
 #include "graphengine/CProcessingFilters.h"
@@ -383,4 +385,83 @@ TEST_F(MuxWrapper, AMultiplexerWithoutTheInterleavingInterfaceIsStillCreated) {
     mux.SetId(id, false, false, false);
     EXPECT_TRUE(mux.Create());
     EXPECT_EQ(1, FilterCount(mGraph));
+}
+
+namespace {
+
+// An encoder wrapper with the identity a codec list would give it.
+class CListedVideoEncoder : public CVideoEncoderFilter {
+public:
+    CListedVideoEncoder(CDirectShowGraph* graph, const GUID& id) : CVideoEncoderFilter(graph, "Encoder") {
+        mId = id;
+    }
+};
+
+// A writer filter that takes any file name.
+class CFileSinkTestFilter : public CTestFilter, public IFileSinkFilter {
+public:
+    CFileSinkTestFilter() { AddPin(L"Input", PINDIR_INPUT); }
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IFileSinkFilter)
+            return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
+        return CTestFilter::NonDelegatingQueryInterface(riid, ppv);
+    }
+    STDMETHODIMP SetFileName(LPCOLESTR, const AM_MEDIA_TYPE*) override { return S_OK; }
+    STDMETHODIMP GetCurFile(LPOLESTR*, AM_MEDIA_TYPE*) override { return E_NOTIMPL; }
+};
+
+const GUID kImageWriterId = {0x0ED94708, 0xEE06, 0x426B, {0xB7, 0x30, 0x25, 0x69, 0x8E, 0xEF, 0x3C, 0x82}};
+
+} // namespace
+
+typedef GraphFixture EncoderWrapper;
+
+TEST_F(EncoderWrapper, ASecondCreateWithoutReleaseLetsTheFilterGoAndFails) {
+    const GUID id = TestClassId(44);
+    CTestClassRegistration registration(id, [] {
+        CTestFilter* filter = new CTestFilter();
+        filter->AddPin(L"In", PINDIR_INPUT);
+        filter->AddPin(L"Out", PINDIR_OUTPUT);
+        return filter;
+    });
+    CListedVideoEncoder encoder(&mGraph, id);
+    encoder.SetQuality(80);
+    ASSERT_TRUE(encoder.Create());
+    EXPECT_EQ(std::vector<std::string>{"Encoder"}, FilterNames(mGraph));
+    EXPECT_FALSE(encoder.Create());
+    EXPECT_EQ(nullptr, encoder.GetFilter());
+    EXPECT_EQ(0, FilterCount(mGraph));
+    EXPECT_TRUE(encoder.Create());
+    EXPECT_EQ(1, FilterCount(mGraph));
+}
+
+TEST_F(EncoderWrapper, WithoutAListedCodecOrACompressorOfThatNameNothingIsCreated) {
+    CAudioEncoderFilter audio(&mGraph, "Encoder");
+    audio.SetCodecName("No Such Codec");
+    EXPECT_FALSE(audio.Create());
+    CVideoEncoderFilter video(&mGraph, "Encoder");
+    video.SetCodecName("No Such Codec");
+    EXPECT_FALSE(video.Create());
+    EXPECT_EQ(0, FilterCount(mGraph));
+}
+
+typedef GraphFixture ImageWriter;
+
+TEST_F(ImageWriter, TheImageWriterMakesTheFolderOfItsPathWithItsParentsAndTheFlashWriterDoesNot) {
+    CTestClassRegistration registration(kImageWriterId, [] { return new CFileSinkTestFilter(); });
+    std::string top = ChainTestKit::TempFolder() + "qv chains pictures";
+    std::string folder = top + "\\deep\\er";
+    CFlashFileWriter flash(&mGraph, "Flash");
+    flash.SetFilePath((top + "\\flash").c_str());
+    ASSERT_TRUE(flash.Create());
+    EXPECT_FALSE(ChainTestKit::FileExists(top + "\\flash"));
+    CImageFileWriter images(&mGraph, "Images");
+    images.SetFilePath(folder.c_str());
+    ASSERT_TRUE(images.Create());
+    EXPECT_TRUE(GetFileAttributesA(folder.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_TRUE(ChainTestKit::FileExists(folder));
+    RemoveDirectoryA(folder.c_str());
+    RemoveDirectoryA((top + "\\deep").c_str());
+    RemoveDirectoryA(top.c_str());
 }

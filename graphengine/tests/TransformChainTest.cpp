@@ -1,0 +1,353 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "commonfilters/FilterIdentifiers.h"
+#include "graphengine/CDecoderInfo.h"
+#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/CFileWriters.h"
+#include "graphengine/CFilterPin.h"
+#include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/CRenderers.h"
+#include "graphengine/CTransformChain.h"
+#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/tests/ChainTestKit.h"
+#include "platform/dshowbase/CMediaType.h"
+
+#include <control.h>
+#include <evcode.h>
+#include <uuids.h>
+#include <vfwmsgs.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace ChainTestKit;
+
+namespace {
+
+// Wine's asynchronous file source and its GStreamer splitter.
+const GUID kFileSource = {0xE436EBB5, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+const GUID kWineSplitter = {0xF9D8D64E, 0xA144, 0x47DC, {0x8E, 0xE0, 0xF5, 0x34, 0x98, 0x37, 0x2C, 0x29}};
+
+// A clip's source and splitter, with the decoded streams at the splitter's pins.
+class ClipInput {
+public:
+    ClipInput(CDirectShowGraph* graph, const std::string& clip)
+        : mSource(graph, "Source"), mSplitter(graph, "Splitter") {
+        mSource.SetId(kFileSource, false, false, false);
+        mSplitter.SetId(kWineSplitter, false, false, false);
+        if (!mSource.Create())
+            return;
+        IFileSourceFilter* file = nullptr;
+        mSource.GetFilter()->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&file));
+        std::vector<WCHAR> path(clip.size() + 1, 0);
+        MultiByteToWideChar(CP_ACP, 0, clip.c_str(), -1, path.data(), int(path.size()));
+        bool loaded = file && SUCCEEDED(file->Load(path.data(), nullptr));
+        if (file)
+            file->Release();
+        mOpened = loaded && mSplitter.Create() && mSource.GetStreamPin(0) &&
+                  mSplitter.GetInputPin()->Connect(mSource.GetStreamPin(0), nullptr);
+    }
+    // The splitter goes before its input.
+    ~ClipInput() {
+        mSplitter.Release();
+        mSource.Release();
+    }
+    bool Opened() const { return mOpened; }
+    CFilterPin* Video() { return mSplitter.GetVideoPin(0); }
+    CFilterPin* Audio() { return mSplitter.GetAudioPin(0); }
+
+private:
+    CSourceFilter mSource;
+    CSplitterFilter mSplitter;
+    bool mOpened = false;
+};
+
+bool RunToEnd(CDirectShowGraph& graph, DWORD milliseconds) {
+    IMediaControl* control = nullptr;
+    IMediaEvent* events = nullptr;
+    graph.GetGraph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
+    graph.GetGraph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events));
+    bool complete = false;
+    if (control && events && SUCCEEDED(control->Run())) {
+        LONG code = 0;
+        complete = events->WaitForCompletion(LONG(milliseconds), &code) == S_OK && code == EC_COMPLETE;
+        control->Stop();
+    }
+    if (control)
+        control->Release();
+    if (events)
+        events->Release();
+    return complete;
+}
+
+class ChainFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(mGraph.Create());
+        IMediaFilter* timing = nullptr;
+        mGraph.GetGraph()->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(&timing));
+        if (timing) {
+            // As fast as the filters go.
+            timing->SetSyncSource(nullptr);
+            timing->Release();
+        }
+        mFolder = TempFolder();
+    }
+    void TearDown() override { mGraph.Release(); }
+
+    std::string Clip(const std::string& name, const std::string& arguments) {
+        std::string path = mFolder + "qv chains " + name;
+        DeleteFileA(path.c_str());
+        EXPECT_TRUE(MakeClip(arguments, path)) << name;
+        mFiles.push_back(path);
+        return path;
+    }
+    ~ChainFixture() override {
+        for (const std::string& path : mFiles)
+            DeleteFileA(path.c_str());
+    }
+
+    CDirectShowGraph mGraph;
+    std::string mFolder;
+    std::vector<std::string> mFiles;
+};
+
+CMediaType Pcm(ULONG rate, WORD channels, WORD bits) {
+    CMediaType pcm(&MEDIATYPE_Audio);
+    pcm.subtype = MEDIASUBTYPE_PCM;
+    pcm.formattype = FORMAT_WaveFormatEx;
+    UDirectShowUtils::MakeAudioInfo(&pcm, rate, channels, bits);
+    return pcm;
+}
+
+} // namespace
+
+typedef ChainFixture TransformChain;
+
+TEST_F(TransformChain, TheHandheldRoadThroughTheChainsAndTheExportWriterMakesTheMovie) {
+    std::string clip =
+        Clip("road.mp4", "-f lavfi -i testsrc=size=640x360:rate=25:duration=3 -f lavfi "
+                         "-i sine=frequency=440:sample_rate=48000:duration=3 -ac 2 -c:v libx264 "
+                         "-pix_fmt yuv420p -c:a aac");
+    std::string movie = mFolder + "qv chains road.MP4.out.mp4";
+    std::string thumbnail = mFolder + "qv chains road.THM";
+    mFiles.push_back(movie);
+    mFiles.push_back(thumbnail);
+    DeleteFileA(thumbnail.c_str());
+    // An older, longer file of the same name is replaced whole.
+    WriteFile(movie, std::string(4 << 20, 'x'));
+    {
+        ClipInput input(&mGraph, clip);
+        ASSERT_TRUE(input.Opened());
+        ASSERT_TRUE(input.Video() && input.Audio());
+        CVideoTransformChain video(&mGraph, input.Video());
+        CAudioTransformChain audio(&mGraph, input.Audio());
+        ASSERT_TRUE(video.ConnectTimeShift(0.0));
+        ASSERT_TRUE(video.ConnectScaler(320, 240, 16.0 / 9.0, 4.0 / 3.0, kVideoScalingLetterBox, kColorI420,
+                                        false, false));
+        ASSERT_TRUE(video.ConnectSnapshot(CSnapshotOutput::kCaptureOneFrame, CSnapshotOutput::kImageJpeg, 2.0,
+                                          true, 120, 90, thumbnail.c_str()));
+        ASSERT_TRUE(video.ConnectPulseRegulator(30000.0 / 1001.0, false));
+        ASSERT_TRUE(audio.ConnectTimeShift(0.0));
+        ASSERT_TRUE(audio.ConnectRechanneler());
+        ASSERT_TRUE(audio.ConnectResampler());
+
+        CffPspWriter writer(&mGraph, "Writer");
+        writer.SetFilePath(movie.c_str());
+        ASSERT_TRUE(writer.Create());
+        ASSERT_TRUE(writer.GetVideoInPin()->Connect(video.GetOutputPin(), nullptr));
+        CMediaType pcm = Pcm(24000, 2, 16);
+        ASSERT_TRUE(writer.GetAudioInPin()->Connect(audio.GetOutputPin(), &pcm));
+        EXPECT_EQ((std::vector<std::string>{"Source", "Splitter", "Time Shifter", "Scaler", "Snap Shot",
+                                            "Pulse Regulator", "Time Shifter 0001", "Audio Rechanneler",
+                                            "Audio Resampler", "Writer"}),
+                  FilterNames(mGraph));
+        EXPECT_FALSE(video.IsDecoderPin());
+        unsigned short width = 0, height = 0;
+        double rate = 0, aspect = 0;
+        ASSERT_TRUE(video.GetVideoSetting(width, height, rate, aspect));
+        EXPECT_EQ(320, width);
+        EXPECT_EQ(240, height);
+        EXPECT_NEAR(29.97, rate, 0.01);
+
+        ASSERT_TRUE(RunToEnd(mGraph, 120000));
+        writer.Release();
+        video.Release();
+        audio.Release();
+        EXPECT_EQ((std::vector<std::string>{"Source", "Splitter"}), FilterNames(mGraph));
+    }
+    EXPECT_EQ(0, FilterCount(mGraph));
+
+    EXPECT_EQ("mpeg4", Probe(movie, "v:0", "codec_name"));
+    EXPECT_EQ("320", Probe(movie, "v:0", "width"));
+    EXPECT_EQ("240", Probe(movie, "v:0", "height"));
+    EXPECT_EQ("aac", Probe(movie, "a:0", "codec_name"));
+    EXPECT_EQ("24000", Probe(movie, "a:0", "sample_rate"));
+    EXPECT_EQ("2", Probe(movie, "a:0", "channels"));
+    EXPECT_LT(FileSize(movie), DWORD(4 << 20));
+    EXPECT_EQ("mjpeg", Probe(thumbnail, "v:0", "codec_name"));
+    EXPECT_EQ("120", Probe(thumbnail, "v:0", "width"));
+}
+
+TEST_F(TransformChain, FiltersAreAppendedInTheOrderAskedReusedAndAllReleased) {
+    std::string clip = Clip("tone.wav", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 -ac 2");
+    ClipInput input(&mGraph, clip);
+    ASSERT_TRUE(input.Opened());
+    ASSERT_TRUE(input.Audio());
+    auto chain = std::make_unique<CAudioTransformChain>(&mGraph, input.Audio());
+    EXPECT_EQ(input.Audio(), chain->GetOutputPin());
+    ASSERT_TRUE(chain->ConnectResampler());
+    ASSERT_TRUE(chain->ConnectTimeDropper());
+    ASSERT_TRUE(chain->ConnectRechanneler());
+    ASSERT_TRUE(chain->ConnectTimeCleaner());
+    EXPECT_EQ((std::vector<std::string>{"Source", "Splitter", "Audio Resampler", "Time Dropper",
+                                        "Audio Rechanneler", "Time Cleaner"}),
+              FilterNames(mGraph));
+    // The walk from the source pin follows the order of the calls.
+    std::vector<std::string> walk;
+    for (CFilterPin* pin = input.Audio(); pin->GetConnectedPin();) {
+        CFilterPin* next = chain->GetNextPin(pin);
+        if (next == pin)
+            break;
+        walk.push_back(std::string(next->GetFilter()->GetName()));
+        pin = next;
+    }
+    EXPECT_EQ(
+        (std::vector<std::string>{"Audio Resampler", "Time Dropper", "Audio Rechanneler", "Time Cleaner"}),
+        walk);
+    EXPECT_EQ(chain->GetOutputPin()->GetFilter()->GetName(), CString("Time Cleaner"));
+    CFilterPin* pin = chain->GetOutputPin();
+    for (int step = 0; step < 4; ++step)
+        pin = chain->GetPreviousPin(pin);
+    EXPECT_EQ(input.Audio(), pin);
+    EXPECT_EQ(input.Audio(), chain->GetPreviousPin(input.Audio()));
+
+    // A kind already in the chain stays where it is: one down-mixer.
+    EXPECT_TRUE(chain->ConnectRechanneler());
+    EXPECT_EQ(6, FilterCount(mGraph));
+    EXPECT_STREQ("Time Cleaner", chain->GetOutputPin()->GetFilter()->GetName());
+
+    ULONG rate = 0;
+    unsigned short channels = 0, bits = 0;
+    EXPECT_TRUE(chain->GetAudioSettings(rate, channels, bits));
+    EXPECT_EQ(2, channels);
+
+    IPin* source = input.Audio()->GetPin();
+    chain.reset();
+    EXPECT_EQ((std::vector<std::string>{"Source", "Splitter"}), FilterNames(mGraph));
+    IPin* peer = nullptr;
+    EXPECT_EQ(VFW_E_NOT_CONNECTED, source->ConnectedTo(&peer));
+}
+
+TEST_F(TransformChain, AFailedAppendLeavesTheChainAsItWas) {
+    std::string clip = Clip("fail.wav", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 -ac 2");
+    ClipInput input(&mGraph, clip);
+    ASSERT_TRUE(input.Opened());
+    CAudioTransformChain chain(&mGraph, input.Audio());
+    ASSERT_TRUE(chain.ConnectTimeShift(0.5));
+    // The buffer filter is not served here, and the pulse regulator takes no sound.
+    EXPECT_FALSE(chain.ConnectBuffer());
+    EXPECT_EQ(3, FilterCount(mGraph));
+    EXPECT_STREQ("Time Shifter", chain.GetOutputPin()->GetFilter()->GetName());
+    CVideoTransformChain wrong(&mGraph, input.Audio());
+    EXPECT_TRUE(wrong.ConnectSubtitleMixer());
+    EXPECT_EQ(3, FilterCount(mGraph));
+}
+
+typedef ChainFixture FileWriters;
+
+TEST_F(FileWriters, TheStandardWriterDeletesAnOldFileAndTheMediaWriterLeavesItToItsFilter) {
+    std::string standardOut = mFolder + "qv chains standard.bin";
+    std::string mediaOut = mFolder + "qv chains media.bin";
+    mFiles.push_back(standardOut);
+    mFiles.push_back(mediaOut);
+    for (bool standard : {true, false}) {
+        const std::string& out = standard ? standardOut : mediaOut;
+        WriteFile(out, std::string(1 << 20, 'x'));
+        std::unique_ptr<CMediaFileWriter> writer(standard ? new CStandardFileWriter(&mGraph, "Writer")
+                                                          : new CMediaFileWriter(&mGraph, "Writer"));
+        writer->SetFilePath(out.c_str());
+        ASSERT_TRUE(writer->Create()) << standard;
+        EXPECT_EQ(!standard, FileExists(out));
+        EXPECT_EQ(nullptr, writer->GetVideoInPin());
+        EXPECT_EQ(1, FilterCount(mGraph));
+        writer->Release();
+        EXPECT_EQ(0, FilterCount(mGraph));
+    }
+}
+
+TEST_F(FileWriters, WithoutAFileSinkOrWithoutAFilterTheWritersFail) {
+    std::string folder = mFolder + "qv chains images\\deep";
+    CImageFileWriter images(&mGraph, "Images");
+    images.SetFilePath(folder.c_str());
+    // The image-sequence filter is not part of this system.
+    EXPECT_FALSE(images.Create());
+    EXPECT_FALSE(FileExists(folder));
+    CUntimedRenderer renderer(&mGraph, "Renderer");
+    EXPECT_TRUE(renderer.Create());
+    EXPECT_TRUE(renderer.GetRenderedInput() != nullptr);
+    CAudioRendererFilter sound(&mGraph, "Audio Renderer");
+    EXPECT_EQ(nullptr, sound.GetVideoInPin());
+    EXPECT_EQ(1, FilterCount(mGraph));
+}
+
+TEST(VideoRendererWrapper, IsTheGraphsRendererWhileItLives) {
+    CDirectShowGraph graph;
+    {
+        CVideoRenderer renderer(&graph, "Video Renderer");
+        EXPECT_EQ(&renderer, graph.GetVideoRenderer());
+    }
+    EXPECT_EQ(nullptr, graph.GetVideoRenderer());
+}
+
+TEST_F(TransformChain, DecodersAreTriedInPreferenceOrderAndTheirUseIsRecorded) {
+    std::string clip =
+        Clip("decoders.wav", "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=1 -ac 2");
+    std::string ini = mFolder + "qv chains decoders.ini";
+    DeleteFileA(ini.c_str());
+    mFiles.push_back(ini);
+    ClipInput input(&mGraph, clip);
+    ASSERT_TRUE(input.Opened());
+    // Our own filters stand in for decoders: the colour converter takes no sound,
+    // the cleaner is recorded as refused, the down-mixer takes it.
+    CDecoderInfo info;
+    info.GetIniProfile().SetIniFile(ini.c_str());
+    info.AddDefaultCodec(CLSID_SelvaneTimeCleaner, "Refused", false);
+    info.AddDefaultCodec(CLSID_SelvaneColorConverter, "Video only", false);
+    info.AddDefaultCodec(CLSID_SelvaneAudioChannelDownSampler, "Taker", false);
+    const GUID pcm = MEDIASUBTYPE_PCM;
+    info.SetUseDecoder(CLSID_SelvaneTimeCleaner, pcm, false);
+
+    CAudioTransformChain chain(&mGraph, input.Audio());
+    ASSERT_TRUE(chain.DynamicConnectDecoderList(&info));
+    EXPECT_TRUE(chain.GetDecoderId() == CLSID_SelvaneAudioChannelDownSampler);
+    EXPECT_EQ((std::vector<std::string>{"Source", "Splitter", "Decoder"}), FilterNames(mGraph));
+    struct Row {
+        const GUID* id;
+        bool allowed, decided;
+    } rows[] = {
+        {&CLSID_SelvaneTimeCleaner, false, true},
+        // A decoder that merely failed to connect stays allowed.
+        {&CLSID_SelvaneColorConverter, true, true},
+        {&CLSID_SelvaneAudioChannelDownSampler, true, true},
+    };
+    for (const Row& row : rows) {
+        bool dmo = true, decided = false;
+        EXPECT_EQ(row.allowed, info.UseDecoder(*row.id, pcm, dmo, decided));
+        EXPECT_EQ(row.decided, decided);
+        EXPECT_FALSE(dmo);
+    }
+    GUID subtype = GUID_NULL, decoder = GUID_NULL, decoder2 = GUID_NULL;
+    ULONG code = 0;
+    bool uncompressed = false;
+    ASSERT_TRUE(chain.GetStreamType(subtype, code, uncompressed, decoder, decoder2));
+    EXPECT_TRUE(subtype == pcm);
+    EXPECT_EQ(1u, code);
+    EXPECT_TRUE(uncompressed);
+    EXPECT_TRUE(decoder == CLSID_SelvaneAudioChannelDownSampler);
+    EXPECT_TRUE(decoder2 == GUID_NULL);
+    chain.Release();
+    EXPECT_EQ(2, FilterCount(mGraph));
+}
