@@ -6,6 +6,7 @@
 #include "graphengine/CFilterPin.h"
 #include "graphengine/CInputFilters2.h"
 #include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/CFileWriters.h"
 #include "graphengine/CRenderOutputFilters2.h"
 #include "graphengine/CTransformChain.h"
 #include "graphengine/tests/ChainTestKit.h"
@@ -296,6 +297,47 @@ TEST_F(OutputChains, ScalerOnlyForACropOrAnAspectChange) {
     bool crop = true;
     EXPECT_FALSE(chain.NeedScaler(nullptr, width, height, crop));
     EXPECT_FALSE(crop);
+}
+
+TEST_F(OutputChains, DvChainWritesThroughTheAviMultiplexerOnlyForAviDv) {
+    std::string out = mFolder + "qv outputs dv.out";
+    DeleteFileA(out.c_str());
+    mFiles.push_back(out);
+    {
+        ClipInput clip(&mGraph, VideoClip("dv source.avi"));
+        ASSERT_TRUE(clip.Opened());
+        FakeInput input(&mGraph);
+        input.stream = {clip.Video()};
+        CDvOutputFilters2 chain(&mGraph);
+        chain.SetSplitterType(kSplitterDv);
+        chain.SetFilePath(out.c_str());
+        ASSERT_TRUE(chain.Connect(&input));
+        EXPECT_EQ(nullptr, chain.GetMultiplexer());
+        EXPECT_EQ(0, CountNamed(mGraph, "AVI Mux"));
+        EXPECT_EQ(1, CountNamed(mGraph, "File Writer"));
+        EXPECT_NE(nullptr, clip.Video()->GetConnectedPin());
+        chain.Release();
+        EXPECT_EQ(0, CountNamed(mGraph, "File Writer"));
+        EXPECT_EQ(nullptr, clip.Video()->GetConnectedPin());
+    }
+    {
+        // Wine's file writer does not come back from connecting behind its
+        // AVI multiplexer: the AVI-DV road is checked up to its filters.
+        CDvOutputFilters2 chain(&mGraph);
+        chain.SetSplitterType(kSplitterAviDv);
+        chain.SetFilePath(out.c_str());
+        ASSERT_TRUE(chain.PrepareOutput(nullptr));
+        ASSERT_NE(nullptr, chain.GetMultiplexer());
+        EXPECT_EQ(1, CountNamed(mGraph, "AVI Mux"));
+        EXPECT_NE(nullptr, dynamic_cast<CStandardFileWriter*>(chain.GetWriter()));
+        chain.Release();
+        EXPECT_EQ(0, CountNamed(mGraph, "AVI Mux"));
+    }
+    FakeInput empty(&mGraph);
+    CDvOutputFilters2 chain(&mGraph);
+    chain.SetSplitterType(kSplitterDv);
+    chain.SetFilePath((mFolder + "qv outputs none.dv").c_str());
+    EXPECT_FALSE(chain.Connect(&empty)) << "no stream pin";
 }
 
 TEST_F(OutputChains, DvChainExistingFileByOption) {
