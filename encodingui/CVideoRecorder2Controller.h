@@ -87,7 +87,7 @@ public:
     static CString GetFrameRateText(double rate);
     static double GetFrameRate(const char* text);
 
-private:
+protected:
     CVideoSource2Controller mSourceController;
     CButton* mMoreButton;
     CComboBox* mSizeCombo;
