@@ -2,6 +2,7 @@
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
+#include "encodingui/UListenerUtils.h"
 #include "encodingui/UOutputAccess.h"
 #include "mediadata/CWmOutput2.h"
 #include "platform/standins/CRealSystem.h"
@@ -22,8 +23,8 @@ CRealProfileOutputController::~CRealProfileOutputController() {
 }
 
 bool CRealProfileOutputController::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == kMessageBroadcasterDied && mOutput && p == static_cast<CBroadcaster*>(mOutput))
-        mOutput = nullptr;
+    if (message == kMessageBroadcasterDied)
+        UListenerUtils::Forget(mOutput, p);
     return CObjectController2::ListenToMessage(message, p, q);
 }
 
@@ -32,15 +33,7 @@ void CRealProfileOutputController::SetObjectSelf(CPersistObject* object) {
     SetOutput(UOutputAccess::GetRealOutput(GetObjectA()));
 }
 
-void CRealProfileOutputController::SetOutput(CRealOutput* output) {
-    if (output == mOutput)
-        return;
-    if (mOutput)
-        mOutput->RemoveListener(this);
-    mOutput = output;
-    if (mOutput)
-        mOutput->AddListener(this);
-}
+void CRealProfileOutputController::SetOutput(CRealOutput* output) { UListenerUtils::Relisten(this, mOutput, output); }
 
 void CRealProfileOutputController::SetControls(CComboBox* profileCombo) { mProfileCombo = profileCombo; }
 

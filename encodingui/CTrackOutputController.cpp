@@ -1,6 +1,7 @@
 #include "encodingui/CTrackOutputController.h"
 
 #include "encodingui/UControlUtils.h"
+#include "encodingui/UListenerUtils.h"
 #include "encodingui/UOutputAccess.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
@@ -46,11 +47,8 @@ CTrackOutputController::~CTrackOutputController() {}
 bool CTrackOutputController::ListenToMessage(LONG message, void* p, void* q) {
     // A followed object that dies before the bound output lets go of it.
     if (message == kMessageBroadcasterDied) {
-        CBroadcaster* dying = static_cast<CBroadcaster*>(p);
-        if (mTrack && dying == static_cast<CBroadcaster*>(mTrack))
-            mTrack = nullptr;
-        if (mCodecs && dying == static_cast<CBroadcaster*>(mCodecs))
-            mCodecs = nullptr;
+        UListenerUtils::Forget(mTrack, p);
+        UListenerUtils::Forget(mCodecs, p);
     }
     return CObjectController2::ListenToMessage(message, p, q);
 }
@@ -75,15 +73,7 @@ void CTrackOutputController::SetDisableButton(CButton* button) {
     UWindowsUtils::ShowWindow(mDisableButton, false);
 }
 
-void CTrackOutputController::SetOutput(CTrackOutput* track) {
-    if (track == mTrack)
-        return;
-    if (mTrack)
-        mTrack->RemoveListener(this);
-    mTrack = track;
-    if (mTrack)
-        mTrack->AddListener(this);
-}
+void CTrackOutputController::SetOutput(CTrackOutput* track) { UListenerUtils::Relisten(this, mTrack, track); }
 
 ESplitterType CTrackOutputController::GetSplitterType() {
     return static_cast<ESplitterType>(UOutputAccess::GetSplitterType(GetObjectA()));

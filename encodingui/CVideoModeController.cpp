@@ -1,6 +1,7 @@
 #include "encodingui/CVideoModeController.h"
 
 #include "encodingui/UControlUtils.h"
+#include "encodingui/UListenerUtils.h"
 #include "encodingui/UOutputAccess.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
@@ -58,8 +59,7 @@ bool CVideoModeController::ListenToMessage(LONG message, void* p, void* q) {
         return true;
     }
     if (message == kMessageBroadcasterDied) {
-        if (mTrack && p == static_cast<CBroadcaster*>(mTrack))
-            mTrack = nullptr;
+        UListenerUtils::Forget(mTrack, p);
         UControlUtils::ForgetEntry(p, mBitrateCombo);
     }
     return CObjectController2::ListenToMessage(message, p, q);
@@ -70,15 +70,7 @@ void CVideoModeController::SetObjectSelf(CPersistObject* object) {
     SetOutput(UOutputAccess::GetVideoOutput(GetObjectA()));
 }
 
-void CVideoModeController::SetOutput(CTrackOutput* track) {
-    if (track == mTrack)
-        return;
-    if (mTrack)
-        mTrack->RemoveListener(this);
-    mTrack = track;
-    if (mTrack)
-        mTrack->AddListener(this);
-}
+void CVideoModeController::SetOutput(CTrackOutput* track) { UListenerUtils::Relisten(this, mTrack, track); }
 
 void CVideoModeController::SetControls(CComboBox* bitrateTypeCombo, CEntryCombo* bitrateCombo,
                                        CSliderCtrl* qualitySlider) {

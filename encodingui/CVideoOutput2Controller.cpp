@@ -383,7 +383,8 @@ void CVideoOutput2Controller::SetDefault() {
     SetDefaultBitrateType();
 }
 
-void CVideoOutput2Controller::ReflectOutputType() {
+// The choices the output's format allows; the frame-rate list only when asked.
+void CVideoOutput2Controller::EnableFormatChoices(bool frameRateCombo) {
     CFormatType* format = GetFormat();
     if (!format)
         return;
@@ -391,21 +392,24 @@ void CVideoOutput2Controller::ReflectOutputType() {
     DWORD flag1 = format->GetFlag1();
     UWindowsUtils::EnableWindow(mKeepSizeRadio, AllowSameSize(configure, flag1));
     UWindowsUtils::EnableWindow(mKeepFrameRateRadio, AllowSameFrameRate(configure, flag1));
-    UWindowsUtils::EnableWindow(mFrameRateCombo, AllowChangeFrameRate(configure, flag1));
+    if (frameRateCombo)
+        UWindowsUtils::EnableWindow(mFrameRateCombo, AllowChangeFrameRate(configure, flag1));
     UWindowsUtils::EnableWindow(mRegulateCheck, AllowChangeRegulateTimecode(configure, flag1));
 }
 
+void CVideoOutput2Controller::ReflectOutputType() { EnableFormatChoices(true); }
+
 void CVideoOutput2Controller::ReflectTvType() {
-    if (!GetObjectA())
-        return;
-    CFormatType* format = GetFormat();
-    if (!format)
-        return;
-    LONG configure = format->GetConfigureFlag();
-    DWORD flag1 = format->GetFlag1();
-    UWindowsUtils::EnableWindow(mKeepSizeRadio, AllowSameSize(configure, flag1));
-    UWindowsUtils::EnableWindow(mKeepFrameRateRadio, AllowSameFrameRate(configure, flag1));
-    UWindowsUtils::EnableWindow(mRegulateCheck, AllowChangeRegulateTimecode(configure, flag1));
+    if (GetObjectA())
+        EnableFormatChoices(false);
+}
+
+// Width and height fields for a free size, the list of fixed sizes otherwise.
+void CVideoOutput2Controller::ShowSizeFields(bool keep, bool freeSize) {
+    UWindowsUtils::ShowWindow(mWidthField, !keep && freeSize);
+    UWindowsUtils::ShowWindow(mSizeSeparator, !keep && freeSize);
+    UWindowsUtils::ShowWindow(mHeightField, !keep && freeSize);
+    UWindowsUtils::ShowWindow(mSizeCombo, !keep && !freeSize);
 }
 
 void CVideoOutput2Controller::ReflectCodec() {
@@ -430,10 +434,7 @@ void CVideoOutput2Controller::ReflectCodec() {
     codec = GetCodec();
     bool sizeAllowed = AllowSameSize(configure, flag1);
     bool freeSize = !codec || static_cast<CVideoCodecInfo*>(codec)->GetBlockSize() != 0;
-    UWindowsUtils::ShowWindow(mWidthField, !keepSize && freeSize);
-    UWindowsUtils::ShowWindow(mSizeSeparator, !keepSize && freeSize);
-    UWindowsUtils::ShowWindow(mHeightField, !keepSize && freeSize);
-    UWindowsUtils::ShowWindow(mSizeCombo, !keepSize && !freeSize);
+    ShowSizeFields(keepSize, freeSize);
     UWindowsUtils::EnableWindow(mKeepSizeRadio, sizeAllowed);
     if (!sizeAllowed)
         track->SetKeepSize(false);
@@ -460,10 +461,7 @@ void CVideoOutput2Controller::ReflectKeepSize() {
     UWindowsUtils::SetCheck(mSpecifySizeRadio, !keep);
     CCodecInfo* codec = GetCodec();
     bool freeSize = !GetTvOption() && codec && static_cast<CVideoCodecInfo*>(codec)->GetBlockSize() != 0;
-    UWindowsUtils::ShowWindow(mWidthField, !keep && freeSize);
-    UWindowsUtils::ShowWindow(mSizeSeparator, !keep && freeSize);
-    UWindowsUtils::ShowWindow(mHeightField, !keep && freeSize);
-    UWindowsUtils::ShowWindow(mSizeCombo, !keep && !freeSize);
+    ShowSizeFields(keep, freeSize);
 }
 
 void CVideoOutput2Controller::PopulateSizeCombo() {

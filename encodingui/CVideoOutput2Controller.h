@@ -102,6 +102,8 @@ public:
 private:
     void AddFrameRateChoice(double rate);
     CComboBox* FrameRateCombo() const;
+    void EnableFormatChoices(bool frameRateCombo);
+    void ShowSizeFields(bool keep, bool freeSize);
 
     CVideoInfo2* mVideoInfo;
     CButton* mAboutButton;

@@ -2,6 +2,7 @@
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
+#include "encodingui/UListenerUtils.h"
 #include "encodingui/UOutputAccess.h"
 #include "graphengine/CWmProfilesInfo.h"
 #include "mediadata/CWmOutput2.h"
@@ -25,8 +26,8 @@ CWmOutput2Controller::~CWmOutput2Controller() {
 }
 
 bool CWmOutput2Controller::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == kMessageBroadcasterDied && mOutput && p == static_cast<CBroadcaster*>(mOutput))
-        mOutput = nullptr;
+    if (message == kMessageBroadcasterDied)
+        UListenerUtils::Forget(mOutput, p);
     return CObjectController2::ListenToMessage(message, p, q);
 }
 
@@ -35,15 +36,7 @@ void CWmOutput2Controller::SetObjectSelf(CPersistObject* object) {
     SetOutput(UOutputAccess::GetWmOutput(GetObjectA()));
 }
 
-void CWmOutput2Controller::SetOutput(CWmOutput2* output) {
-    if (output == mOutput)
-        return;
-    if (mOutput)
-        mOutput->RemoveListener(this);
-    mOutput = output;
-    if (mOutput)
-        mOutput->AddListener(this);
-}
+void CWmOutput2Controller::SetOutput(CWmOutput2* output) { UListenerUtils::Relisten(this, mOutput, output); }
 
 void CWmOutput2Controller::SetControls(CComboBox* versionCombo, CComboBox* profileCombo) {
     mVersionCombo = versionCombo;

@@ -18,14 +18,12 @@ std::string UnixPath(const std::string& windowsPath) {
     return result;
 }
 
-namespace {
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text)
         quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
 }
-} // namespace
 
 std::string Run(const std::string& command, int* status) {
     std::string output;

@@ -7,6 +7,8 @@
 namespace ShellProbe {
 
 std::string UnixPath(const std::string& windowsPath);
+// The text in single quotes for the shell.
+std::string Quote(const std::string& text);
 // What the command printed; status gets its exit code.
 std::string Run(const std::string& command, int* status = nullptr);
 // key=value lines of ffprobe -show_entries for a stream ("a:0") or, with an

@@ -22,17 +22,6 @@ std::string ProgramFolder() {
     return folder.substr(0, folder.find_last_of('\\'));
 }
 
-std::string UnixPath(const std::string& windowsPath) {
-    WCHAR wide[MAX_PATH * 2];
-    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH * 2);
-    char* unixName = wine_get_unix_file_name(wide);
-    if (!unixName)
-        return std::string();
-    std::string result(unixName);
-    HeapFree(GetProcessHeap(), 0, unixName);
-    return result;
-}
-
 bool FileExists(const std::string& windowsPath) {
     return GetFileAttributesA(windowsPath.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -43,49 +32,6 @@ void SetBridgeLocation(const char* folder) {
     location.SetApplication(CffMpegBridgeLoader::kApplication);
     location.SetCurrentUser(false);
     location.SetTextValue(folder);
-}
-
-std::string Quote(const std::string& text) {
-    std::string quoted = "'";
-    for (char c : text)
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
-}
-
-std::string Run(const std::string& command, int* status) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) {
-        if (status)
-            *status = -1;
-        return output;
-    }
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        output.append(buffer, n);
-    int result = pclose(pipe);
-    if (status)
-        *status = result;
-    return output;
-}
-
-std::map<std::string, std::string> Probe(const std::string& windowsPath, const std::string& selector,
-                                         const std::string& entries) {
-    std::string command = "ffprobe -v error";
-    if (!selector.empty())
-        command += " -select_streams " + selector;
-    command +=
-        " -show_entries " + entries + " -of default=noprint_wrappers=1 " + Quote(UnixPath(windowsPath));
-    std::map<std::string, std::string> values;
-    std::istringstream lines(Run(command + " 2>/dev/null"));
-    std::string line;
-    while (std::getline(lines, line)) {
-        size_t equals = line.find('=');
-        if (equals != std::string::npos)
-            values[line.substr(0, equals)] = line.substr(equals + 1);
-    }
-    return values;
 }
 
 std::vector<std::string> PacketFlags(const std::string& windowsPath, const std::string& selector) {

@@ -2,6 +2,7 @@
 
 #include "graphengine/CQuickTimeDirectExporter.h"
 #include "platform/gtest/TestTempFolder.h"
+#include "commonfilters/tests/ShellProbe.h"
 
 #include <cmath>
 #include <cstdio>
@@ -9,39 +10,12 @@
 #include <string>
 #include <vector>
 
-extern "C" char* CDECL wine_get_unix_file_name(const WCHAR* dos);
-
 namespace {
 
-std::string UnixPath(const std::string& path) {
-    WCHAR wide[MAX_PATH * 2];
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide, MAX_PATH * 2);
-    char* unixName = wine_get_unix_file_name(wide);
-    if (!unixName)
-        return std::string();
-    std::string result(unixName);
-    HeapFree(GetProcessHeap(), 0, unixName);
-    return result;
-}
-
+// key=value of ffprobe's view of the file's first audio stream.
 std::map<std::string, std::string> Probe(const std::string& path) {
-    std::string command = "ffprobe -v error -select_streams a:0 -show_entries "
-                          "stream=codec_name,sample_rate,channels:format=duration,format_name "
-                          "-of default=noprint_wrappers=1 '" +
-                          UnixPath(path) + "'";
-    std::map<std::string, std::string> values;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return values;
-    char line[512];
-    while (std::fgets(line, sizeof line, pipe)) {
-        std::string text(line);
-        size_t eq = text.find('=');
-        if (eq != std::string::npos)
-            values[text.substr(0, eq)] = text.substr(eq + 1, text.find_last_not_of("\r\n") - eq);
-    }
-    pclose(pipe);
-    return values;
+    return ShellProbe::Probe(path, "a:0",
+                             "stream=codec_name,sample_rate,channels:format=duration,format_name");
 }
 
 // A track that needs no component: the queue alone.
