@@ -5,6 +5,9 @@
 #include "graphengine/CCompressorFilters.h"
 #include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CFileWriters.h"
+#include "graphengine/COutsideWriters.h"
+#include "graphengine/CQuickTimeWriters.h"
+#include "graphengine/CWmFileWriters2.h"
 #include "graphengine/CFilterTracker.h"
 #include "graphengine/CFormatType.h"
 #include "graphengine/CFormatTypes.h"
@@ -64,13 +67,43 @@ COutputFilter* UFilterUtils2::CreateOutput(CDirectShowGraph* graph, ESplitterTyp
     case 1200:
     case 1600:
         return new CStandardFileWriter(graph, "File Writer");
+    case 200:
+        return new CWmCodecFileWriter2(graph, "WMV Writer");
+    case 250:
+        return new CWmProfileFileWriter2(graph, "WMV Writer");
+    case 251:
+        return new CWmProfileResizingFileWriter2(graph, "WMV Writer");
+    case 300:
+    case 310:
+    case 400:
+    case 410:
+    case 420:
+        return new CDornelMpegWriter(graph, "Dornel MPEG Writer");
     case 350:
     case 900:
         return new CMediaFileWriter(graph, "File Writer");
+    case 600:
+        return new CQuickTimeFileWriter(graph, "QuickTime Writer");
+    case 610:
+    case 611:
+        return new CQuickTimeDvExportWriter(graph, "QuickTime DV Export");
+    case 620:
+        return new CQuickTimeFlcExportWriter(graph, "QuickTime FLC Export");
+    case 630:
+    case 631:
+        return new CQuickTime3gpExportWriter(graph, "QuickTime 3GP Export");
+    case 640:
+        return new CQuickTimeMp4ExportWriter(graph, "QuickTime MP4 Export");
+    case 650:
+        return new CQuickTimeAifExportWriter(graph, "QuickTime AIF Export");
+    case 1000:
+        return new CRealFileWriter(graph, "RealMedia Writer");
     case 1300:
         return new CFlashFileWriter(graph, "Flash Writer");
     case 1700:
         return new CImageFileWriter(graph, "File Writer");
+    case 1800:
+        return new CFtpFileWriter(graph, "File Writer");
     case 2000:
         return new CffMpeg1Writer(graph, "ff MPEG1 Writer");
     case 2022:

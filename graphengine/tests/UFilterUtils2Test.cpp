@@ -104,6 +104,23 @@ TEST_F(FilterUtilsTest, WriterPerFormatWithItsDisplayName) {
 
     for (LONG id : {0L, 290L, 490L, 495L, 800L, 1400L, 1900L, 3000L, 3010L, 4000L, 4010L, 9000L})
         EXPECT_EQ(nullptr, UFilterUtils2::CreateOutput(&graph, ESplitterType(id))) << id;
+
+    // The writers of the formats this product switches off are chosen all the same.
+    struct Named {
+        LONG id;
+        const char* name;
+    } named[] = {{200, "WMV Writer"},           {250, "WMV Writer"},
+                 {251, "WMV Writer"},           {300, "Dornel MPEG Writer"},
+                 {420, "Dornel MPEG Writer"},   {600, "QuickTime Writer"},
+                 {611, "QuickTime DV Export"},  {620, "QuickTime FLC Export"},
+                 {631, "QuickTime 3GP Export"}, {640, "QuickTime MP4 Export"},
+                 {650, "QuickTime AIF Export"}, {1000, "RealMedia Writer"},
+                 {1800, "File Writer"}};
+    for (const Named& row : named) {
+        std::unique_ptr<COutputFilter> writer(UFilterUtils2::CreateOutput(&graph, ESplitterType(row.id)));
+        ASSERT_NE(nullptr, writer) << row.id;
+        EXPECT_STREQ(row.name, writer->GetName()) << row.id;
+    }
 }
 
 TEST_F(FilterUtilsTest, MultiplexersComeFromTheRegistry) {
