@@ -1,0 +1,112 @@
+#include "graphengine/CFileInputFilters2.h"
+
+#include "commonfilters/FilterInterfaces.h"
+#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/CFileSourceFilter.h"
+#include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/CSplitterInfo.h"
+#include "windowsutils/UFileUtils.h"
+
+namespace {
+
+const GUID kAsfReader = {0x187463A0, 0x5BB7, 0x11D3, {0xAC, 0xBE, 0x00, 0x80, 0xC7, 0x5E, 0x24, 0x6E}};
+const GUID kWmMediaSource = {0x6B6D0800, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0, 0xD1, 0x01, 0x29, 0xC0}};
+const GUID k3ivxSplitter = {0x52B63861, 0xDC93, 0x11CE, {0xA0, 0x99, 0x00, 0xAA, 0x00, 0x47, 0x9A, 0x58}};
+
+CFileFilterData* Registry() {
+    return CSplitterInfo::sSplitterInfo ? &CSplitterInfo::sSplitterInfo->GetFilterData() : nullptr;
+}
+
+} // namespace
+
+CFileInputFilters2::CFileInputFilters2(CDirectShowGraph* graph)
+    : CSplitterInputFilters2(graph), mQuickTimeBlock(true) {}
+
+CFileInputFilters2::CFileInputFilters2(const CFileInputFilters2& other)
+    : CSplitterInputFilters2(other), mFilePath(other.mFilePath), mQuickTimeBlock(other.mQuickTimeBlock) {}
+
+CFileInputFilters2& CFileInputFilters2::operator=(const CFileInputFilters2& other) {
+    if (this != &other) {
+        CSplitterInputFilters2::operator=(other);
+        mFilePath = other.mFilePath;
+        mQuickTimeBlock = other.mQuickTimeBlock;
+    }
+    return *this;
+}
+
+CFileInputFilters2::~CFileInputFilters2() {}
+
+bool CFileInputFilters2::CreateAndConnect() {
+    if (CSplitterInputFilters2::CreateAndConnect())
+        return true;
+    SetErrorText("Unable to create file input filters.");
+    return false;
+}
+
+bool CFileInputFilters2::CreateInput() {
+    if (!mInputFilter)
+        mInputFilter = new CFileSourceFilter(mGraph, "File");
+    mInputFilter->Release();
+    mInputFilter->SetFilePath(mFilePath);
+    mInputFilter->SetId(mInputId, false, false, false);
+    if (mInputFilter->Create()) {
+        IQuickTimeDecoderOption* option = nullptr;
+        if (SUCCEEDED(mInputFilter->GetFilter()->QueryInterface(IID_IQuickTimeDecoderOption,
+                                                                 reinterpret_cast<void**>(&option)))) {
+            option->SetOption(mQuickTimeBlock ? 1 : 0);
+            option->Release();
+        }
+        ResetErrorText();
+        return true;
+    }
+    SetErrorText("Unable to create file source.");
+    DeleteInputFilter();
+    return false;
+}
+
+bool CFileInputFilters2::DynamicConnectInput() {
+    return DynamicConnectInputPreferedPath() || DynamicConnectInputAllPath();
+}
+
+bool CFileInputFilters2::DynamicConnectFileSource(CFilterData* source) {
+    return CSplitterInputFilters2::DynamicConnectFileSource(source);
+}
+
+bool CFileInputFilters2::DynamicConnectInputPreferedPath() {
+    CFileFilterData* registry = Registry();
+    if (!registry)
+        return false;
+    CString extension = UFileUtils::GetFileExtension(mFilePath);
+    extension.MakeLower();
+    CFileExtensionFilterData* entry = registry->FindExtension(extension);
+    if (!entry)
+        return false;
+    for (int i = 0; i < entry->GetFilterCount(); ++i)
+        if (DynamicConnectFileSource(entry->GetFilter(i)))
+            return true;
+    return false;
+}
+
+bool CFileInputFilters2::DynamicConnectInputAllPath() {
+    CFileFilterData* registry = Registry();
+    if (!registry)
+        return false;
+    for (int i = 0; i < registry->GetFileSourceCount(); ++i)
+        if (DynamicConnectFileSource(registry->GetFileSource(i)))
+            return true;
+    return false;
+}
+
+void CFileInputFilters2::ReconnectSeeker() {
+    if (!mGraph)
+        return;
+    CFilterPin* video = GetVideoPin(kOutputProcessing, 0);
+    CFilterPin* audio = GetAudioPin(kOutputProcessing, 0);
+    bool audioSeeks = mInputFilter && GetAudioPinCount(kOutputProcessing) > 0 &&
+                      (mInputFilter->GetId() == kAsfReader || mInputFilter->GetId() == kWmMediaSource ||
+                       (mSplitters[0] && mSplitters[0]->GetId() == k3ivxSplitter));
+    if (audioSeeks)
+        mGraph->ReconnectSeeker(audio ? audio : video);
+    else
+        mGraph->ReconnectSeeker(video ? video : audio);
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "graphengine/CSplitterInputFilters2.h"
+
+// The input of a media file. Without a source id it tries the sources the
+// file-type registry lists for the file's extension, then every registered
+// source, until one yields audio or video pins.
+class CFileInputFilters2 : public CSplitterInputFilters2 {
+public:
+    explicit CFileInputFilters2(CDirectShowGraph* graph);
+    CFileInputFilters2(const CFileInputFilters2& other);
+    CFileInputFilters2& operator=(const CFileInputFilters2& other);
+    ~CFileInputFilters2() override;
+
+    void SetFilePath(const char* path) override { mFilePath = path ? path : ""; }
+    bool CreateAndConnect() override;
+    bool CreateInput() override;
+    bool DynamicConnectInput() override;
+    bool DynamicConnectFileSource(CFilterData* source) override;
+
+    virtual bool DynamicConnectInputPreferedPath();
+    virtual bool DynamicConnectInputAllPath();
+    // Seeks through the audio of the sources whose video pin does not seek.
+    virtual void ReconnectSeeker();
+
+    void SetQuickTimeBlock(bool block) { mQuickTimeBlock = block; }
+    const CString& GetFilePath() const { return mFilePath; }
+
+protected:
+    CString mFilePath;
+    bool mQuickTimeBlock;
+};
