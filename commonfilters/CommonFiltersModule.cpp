@@ -16,11 +16,13 @@
 #include "commonfilters/CTestSourceFilters.h"
 #include "commonfilters/CTimeStampFilters.h"
 #include "commonfilters/CUntimedRendererFilter.h"
+#include "commonfilters/CVideoPropertyPages.h"
 #include "commonfilters/CVideoScalerFilter.h"
 #include "commonfilters/FilterIdentifiers.h"
 #include "platform/dshowbase/AMovieSetup.h"
 #include "platform/dshowbase/CFactoryTemplate.h"
 
+#include <new>
 #include <uuids.h>
 
 // The filter module: its class-factory table and the COM entry points.
@@ -32,8 +34,8 @@ const AMOVIESETUP_MEDIATYPE kAudioType = {&MEDIATYPE_Audio, &GUID_NULL};
 const AMOVIESETUP_MEDIATYPE kStreamType = {&MEDIATYPE_Stream, &GUID_NULL};
 const AMOVIESETUP_MEDIATYPE kAnyType = {&GUID_NULL, &GUID_NULL};
 
-AMOVIESETUP_PIN Pin(const WCHAR *name, bool output, const AMOVIESETUP_MEDIATYPE *type, bool rendered = false,
-                    const WCHAR *connectsTo = nullptr) {
+AMOVIESETUP_PIN Pin(const WCHAR* name, bool output, const AMOVIESETUP_MEDIATYPE* type, bool rendered = false,
+                    const WCHAR* connectsTo = nullptr) {
     return {name, rendered, output, FALSE, FALSE, &GUID_NULL, connectsTo, 1, type};
 }
 
@@ -89,7 +91,7 @@ QV_SETUP(kGifEncoder, CLSID_SelvaneGifEncoder, L"Selvane GIF Encoder", kVideoTra
 QV_SETUP(kJpgEncoder, CLSID_SelvaneJpgEncoder, L"Selvane JPG Encoder", kVideoTransformPins);
 
 // Filters that are registered but not built into this module yet.
-CUnknown *CALLBACK NotYetAvailable(LPUNKNOWN, HRESULT *phr) {
+CUnknown* CALLBACK NotYetAvailable(LPUNKNOWN, HRESULT* phr) {
     if (phr)
         *phr = E_NOTIMPL;
     return nullptr;
@@ -133,6 +135,59 @@ CFactoryTemplate g_Templates[] = {
 };
 int g_cTemplates = sizeof(g_Templates) / sizeof(g_Templates[0]);
 
+// The property pages: created by class id like the filters, but no filter
+// rows, so the filter registration never lists them.
+namespace {
+
+const CFactoryTemplate kPages[] = {
+    {L"Video Color Property Page", &CLSID_VideoColorPropertyPage, CVideoColorPage::CreateInstance, nullptr,
+     nullptr},
+    {L"Video Scaling Property Page", &CLSID_VideoScalingPropertyPage, CVideoScalingPage::CreateInstance,
+     nullptr, nullptr},
+    {L"Video Size Property Page", &CLSID_VideoSizePropertyPage, CVideoSizePage::CreateInstance, nullptr,
+     nullptr},
+    {L"Video Specify Property Page", &CLSID_VideoSpecifyPropertyPage, CVideoSpecifyPage::CreateInstance,
+     nullptr, nullptr},
+    {L"Frame Rate Property Page", &CLSID_PulseRegulatorPropertyPage, CFrameRatePage::CreateInstance, nullptr,
+     nullptr},
+};
+
+HRESULT RegisterPages(bool registering) {
+    WCHAR path[MAX_PATH];
+    DWORD length = GetModuleFileNameW(GetModuleInstance(), path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return E_FAIL;
+    HRESULT result = S_OK;
+    for (const CFactoryTemplate& page : kPages) {
+        HRESULT hr = registering ? AMovieSetupRegisterServer(*page.m_ClsID, page.m_Name, path)
+                                 : AMovieSetupUnregisterServer(*page.m_ClsID);
+        if (SUCCEEDED(result))
+            result = hr;
+    }
+    return result;
+}
+
+} // namespace
+
+// The module's class-object entry: the pages first, then the filter table.
+STDAPI ModuleGetClassObject(REFCLSID clsid, REFIID riid, void** object) {
+    CheckPointer(object, E_POINTER);
+    *object = nullptr;
+    for (const CFactoryTemplate& page : kPages) {
+        if (!page.IsClassID(clsid))
+            continue;
+        if (!IsEqualIID(riid, IID_IUnknown) && !IsEqualIID(riid, IID_IClassFactory))
+            return E_NOINTERFACE;
+        CClassFactory* factory = new (std::nothrow) CClassFactory(&page);
+        if (!factory)
+            return E_OUTOFMEMORY;
+        factory->AddRef();
+        *object = static_cast<IClassFactory*>(factory);
+        return S_OK;
+    }
+    return DllGetClassObject(clsid, riid, object);
+}
+
 // The module carries the system's FFmpeg libraries, which cannot be unloaded
 // and loaded again in one process: once used, it stays loaded.
 static void KeepModuleLoaded() {
@@ -147,10 +202,13 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
 
 STDAPI DllRegisterServer() {
     KeepModuleLoaded();
-    return AMovieDllRegisterServer2(TRUE);
+    HRESULT hr = AMovieDllRegisterServer2(TRUE);
+    return SUCCEEDED(hr) ? RegisterPages(true) : hr;
 }
 
 STDAPI DllUnregisterServer() {
     KeepModuleLoaded();
-    return AMovieDllRegisterServer2(FALSE);
+    HRESULT pages = RegisterPages(false);
+    HRESULT hr = AMovieDllRegisterServer2(FALSE);
+    return SUCCEEDED(hr) ? pages : hr;
 }
