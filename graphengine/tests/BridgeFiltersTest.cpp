@@ -460,6 +460,31 @@ TEST_F(BridgeFiltersTest, DvBridgesSplitTheStreamForPreviewAndCapture) {
     }
 }
 
+// Copies keep the upstream chain and the settings but own wrappers of their own,
+// so the original and each copy delete only what is theirs.
+TEST_F(BridgeFiltersTest, CopiesOwnTheirWrappers) {
+    CFakeInput upstream(&mGraph);
+    upstream.mAudio[kOutputProcessing] = {mAudioOut.get()};
+    std::unique_ptr<CAudioIndicatorBridge> bridge(new CAudioIndicatorBridge(&mGraph));
+    bridge->SetSampleRate(44100);
+    ASSERT_TRUE(bridge->Connect(&upstream));
+    bridge->SetErrorText("kept");
+    {
+        CAudioIndicatorBridge copy(*bridge);
+        EXPECT_EQ(&upstream, copy.GetUpstream());
+        EXPECT_STREQ("kept", (const char*)copy.GetErrorText());
+        EXPECT_NE(bridge->GetTee(), copy.GetTee());
+        EXPECT_EQ(nullptr, copy.GetTee()->GetFilter());
+        CDvAviBridge dv(&mGraph), other(&mGraph);
+        other = dv;
+        EXPECT_NE(dv.GetSplitter2(), other.GetSplitter2());
+    }
+    EXPECT_TRUE(Joined(bridge->GetTee()->GetInputPin(), mAudioOut.get()));
+    bridge->Disconnect();
+    bridge.reset();
+    EXPECT_EQ(1, FiltersInGraph()); // the source alone
+}
+
 // A bridge filter that cannot be made fails the connection; teardown takes away what was made.
 TEST_F(BridgeFiltersTest, MissingBridgeFilterFailsTheConnection) {
     mIndicator.reset();
