@@ -221,3 +221,69 @@ TEST(AifExport, AnswersTheSettingsAndFileTypeInterfaces) {
     sink->Release();
     EXPECT_EQ(0u, f->Release());
 }
+
+namespace {
+
+// Both pins of the movie decoder into the DV export filter.
+struct DvExport {
+    CTestGraph graph;
+    IBaseFilter* decoder = CreateFilter(CLSID_SelvaneQuickTimeDecoder);
+    IBaseFilter* exporter = CreateFilter(CLSID_SelvaneQtDvExport);
+    std::string target;
+    int connected = 0;
+
+    DvExport(const char* clip, const char* name) : target(TempFile(name)) {
+        DeleteFileA(target.c_str());
+        if (!decoder || !exporter)
+            return;
+        IFileSourceFilter* source = Query<IFileSourceFilter>(decoder, IID_IFileSourceFilter);
+        source->Load(Wide(Clip(clip)).c_str(), nullptr);
+        source->Release();
+        IFileSinkFilter* sink = Query<IFileSinkFilter>(exporter, IID_IFileSinkFilter);
+        sink->SetFileName(Wide(target).c_str(), nullptr);
+        sink->Release();
+        graph.Add(decoder, L"Decoder");
+        graph.Add(exporter, L"Export");
+        for (int i = 0; i < 2; ++i) {
+            IPin* out = FindPin(decoder, PINDIR_OUTPUT, i);
+            IPin* in = FindPin(exporter, PINDIR_INPUT, i);
+            if (out && in && SUCCEEDED(graph.Graph()->Connect(out, in)))
+                ++connected;
+            if (out)
+                out->Release();
+            if (in)
+                in->Release();
+        }
+    }
+    ~DvExport() {
+        graph.Stop();
+        if (decoder)
+            decoder->Release();
+        if (exporter)
+            exporter->Release();
+    }
+};
+
+} // namespace
+
+// Two seconds of 25 frames/s pictures and tone become a PAL DV file; its
+// frames and sound are checked by the probe that follows this program.
+TEST(DvExport, WritesThePicturesAndSoundOfTheMovieToADvFile) {
+    DvExport e("clip.mov", "export.dv");
+    ASSERT_TRUE(e.decoder && e.exporter);
+    ASSERT_EQ(2, e.connected);
+    IQuickTimeExportFileType* type = Query<IQuickTimeExportFileType>(e.exporter, IID_IQuickTimeAifFileType);
+    ASSERT_NE(nullptr, type);
+    LONG code = 0;
+    type->GetFileType(&code);
+    type->Release();
+    EXPECT_EQ(LONG('dvc!'), code);
+    ASSERT_TRUE(SUCCEEDED(e.graph.Run()));
+    EXPECT_TRUE(e.graph.WaitForCompletion(30000));
+    e.graph.Stop();
+    const std::vector<BYTE> bytes = ReadFile(e.target);
+    // The clip runs at 25 frames/s: PAL DV frames of 144000 bytes, 50 of them.
+    ASSERT_EQ(0u, bytes.size() % 144000) << bytes.size();
+    EXPECT_NEAR(50.0, double(bytes.size() / 144000), 2.0);
+    CopyFileA(e.target.c_str(), (std::string(getenv("QV_MOVIE_CLIPS")) + "\\exported.dv").c_str(), FALSE);
+}
