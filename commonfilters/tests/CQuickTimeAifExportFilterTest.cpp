@@ -266,24 +266,32 @@ struct DvExport {
 
 } // namespace
 
-// Two seconds of 25 frames/s pictures and tone become a PAL DV file; its
-// frames and sound are checked by the probe that follows this program.
+// Two seconds of pictures and tone become a DV file of the standard nearest
+// the clip's rate; the probe that follows this program reads its streams.
 TEST(DvExport, WritesThePicturesAndSoundOfTheMovieToADvFile) {
-    DvExport e("clip.mov", "export.dv");
-    ASSERT_TRUE(e.decoder && e.exporter);
-    ASSERT_EQ(2, e.connected);
-    IQuickTimeExportFileType* type = Query<IQuickTimeExportFileType>(e.exporter, IID_IQuickTimeAifFileType);
-    ASSERT_NE(nullptr, type);
-    LONG code = 0;
-    type->GetFileType(&code);
-    type->Release();
-    EXPECT_EQ(LONG('dvc!'), code);
-    ASSERT_TRUE(SUCCEEDED(e.graph.Run()));
-    EXPECT_TRUE(e.graph.WaitForCompletion(30000));
-    e.graph.Stop();
-    const std::vector<BYTE> bytes = ReadFile(e.target);
-    // The clip runs at 25 frames/s: PAL DV frames of 144000 bytes, 50 of them.
-    ASSERT_EQ(0u, bytes.size() % 144000) << bytes.size();
-    EXPECT_NEAR(50.0, double(bytes.size() / 144000), 2.0);
-    CopyFileA(e.target.c_str(), (std::string(getenv("QV_MOVIE_CLIPS")) + "\\exported.dv").c_str(), FALSE);
+    const struct {
+        const char *clip, *copy;
+        size_t frameBytes; // a PAL DV frame is 144000 bytes, an NTSC one 120000
+        double frames;
+    } rows[] = {{"clip.mov", "exported.dv", 144000, 50}, {"ntsc.mov", "exported_ntsc.dv", 120000, 60}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clip);
+        DvExport e(row.clip, row.copy);
+        ASSERT_TRUE(e.decoder && e.exporter);
+        ASSERT_EQ(2, e.connected);
+        IQuickTimeExportFileType* type =
+            Query<IQuickTimeExportFileType>(e.exporter, IID_IQuickTimeAifFileType);
+        ASSERT_NE(nullptr, type);
+        LONG code = 0;
+        type->GetFileType(&code);
+        type->Release();
+        EXPECT_EQ(LONG('dvc!'), code);
+        ASSERT_TRUE(SUCCEEDED(e.graph.Run()));
+        EXPECT_TRUE(e.graph.WaitForCompletion(30000));
+        e.graph.Stop();
+        const std::vector<BYTE> bytes = ReadFile(e.target);
+        ASSERT_EQ(0u, bytes.size() % row.frameBytes) << bytes.size();
+        EXPECT_NEAR(row.frames, double(bytes.size() / row.frameBytes), 2.0);
+        CopyFileA(e.target.c_str(), (std::string(getenv("QV_MOVIE_CLIPS")) + "\\" + row.copy).c_str(), FALSE);
+    }
 }
