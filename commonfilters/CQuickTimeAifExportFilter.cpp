@@ -237,16 +237,25 @@ CUnknown* CALLBACK CQuickTimeAifExportFilter::CreateInstance(LPUNKNOWN outer, HR
 }
 
 CQuickTimeAifExportFilter::CQuickTimeAifExportFilter(LPUNKNOWN outer, HRESULT* phr)
-    : CSmartRenderedFilter(TEXT("Selvane QT AIFF Export"), outer, &mFilterLock, CLSID_SelvaneQtAifExport,
-                           phr),
-      mVideoPin(nullptr), mAudioPin(nullptr), mSeeking(nullptr) {
+    : CQuickTimeAifExportFilter(outer, phr, TEXT("Selvane QT AIFF Export"), CLSID_SelvaneQtAifExport,
+                                FourCC('A', 'I', 'F', 'F'), -1, -1) {}
+
+CQuickTimeAifExportFilter::CQuickTimeAifExportFilter(LPUNKNOWN outer, HRESULT* phr, LPCTSTR name,
+                                                     REFCLSID clsid, OSType fileType, LONG videoCodec,
+                                                     LONG audioCodec)
+    : CSmartRenderedFilter(name, outer, &mFilterLock, clsid, phr), mVideoPin(nullptr), mAudioPin(nullptr),
+      mSeeking(nullptr) {
     mFileName[0] = 0;
-    mEngine.SetFileType(FourCC('A', 'I', 'F', 'F'));
+    mEngine.SetFileType(fileType);
     HRESULT hr = S_OK;
     mVideoPin = new CQuickTimeExportInputPin(this, &mFilterLock, &hr, true);
     mAudioPin = new CQuickTimeExportInputPin(this, &mFilterLock, &hr, false);
     if (phr && (!mVideoPin || !mAudioPin))
         *phr = E_OUTOFMEMORY;
+    if (mVideoPin && mAudioPin) {
+        mVideoPin->SetCodec(videoCodec);
+        mAudioPin->SetCodec(audioCodec);
+    }
 }
 
 CQuickTimeAifExportFilter::~CQuickTimeAifExportFilter() {

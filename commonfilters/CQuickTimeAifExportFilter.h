@@ -112,6 +112,11 @@ public:
     CQuickTimeExportInputPin* AudioPin() { return mAudioPin; }
     bool IsStopped() const { return m_State == State_Stopped; }
 
+protected:
+    // A twin writing another file type; a codec other than -1 enables both pins at once.
+    CQuickTimeAifExportFilter(LPUNKNOWN outer, HRESULT* phr, LPCTSTR name, REFCLSID clsid, OSType fileType,
+                              LONG videoCodec, LONG audioCodec);
+
 private:
     CCritSec mFilterLock;
     CSlvCriticalSection mReceiveLock;

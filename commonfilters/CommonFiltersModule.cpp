@@ -11,6 +11,7 @@
 #include "commonfilters/CPulseRegulatorFilter.h"
 #include "commonfilters/CQuickTimeAifExportFilter.h"
 #include "commonfilters/CQuickTimeDecoderFilter.h"
+#include "commonfilters/CQuickTimeDvExportFilter.h"
 #include "commonfilters/CSimpleMuxFilter.h"
 #include "commonfilters/CSnapShootFilter.h"
 #include "commonfilters/CTestSourceFilters.h"
@@ -90,13 +91,6 @@ QV_SETUP(kBmpEncoder, CLSID_SelvaneBmpEncoder, L"Selvane BMP Encoder", kVideoTra
 QV_SETUP(kGifEncoder, CLSID_SelvaneGifEncoder, L"Selvane GIF Encoder", kVideoTransformPins);
 QV_SETUP(kJpgEncoder, CLSID_SelvaneJpgEncoder, L"Selvane JPG Encoder", kVideoTransformPins);
 
-// Filters that are registered but not built into this module yet.
-CUnknown* CALLBACK NotYetAvailable(LPUNKNOWN, HRESULT* phr) {
-    if (phr)
-        *phr = E_NOTIMPL;
-    return nullptr;
-}
-
 #define QV_ROW(setup, create)                                                                                \
     { setup.strName, setup.clsID, create, nullptr, &setup }
 
@@ -113,7 +107,7 @@ CFactoryTemplate g_Templates[] = {
     QV_ROW(kAudioTest, CAudioTestFilter::CreateInstance),
     QV_ROW(kUntimedRenderer, CUntimedRendererFilter::CreateInstance),
     QV_ROW(kLameDll, CLameDllEncoderFilter::CreateInstance),
-    QV_ROW(kQtDvExport, NotYetAvailable),
+    QV_ROW(kQtDvExport, CQuickTimeDvExportFilter::CreateInstance),
     QV_ROW(kQtAifExport, CQuickTimeAifExportFilter::CreateInstance),
     QV_ROW(kFileWriter, CFileWriterFilter::CreateInstance),
     QV_ROW(kWavMux, CWavMuxFilter::CreateInstance),

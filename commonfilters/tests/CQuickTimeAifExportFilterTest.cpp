@@ -221,3 +221,77 @@ TEST(AifExport, AnswersTheSettingsAndFileTypeInterfaces) {
     sink->Release();
     EXPECT_EQ(0u, f->Release());
 }
+
+namespace {
+
+// Both pins of the movie decoder into the DV export filter.
+struct DvExport {
+    CTestGraph graph;
+    IBaseFilter* decoder = CreateFilter(CLSID_SelvaneQuickTimeDecoder);
+    IBaseFilter* exporter = CreateFilter(CLSID_SelvaneQtDvExport);
+    std::string target;
+    int connected = 0;
+
+    DvExport(const char* clip, const char* name) : target(TempFile(name)) {
+        DeleteFileA(target.c_str());
+        if (!decoder || !exporter)
+            return;
+        IFileSourceFilter* source = Query<IFileSourceFilter>(decoder, IID_IFileSourceFilter);
+        source->Load(Wide(Clip(clip)).c_str(), nullptr);
+        source->Release();
+        IFileSinkFilter* sink = Query<IFileSinkFilter>(exporter, IID_IFileSinkFilter);
+        sink->SetFileName(Wide(target).c_str(), nullptr);
+        sink->Release();
+        graph.Add(decoder, L"Decoder");
+        graph.Add(exporter, L"Export");
+        for (int i = 0; i < 2; ++i) {
+            IPin* out = FindPin(decoder, PINDIR_OUTPUT, i);
+            IPin* in = FindPin(exporter, PINDIR_INPUT, i);
+            if (out && in && SUCCEEDED(graph.Graph()->Connect(out, in)))
+                ++connected;
+            if (out)
+                out->Release();
+            if (in)
+                in->Release();
+        }
+    }
+    ~DvExport() {
+        graph.Stop();
+        if (decoder)
+            decoder->Release();
+        if (exporter)
+            exporter->Release();
+    }
+};
+
+} // namespace
+
+// Two seconds of pictures and tone become a DV file of the standard nearest
+// the clip's rate; the probe that follows this program reads its streams.
+TEST(DvExport, WritesThePicturesAndSoundOfTheMovieToADvFile) {
+    const struct {
+        const char *clip, *copy;
+        size_t frameBytes; // a PAL DV frame is 144000 bytes, an NTSC one 120000
+        double frames;
+    } rows[] = {{"clip.mov", "exported.dv", 144000, 50}, {"ntsc.mov", "exported_ntsc.dv", 120000, 60}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.clip);
+        DvExport e(row.clip, row.copy);
+        ASSERT_TRUE(e.decoder && e.exporter);
+        ASSERT_EQ(2, e.connected);
+        IQuickTimeExportFileType* type =
+            Query<IQuickTimeExportFileType>(e.exporter, IID_IQuickTimeAifFileType);
+        ASSERT_NE(nullptr, type);
+        LONG code = 0;
+        type->GetFileType(&code);
+        type->Release();
+        EXPECT_EQ(LONG('dvc!'), code);
+        ASSERT_TRUE(SUCCEEDED(e.graph.Run()));
+        EXPECT_TRUE(e.graph.WaitForCompletion(30000));
+        e.graph.Stop();
+        const std::vector<BYTE> bytes = ReadFile(e.target);
+        ASSERT_EQ(0u, bytes.size() % row.frameBytes) << bytes.size();
+        EXPECT_NEAR(row.frames, double(bytes.size() / row.frameBytes), 2.0);
+        CopyFileA(e.target.c_str(), (std::string(getenv("QV_MOVIE_CLIPS")) + "\\" + row.copy).c_str(), FALSE);
+    }
+}

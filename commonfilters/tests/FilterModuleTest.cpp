@@ -28,7 +28,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneAudioTestFilter, "Selvane Audio Test Filter", true},
     {&CLSID_SelvaneUntimedRenderer, "Selvane Untimed Renderer", true},
     {&CLSID_SelvaneLameDllInterface, "Selvane Lame DLL Interface", true},
-    {&CLSID_SelvaneQtDvExport, "Selvane QT DV Export", false},
+    {&CLSID_SelvaneQtDvExport, "Selvane QT DV Export", true},
     {&CLSID_SelvaneQtAifExport, "Selvane QT AIF Export", true},
     {&CLSID_SelvaneFileWriter, "Selvane File Writer", true},
     {&CLSID_SelvaneWavMux, "Selvane Wav Mux", true},

@@ -30,6 +30,9 @@ head -c $((size * 60 / 100)) long.mp4 > cut.mp4
 echo "no movie in here" > text.mp4
 printf '1\n00:00:00,000 --> 00:00:01,000\nwords\n' > words.srt
 ff -i words.srt -c:s srt text.mkv
+# The 29.97 frames/s picture an NTSC DV export is made from.
+ff -f lavfi -i "color=c=green:size=160x120:rate=30000/1001:duration=2" -f lavfi -i "$(tone 2)" -ac 2 \
+    -c:v libx264 -pix_fmt yuv420p -c:a pcm_s16be ntsc.mov
 # Six seconds of picture with one second of sound.
 ff -f lavfi -i "$(pic 160x120 6)" -f lavfi -i "$(tone 1)" -ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac \
     short_sound.mp4

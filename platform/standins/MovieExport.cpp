@@ -1,7 +1,14 @@
 #include "platform/standins/MovieExport.h"
 #include "platform/standins/MovieToolboxPrivate.h"
 
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -19,12 +26,14 @@ struct DataSource {
 };
 
 // What each file type writes: 'AIFF' the first sound source as big-endian
-// PCM; other sources are pulled and left out, so their producers never wait.
+// PCM; 'dvc!' the first picture source as DV frames with the first sound
+// source beside it. Other sources are pulled and left out, so their
+// producers never wait.
 struct ExportFormat {
     OSType fileType;
     const char* muxer;
 };
-const ExportFormat kFormats[] = {{FourCC('A', 'I', 'F', 'F'), "aiff"}};
+const ExportFormat kFormats[] = {{FourCC('A', 'I', 'F', 'F'), "aiff"}, {FourCC('d', 'v', 'c', '!'), "dv"}};
 
 } // namespace
 
@@ -117,12 +126,335 @@ template <typename T> T Property(const DataSource& s, OSType type, T fallback) {
     return value;
 }
 
+// The DV writer: pictures scaled to the DV frame of the nearest standard
+// (720x480 at 29.97 or 720x576 at 25) and repeated or skipped to its constant
+// rate; sound converted to 48 kHz 16-bit stereo and padded with silence so
+// the last frames are not lost for want of sound.
+class DvWriter {
+public:
+    ~DvWriter() {
+        sws_freeContext(mScale);
+        swr_free(&mResample);
+        av_frame_free(&mFrame);
+        av_packet_free(&mPacket);
+        avcodec_free_context(&mEncoder);
+        if (mOut) {
+            avio_closep(&mOut->pb);
+            avformat_free_context(mOut);
+        }
+    }
+
+    OSErr Open(const std::string& path, const DataSource& video, const DataSource* sound) {
+        int32_t temporal[3] = {0, 0, 0};
+        if (video.property)
+            video.property(video.refCon, video.id, scTemporalSettingsType, temporal);
+        const double rate = double(temporal[1]) / 65536.0;
+        const Fixed height = Property<Fixed>(video, movieExportHeight, 0) >> 16;
+        mPal = rate > 0 ? std::fabs(rate - 25) < std::fabs(rate - 29.97) : height > 480;
+        mRate = mPal ? AVRational{25, 1} : AVRational{30000, 1001};
+        if (sound) {
+            mChannels = Property<int16_t>(*sound, scSoundChannelCountType, 2);
+            mBits = Property<int16_t>(*sound, scSoundSampleSizeType, 16);
+            mSoundRate =
+                int(Property<UnsignedFixed>(*sound, scSoundSampleRateType, UnsignedFixed(44100) << 16) >> 16);
+            if (mChannels < 1 || mChannels > 8 || (mBits != 8 && mBits != 16) || mSoundRate < 1)
+                return paramErr;
+        }
+        if (avformat_alloc_output_context2(&mOut, nullptr, "dv", nullptr) < 0 || !mOut)
+            return cantCreateSingleForkFile;
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_DVVIDEO);
+        mEncoder = codec ? avcodec_alloc_context3(codec) : nullptr;
+        mFrame = av_frame_alloc();
+        mPacket = av_packet_alloc();
+        if (!mEncoder || !mFrame || !mPacket)
+            return memFullErr;
+        mEncoder->width = 720;
+        mEncoder->height = mPal ? 576 : 480;
+        mEncoder->pix_fmt = mPal ? AV_PIX_FMT_YUV420P : AV_PIX_FMT_YUV411P;
+        mEncoder->time_base = av_inv_q(mRate);
+        mEncoder->framerate = mRate;
+        mEncoder->sample_aspect_ratio = mPal ? AVRational{16, 15} : AVRational{8, 9};
+        if (avcodec_open2(mEncoder, codec, nullptr) < 0)
+            return cantCreateSingleForkFile;
+        mFrame->format = mEncoder->pix_fmt;
+        mFrame->width = mEncoder->width;
+        mFrame->height = mEncoder->height;
+        if (av_frame_get_buffer(mFrame, 0) < 0)
+            return memFullErr;
+        mVideo = avformat_new_stream(mOut, nullptr);
+        if (!mVideo || avcodec_parameters_from_context(mVideo->codecpar, mEncoder) < 0)
+            return memFullErr;
+        mVideo->time_base = mEncoder->time_base;
+        mVideo->avg_frame_rate = mRate;
+        if (sound) {
+            mSound = avformat_new_stream(mOut, nullptr);
+            if (!mSound)
+                return memFullErr;
+            AVCodecParameters* a = mSound->codecpar;
+            a->codec_type = AVMEDIA_TYPE_AUDIO;
+            a->codec_id = AV_CODEC_ID_PCM_S16LE;
+            a->sample_rate = kSoundRate;
+            av_channel_layout_default(&a->ch_layout, 2);
+            a->bits_per_coded_sample = 16;
+            a->block_align = 4;
+            a->bit_rate = int64_t(kSoundRate) * 32;
+            mSound->time_base = AVRational{1, kSoundRate};
+            AVChannelLayout in{}, out{};
+            av_channel_layout_default(&in, mChannels);
+            av_channel_layout_default(&out, 2);
+            const int failed = swr_alloc_set_opts2(&mResample, &out, AV_SAMPLE_FMT_S16, kSoundRate, &in,
+                                                   mBits == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16,
+                                                   mSoundRate, 0, nullptr);
+            av_channel_layout_uninit(&in);
+            av_channel_layout_uninit(&out);
+            if (failed < 0 || swr_init(mResample) < 0)
+                return paramErr;
+        }
+        if (avio_open(&mOut->pb, ("file:" + path).c_str(), AVIO_FLAG_WRITE) < 0)
+            return cantCreateSingleForkFile;
+        if (avformat_write_header(mOut, nullptr) < 0)
+            return cantCreateSingleForkFile;
+        mHeaderWritten = true;
+        return noErr;
+    }
+
+    // A picture shown until `end` seconds: it fills every DV frame that
+    // starts before then.
+    OSErr AddPicture(const MovieExportGetDataParams& p, double end) {
+        const ImageDescription* d = p.desc && GetHandleSize(p.desc) >= LONG(sizeof(ImageDescription))
+                                        ? reinterpret_cast<const ImageDescription*>(*p.desc)
+                                        : nullptr;
+        if (!d || d->width <= 0 || d->height <= 0)
+            return paramErr;
+        const AVPixelFormat format = d->depth == 32   ? AV_PIX_FMT_BGRA
+                                     : d->depth == 24 ? AV_PIX_FMT_BGR24
+                                     : d->depth == 16 ? AV_PIX_FMT_RGB555LE
+                                                      : AV_PIX_FMT_NONE;
+        const int bytes = d->depth / 8;
+        const int64_t rowBytes = int64_t(d->width) * bytes;
+        if (format == AV_PIX_FMT_NONE || p.dataSize < rowBytes * d->height)
+            return paramErr;
+        const int64_t frames =
+            av_rescale_q(std::llround(end * 1e6), AVRational{1, 1000000}, mEncoder->time_base);
+        if (frames <= mFrames)
+            return noErr;
+        mScale = sws_getCachedContext(mScale, d->width, d->height, format, mEncoder->width, mEncoder->height,
+                                      mEncoder->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!mScale || av_frame_make_writable(mFrame) < 0)
+            return memFullErr;
+        const uint8_t* planes[4] = {reinterpret_cast<const uint8_t*>(p.dataPtr), nullptr, nullptr, nullptr};
+        const int strides[4] = {int(rowBytes), 0, 0, 0};
+        sws_scale(mScale, planes, strides, 0, d->height, mFrame->data, mFrame->linesize);
+        for (; mFrames < frames; ++mFrames) {
+            mFrame->pts = mFrames;
+            if (avcodec_send_frame(mEncoder, mFrame) < 0)
+                return cantCreateSingleForkFile;
+            const OSErr e = Drain();
+            if (e != noErr)
+                return e;
+        }
+        return noErr;
+    }
+
+    OSErr AddSound(const MovieExportGetDataParams& p) {
+        const int frameBytes = mChannels * mBits / 8;
+        const int count = p.dataSize / frameBytes;
+        if (count <= 0)
+            return noErr;
+        bool littleEndian = true;
+        if (p.desc && GetHandleSize(p.desc) >= LONG(sizeof(SoundDescription)))
+            littleEndian =
+                reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat != FourCC('t', 'w', 'o', 's');
+        mIn.assign(reinterpret_cast<uint8_t*>(p.dataPtr),
+                   reinterpret_cast<uint8_t*>(p.dataPtr) + size_t(count) * frameBytes);
+        if (mBits == 16 && !littleEndian)
+            for (size_t k = 0; k + 1 < mIn.size(); k += 2)
+                std::swap(mIn[k], mIn[k + 1]);
+        return Resample(mIn.data(), count);
+    }
+
+    // Flushes the encoder and the resampler and pads the sound to the last frame.
+    OSErr Finish() {
+        OSErr result = noErr;
+        if (mEncoder && avcodec_send_frame(mEncoder, nullptr) >= 0)
+            result = Drain();
+        if (mResample && result == noErr)
+            result = Resample(nullptr, 0);
+        if (mSound && result == noErr) {
+            const int64_t need = av_rescale_q(mFrames, mEncoder->time_base, AVRational{1, kSoundRate}) + 1;
+            if (int64_t(mSamples.size() / 2) < need)
+                mSamples.resize(size_t(need) * 2, 0);
+        }
+        if (result == noErr)
+            result = Write(true);
+        if (mHeaderWritten && av_write_trailer(mOut) < 0 && result == noErr)
+            result = cantCreateSingleForkFile;
+        mHeaderWritten = false;
+        return result;
+    }
+
+    // Source sound frames that last one DV frame.
+    LONG SoundPerFrame() const {
+        return LONG(std::max<int64_t>(1, av_rescale_q(mSoundRate, av_inv_q(mRate), AVRational{1, 1})));
+    }
+
+private:
+    static constexpr int kSoundRate = 48000;
+
+    OSErr Resample(const uint8_t* data, int count) {
+        const int room = swr_get_out_samples(mResample, count);
+        if (room < 0)
+            return paramErr;
+        const size_t at = mSamples.size();
+        mSamples.resize(at + size_t(room) * 2);
+        uint8_t* out = reinterpret_cast<uint8_t*>(mSamples.data() + at);
+        const uint8_t* in = data;
+        const int made = swr_convert(mResample, &out, room, data ? &in : nullptr, count);
+        if (made < 0)
+            return paramErr;
+        mSamples.resize(at + size_t(made) * 2);
+        return Write(false);
+    }
+
+    OSErr Drain() {
+        for (;;) {
+            const int r = avcodec_receive_packet(mEncoder, mPacket);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                return Write(false);
+            if (r < 0)
+                return cantCreateSingleForkFile;
+            AVPacket* copy = av_packet_clone(mPacket);
+            av_packet_unref(mPacket);
+            if (!copy)
+                return memFullErr;
+            mPending.push_back(copy);
+        }
+    }
+
+    // Each DV frame goes out once the sound up to its end is at hand, the
+    // sound first, so the muxer always finds both.
+    OSErr Write(bool last) {
+        while (!mPending.empty()) {
+            AVPacket* v = mPending.front();
+            const int64_t frame = v->pts;
+            const int64_t upTo = av_rescale_q(frame + 1, mEncoder->time_base, AVRational{1, kSoundRate});
+            if (mSound) {
+                const int64_t have = mSoundWritten + int64_t(mSamples.size() / 2);
+                if (have < upTo && !last)
+                    return noErr;
+                const int64_t n = std::min<int64_t>(upTo - mSoundWritten, int64_t(mSamples.size() / 2));
+                if (n > 0) {
+                    if (av_new_packet(mPacket, int(n * 4)) < 0)
+                        return memFullErr;
+                    memcpy(mPacket->data, mSamples.data(), size_t(n) * 4);
+                    mSamples.erase(mSamples.begin(), mSamples.begin() + n * 2);
+                    mPacket->stream_index = mSound->index;
+                    mPacket->pts = mPacket->dts = mSoundWritten;
+                    mPacket->duration = n;
+                    mSoundWritten += n;
+                    const int r = av_write_frame(mOut, mPacket);
+                    av_packet_unref(mPacket);
+                    if (r < 0)
+                        return cantCreateSingleForkFile;
+                }
+            }
+            mPending.erase(mPending.begin());
+            v->stream_index = mVideo->index;
+            av_packet_rescale_ts(v, mEncoder->time_base, mVideo->time_base);
+            const int r = av_write_frame(mOut, v);
+            av_packet_free(&v);
+            if (r < 0)
+                return cantCreateSingleForkFile;
+        }
+        // Sound beyond the pictures waits; a long stretch of it is kept bounded.
+        const size_t keep = size_t(kSoundRate) * 2 * 10;
+        if (mSamples.size() > keep && mPending.empty() && !last) {
+            const size_t drop = mSamples.size() - keep;
+            mSamples.erase(mSamples.begin(), mSamples.begin() + LONG(drop - drop % 2));
+            mSoundWritten += int64_t((drop - drop % 2) / 2);
+        }
+        return noErr;
+    }
+
+    AVFormatContext* mOut = nullptr;
+    AVCodecContext* mEncoder = nullptr;
+    AVStream* mVideo = nullptr;
+    AVStream* mSound = nullptr;
+    AVFrame* mFrame = nullptr;
+    AVPacket* mPacket = nullptr;
+    SwsContext* mScale = nullptr;
+    SwrContext* mResample = nullptr;
+    bool mPal = false, mHeaderWritten = false;
+    AVRational mRate{30000, 1001};
+    int mChannels = 2, mBits = 16, mSoundRate = 44100;
+    int64_t mFrames = 0;       // DV frames sent to the encoder
+    int64_t mSoundWritten = 0; // 48 kHz sample frames handed to the muxer
+    std::vector<int16_t> mSamples;
+    std::vector<uint8_t> mIn;
+    std::vector<AVPacket*> mPending;
+};
+
+OSErr ExportDv(MovieExportComponent c, const std::string& path) {
+    const DataSource* video = nullptr;
+    const DataSource* sound = nullptr;
+    for (const DataSource& s : c->sources) {
+        if (s.type == VideoMediaType && !video)
+            video = &s;
+        if (s.type == SoundMediaType && !sound)
+            sound = &s;
+    }
+    if (!video)
+        return paramErr;
+    DvWriter writer;
+    OSErr result = writer.Open(path, *video, sound);
+    std::vector<bool> done(c->sources.size(), false);
+    std::vector<TimeValue> times(c->sources.size(), 0);
+    size_t open = c->sources.size();
+    while (result == noErr && open > 0) {
+        // The source furthest behind goes next, sound a frame's worth at a
+        // time: a producer that paces its tracks against each other never
+        // waits on a pull of the other track.
+        size_t i = c->sources.size();
+        for (size_t k = 0; k < c->sources.size(); ++k)
+            if (!done[k] && (i == c->sources.size() ||
+                             double(times[k]) / c->sources[k].scale < double(times[i]) / c->sources[i].scale))
+                i = k;
+        {
+            const DataSource& s = c->sources[i];
+            MovieExportGetDataParams p{};
+            p.recordSize = sizeof(p);
+            p.trackID = s.id;
+            p.sourceTimeScale = s.scale;
+            p.requestedTime = times[i];
+            if (&s == sound)
+                p.requestedSampleCount = writer.SoundPerFrame();
+            const OSErr e = s.data(s.refCon, &p);
+            if (e != noErr || p.dataSize <= 0 || !p.dataPtr) {
+                done[i] = true;
+                --open;
+                if (e != noErr && e != eofErr)
+                    result = e;
+                continue;
+            }
+            times[i] = std::max(times[i] + 1, p.actualTime + p.actualSampleCount *
+                                                                 std::max<TimeValue>(1, p.durationPerSample));
+            if (&s == video)
+                result = writer.AddPicture(p, double(times[i]) / s.scale);
+            else if (&s == sound)
+                result = writer.AddSound(p);
+        }
+    }
+    const OSErr finished = writer.Finish();
+    return result != noErr ? result : finished;
+}
 } // namespace
 
 OSErr MovieExportFromProceduresToDataRef(MovieExportComponent c, Handle dataRef, OSType dataRefType) {
     if (!c || !dataRef || dataRefType != AliasDataHandlerSubType || GetHandleSize(dataRef) < 2)
         return paramErr;
     const std::string path(*dataRef, strnlen(*dataRef, size_t(GetHandleSize(dataRef))));
+    if (c->format->fileType == FourCC('d', 'v', 'c', '!'))
+        return ExportDv(c, path);
     const DataSource* sound = nullptr;
     for (const DataSource& s : c->sources)
         if (s.type == SoundMediaType && !sound)

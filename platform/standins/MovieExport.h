@@ -81,8 +81,8 @@ constexpr OSType scSpatialSettingsType = FourCC('s', 'p', 't', 'l');
 constexpr OSType scDataRateSettingsType = FourCC('d', 'r', 'a', 't');
 constexpr OSType scTimeScaleType = FourCC('t', 'm', 's', 'c');
 
-// File types of the components: 'AIFF' writes the sound sources, 'WAVE' too,
-// 'MooV' a movie of sound and pictures.
+// File types of the components: 'AIFF' writes the sound sources, 'dvc!' a DV
+// file of the pictures and the sound.
 ComponentInstance OpenComponentForExport(const ComponentDescription* description);
 OSErr CloseComponent(ComponentInstance component);
 OSErr MovieExportAddDataSource(MovieExportComponent component, OSType trackType, TimeScale scale,

@@ -4,6 +4,7 @@
 #include "platform/standins/MovieToolbox.h"
 #include "platform/standins/SoundConverter.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -199,12 +200,45 @@ TEST(MovieToolbox, SoundConverterDecodesThroughTheFillCallback) {
     DisposeHandle(feed.buffer);
 }
 
-TEST(MovieToolbox, ExportComponentsExistForAiffOnly) {
-    ComponentDescription d = {MovieExportType, FourCC('A', 'I', 'F', 'F'), SoundMediaManufacturer,
-                              canMovieExportFromProcedures, canMovieExportFromProcedures};
+TEST(MovieToolbox, ExportComponentsExistForAiffAndDvOnly) {
+    const struct {
+        OSType fileType, manufacturer;
+        bool exists;
+    } rows[] = {{FourCC('A', 'I', 'F', 'F'), SoundMediaManufacturer, true},
+                {FourCC('d', 'v', 'c', '!'), kAnyManufacturer, true},
+                {FourCC('M', 'o', 'o', 'V'), kAnyManufacturer, false},
+                {FourCC('W', 'A', 'V', 'E'), SoundMediaManufacturer, false}};
+    for (const auto& row : rows) {
+        ComponentDescription d = {MovieExportType, row.fileType, row.manufacturer,
+                                  canMovieExportFromProcedures, canMovieExportFromProcedures};
+        ComponentInstance c = OpenComponentForExport(&d);
+        EXPECT_EQ(row.exists, c != nullptr) << std::hex << row.fileType;
+        CloseComponent(c);
+    }
+}
+
+namespace {
+OSErr CALLBACK NoData(void*, MovieExportGetDataParams*) { return eofErr; }
+} // namespace
+
+// A DV file needs pictures: sound alone is refused before any file is made.
+TEST(MovieToolbox, DvExportWithoutPicturesIsRefused) {
+    ComponentDescription d = {MovieExportType, FourCC('d', 'v', 'c', '!'), kAnyManufacturer, 0, 0};
     ComponentInstance c = OpenComponentForExport(&d);
-    EXPECT_NE(nullptr, c);
+    ASSERT_NE(nullptr, c);
+    LONG id = 0;
+    ASSERT_EQ(noErr, MovieExportAddDataSource(c, SoundMediaType, 44100, &id, nullptr, NoData, nullptr));
+    char target[MAX_PATH];
+    snprintf(target, sizeof(target), "/tmp/qv_refused_%lu.dv",
+             static_cast<unsigned long>(GetCurrentProcessId()));
+    Handle ref = NewHandle(LONG(strlen(target) + 1));
+    memcpy(*ref, target, strlen(target) + 1);
+    remove(target);
+    EXPECT_EQ(paramErr, MovieExportFromProceduresToDataRef(c, ref, AliasDataHandlerSubType));
+    FILE* f = fopen(target, "rb");
+    EXPECT_EQ(nullptr, f);
+    if (f)
+        fclose(f);
+    DisposeHandle(ref);
     CloseComponent(c);
-    d.componentSubType = FourCC('d', 'v', 'c', '!');
-    EXPECT_EQ(nullptr, OpenComponentForExport(&d));
 }
