@@ -188,6 +188,7 @@ protected:
             filter->AddPin(L"Input", PINDIR_INPUT);
             filter->AddPin(L"DVVidOut0", PINDIR_OUTPUT)->Offer(TestVideoType(204, 720, 576));
             filter->AddPin(L"AudOut00", PINDIR_OUTPUT)->Offer(TestAudioType(48000, 2, 16));
+            filter->AddPin(L"AudOut01", PINDIR_OUTPUT)->Offer(TestAudioType(48000, 2, 16));
             return filter;
         }));
         mTee.reset(new CTestClassRegistration(kSmartTeeId, [] {
@@ -641,6 +642,8 @@ TEST_F(BridgeFiltersTest, ThreeDBridgesMixTwoCameras) {
         EXPECT_EQ(0, bridge.GetVideoPinCount(kOutputProcessing));
         EXPECT_EQ(bridge.GetSplitter()->GetAudioPin(0), bridge.GetAudioPin(kOutputProcessing, 0));
         EXPECT_EQ(bridge.GetSplitter()->GetAudioPin(1), bridge.GetAudioPin(kOutputNil, 0));
+        EXPECT_NE(nullptr, bridge.GetAudioPin(kOutputNil, 0));
+        EXPECT_NE(bridge.GetAudioPin(kOutputNil, 0), bridge.GetAudioPin(kOutputProcessing, 0));
         ASSERT_EQ(2, bridge.GetStreamPinCount());
         EXPECT_EQ(bridge.GetTee()->GetCapturePin(), bridge.GetStreamPin(0));
         EXPECT_EQ(bridge.GetTee2()->GetCapturePin(), bridge.GetStreamPin(1));
