@@ -1,5 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "graphengine/C3dBridges.h"
+#include "graphengine/C3dMixerFilter.h"
 #include "graphengine/CBridgeFilters.h"
 #include "graphengine/CCaptureBridges.h"
 #include "graphengine/CDirectShowFilter.h"
@@ -9,6 +11,8 @@
 #include "graphengine/CMultiOutputFilter.h"
 #include "graphengine/CProcessingFilters.h"
 #include "graphengine/CTeeFilters.h"
+#include "commonfilters/FilterIdentifiers.h"
+#include "commonfilters/FilterInterfaces.h"
 #include "graphengine/tests/GraphTestKit.h"
 
 #include <mmreg.h>
@@ -93,6 +97,41 @@ private:
 
 const GUID kMediaTypeDv = {0x76736476, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71}};
 
+// A 3D mixer stand-in keeping what it is told.
+class CMixerStandIn : public CTestFilter, public I3dMixer {
+public:
+    CMixerStandIn() : CTestFilter(CLSID_Selvane3dMixer) {
+        AddPin(L"Input 1", PINDIR_INPUT);
+        AddPin(L"Input 2", PINDIR_INPUT);
+        AddPin(L"Output", PINDIR_OUTPUT)->Offer(TestVideoType(204, 640, 240));
+    }
+    DECLARE_IUNKNOWN
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_I3dMixer)
+            return GetInterface(static_cast<I3dMixer*>(this), ppv);
+        return CTestFilter::NonDelegatingQueryInterface(riid, ppv);
+    }
+    STDMETHODIMP SetMixMode(int) override { return S_OK; }
+    STDMETHODIMP GetMixMode(int*) override { return S_OK; }
+    STDMETHODIMP SetGreyAnaglyph(int grey) override {
+        mGrey = grey;
+        return S_OK;
+    }
+    STDMETHODIMP GetGreyAnaglyph(int* grey) override {
+        *grey = mGrey;
+        return S_OK;
+    }
+    STDMETHODIMP SetAnaglyphFilter(int filter) override {
+        mFilterKind = filter;
+        return S_OK;
+    }
+    STDMETHODIMP GetAnaglyphFilter(int* filter) override {
+        *filter = mFilterKind;
+        return S_OK;
+    }
+    int mGrey = -1, mFilterKind = -1;
+};
+
 // A wrapper pin held on the source's pin of that name.
 CFilterPin* SourcePin(CDirectShowFilter* source, const WCHAR* name) {
     CFilterPin* pin = new CFilterPin(source, "", false);
@@ -149,6 +188,7 @@ protected:
             filter->AddPin(L"Input", PINDIR_INPUT);
             filter->AddPin(L"DVVidOut0", PINDIR_OUTPUT)->Offer(TestVideoType(204, 720, 576));
             filter->AddPin(L"AudOut00", PINDIR_OUTPUT)->Offer(TestAudioType(48000, 2, 16));
+            filter->AddPin(L"AudOut01", PINDIR_OUTPUT)->Offer(TestAudioType(48000, 2, 16));
             return filter;
         }));
         mTee.reset(new CTestClassRegistration(kSmartTeeId, [] {
@@ -161,6 +201,13 @@ protected:
             CTestFilter* filter = new CTestFilter(kAudioIndicatorId);
             filter->AddPin(L"Audio In", PINDIR_INPUT);
             filter->AddPin(L"Video Out", PINDIR_OUTPUT)->Offer(TestVideoType(204, 160, 120));
+            return filter;
+        }));
+        mMixer.reset(new CTestClassRegistration(CLSID_Selvane3dMixer, [] { return new CMixerStandIn(); }));
+        mDvDecoder.reset(new CTestClassRegistration(kDvVideoDecoderId, [] {
+            CTestFilter* filter = new CTestFilter(kDvVideoDecoderId);
+            filter->AddPin(L"In", PINDIR_INPUT);
+            filter->AddPin(L"Out", PINDIR_OUTPUT)->Offer(TestVideoType(204, 720, 576));
             return filter;
         }));
         mSource.reset(new CTestWrapper(&mGraph, "Source", TestClassId(0x90)));
@@ -176,6 +223,8 @@ protected:
         mSource.reset();
         mGraph.Release();
         mIndicator.reset();
+        mMixer.reset();
+        mDvDecoder.reset();
         mTee.reset();
         mDvSplitter.reset();
         mSources.reset();
@@ -204,7 +253,7 @@ protected:
     }
 
     CDirectShowGraph mGraph;
-    std::unique_ptr<CTestClassRegistration> mSources, mDvSplitter, mIndicator, mTee;
+    std::unique_ptr<CTestClassRegistration> mSources, mDvSplitter, mIndicator, mTee, mMixer, mDvDecoder;
     std::unique_ptr<CTestWrapper> mSource;
     std::unique_ptr<CFilterPin> mVideoOut, mAudioOut, mDvOut;
 };
@@ -256,6 +305,9 @@ TEST_F(BridgeFiltersTest, BridgesRefuseUpstreamChainsOfTheWrongShape) {
     TMaker dv = [this] { return new CDvBridge(&mGraph); };
     TMaker dvCapture = [this] { return new CDvCaptureBridge(&mGraph); };
     TMaker dvAvi = [this] { return new CDvAviBridge(&mGraph); };
+    TMaker mix3d = [this] { return new C3dMixBridge(&mGraph); };
+    TMaker preview3d = [this] { return new C3dPreviewBridge(&mGraph); };
+    TMaker dv3d = [this] { return new CDv3dPreviewBridge(&mGraph); };
     struct SCase {
         const char* what;
         TMaker make;
@@ -306,6 +358,18 @@ TEST_F(BridgeFiltersTest, BridgesRefuseUpstreamChainsOfTheWrongShape) {
         {"dv, two streams", dv, [&](CFakeInput& in) { in.mStreams = {&a, &b}; }, false},
         {"dv capture, three streams", dvCapture, [&](CFakeInput& in) { in.mStreams = {&a, &b, &c}; }, false},
         {"dv avi, no stream", dvAvi, [&](CFakeInput&) {}, false},
+        {"3d mix, one video", mix3d, [&](CFakeInput& in) { in.mVideo[kOutputProcessing] = {&a}; }, false},
+        {"3d mix, three video", mix3d, [&](CFakeInput& in) { in.mVideo[kOutputProcessing] = {&a, &b, &c}; },
+         false},
+        {"3d mix, render video", mix3d, [&](CFakeInput& in) { in.mVideo[kOutputRender] = {&a, &b}; }, false},
+        {"3d preview, two video and a stream", preview3d,
+         [&](CFakeInput& in) {
+             in.mVideo[kOutputProcessing] = {&a, &b};
+             in.mStreams = {&c};
+         },
+         false},
+        {"dv 3d, one stream", dv3d, [&](CFakeInput& in) { in.mStreams = {&a}; }, false},
+        {"dv 3d, two video", dv3d, [&](CFakeInput& in) { in.mVideo[kOutputProcessing] = {&a, &b}; }, false},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -497,6 +561,106 @@ TEST_F(BridgeFiltersTest, MissingBridgeFilterFailsTheConnection) {
     EXPECT_FALSE(bridge.Connect(&upstream));
     CDirectShowFilter::sPromptError = previous;
     EXPECT_FALSE(bridge.GetErrorText().IsEmpty());
+    bridge.Release();
+    EXPECT_EQ(before, FiltersInGraph());
+}
+
+} // namespace
+
+namespace {
+
+// Two cameras through the mixer, and the three 3D bridges' links and pins.
+TEST_F(BridgeFiltersTest, ThreeDBridgesMixTwoCameras) {
+    std::unique_ptr<CTestWrapper> source2(new CTestWrapper(&mGraph, "Source 2", TestClassId(0x90)));
+    ASSERT_TRUE(source2->Create());
+    std::unique_ptr<CFilterPin> video2(SourcePin(source2.get(), L"Video"));
+    std::unique_ptr<CFilterPin> dv2(SourcePin(source2.get(), L"DV"));
+    CFilterPin nil(nullptr, "n", false);
+    {
+        CFakeInput upstream(&mGraph);
+        upstream.mVideo[kOutputProcessing] = {mVideoOut.get(), video2.get()};
+        upstream.mVideo[kOutputRender] = {&nil};
+        C3dMixBridge bridge(&mGraph);
+        bridge.SetAnaglyphColor(kAnaglyphGreyScale);
+        ASSERT_TRUE(bridge.Connect(&upstream));
+        C3dMixerFilter* mixer = bridge.GetMixer();
+        EXPECT_TRUE(Joined(mixer->GetInputPin1(), mVideoOut.get()));
+        EXPECT_TRUE(Joined(mixer->GetInputPin2(), video2.get()));
+        EXPECT_TRUE(Joined(bridge.GetTee()->GetInputPin(), mixer->GetOutputPin()));
+        EXPECT_EQ(&nil, bridge.GetVideoPin(kOutputNil, 0));
+        EXPECT_EQ(bridge.GetTee()->GetPreviewPin(), bridge.GetVideoPin(kOutputRender, 0));
+        EXPECT_EQ(bridge.GetTee()->GetCapturePin(), bridge.GetVideoPin(kOutputProcessing, 0));
+        EXPECT_EQ(nullptr, bridge.GetVideoPin(kOutputProcessing, 1));
+        EXPECT_EQ(0, bridge.GetVideoPinCount(kOutputStreaming));
+        int grey = -1, filter = -1;
+        mixer->GetMixer()->GetGreyAnaglyph(&grey);
+        EXPECT_EQ(kAnaglyphGreyScale, grey);
+        // A running mixer takes a new setting at once.
+        bridge.SetAnaglyphFilter(kAnaglyphBlue);
+        mixer->GetMixer()->GetAnaglyphFilter(&filter);
+        EXPECT_EQ(kAnaglyphBlue, filter);
+        bridge.Disconnect();
+        EXPECT_FALSE(Joined(mixer->GetInputPin1(), mVideoOut.get()));
+        EXPECT_FALSE(Joined(mixer->GetInputPin2(), video2.get()));
+        bridge.Release();
+    }
+    {
+        CFakeInput upstream(&mGraph);
+        upstream.mVideo[kOutputProcessing] = {mVideoOut.get(), video2.get()};
+        C3dPreviewBridge bridge(&mGraph);
+        ASSERT_TRUE(bridge.Connect(&upstream));
+        C3dMixerFilter* mixer = bridge.GetMixer();
+        EXPECT_TRUE(Joined(bridge.GetTee()->GetInputPin(), mVideoOut.get()));
+        EXPECT_TRUE(Joined(bridge.GetTee2()->GetInputPin(), video2.get()));
+        EXPECT_TRUE(Joined(mixer->GetInputPin1(), bridge.GetTee()->GetPreviewPin()));
+        EXPECT_TRUE(Joined(mixer->GetInputPin2(), bridge.GetTee2()->GetPreviewPin()));
+        EXPECT_EQ(mixer->GetOutputPin(), bridge.GetVideoPin(kOutputRender, 0));
+        ASSERT_EQ(2, bridge.GetVideoPinCount(kOutputProcessing));
+        EXPECT_EQ(bridge.GetTee()->GetCapturePin(), bridge.GetVideoPin(kOutputProcessing, 0));
+        EXPECT_EQ(bridge.GetTee2()->GetCapturePin(), bridge.GetVideoPin(kOutputProcessing, 1));
+        bridge.Disconnect();
+        bridge.Release();
+    }
+    {
+        // Two DV camcorders: the raw streams are what the bridge verifies and links.
+        CFakeInput upstream(&mGraph);
+        upstream.mStreams = {mDvOut.get(), dv2.get()};
+        int before = FiltersInGraph();
+        CDv3dPreviewBridge bridge(&mGraph);
+        ASSERT_TRUE(bridge.Connect(&upstream));
+        EXPECT_EQ(before + 7, FiltersInGraph());
+        C3dMixerFilter* mixer = bridge.GetMixer();
+        EXPECT_TRUE(Joined(bridge.GetSplitter()->GetInputPin(), mDvOut.get()));
+        EXPECT_TRUE(Joined(bridge.GetSplitter2()->GetInputPin(), dv2.get()));
+        EXPECT_TRUE(Joined(bridge.GetTee()->GetInputPin(), bridge.GetSplitter()->GetVideoPin(0)));
+        EXPECT_TRUE(Joined(bridge.GetTee2()->GetInputPin(), bridge.GetSplitter2()->GetVideoPin(0)));
+        EXPECT_TRUE(Joined(bridge.GetDecoder()->GetInPin(), bridge.GetTee()->GetPreviewPin()));
+        EXPECT_TRUE(Joined(bridge.GetDecoder2()->GetInPin(), bridge.GetTee2()->GetPreviewPin()));
+        EXPECT_TRUE(Joined(mixer->GetInputPin1(), bridge.GetDecoder()->GetOutPin()));
+        EXPECT_TRUE(Joined(mixer->GetInputPin2(), bridge.GetDecoder2()->GetOutPin()));
+        EXPECT_EQ(mixer->GetOutputPin(), bridge.GetVideoPin(kOutputRender, 0));
+        EXPECT_EQ(0, bridge.GetVideoPinCount(kOutputProcessing));
+        EXPECT_EQ(bridge.GetSplitter()->GetAudioPin(0), bridge.GetAudioPin(kOutputProcessing, 0));
+        EXPECT_EQ(bridge.GetSplitter()->GetAudioPin(1), bridge.GetAudioPin(kOutputNil, 0));
+        EXPECT_NE(nullptr, bridge.GetAudioPin(kOutputNil, 0));
+        EXPECT_NE(bridge.GetAudioPin(kOutputNil, 0), bridge.GetAudioPin(kOutputProcessing, 0));
+        ASSERT_EQ(2, bridge.GetStreamPinCount());
+        EXPECT_EQ(bridge.GetTee()->GetCapturePin(), bridge.GetStreamPin(0));
+        EXPECT_EQ(bridge.GetTee2()->GetCapturePin(), bridge.GetStreamPin(1));
+        bridge.Disconnect();
+        bridge.Release();
+        EXPECT_EQ(before, FiltersInGraph());
+    }
+    // Without the mixer the bridge fails; teardown leaves the graph as it was.
+    mMixer.reset();
+    CFakeInput upstream(&mGraph);
+    upstream.mVideo[kOutputProcessing] = {mVideoOut.get(), video2.get()};
+    int before = FiltersInGraph();
+    C3dMixBridge bridge(&mGraph);
+    bool previous = CDirectShowFilter::sPromptError;
+    CDirectShowFilter::sPromptError = false;
+    EXPECT_FALSE(bridge.Connect(&upstream));
+    CDirectShowFilter::sPromptError = previous;
     bridge.Release();
     EXPECT_EQ(before, FiltersInGraph());
 }

@@ -2,6 +2,7 @@
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
+#include "graphengine/C3dMixerFilter.h"
 #include "graphengine/CCompressorFilters.h"
 #include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CDirectShowSystem2.h"
@@ -464,4 +465,35 @@ TEST_F(ImageWriter, TheImageWriterMakesTheFolderOfItsPathWithItsParentsAndTheFla
     RemoveDirectoryA(folder.c_str());
     RemoveDirectoryA((top + "\\deep").c_str());
     RemoveDirectoryA(top.c_str());
+}
+
+typedef GraphFixture MixerWrapper;
+
+// Settings given before creation reach the new mixer; later ones reach it at once.
+TEST_F(MixerWrapper, CreatesOurMixerAndPassesTheAnaglyphSettings) {
+    int before = FilterCount(mGraph);
+    C3dMixerFilter mixer(&mGraph, "3D Mix");
+    mixer.SetAnaglyphColor(kAnaglyphGreyScale);
+    mixer.SetAnaglyphFilter(kAnaglyphGreen);
+    ASSERT_TRUE(mixer.Create());
+    EXPECT_EQ(before + 1, FilterCount(mGraph));
+    ASSERT_NE(nullptr, mixer.GetMixer());
+    int grey = -1, filter = -1;
+    mixer.GetMixer()->GetGreyAnaglyph(&grey);
+    mixer.GetMixer()->GetAnaglyphFilter(&filter);
+    EXPECT_EQ(kAnaglyphGreyScale, grey);
+    EXPECT_EQ(kAnaglyphGreen, filter);
+    mixer.SetAnaglyphColor(kAnaglyphColor);
+    mixer.SetAnaglyphFilter(kAnaglyphBlue);
+    mixer.GetMixer()->GetGreyAnaglyph(&grey);
+    mixer.GetMixer()->GetAnaglyphFilter(&filter);
+    EXPECT_EQ(kAnaglyphColor, grey);
+    EXPECT_EQ(kAnaglyphBlue, filter);
+    // Both inputs and the output are found on the filter by their names.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_NE(nullptr, mixer.GetPin(i)->GetPin()) << i;
+    EXPECT_EQ(nullptr, mixer.GetPin(3));
+    mixer.Release();
+    EXPECT_EQ(nullptr, mixer.GetMixer());
+    EXPECT_EQ(before, FilterCount(mGraph));
 }
