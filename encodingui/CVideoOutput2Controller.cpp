@@ -6,6 +6,7 @@
 #include "encodingui/UQuickTimeSettings.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
+#include "graphengine/UFilterUtils2.h"
 #include "mediadata/CVideoOutput2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/panels/CPanel.h"
@@ -249,17 +250,33 @@ bool CVideoOutput2Controller::AllowSettingsDialog(LONG, DWORD) {
     return codec && static_cast<CVideoCodecInfo*>(codec)->GetHasSettings();
 }
 
-// The installed codecs' own dialogs are not carried by this build of the
-// engine: their buttons stay hidden for the codecs it lists, and a press does
-// nothing. Movies get the movie services' dialog, when they are loaded.
-void CVideoOutput2Controller::ShowAboutDialog() {}
-
-void CVideoOutput2Controller::ShowSettingsDialog() {
-    if (!GetObjectA() || GetSplitterType() != kSplitterQuickTime)
+void CVideoOutput2Controller::ShowAboutDialog() {
+    if (!GetObjectA())
         return;
-    if (CFormatType* format = GetFormat())
-        UQuickTimeSettings::ApplyQuickTimeVideoSettings(format->GetSplitterType(),
-                                                        UOutputAccess::GetVideoOutput(GetObjectA()), true);
+    if (CVideoOutput2* video = UOutputAccess::GetVideoOutput(GetObjectA()))
+        UFilterUtils2::PromptVideoAbout(video->GetDisplayName());
+}
+
+// Movies get the movie services' dialog; every other type the installed
+// codec's own, which fills the track's settings block.
+void CVideoOutput2Controller::ShowSettingsDialog() {
+    if (!GetObjectA())
+        return;
+    CVideoOutput2* video = UOutputAccess::GetVideoOutput(GetObjectA());
+    if (GetSplitterType() == kSplitterQuickTime) {
+        if (CFormatType* format = GetFormat())
+            UQuickTimeSettings::ApplyQuickTimeVideoSettings(format->GetSplitterType(), video, true);
+        return;
+    }
+    if (!video)
+        return;
+    const CHandle& stored = video->GetSettings();
+    CHandle state(stored);
+    UFilterUtils2::PromptVideoSetting(video->GetDisplayName(), state);
+    bool same = state.GetSize() == stored.GetSize() &&
+                (state.GetSize() == 0 || memcmp(state.GetBuffer(), stored.GetBuffer(), state.GetSize()) == 0);
+    if (!same)
+        video->SetSettings(state);
 }
 
 void CVideoOutput2Controller::GetDefaultOutputSettings() {
