@@ -1,0 +1,55 @@
+#pragma once
+
+#include "encodingui/CConversionMediaPanel.h"
+#include "encodingui/CPspFormatDecision.h"
+#include "encodingui/CSaveFile2Panels.h"
+#include "graphengine/CDirectShowWindow.h"
+#include "mediadata/CQuilloVideoData.h"
+#include "mfcutils/panels/CContainerPanel.h"
+#include "mfcutils/panels/CExpandPanel.h"
+#include "mfcutils/panels/CMainPanel.h"
+
+#include <afxcmn.h>
+
+// The main window's client: the document with its conversion list, the list
+// on top, the item and output-folder sections below it, and the commands that
+// work on them. The document is read from "Data.xml" when the panel is made
+// and written back when it goes.
+class CQuilloVideoPanel : public CMainPanel, public CListener {
+public:
+    CQuilloVideoPanel(CWnd* parent);
+    ~CQuilloVideoPanel() override;
+
+    bool ListenToMessage(LONG message, void* p, void* q) override;
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    CQuilloVideoData& GetDocument() { return mDocument; }
+
+    static const char* const kItemCaption;
+    static const char* const kFolderCaption;
+
+protected:
+    // The selected item goes to the item panel, or none unless exactly one is selected.
+    void ShowSelectedItem();
+    // Tells the user when the document could not be written back.
+    virtual void ReportSaveFailure(const char* path);
+
+    afx_msg void OnSize(UINT nType, int cx, int cy);
+    afx_msg void OnDestroy();
+    afx_msg void OnOptions();
+    afx_msg void OnUpdatePane(CCmdUI* pCmdUI);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CQuilloVideoData mDocument;
+    CContainerPanel mContainer;
+    CExpandPanel mItemExpander;
+    CConversionMediaPanel mItemPanel;
+    CExpandPanel mFolderExpander;
+    CSaveDir2Panel mFolderPanel;
+    CPspFormatDecision mDecision;
+    CDirectShowWindow mVideoWindow;
+    CStatic mSettingFrame;
+    CListCtrl mList;
+};
