@@ -5,11 +5,15 @@
 #include "quillovideo/CQuilloVideoFrame.h"
 #include "quillovideo/QuilloVideoResource.h"
 
-BEGIN_MESSAGE_MAP(CQuilloVideoApp, CSelvaneApp)
+BEGIN_MESSAGE_MAP(CQuilloVideoApp, CSelvaneEncodingApp)
+ON_COMMAND(ID_ADVANCED_VIDEO_DECODERS, OnVideoDecoders)
+ON_COMMAND(ID_ADVANCED_AUDIO_DECODERS, OnAudioDecoders)
+ON_COMMAND(ID_ADVANCED_FILE_PARSERS, OnFileParsers)
 ON_COMMAND(ID_HELP_WEBSITE, OnWeb)
 END_MESSAGE_MAP()
 
 CQuilloVideoApp::CQuilloVideoApp() {
+    SetWantsDeviceNotification(false);
     CDirectShowSystem2::sCapturing = false;
     CDirectShowSystem2::sNeedsVideo = true;
     CDirectShowSystem2::sNeedsAudio = true;
@@ -27,7 +31,7 @@ CQuilloVideoApp::CQuilloVideoApp() {
 CQuilloVideoApp::~CQuilloVideoApp() {}
 
 BOOL CQuilloVideoApp::InitInstance() {
-    if (!CSelvaneApp::InitInstance())
+    if (!CSelvaneEncodingApp::InitInstance())
         return FALSE;
     CQuilloVideoFrame* frame = new CQuilloVideoFrame;
     m_pMainWnd = frame;
@@ -44,5 +48,11 @@ BOOL CQuilloVideoApp::InitInstance() {
     frame->UpdateWindow();
     return TRUE;
 }
+
+void CQuilloVideoApp::OnVideoDecoders() { ManageVideoDecoders(); }
+
+void CQuilloVideoApp::OnAudioDecoders() { ManageAudioDecoders(); }
+
+void CQuilloVideoApp::OnFileParsers() { ManageFileParsers(); }
 
 void CQuilloVideoApp::OnWeb() { Web(); }

@@ -14,19 +14,41 @@ const char* const CQuilloVideoPanel::kFolderCaption = "Output Directory:";
 BEGIN_MESSAGE_MAP(CQuilloVideoPanel, CMainPanel)
 ON_WM_SIZE()
 ON_WM_DESTROY()
+ON_COMMAND(ID_VIDEO_ADD, OnAdd)
+ON_COMMAND(ID_VIDEO_REMOVE, OnRemove)
+ON_COMMAND(ID_VIDEO_CLEAR, OnClear)
+ON_COMMAND(ID_VIDEO_REMOVE_COMPLETED, OnRemoveCompleted)
+ON_COMMAND(ID_VIDEO_CONVERT, OnConvert)
+ON_COMMAND(ID_FILE_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_FILE_PROPERTIES, OnUpdateProperties)
+ON_COMMAND(ID_VIDEO_PLAY, OnPlay)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_PLAY, OnUpdatePlay)
 ON_COMMAND(ID_FILE_OPTIONS, OnOptions)
-ON_UPDATE_COMMAND_UI_RANGE(ID_INDICATOR_FILE_NAME, ID_INDICATOR_AUDIO_TRACK, OnUpdatePane)
+ON_COMMAND(CMainPanel::kFileOpen, OnOpenList)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_REMOVE, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_CLEAR, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_REMOVE_COMPLETED, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPTIONS, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(CMainPanel::kFileOpen, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_FILE_NAME, OnUpdateFileName)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_FILE_TYPE, OnUpdateFileType)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_VIDEO_TRACK, OnUpdateVideoTrack)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_AUDIO_TRACK, OnUpdateAudioTrack)
 END_MESSAGE_MAP()
 
 CQuilloVideoPanel::CQuilloVideoPanel(CWnd* parent)
     : CMainPanel(IDD_QUILLOVIDEO_PANEL, parent), mContainer(nullptr), mItemExpander(nullptr),
-      mItemPanel(0, nullptr), mFolderExpander(nullptr), mFolderPanel(false, 0, nullptr) {
+      mItemPanel(0, nullptr), mFolderExpander(nullptr), mFolderPanel(false, 0, nullptr),
+      mList(false, true, true) {
     mContainer.AddListener(this);
+    mList.AddListener(this);
     mHost.SetDataObject(&mDocument);
+    mList.SetFormatDecision(&mDecision);
 }
 
 CQuilloVideoPanel::~CQuilloVideoPanel() {
     mContainer.RemoveListener(this);
+    mList.RemoveListener(this);
     // The window must go while the members it saves and shows still exist.
     if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
         DestroyWindow();
@@ -41,6 +63,8 @@ void CQuilloVideoPanel::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CQuilloVideoPanel::OnInitDialog() {
     CMainPanel::OnInitDialog();
+    // The list comes from the template: what its own creation would set up is done here.
+    mList.SetupImageList();
     mList.SetExtendedStyle(mList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
     mContainer.CreateInWindow(this);
     UWindowsUtils::ReplaceWindow(&mContainer, &mSettingFrame);
@@ -50,11 +74,16 @@ BOOL CQuilloVideoPanel::OnInitDialog() {
     mContainer.AddPanel(&mFolderExpander, &mFolderPanel, kFolderCaption);
     mItemPanel.SetAutoShow(true);
     mContainer.Arrange();
+    mList.SetObject(&mDocument.GetConversionList());
     mFolderPanel.SetObject(&mDocument.GetFilePath());
     return TRUE;
 }
 
 bool CQuilloVideoPanel::ListenToMessage(LONG message, void* p, void* q) {
+    if (message == CObjectDisplay::kObjectDisplaySelected) {
+        ShowSelectedItem();
+        return true;
+    }
     if (message == CPanel::kPanelRequestSize) {
         // The container tells its wanted size in the second parameter.
         CRect* wanted = static_cast<CRect*>(q ? q : p);
@@ -73,7 +102,9 @@ bool CQuilloVideoPanel::ListenToMessage(LONG message, void* p, void* q) {
 void CQuilloVideoPanel::ShowSelectedItem() {
     StWindowUpdate lock(this);
     mContainer.SetLiveArrange(false);
-    mItemPanel.SetObject(nullptr);
+    CMediaConversionData* item = mList.GetSelectedFile();
+    mItemPanel.SetObject(item && item->GetObjectType() == CMediaConversionData::kMediaConversionDataType ? item
+                                                                                                      : nullptr);
     mContainer.SetLiveArrange(true);
 }
 
@@ -99,7 +130,74 @@ void CQuilloVideoPanel::ReportSaveFailure(const char* path) {
     CErrorDialog::Prompt(text);
 }
 
+bool CQuilloVideoPanel::IsConverting() const { return false; }
+
+void CQuilloVideoPanel::OnAdd() { mList.Add(); }
+
+void CQuilloVideoPanel::OnRemove() {
+    if (!IsConverting())
+        mList.Remove();
+}
+
+void CQuilloVideoPanel::OnClear() {
+    if (!IsConverting())
+        mList.Clear();
+}
+
+void CQuilloVideoPanel::OnRemoveCompleted() {
+    if (!IsConverting())
+        mList.RemoveCompleted();
+}
+
+void CQuilloVideoPanel::OnConvert() { SetFocus(); }
+
+void CQuilloVideoPanel::OnProperties() { mList.RunPropertiesDialog(); }
+
+void CQuilloVideoPanel::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(mList.GetSelectedFile() != nullptr); }
+
+void CQuilloVideoPanel::OnPlay() { mList.ShellOpen(); }
+
+void CQuilloVideoPanel::OnUpdatePlay(CCmdUI* pCmdUI) { pCmdUI->Enable(mList.GetSelectedCount() == 1); }
+
+void CQuilloVideoPanel::OnOpenList() {
+    if (!IsConverting())
+        CMainPanel::OnFileOpen();
+}
+
+void CQuilloVideoPanel::OnUpdateIdle(CCmdUI* pCmdUI) { pCmdUI->Enable(!IsConverting()); }
+
+void CQuilloVideoPanel::ShowPane(CCmdUI* pCmdUI, bool shown, const CString& text) {
+    pCmdUI->Enable(shown);
+    pCmdUI->SetText(shown ? static_cast<LPCSTR>(text) : "");
+}
+
+void CQuilloVideoPanel::OnUpdateFileName(CCmdUI* pCmdUI) {
+    CString text;
+    bool shown = mList.GetFileName(text);
+    ShowPane(pCmdUI, shown, text);
+}
+
+void CQuilloVideoPanel::OnUpdateFileType(CCmdUI* pCmdUI) {
+    CString text;
+    bool shown = mList.GetFileTypeText(text);
+    ShowPane(pCmdUI, shown, text);
+}
+
+void CQuilloVideoPanel::OnUpdateVideoTrack(CCmdUI* pCmdUI) {
+    CString text;
+    bool shown = mList.GetVideoTrackText(text);
+    ShowPane(pCmdUI, shown, text);
+}
+
+void CQuilloVideoPanel::OnUpdateAudioTrack(CCmdUI* pCmdUI) {
+    CString text;
+    bool shown = mList.GetAudioTrackText(text);
+    ShowPane(pCmdUI, shown, text);
+}
+
 void CQuilloVideoPanel::OnOptions() {
+    if (IsConverting())
+        return;
     if (CProgramOptionsDialog::Prompt()) {
         CConversionList& list = mDocument.GetConversionList();
         for (int i = 0; i < list.GetFileCount(); ++i)
@@ -108,5 +206,3 @@ void CQuilloVideoPanel::OnOptions() {
     }
     UWindowsUtils::Refresh(&mList);
 }
-
-void CQuilloVideoPanel::OnUpdatePane(CCmdUI* pCmdUI) { pCmdUI->Enable(FALSE); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encodingui/CConversionMediaPanel.h"
+#include "encodingui/CMediaConversionListControl.h"
 #include "encodingui/CPspFormatDecision.h"
 #include "encodingui/CSaveFile2Panels.h"
 #include "graphengine/CDirectShowWindow.h"
@@ -25,6 +26,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
 
     CQuilloVideoData& GetDocument() { return mDocument; }
+    // While a conversion runs, nothing may delete, rename or reload the items it works on.
+    bool IsConverting() const;
 
     static const char* const kItemCaption;
     static const char* const kFolderCaption;
@@ -34,11 +37,26 @@ protected:
     void ShowSelectedItem();
     // Tells the user when the document could not be written back.
     virtual void ReportSaveFailure(const char* path);
+    static void ShowPane(CCmdUI* pCmdUI, bool shown, const CString& text);
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
+    afx_msg void OnAdd();
+    afx_msg void OnRemove();
+    afx_msg void OnClear();
+    afx_msg void OnRemoveCompleted();
+    afx_msg void OnConvert();
+    afx_msg void OnProperties();
+    afx_msg void OnUpdateProperties(CCmdUI* pCmdUI);
+    afx_msg void OnPlay();
+    afx_msg void OnUpdatePlay(CCmdUI* pCmdUI);
     afx_msg void OnOptions();
-    afx_msg void OnUpdatePane(CCmdUI* pCmdUI);
+    afx_msg void OnOpenList();
+    afx_msg void OnUpdateIdle(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFileName(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFileType(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateVideoTrack(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAudioTrack(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -51,5 +69,5 @@ private:
     CPspFormatDecision mDecision;
     CDirectShowWindow mVideoWindow;
     CStatic mSettingFrame;
-    CListCtrl mList;
+    CMediaConversionListControl mList;
 };
