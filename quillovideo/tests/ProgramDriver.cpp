@@ -235,11 +235,17 @@ void ProgramDriver::Click(HWND dialog, int buttonId) {
 }
 
 bool ProgramDriver::ChooseFiles(HWND dialog, const std::string& folder, const std::vector<std::string>& names) const {
-    // The name field of the common file dialog; its combo box on newer layouts.
-    HWND field = GetDlgItem(dialog, 0x480);
-    if (!field) {
-        HWND combo = GetDlgItem(dialog, 0x47C);
-        field = combo ? FindWindowExA(combo, nullptr, "Edit", nullptr) : nullptr;
+    // The name field of the common file dialog (its combo box on newer
+    // layouts), there once the dialog has made its controls.
+    HWND field = nullptr;
+    for (int waited = 0; !field && waited < 10000; waited += 100) {
+        field = GetDlgItem(dialog, 0x480);
+        if (!field) {
+            HWND combo = GetDlgItem(dialog, 0x47C);
+            field = combo ? reinterpret_cast<HWND>(SendMessageA(combo, CBEM_GETEDITCONTROL, 0, 0)) : nullptr;
+        }
+        if (!field)
+            Sleep(100);
     }
     if (!field)
         return false;

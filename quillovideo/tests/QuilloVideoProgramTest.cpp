@@ -13,6 +13,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
@@ -63,8 +64,61 @@ private:
     std::string mContents;
 };
 
+// Three short clips of formats the desktop brings: two to add through the
+// prompter, one to drop on the list.
+struct SClip {
+    const char* name;
+    const char* arguments;
+    double seconds;
+};
+const SClip kClips[] = {
+    {"first.mp4",
+     "-f lavfi -i testsrc=size=640x360:rate=25:duration=3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 "
+     "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
+     3.0},
+    {"second.avi",
+     "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i sine=frequency=660:sample_rate=44100:duration=2 "
+     "-ac 2 -c:v mjpeg -c:a pcm_s16le -shortest",
+     2.0},
+    {"third.mpg",
+     "-f lavfi -i testsrc=size=352x288:rate=25:duration=2 -f lavfi -i sine=frequency=550:sample_rate=44100:duration=2 "
+     "-ac 2 -c:v mpeg1video -b:v 1500k -c:a mp2 -b:a 192k -shortest",
+     2.0},
+};
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
+        if (condition())
+            return true;
+        Sleep(200);
+    }
+    return false;
+}
+
 class QuilloVideoProgramTest : public ::testing::Test {
 protected:
+    bool MakeClips() {
+        for (const SClip& clip : kClips)
+            if (!ShellProbe::MakeClip(clip.arguments, folder.Path(clip.name)))
+                return false;
+        return true;
+    }
+    // File > Add with the first two clips, then a drop of the third.
+    void AddClips() {
+        program.Command(ID_VIDEO_ADD);
+        HWND prompter = program.WaitForWindow("#32770", nullptr);
+        ASSERT_NE(nullptr, prompter) << "Add opens the file prompter";
+        ProgramDriver::Screenshot("02-add-prompter");
+        ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {kClips[0].name, kClips[1].name}));
+        HWND list = program.List();
+        ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 90000))
+            << "rows: " << program.RowCount(list);
+        ASSERT_TRUE(program.DropFiles(list, {folder.Path(kClips[2].name)}));
+        ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 3; }, 90000))
+            << "rows: " << program.RowCount(list);
+        program.Settle();
+    }
+
     StDataFileBackup backup;
     TestTempFolder folder;
     ProgramDriver program;
@@ -120,6 +174,36 @@ TEST_F(QuilloVideoProgramTest, StartsWithTitleMenuToolBarStatusBarAndAnEmptyList
     ASSERT_TRUE(program.Close()) << "closing the main window ends the program";
     EXPECT_EQ(0u, program.GetExitCode());
     EXPECT_NE(std::string::npos, StDataFileBackup::Read().find("<")) << "the list is written at the end: " << StDataFileBackup::DataFilePath();
+}
+
+TEST_F(QuilloVideoProgramTest, AListThatCannotBeWrittenBackAtTheEndIsReported) {
+    // A folder where the file belongs: nothing can write the list there (not even as root).
+    CreateDirectoryA(StDataFileBackup::DataFolder().c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryA(StDataFileBackup::DataFilePath().c_str(), nullptr));
+    ASSERT_TRUE(program.Start());
+    PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+    HWND error = program.WaitForWindow("#32770", nullptr, 30000);
+    ASSERT_NE(nullptr, error) << "the failed save is told";
+    ProgramDriver::Screenshot("09-save-failed");
+    const std::string texts = ProgramDriver::DialogTexts(error);
+    EXPECT_NE(std::string::npos, texts.find("could not be saved")) << texts;
+    EXPECT_NE(std::string::npos, texts.find("Data.xml")) << texts;
+    ProgramDriver::Click(error, IDCANCEL);
+    EXPECT_TRUE(program.Close(30000)) << "the program ends once the message is read";
+    EXPECT_TRUE(RemoveDirectoryA(StDataFileBackup::DataFilePath().c_str()));
+}
+
+TEST_F(QuilloVideoProgramTest, DISABLED_FilesAddedThroughThePrompterAndByADropAreReadyWithTheirHandheldNames) {
+    ASSERT_TRUE(MakeClips());
+    ASSERT_TRUE(program.Start());
+    AddClips();
+    ProgramDriver::Screenshot("03-added");
+    HWND list = program.List();
+    EXPECT_EQ((std::vector<std::string>{"Ready", "Ready", "Ready"}), program.ColumnTexts(list, "Status"));
+    EXPECT_EQ((std::vector<std::string>{"M4V10000.MP4", "M4V10001.MP4", "M4V10002.MP4"}),
+              program.ColumnTexts(list, "Save to"));
+    EXPECT_EQ((std::vector<std::string>{kClips[0].name, kClips[1].name, kClips[2].name}),
+              program.ColumnTexts(list, "Original file"));
 }
 
 } // namespace
