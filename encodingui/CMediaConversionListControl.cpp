@@ -130,7 +130,8 @@ void CMediaConversionListControl::OnDblclk(NMHDR*, LRESULT* result) {
 
 void CMediaConversionListControl::OnDropFiles(HDROP drop) {
     mVerifier.AddFiles(drop);
-    CFastObjectListControl::OnDropFiles(drop);
+    // The names are copied: the drop is ours to free, as for any drop target.
+    ::DragFinish(drop);
 }
 
 CConversionList* CMediaConversionListControl::GetConversionList() const {
@@ -161,19 +162,20 @@ UINT CMediaConversionListControl::GetImageListResource(int& width, int& height) 
     return kImagesId;
 }
 
-CString CMediaConversionListControl::GetDurationText(CMediaFile2& input) {
+double CMediaConversionListControl::GetSliceMax(CMediaFile2& input) {
+    // Never GetSlice(): drawing a row must not add a slice to the input.
     CSliceDuration2* slice = input.GetSliceAt(0);
-    return UTimecodeUtils::FriendlyFormat(slice ? slice->GetMax() : input.GetDuration());
+    return slice ? slice->GetMax() : input.GetDuration();
 }
 
-CString CMediaConversionListControl::GetEstimateText(CMediaFile2& input) {
+CString CMediaConversionListControl::GetEstimateText(const CMediaInfo2& input) {
     CString text;
     if (input.GetEstimatedSize() != 0)
         text.Format("%d KB", static_cast<int>(input.GetEstimatedSize()));
     return text;
 }
 
-CString CMediaConversionListControl::GetStatusText(CMediaFile2& input) {
+CString CMediaConversionListControl::GetStatusText(const CMediaInfo2& input) {
     switch (input.GetStatus()) {
     case kStatusReady:
         return "Ready";
@@ -200,7 +202,7 @@ CString CMediaConversionListControl::GetObjectText(CPersistObject* object, int c
     case kOriginalColumn:
         return full ? input.GetFilePath().GetFilePath() : input.GetFilePath().GetFileNameOnly();
     case kDurationColumn:
-        return GetDurationText(input);
+        return UTimecodeUtils::FriendlyFormat(GetSliceMax(input));
     case kVideoColumn:
         return input.GetVideoSummary();
     case kAudioColumn:
@@ -282,14 +284,16 @@ void CMediaConversionListControl::ShellOpen() {
         UMediaFileOpener::Open(item->GetInput().GetFilePath().GetFilePath());
 }
 
-void CMediaConversionListControl::RunPropertiesDialog() {
-    CMediaConversionData* item = GetSelectedFile();
-    if (!item)
-        return;
+void CMediaConversionListControl::ShowProperties(CMediaFile2& input) {
     CDataPropertiesDialog dialog(nullptr);
-    UMediaProperties::FillProperties(dialog.GetProperties(), item->GetInput());
+    UMediaProperties::FillProperties(dialog.GetProperties(), input);
     UDecoderGuids::ReplaceGuid(dialog.GetProperties());
     dialog.DoModal();
+}
+
+void CMediaConversionListControl::RunPropertiesDialog() {
+    if (CMediaConversionData* item = GetSelectedFile())
+        ShowProperties(item->GetInput());
 }
 
 bool CMediaConversionListControl::GetFileName(CString& text) {

@@ -7,6 +7,7 @@ class CConversionList;
 class CFormatDecision;
 class CMediaConversionData;
 class CMediaFile2;
+class CMediaInfo2;
 class CPersistFile2;
 
 // The row of one conversion item: redrawn when the input's duration,
@@ -82,10 +83,12 @@ public:
     // format decision, appended to the list.
     void AddFiles();
 
-    // The texts of the columns both lists share.
-    static CString GetDurationText(CMediaFile2& input);
-    static CString GetEstimateText(CMediaFile2& input);
-    static CString GetStatusText(CMediaFile2& input);
+    // What the list controls of inputs share: the length of the whole-file
+    // slice, the estimate and status texts, the properties dialog.
+    static double GetSliceMax(CMediaFile2& input);
+    static CString GetEstimateText(const CMediaInfo2& input);
+    static CString GetStatusText(const CMediaInfo2& input);
+    static void ShowProperties(CMediaFile2& input);
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCTA create);

@@ -78,20 +78,17 @@ void CMediaFileVerifier::AddFiles(HDROP drop) {
     StartCheck();
 }
 
-bool CMediaFileVerifier::Unwind(CPath* path, CPointerList& list, int depth) {
+bool CMediaFileVerifier::Unwind(CPath* path, CPointerList& list) {
     if (!path)
         return false;
     if (!path->IsDir()) {
         list.Add(path);
         return true;
     }
-    // Deeper folders stay in their parent and are deleted with it.
-    if (depth >= kMaxUnwindDepth)
-        return false;
     CDirectoryPath* folder = static_cast<CDirectoryPath*>(path);
     for (int i = folder->GetPathCount() - 1; i >= 0; --i) {
         CPath* entry = folder->GetPath(i);
-        if (Unwind(entry, list, depth + 1))
+        if (Unwind(entry, list))
             folder->LetLoose(entry);
     }
     return false;

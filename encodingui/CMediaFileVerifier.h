@@ -17,8 +17,6 @@ class CMediaFileVerifier : public CListener, public CBroadcaster {
 public:
     // Broadcast (p the verifier) when a check has finished without Cancel.
     enum : LONG { kMediaFilesVerified = 5548341 };
-    // A dropped folder is searched this deep and no deeper.
-    enum : int { kMaxUnwindDepth = 16 };
     static constexpr const char* kProgressCaption = "Adding files...";
     static constexpr const char* kOpenSection = "Open";
     static constexpr const char* kFileTypeValue = "File Type";
@@ -41,8 +39,9 @@ public:
     void FillFilePrompter(CFilePrompter& prompter);
     // Flattens a dropped path into the list: a file is appended (true); a
     // folder's entries are unwound from the last to the first and released
-    // from it as they are taken (false for the folder itself).
-    static bool Unwind(CPath* path, CPointerList& list, int depth = 0);
+    // from it as they are taken (false for the folder itself). The drop's
+    // folder listing has left out links to folders and bounded the depth.
+    static bool Unwind(CPath* path, CPointerList& list);
 
     // Owned CMediaFile2*: the taker removes what it takes.
     CPointerList& GetMediaList() { return mMediaList; }
