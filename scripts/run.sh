@@ -33,7 +33,13 @@ if [ ! -f "$QV_BUILD/bin/quillovideo.exe.so" ]; then
     echo "The program quillovideo.exe was not built; see the build output above." >&2
     exit 1
 fi
-# The export filter finds the FFmpeg bridge through this value.
+# The conversion graphs create the system's own filters through COM, and the
+# export filter finds the FFmpeg bridge through the registry.
+bin_folder="Z:$(cd "$QV_BUILD/bin" && pwd | tr / '\\')"
+for module in commonfilters devicefilters; do
+    "$WINELOADER" regsvr32 /s "$bin_folder\\$module.dll" >/dev/null 2>&1 </dev/null ||
+        echo "Could not register $module.dll: conversions will fail." >&2
+done
 "$WINELOADER" reg add 'HKLM\Software\Selvane\ffMpeg\SDK' /v Location /t REG_SZ \
-    /d "Z:$(cd "$QV_BUILD/bin" && pwd | tr / '\\')" /f >/dev/null 2>&1 </dev/null || true
+    /d "$bin_folder" /f >/dev/null 2>&1 </dev/null || true
 exec "$WINELOADER" "$QV_BUILD/bin/quillovideo.exe.so" "$@"

@@ -385,6 +385,35 @@ void ProgramDriver::Settle(DWORD ms) const {
     }
 }
 
+bool ProgramDriver::RegisterModules() {
+    bool registered = true;
+    for (const char* module : {"commonfilters.dll", "devicefilters.dll"}) {
+        std::string command = "regsvr32.exe /s \"" + ProgramFolder() + "\\" + module + "\"";
+        STARTUPINFOA startup = {};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process = {};
+        std::vector<char> line(command.begin(), command.end());
+        line.push_back('\0');
+        DWORD code = static_cast<DWORD>(-1);
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+            WaitForSingleObject(process.hProcess, 60000);
+            GetExitCodeProcess(process.hProcess, &code);
+            CloseHandle(process.hThread);
+            CloseHandle(process.hProcess);
+        }
+        registered = registered && code == 0;
+    }
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Selvane\\ffMpeg\\SDK", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                        &key, nullptr) == ERROR_SUCCESS) {
+        std::string folder = ProgramFolder();
+        RegSetValueExA(key, "Location", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                       static_cast<DWORD>(folder.size() + 1));
+        RegCloseKey(key);
+    }
+    return registered;
+}
+
 std::string ProgramDriver::Screenshot(const std::string& step) {
     std::string folder = QV_SCREENSHOT_DIR;
     std::string path = folder + "/" + step + ".png";

@@ -72,6 +72,9 @@ public:
     // Lets the program's message loop run its idle updates.
     void Settle(DWORD ms = 300) const;
 
+    // Registers the system's filter modules of the program folder and names
+    // the bridge's folder, as the README's commands do; true when both modules registered.
+    static bool RegisterModules();
     // Writes a picture of the whole screen, named after the step.
     static std::string Screenshot(const std::string& step);
     static std::string ProgramPath();

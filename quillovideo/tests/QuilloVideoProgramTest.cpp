@@ -97,6 +97,7 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
 
 class QuilloVideoProgramTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(ProgramDriver::RegisterModules()); }
     bool MakeClips() {
         for (const SClip& clip : kClips)
             if (!ShellProbe::MakeClip(clip.arguments, folder.Path(clip.name)))
