@@ -16,6 +16,19 @@ const UINT kStatusBarId = 0xE801;
 const UINT kReBarId = 0xE804;
 const UINT kListId = 1000;
 
+struct FindId {
+    UINT id;
+    HWND found;
+};
+
+BOOL CALLBACK FindById(HWND window, LPARAM param) {
+    FindId* data = reinterpret_cast<FindId*>(param);
+    if (static_cast<UINT>(GetDlgCtrlID(window)) != data->id)
+        return TRUE;
+    data->found = window;
+    return FALSE;
+}
+
 struct FindData {
     DWORD process;
     std::string className;
@@ -232,6 +245,56 @@ std::string ProgramDriver::DialogTexts(HWND dialog) {
 void ProgramDriver::Click(HWND dialog, int buttonId) {
     HWND button = GetDlgItem(dialog, buttonId);
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+HWND ProgramDriver::Descendant(UINT id) const {
+    FindId data{id, nullptr};
+    EnumChildWindows(mFrame, FindById, reinterpret_cast<LPARAM>(&data));
+    return data.found;
+}
+
+bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
+    const UINT kExpander = 10077, kPathField = 11010;
+    HWND field = Descendant(kPathField);
+    if (!field)
+        return false;
+    if (!IsWindowVisible(field)) {
+        // The section's expander sits beside its header.
+        struct SSections {
+            std::vector<HWND> headers;
+            static BOOL CALLBACK Collect(HWND window, LPARAM param) {
+                if (GetDlgCtrlID(window) == 10027)
+                    reinterpret_cast<SSections*>(param)->headers.push_back(window);
+                return TRUE;
+            }
+        } sections;
+        EnumChildWindows(mFrame, SSections::Collect, reinterpret_cast<LPARAM>(&sections));
+        for (HWND header : sections.headers)
+            if (Text(header).find("Output Directory:") == 0) {
+                HWND section = GetParent(header);
+                PostMessageA(section, WM_COMMAND, MAKEWPARAM(kExpander, BN_CLICKED),
+                             reinterpret_cast<LPARAM>(GetDlgItem(section, kExpander)));
+            }
+        Settle(500);
+    }
+    SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+    // Enter commits the field.
+    SendMessageA(field, WM_KEYDOWN, VK_RETURN, 0x001C0001);
+    SendMessageA(field, WM_KEYUP, VK_RETURN, 0xC01C0001);
+    Settle(300);
+    return true;
+}
+
+bool ProgramDriver::MoveSlider(HWND slider, int position) const {
+    SendMessageA(slider, TBM_SETPOS, TRUE, position);
+    NMHDR header = {slider, static_cast<UINT_PTR>(GetDlgCtrlID(slider)), static_cast<UINT>(NM_RELEASEDCAPTURE)};
+    RemoteBlock block(mProcess.hProcess, sizeof header);
+    if (!block.Write(&header, sizeof header))
+        return false;
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(GetParent(slider), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(block.Address()),
+                        SMTO_NORMAL, 10000, &result);
+    return true;
 }
 
 bool ProgramDriver::ChooseFiles(HWND dialog, const std::string& folder, const std::vector<std::string>& names) const {

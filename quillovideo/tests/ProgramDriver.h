@@ -53,6 +53,13 @@ public:
     static std::string DialogTexts(HWND dialog);
     static void Click(HWND dialog, int buttonId);
 
+    // A window of the frame's tree by its control id (the first one found).
+    HWND Descendant(UINT id) const;
+    // Opens the "Output Directory:" section and types the folder into its field.
+    bool ChooseOutputFolder(const std::string& folder) const;
+    // Moves a track bar of a dialog and tells its owner, as a drag that ends there does.
+    bool MoveSlider(HWND slider, int position) const;
+
     // Fills the file prompter's name field and presses its OK button.
     bool ChooseFiles(HWND dialog, const std::string& folder, const std::vector<std::string>& names) const;
     // Drops files on a window of the program, as the shell does.
