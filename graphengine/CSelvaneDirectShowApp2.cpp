@@ -1,0 +1,170 @@
+#include "graphengine/CSelvaneDirectShowApp2.h"
+
+#include "graphengine/CCodecsInfo.h"
+#include "graphengine/CDirectShowSystem2.h"
+#include "graphengine/CWindowsMediaSystem2.h"
+#include "graphengine/UCodecClasses.h"
+#include "graphengine/UDirectShowInterface.h"
+#include "graphengine/UEngineRegistries.h"
+#include "mfcutils/app/CWorkerThread.h"
+#include "mfcutils/app/StDirectShow.h"
+#include "mfcutils/app/UShellUtils.h"
+#include "mfcutils/app/UWebAddresses.h"
+#include "mfcutils/persist/CDeviceController.h"
+#include "mfcutils/persist/UPersistStorage.h"
+
+const char* const CSelvaneDirectShowApp2::kAudioTesterTitle = "Checking audio codecs...";
+const char* const CSelvaneDirectShowApp2::kVideoTesterTitle = "Checking video codecs...";
+
+namespace {
+
+const char kAudioCodecsKey[] = "Audio Compressors";
+const char kAudioCodecsFile[] = "Audio Codecs.xml";
+const char kVideoCodecsKey[] = "Video Compressors";
+const char kVideoCodecsFile[] = "Video Codecs.xml";
+
+bool AnySkipped(const CCodecsInfo* codecs) {
+    if (!codecs)
+        return false;
+    for (int i = 0; i < codecs->GetCodecInfoCount(); ++i) {
+        CCodecInfo* codec = codecs->GetCodecInfo(i);
+        if (codec && codec->GetSkipped())
+            return true;
+    }
+    return false;
+}
+
+void ClearSkipped(CCodecsInfo* codecs) {
+    if (!codecs)
+        return;
+    for (int i = 0; i < codecs->GetCodecInfoCount(); ++i)
+        if (CCodecInfo* codec = codecs->GetCodecInfo(i))
+            codec->SetSkipped(false);
+}
+
+} // namespace
+
+CSelvaneDirectShowApp2::CSelvaneDirectShowApp2()
+    : mDeviceController(nullptr), mWantsDeviceNotification(false), mDirectShow(nullptr), mSystem(nullptr),
+      mWindowsMediaFlavour(true), mAudioTester(nullptr), mVideoTester(nullptr),
+      mTesterProgress(kTesterRefreshInterval, nullptr) {
+    mTesterProgress.AddListener(this);
+}
+
+CSelvaneDirectShowApp2::~CSelvaneDirectShowApp2() {
+    mTesterProgress.RemoveListener(this);
+    // A program that never ran ExitInstance still saves its settings and lists.
+    delete mSystem;
+    mSystem = nullptr;
+    delete mDeviceController;
+    mDeviceController = nullptr;
+    delete mDirectShow;
+    mDirectShow = nullptr;
+}
+
+BOOL CSelvaneDirectShowApp2::InitInstance() {
+    if (!CSelvaneApp::InitInstance())
+        return FALSE;
+    if (mWantsDeviceNotification)
+        mDeviceController = new CDeviceController;
+    mDirectShow = new StDirectShow;
+    // The engine's persisted classes and registries come first: the system
+    // loads its lists by type.
+    UCodecClasses::Initialize();
+    UEngineRegistries::StartUp();
+    if (mWindowsMediaFlavour)
+        mSystem = new CWindowsMediaSystem2;
+    else
+        mSystem = new CDirectShowSystem2;
+    if (mDeviceController && mSystem)
+        mDeviceController->AddListener(mSystem);
+    UDirectShowInterface::CheckValidVersion(mWindowsMediaFlavour);
+    return TRUE;
+}
+
+int CSelvaneDirectShowApp2::ExitInstance() {
+    if (mDeviceController && mSystem)
+        mDeviceController->RemoveListener(mSystem);
+    delete mDeviceController;
+    mDeviceController = nullptr;
+    delete mSystem;
+    mSystem = nullptr;
+    UEngineRegistries::ShutDown();
+    delete mDirectShow;
+    mDirectShow = nullptr;
+    return CSelvaneApp::ExitInstance();
+}
+
+void CSelvaneDirectShowApp2::LoopCodecs(bool prompt) {
+    // A loop scheduled before the end of the program finds no system any more.
+    if (!mSystem)
+        return;
+    StartTester(prompt);
+}
+
+void CSelvaneDirectShowApp2::StartTester(bool) {}
+
+void CSelvaneDirectShowApp2::EndAudioTester() {
+    if (!CAudioCodecsInfo::sInfo)
+        return;
+    UPersistStorage::SystemSave(*CAudioCodecsInfo::sInfo, kAudioCodecsKey, kAudioCodecsFile);
+    CAudioCodecsInfo::sInfo->Notify(CPersistObject::kPersistObjectLoaded, 0, 0);
+}
+
+void CSelvaneDirectShowApp2::EndVideoTester() {
+    if (!CVideoCodecsInfo::sInfo)
+        return;
+    UPersistStorage::SystemSave(*CVideoCodecsInfo::sInfo, kVideoCodecsKey, kVideoCodecsFile);
+    CVideoCodecsInfo::sInfo->Notify(CPersistObject::kPersistObjectLoaded, 0, 0);
+}
+
+bool CSelvaneDirectShowApp2::HasSkippedCodecs() {
+    if (!CDirectShowSystem2::sLoadAvi)
+        return false;
+    return AnySkipped(CAudioCodecsInfo::sInfo) || AnySkipped(CVideoCodecsInfo::sInfo);
+}
+
+void CSelvaneDirectShowApp2::LoadSkippedCodecs() {
+    if (!CDirectShowSystem2::sLoadAvi)
+        return;
+    ClearSkipped(CAudioCodecsInfo::sInfo);
+    ClearSkipped(CVideoCodecsInfo::sInfo);
+    LoopCodecs(true);
+}
+
+bool CSelvaneDirectShowApp2::ListenToMessage(LONG message, void* p, void* q) {
+    if (message != CProgressDialog::kProgressCancel && message != CWorkerThread::kThreadFinished)
+        return CSelvaneApp::ListenToMessage(message, p, q);
+    mTesterProgress.End();
+    return true;
+}
+
+void CSelvaneDirectShowApp2::OpenDownload(const CString& address) {
+    if (UWebAddresses::IsWebAddress(address))
+        UShellUtils::Open(address);
+}
+
+void CSelvaneDirectShowApp2::DownloadDirectShow() { OpenDownload(UWebAddresses::GetDxDownloadAddress()); }
+void CSelvaneDirectShowApp2::DownloadWindowsMediaFormat() {
+    OpenDownload(UWebAddresses::GetWmfDownloadAddress());
+}
+void CSelvaneDirectShowApp2::DownloadAspi() { OpenDownload(UWebAddresses::GetAspiDownloadAddress()); }
+void CSelvaneDirectShowApp2::DownloadOggVorbis() {
+    OpenDownload(UWebAddresses::GetOggVorbisDownloadAddress());
+}
+void CSelvaneDirectShowApp2::DownloadAc3Decoder() { OpenDownload(UWebAddresses::GetAc3DownloadAddress()); }
+void CSelvaneDirectShowApp2::DownloadDivxCodec() { OpenDownload(UWebAddresses::GetDivxDownloadAddress()); }
+void CSelvaneDirectShowApp2::DownloadQuickTime() {
+    OpenDownload(UWebAddresses::GetQuickTimeDownloadAddress());
+}
+void CSelvaneDirectShowApp2::DownloadTtsEngine() {
+    OpenDownload(UWebAddresses::GetTtsEngineDownloadAddress());
+}
+void CSelvaneDirectShowApp2::DownloadXvidCodec() { OpenDownload(UWebAddresses::GetXvidDownloadAddress()); }
+void CSelvaneDirectShowApp2::DownloadLameAcm() { OpenDownload(UWebAddresses::GetLameAcmDownloadAddress()); }
+void CSelvaneDirectShowApp2::DownloadffdShow() { OpenDownload(UWebAddresses::GetffdShowDownloadAddress()); }
+void CSelvaneDirectShowApp2::Download3ivx() { OpenDownload(UWebAddresses::Get3ivxDownloadAddress()); }
+void CSelvaneDirectShowApp2::DownloadRealAlternative() {
+    OpenDownload(UWebAddresses::GetRealAlternativeDownloadAddress());
+}
+void CSelvaneDirectShowApp2::DownloadMatroska() { OpenDownload(UWebAddresses::GetMatroskaDownloadAddress()); }
