@@ -58,21 +58,21 @@ void CFileWriterFilter::CloseFile() {
 }
 
 STDMETHODIMP CFileWriterFilter::Stop() {
-    {
-        CAutoLock lock(&m_FileLock);
-        CloseFile();
-    }
-    return CUntimedRendererFilter::Stop();
+    // The state changes and the file closes under the file lock, so a sample
+    // already past its state check cannot reopen (and so empty) the file.
+    CAutoLock lock(&m_FileLock);
+    const HRESULT hr = CUntimedRendererFilter::Stop();
+    CloseFile();
+    return hr;
 }
 
 HRESULT CFileWriterFilter::Receive(IMediaSample *sample) {
+    CAutoLock fileLock(&m_FileLock);
     {
         CAutoLock lock(&m_Lock);
         if (m_State == State_Stopped)
             return S_OK;
     }
-    // Stop closes the file under the same lock, never in the middle of a write.
-    CAutoLock lock(&m_FileLock);
     if (m_File == INVALID_HANDLE_VALUE)
         m_File =
             CreateFileA(m_FileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);

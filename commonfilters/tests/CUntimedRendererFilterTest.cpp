@@ -207,6 +207,51 @@ TEST(CFileWriterFilter, AppendsSamplesAndReplacesTheFileOnTheNextRun) {
     DeleteFileA(path.c_str());
 }
 
+struct DeliveryLoop {
+    CTestPushSource* source;
+    volatile LONG delivered;
+    volatile LONG quit;
+};
+
+DWORD WINAPI DeliverUntilQuit(void* param) {
+    DeliveryLoop* loop = static_cast<DeliveryLoop*>(param);
+    const BYTE word[] = "abcd";
+    while (!loop->quit)
+        if (loop->source->Deliver(word, 4, 0, 1) == S_OK)
+            InterlockedIncrement(&loop->delivered);
+    return 0;
+}
+
+TEST(CFileWriterFilter, AStopWhileSamplesArriveKeepsEverySampleWrittenBeforeIt) {
+    const std::string path = TempFile("commonfilters_writer_race.bin");
+    RendererGraph g(CLSID_SelvaneFileWriter, CMediaType(&MEDIATYPE_Stream));
+    IFileSinkFilter* sink = Query<IFileSinkFilter>(g.renderer, IID_IFileSinkFilter);
+    ASSERT_NE(nullptr, sink);
+    std::vector<WCHAR> wide(path.size() + 1);
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), int(wide.size()));
+    ASSERT_EQ(S_OK, sink->SetFileName(wide.data(), nullptr));
+    ASSERT_TRUE(g.Build());
+    for (int round = 0; round < 20; ++round) {
+        DeleteFileA(path.c_str());
+        ASSERT_EQ(S_OK, g.graph.Run());
+        DeliveryLoop loop = {g.source, 0, 0};
+        HANDLE thread = CreateThread(nullptr, 0, DeliverUntilQuit, &loop, 0, nullptr);
+        ASSERT_NE(nullptr, thread);
+        while (loop.delivered < 50)
+            Sleep(1);
+        const LONG before = loop.delivered;
+        ASSERT_EQ(S_OK, g.graph.Stop());
+        InterlockedExchange(&loop.quit, 1);
+        WaitForSingleObject(thread, INFINITE);
+        CloseHandle(thread);
+        const size_t size = ReadFileBytes(path).size();
+        EXPECT_EQ(0u, size % 4) << "round " << round;
+        EXPECT_GE(size, size_t(before) * 4) << "round " << round;
+    }
+    sink->Release();
+    DeleteFileA(path.c_str());
+}
+
 TEST(CFileWriterFilter, AFileThatCannotBeCreatedFailsTheFirstSample) {
     RendererGraph g(CLSID_SelvaneFileWriter, CMediaType(&MEDIATYPE_Stream));
     ASSERT_TRUE(g.Build());

@@ -204,8 +204,7 @@ TEST(CVideoOutput2, RoundTripsWithDefaultsAndOlderEncoderNames) {
         if (how < 2)
             EXPECT_EQ(std::vector<LONG>({1}), recorder.codes);
         EXPECT_STREQ("H.264 Encoder", loaded.GetDisplayName());
-        if (how != 1) // the XML storage reads both values from the first "encoder" element
-            EXPECT_EQ(0x20, loaded.GetEncoderControl());
+        EXPECT_EQ(0x20, loaded.GetEncoderControl());
         EXPECT_EQ(768000u, loaded.GetBitrate());
         EXPECT_EQ(70, loaded.GetQuality());
         EXPECT_EQ(3, loaded.GetComplexity());

@@ -213,14 +213,6 @@ CMediaConversionData* FullItem() {
     return item;
 }
 
-// What the reader cannot give back: both "encoder" values of an output are
-// read from the first "encoder" element, so the encoder control stored after
-// an encoder name reads as 0 (the layout writes both under one key).
-std::string WithoutEncoderControls(std::string text) {
-    Replace(text, "<encoder>2</encoder>\r\n", "");
-    Replace(text, "<encoder>1</encoder>\r\n", "");
-    return text;
-}
 
 } // namespace
 
@@ -336,7 +328,7 @@ TEST(CQuilloVideoData, AOneItemDocumentCarriesEveryKeyAndReadsBack) {
     EXPECT_EQ(4u, item->GetMediaOutput().GetVideoOutput().GetSettings().GetSize());
     EXPECT_STREQ("Z:\\psp\\", loaded.GetFilePath().GetFilePath());
     EXPECT_EQ(12345, CPspConversion::sSequence);
-    EXPECT_EQ(WithoutEncoderControls(fixture), SaveText(loaded, folder));
+    EXPECT_EQ(fixture, SaveText(loaded, folder));
 
     // The password, kept out of the fixture: its protected form is new on
     // every save and bound to the user.

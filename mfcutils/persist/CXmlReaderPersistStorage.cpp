@@ -94,13 +94,18 @@ void CXmlReader::Read() {
     mState = kValid;
 }
 
-void CXmlReader::Enter() { mCurrent = mDocument; }
+void CXmlReader::Enter() {
+    mCurrent = mDocument;
+    mConsumed.erase(mCurrent);
+}
 
 void CXmlReader::Enter(const char *key) {
     if (!mCurrent)
         Enter();
-    else
+    else {
         mCurrent = mCurrent->FindChild(key, true);
+        mConsumed.erase(mCurrent);
+    }
 }
 
 void CXmlReader::Leave() {
@@ -110,8 +115,24 @@ void CXmlReader::Leave() {
 
 bool CXmlReader::Has(const char *key) const { return mCurrent && mCurrent->FindChild(key, false); }
 
-const CString *CXmlReader::Find(const char *key) const {
-    CXmlElement *child = mCurrent ? mCurrent->FindChild(key, false) : nullptr;
+const CString *CXmlReader::Find(const char *key, bool consume) {
+    if (!mCurrent)
+        return nullptr;
+    CXmlElement *child = mCurrent->FindChild(key, false);
+    if (child) {
+        int &consumed = mConsumed[mCurrent][std::string(child->GetName(), child->GetName().GetLength())];
+        if (consumed > 0) {
+            // The child this read is due: the next of that tag, or the last.
+            int seen = 0;
+            for (int i = 0; i < mCurrent->GetChildCount() && seen <= consumed; ++i)
+                if (mCurrent->GetChild(i)->GetName() == child->GetName()) {
+                    child = mCurrent->GetChild(i);
+                    ++seen;
+                }
+        }
+        if (consume)
+            ++consumed;
+    }
     if (!child || child->GetText().IsEmpty())
         return nullptr;
     return &child->GetText();
@@ -198,7 +219,8 @@ void CXmlReaderPersistStorage::Load(const char *key, void *bytes, ULONG len) {
 }
 
 void CXmlReaderPersistStorage::LoadStringLength(const char *key, ULONG &length) {
-    const CString *text = mReader.Find(key);
+    // Only measures: the text itself is read by the load that follows.
+    const CString *text = mReader.Find(key, false);
     length = text ? static_cast<ULONG>(text->GetLength()) + 1 : 0;
 }
 

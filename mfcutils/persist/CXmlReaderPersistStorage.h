@@ -3,6 +3,9 @@
 #include "basicutils/framework/CPersistStorage.h"
 #include <afx.h>
 
+#include <map>
+#include <string>
+
 class CXmlDocument;
 class CXmlElement;
 
@@ -23,8 +26,10 @@ public:
     void Enter(const char *key);
     void Leave();
     // The text of the current element's child of that key; null when there is
-    // no such child or its text is empty.
-    const CString *Find(const char *key) const;
+    // no such child or its text is empty. Values an object writes twice under
+    // one key are read back in order: each consuming read moves on to the
+    // next child of that key, and reads past the last give the last again.
+    const CString *Find(const char *key, bool consume = true);
     // Whether the current element has a child of that key, empty or not.
     bool Has(const char *key) const;
 
@@ -40,6 +45,8 @@ private:
     CXmlDocument *mDocument;
     CXmlElement *mCurrent;
     EState mState;
+    // How many children of each tag the loads of an element have consumed.
+    std::map<const CXmlElement *, std::map<std::string, int>> mConsumed;
 };
 
 // Loads an object tree from an XML file written by CXmlPersistStorage. The file

@@ -12,6 +12,8 @@
 #include <functional>
 #include <limits>
 
+#include "mfcutils/persist/UPersistUtils.h"
+
 namespace {
 
 const char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
@@ -329,6 +331,44 @@ TEST_F(XmlStorageTest, NestedObjectsFindTheirOwnValuesAndMissingObjectsReadEmpty
     reader.LeaveObject();
     reader.Load("v", v); // outside the root nothing is current
     EXPECT_EQ(0, v);
+}
+
+TEST_F(XmlStorageTest, ValuesWrittenTwiceUnderOneKeyReadBackInOrder) {
+    // An output writes its encoder name and then its encoder control under
+    // one key; a single value may be read any number of times.
+    ASSERT_TRUE(SaveWith([](CPersistStorage &s) {
+        s.Save("encoder", "H.264 Encoder");
+        s.Save("encoder", LONG(32));
+        s.Save("once", LONG(7));
+        s.EnterObject("inner");
+        s.Save("encoder", LONG(5));
+        s.LeaveObject();
+    }));
+    EXPECT_EQ(SettingsFile("<encoder>H.264 Encoder</encoder>\r\n<encoder>32</encoder>\r\n<once>7</once>\r\n"
+                           "<inner>\r\n<encoder>5</encoder>\r\n</inner>\r\n"),
+              ReadBytes(Path()));
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        CXmlReaderPersistStorage reader("Settings", Path().c_str());
+        reader.EnterObject("Settings");
+        CString name;
+        LONG control = 0, once = 0, again = 0, inner = 0, third = 0;
+        UPersistUtils::Load(reader, "encoder", name);
+        reader.EnterObject("inner"); // a nested object counts its own keys
+        reader.Load("encoder", inner);
+        reader.LeaveObject();
+        reader.Load("encoder", control);
+        reader.Load("encoder", third);
+        reader.Load("once", once);
+        reader.Load("once", again);
+        reader.LeaveObject();
+        EXPECT_STREQ("H.264 Encoder", name);
+        EXPECT_EQ(32, control);
+        EXPECT_EQ(32, third) << "reads past the last give the last";
+        EXPECT_EQ(5, inner);
+        EXPECT_EQ(7, once);
+        EXPECT_EQ(7, again);
+    }
 }
 
 TEST_F(XmlStorageTest, AnEmptyRootTagWritesAnEmptyFileAndValuesOutsideTheRootAreDropped) {
