@@ -116,6 +116,13 @@ bool ProgramDriver::Start(DWORD timeoutMs) {
             SetEnvironmentVariableA("WINELOADER", loader);
             break;
         }
+    if (getenv("QV_ATTACH")) {
+        HWND frame = FindWindowA(nullptr, "Selvane Quillo Video for PSP 1.3");
+        GetWindowThreadProcessId(frame, &mProcess.dwProcessId);
+        mProcess.hProcess = OpenProcess(PROCESS_ALL_ACCESS, FALSE, mProcess.dwProcessId);
+        mFrame = frame;
+        return frame != nullptr;
+    }
     std::string command = "\"" + ProgramPath() + "\"";
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -287,13 +294,17 @@ bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
 
 bool ProgramDriver::MoveSlider(HWND slider, int position) const {
     SendMessageA(slider, TBM_SETPOS, TRUE, position);
-    NMHDR header = {slider, static_cast<UINT_PTR>(GetDlgCtrlID(slider)), static_cast<UINT>(NM_RELEASEDCAPTURE)};
-    RemoteBlock block(mProcess.hProcess, sizeof header);
-    if (!block.Write(&header, sizeof header))
+    // A press and release on the thumb, as the end of a drag: the track bar
+    // itself then tells its owner that the capture was released.
+    RemoteBlock block(mProcess.hProcess, sizeof(RECT));
+    RECT thumb = {};
+    block.Write(&thumb, sizeof thumb);
+    SendMessageA(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(block.Address()));
+    if (!block.Read(&thumb, sizeof thumb) || thumb.right <= thumb.left)
         return false;
-    DWORD_PTR result = 0;
-    SendMessageTimeoutA(GetParent(slider), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(block.Address()),
-                        SMTO_NORMAL, 10000, &result);
+    LPARAM at = MAKELPARAM((thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2);
+    SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(slider, WM_LBUTTONUP, 0, at);
     return true;
 }
 
@@ -438,12 +449,15 @@ std::vector<std::string> ProgramDriver::ToolBarCommands() const {
 }
 
 void ProgramDriver::Settle(DWORD ms) const {
-    // An idle update runs once the program's queue is empty: a message that
-    // waits for an answer lets it get there.
+    // The idle update of menus, buttons and panes runs once the program's
+    // loop has taken a posted message and found its queue empty; a sent
+    // message that waits for an answer tells when the program got there.
     DWORD_PTR result = 0;
     for (DWORD waited = 0; waited < ms; waited += 100) {
-        if (mFrame)
+        if (mFrame) {
+            PostMessageA(mFrame, WM_NULL, 0, 0);
             SendMessageTimeoutA(mFrame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+        }
         Sleep(100);
     }
 }

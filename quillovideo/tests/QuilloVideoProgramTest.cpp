@@ -21,34 +21,40 @@ namespace {
 
 const DWORD kApplicationId = 63387;
 
-// The program keeps its list in the user's real application-data folder
-// (it runs outside this test program's own state): the file the test finds
-// there is put back at the end.
+// The program keeps its list and settings in the user's real application-data
+// folder (it runs outside this test program's own state): the files the test
+// finds there are put back at the end, and each test starts without them.
 class StDataFileBackup {
 public:
-    StDataFileBackup() : mPath(DataFilePath()) {
-        std::ifstream in(ShellProbe::UnixPath(mPath), std::ios::binary);
-        mExisted = in.good();
-        if (mExisted) {
-            std::ostringstream data;
-            data << in.rdbuf();
-            mContents = data.str();
+    StDataFileBackup() {
+        for (const char* name : kFiles) {
+            SSaved saved{DataFolder() + name, false, ""};
+            std::ifstream in(ShellProbe::UnixPath(saved.path), std::ios::binary);
+            saved.existed = in.good();
+            if (saved.existed) {
+                std::ostringstream data;
+                data << in.rdbuf();
+                saved.contents = data.str();
+            }
+            mSaved.push_back(saved);
+            DeleteFileA(saved.path.c_str());
         }
-        DeleteFileA(mPath.c_str());
     }
     ~StDataFileBackup() {
-        SetFileAttributesA(mPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileA(mPath.c_str());
-        if (mExisted) {
-            std::ofstream out(ShellProbe::UnixPath(mPath), std::ios::binary);
-            out << mContents;
+        for (const SSaved& saved : mSaved) {
+            SetFileAttributesA(saved.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(saved.path.c_str());
+            if (saved.existed) {
+                std::ofstream out(ShellProbe::UnixPath(saved.path), std::ios::binary);
+                out << saved.contents;
+            }
         }
     }
     static std::string DataFolder() {
         // This test program's own shell folders are elsewhere; the program's are the user's.
         const char* profile = getenv("USERPROFILE");
-        return std::string(profile ? profile : "C:\\users\\root") + "\\AppData\\Roaming" + UDirectoryUtils::kMakerFolder +
-               UApplicationUtils::GetShortApplicationName(kApplicationId) + "\\";
+        return std::string(profile ? profile : "C:\\users\\root") + "\\AppData\\Roaming" +
+               UDirectoryUtils::kMakerFolder + UApplicationUtils::GetShortApplicationName(kApplicationId) + "\\";
     }
     static std::string DataFilePath() { return DataFolder() + "Data.xml"; }
     static std::string Read() {
@@ -59,9 +65,13 @@ public:
     }
 
 private:
-    std::string mPath;
-    bool mExisted;
-    std::string mContents;
+    static constexpr const char* kFiles[] = {"Data.xml", "Quillo.xml", "Preference.xml", "window.ini"};
+    struct SSaved {
+        std::string path;
+        bool existed;
+        std::string contents;
+    };
+    std::vector<SSaved> mSaved;
 };
 
 // Three short clips of formats the desktop brings: two to add through the
@@ -76,13 +86,13 @@ const SClip kClips[] = {
      "-f lavfi -i testsrc=size=640x360:rate=25:duration=3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 "
      "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
      3.0},
-    {"second.avi",
-     "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i sine=frequency=660:sample_rate=44100:duration=2 "
-     "-ac 2 -c:v mjpeg -c:a pcm_s16le -shortest",
+    {"second.mkv",
+     "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i sine=frequency=660:sample_rate=48000:duration=2 "
+     "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
      2.0},
-    {"third.mpg",
-     "-f lavfi -i testsrc=size=352x288:rate=25:duration=2 -f lavfi -i sine=frequency=550:sample_rate=44100:duration=2 "
-     "-ac 2 -c:v mpeg1video -b:v 1500k -c:a mp2 -b:a 192k -shortest",
+    {"third.mov",
+     "-f lavfi -i testsrc=size=480x360:rate=30:duration=2 -f lavfi -i sine=frequency=550:sample_rate=44100:duration=2 "
+     "-ac 1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
      2.0},
 };
 
@@ -222,10 +232,12 @@ int Count(const std::string& text, const std::string& part) {
     return n;
 }
 
-TEST_F(QuilloVideoProgramTest, DISABLED_ClipsAddedAndConvertedBecomeHandheldMoviesAndTheListComesBackAtTheNextStart) {
+TEST_F(QuilloVideoProgramTest, ClipsAddedThroughThePrompterAndByADropAreReadyAndTheSelectedOneIsDescribed) {
     ASSERT_TRUE(MakeClips());
     ASSERT_TRUE(program.Start());
     AddClips();
+    if (HasFatalFailure())
+        return;
     ProgramDriver::Screenshot("03-added");
     HWND list = program.List();
     EXPECT_EQ((std::vector<std::string>{"Ready", "Ready", "Ready"}), program.ColumnTexts(list, "Status"));
@@ -261,7 +273,7 @@ TEST_F(QuilloVideoProgramTest, DISABLED_ClipsAddedAndConvertedBecomeHandheldMovi
     EXPECT_EQ(kClips[1].name, value("File Name"));
     EXPECT_EQ("320", value("  Width"));
     EXPECT_EQ("240", value("  Height"));
-    EXPECT_EQ("44100", value("  Sample Rate"));
+    EXPECT_EQ("48000", value("  Sample Rate"));
     ProgramDriver::Click(properties, IDOK);
     ProgramDriver::Click(properties, IDCANCEL);
     program.SelectRows(list, {0, 2});
@@ -269,6 +281,16 @@ TEST_F(QuilloVideoProgramTest, DISABLED_ClipsAddedAndConvertedBecomeHandheldMovi
     for (int pane = 0; pane < 4; ++pane)
         EXPECT_EQ("", program.StatusText(pane)) << "two rows selected: pane " << pane;
     program.SelectRows(list, {});
+    EXPECT_TRUE(program.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, DISABLED_ConvertedClipsBecomeHandheldMoviesAndTheListComesBackAtTheNextStart) {
+    ASSERT_TRUE(MakeClips());
+    ASSERT_TRUE(program.Start());
+    AddClips();
+    if (HasFatalFailure())
+        return;
+    HWND list = program.List();
 
     // Without a folder the document refuses to convert and says why.
     program.Command(ID_VIDEO_CONVERT);
@@ -311,10 +333,12 @@ TEST_F(QuilloVideoProgramTest, DISABLED_ClipsAddedAndConvertedBecomeHandheldMovi
     EXPECT_TRUE(again.Close());
 }
 
-TEST_F(QuilloVideoProgramTest, DISABLED_AcceptedOptionsGiveEveryItemANewNameAndEstimate) {
+TEST_F(QuilloVideoProgramTest, AcceptedOptionsGiveEveryItemANewNameAndEstimate) {
     ASSERT_TRUE(MakeClips());
     ASSERT_TRUE(program.Start());
     AddClips();
+    if (HasFatalFailure())
+        return;
     HWND list = program.List();
     const std::vector<std::string> estimates = program.ColumnTexts(list, "Estimated Size");
     program.Command(ID_FILE_OPTIONS);
@@ -324,6 +348,7 @@ TEST_F(QuilloVideoProgramTest, DISABLED_AcceptedOptionsGiveEveryItemANewNameAndE
     for (HWND child = GetWindow(options, GW_CHILD); child && !slider; child = GetWindow(child, GW_HWNDNEXT))
         slider = FindWindowExA(child, nullptr, TRACKBAR_CLASSA, nullptr);
     ASSERT_NE(nullptr, slider) << "the PSP page shows its quality";
+    EXPECT_EQ(75, static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0))) << "the default quality";
     ASSERT_TRUE(program.MoveSlider(slider, 25));
     ProgramDriver::Screenshot("10-options");
     ProgramDriver::Click(options, IDOK);
@@ -348,7 +373,7 @@ TEST_F(QuilloVideoProgramTest, DISABLED_AcceptedOptionsGiveEveryItemANewNameAndE
     EXPECT_TRUE(program.Close());
 }
 
-TEST_F(QuilloVideoProgramTest, DISABLED_AFileThatCannotBeReadIsExplainedAndOneLostBeforeConvertingEndsInError) {
+TEST_F(QuilloVideoProgramTest, AFileThatCannotBeReadIsExplainedWhenAddedAndTheOthersAreAdded) {
     ASSERT_TRUE(MakeClips());
     const std::string notes = folder.Path("notes.avi");
     {
@@ -378,6 +403,18 @@ TEST_F(QuilloVideoProgramTest, DISABLED_AFileThatCannotBeReadIsExplainedAndOneLo
     HWND list = program.List();
     ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 30000));
     EXPECT_EQ((std::vector<std::string>{kClips[0].name, kClips[1].name}), program.ColumnTexts(list, "Original file"));
+    EXPECT_TRUE(program.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, DISABLED_AClipLostBeforeItsTurnEndsInErrorWhileTheOthersConvert) {
+    ASSERT_TRUE(MakeClips());
+    ASSERT_TRUE(program.Start());
+    program.Command(ID_VIDEO_ADD);
+    HWND prompter = program.WaitForWindow("#32770", nullptr);
+    ASSERT_NE(nullptr, prompter);
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {kClips[0].name, kClips[1].name}));
+    HWND list = program.List();
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 90000));
 
     // The second clip goes away before the conversion reaches it.
     ASSERT_TRUE(DeleteFileA(folder.Path(kClips[1].name).c_str()));
