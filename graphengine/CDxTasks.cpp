@@ -153,7 +153,8 @@ void CDxDirectTask::ShowFullScreen(bool fullScreen) {
         mAdministrator->ShowFullScreen(fullScreen);
 }
 
-CDxRecordingTask::CDxRecordingTask() : mRecordButton(nullptr), mPauseButton(nullptr), mRecordingWindow(nullptr) {}
+CDxRecordingTask::CDxRecordingTask()
+    : mRecordButton(nullptr), mPauseButton(nullptr), mRecordingWindow(nullptr) {}
 
 CDxRecordingTask::~CDxRecordingTask() { Stop(false); }
 

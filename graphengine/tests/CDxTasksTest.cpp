@@ -95,7 +95,8 @@ TEST_F(LoopTest, WalksTheItemsOneJobAfterTheOther) {
     EXPECT_TRUE(loop.Administrator()->IsPlaying());
     loop.Administrator()->End();
     EXPECT_EQ(std::vector<LONG>({kStarted, kDone, kStarted, kDone, kEnded}), recorder.mMessages);
-    EXPECT_EQ(std::vector<std::string>({"process 0", "process 1", "fail 1", "process 2", "finish"}), loop.mLog);
+    EXPECT_EQ(std::vector<std::string>({"process 0", "process 1", "fail 1", "process 2", "finish"}),
+              loop.mLog);
     // Released between items and at the end, kept for the next walk.
     ASSERT_NE(nullptr, loop.GetAdministrator());
     EXPECT_EQ(nullptr, loop.GetAdministrator()->GetGraph());
@@ -193,8 +194,8 @@ class TaskTest : public LoopTest {
 protected:
     void SetUp() override {
         LoopTest::SetUp();
-        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(0), "Preview", WS_POPUP | WS_VISIBLE, 0, 0, 160, 120,
-                                     nullptr, nullptr));
+        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(0), "Preview", WS_POPUP | WS_VISIBLE, 0, 0, 160,
+                                     120, nullptr, nullptr));
         mPreview.SetVideoWindow(&mWindow);
         ASSERT_TRUE(mPreview.Create());
         ASSERT_TRUE(mPreview.Pause());

@@ -33,8 +33,8 @@ protected:
         CoInitialize(nullptr);
         mPrevious = CRecordingWindow2::SetClock(TestClock);
         gNow = 1000;
-        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(0), "Recording", WS_POPUP | WS_VISIBLE, 30, 30, 240,
-                                     80, nullptr, nullptr));
+        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(0), "Recording", WS_POPUP | WS_VISIBLE, 30, 30,
+                                     240, 80, nullptr, nullptr));
         ::SetWindowPos(mWindow, HWND_TOPMOST, 30, 30, 240, 80, SWP_SHOWWINDOW);
         mWindow.SetAdministrator(&mAdmin);
         ASSERT_TRUE(mAdmin.Create());

@@ -13,7 +13,6 @@
 #include "graphengine/UMediaFileInfo.h"
 #include "graphengine/tests/RedirectedAppData.h"
 
-
 namespace {
 
 struct SClip {
@@ -66,9 +65,10 @@ std::string ProgramFolder() {
 bool RegisterOwnFilters() {
     HMODULE module = LoadLibraryA((ProgramFolder() + "commonfilters.dll").c_str());
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry entry = module ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(
-                                GetProcAddress(module, "DllRegisterServer")))
-                          : nullptr;
+    TEntry entry =
+        module
+            ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(module, "DllRegisterServer")))
+            : nullptr;
     return entry && SUCCEEDED(entry());
 }
 
@@ -93,11 +93,11 @@ int main() {
         std::string name = clip.name;
         std::string arguments;
         if (!clip.codecs)
-            arguments = std::string(kSound) + (name.find(".mp3") != std::string::npos ? " -c:a libmp3lame"
-                                                                                      : " -c:a pcm_s16le");
+            arguments = std::string(kSound) +
+                        (name.find(".mp3") != std::string::npos ? " -c:a libmp3lame" : " -c:a pcm_s16le");
         else
-            arguments = std::string(name.find("small") != std::string::npos ? kSmallVideo : kVideo) + " " + kSound +
-                        " " + clip.codecs;
+            arguments = std::string(name.find("small") != std::string::npos ? kSmallVideo : kVideo) + " " +
+                        kSound + " " + clip.codecs;
         if (!ShellProbe::MakeClip(arguments, path)) {
             std::printf("%-16s could not be made\n", clip.name);
             continue;
