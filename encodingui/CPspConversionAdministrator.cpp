@@ -8,7 +8,8 @@ CPspConversionAdministrator::CPspConversionAdministrator() {}
 CPspConversionAdministrator::CPspConversionAdministrator(const CPspConversionAdministrator& other)
     : CMediaConversionAdministrator2(other) {}
 
-CPspConversionAdministrator& CPspConversionAdministrator::operator=(const CPspConversionAdministrator& other) {
+CPspConversionAdministrator&
+CPspConversionAdministrator::operator=(const CPspConversionAdministrator& other) {
     CMediaConversionAdministrator2::operator=(other);
     return *this;
 }
@@ -28,7 +29,8 @@ bool CPspConversionAdministrator::CreateProcessingOutputFilters() {
     chain->SetThumbnailWidth(kThumbnailWidth);
     chain->SetThumbnailHeight(kThumbnailHeight);
     chain->SetThumbnailFilePath(GetThumbnailFilePath());
-    chain->SetVideoScaling(static_cast<TVideoScaling>(PspScaling(mAspectRatio.GetInput(), mAspectRatio.GetOutput())));
+    chain->SetVideoScaling(
+        static_cast<TVideoScaling>(PspScaling(mAspectRatio.GetInput(), mAspectRatio.GetOutput())));
     return true;
 }
 

@@ -82,7 +82,8 @@ TEST(PspThumbnailTimeTest, AQuarterOfTheFileHalvedUntilItIsAtMostTwentySeconds) 
         double time;
     } cases[] = {{30, 7.5}, {80, 20}, {84, 10.5}, {100, 12.5}, {7200, 14.0625}, {0, 0}};
     for (const auto& c : cases)
-        EXPECT_DOUBLE_EQ(c.time, CMediaConversionAdministrator2::PspCaptureTime(c.seconds)) << c.seconds << " s";
+        EXPECT_DOUBLE_EQ(c.time, CMediaConversionAdministrator2::PspCaptureTime(c.seconds))
+            << c.seconds << " s";
 }
 
 TEST(PspScalingTest, LetterboxUnlessTheOutputIsNarrowerThanTheInput) {
@@ -96,7 +97,8 @@ TEST(PspScalingTest, LetterboxUnlessTheOutputIsNarrowerThanTheInput) {
                  {tv, wide, CAspectRatioInfo2::kLetterbox},
                  {2.35, wide, CAspectRatioInfo2::kPanAndScan}};
     for (const auto& c : cases)
-        EXPECT_EQ(c.scaling, CPspConversionAdministrator::PspScaling(c.input, c.output)) << c.input << " in " << c.output;
+        EXPECT_EQ(c.scaling, CPspConversionAdministrator::PspScaling(c.input, c.output))
+            << c.input << " in " << c.output;
 }
 
 TEST(ThumbnailPathTest, TheImageTypeGivesTheExtensionAndTheHandheldAlwaysThm) {
@@ -120,7 +122,8 @@ TEST(ThumbnailPathTest, TheImageTypeGivesTheExtensionAndTheHandheldAlwaysThm) {
         save.SetFilePath("Z:\\stick\\MP_ROOT\\100MNV01\\M4V10000.MP4");
         psp.SetMediaOutput(output);
         psp.SetSaveFile(save);
-        EXPECT_EQ(std::string("Z:\\stick\\MP_ROOT\\100MNV01\\M4V10000.THM"), std::string(psp.GetThumbnailFilePath()));
+        EXPECT_EQ(std::string("Z:\\stick\\MP_ROOT\\100MNV01\\M4V10000.THM"),
+                  std::string(psp.GetThumbnailFilePath()));
     }
 }
 
@@ -133,7 +136,8 @@ TEST(ConversionSettingsTest, TheMediaFileBringsItsFirstVideoTracksAspectRatio) {
     CMediaFile2 file = MakeFile(kAviSplitter);
     administrator.SetMediaFile(file);
     file.GetFilePath().SetFilePath("Z:\\elsewhere.avi");
-    EXPECT_EQ(std::string("Z:\\clips\\movie.wmv"), std::string(administrator.GetMediaFile().GetFilePath().GetFilePath()));
+    EXPECT_EQ(std::string("Z:\\clips\\movie.wmv"),
+              std::string(administrator.GetMediaFile().GetFilePath().GetFilePath()));
 }
 
 TEST(ConversionSettingsTest, ProgressTextNamesTheFileWithoutItsFolder) {
@@ -188,7 +192,8 @@ TEST_F(StallTest, AnAsfFileStalledEarlyIsRebuiltOnceWithTheOlderSourceThenEndsAs
     administrator.StopWithError();
     EXPECT_EQ(2u, administrator.mInputIds.size());
     EXPECT_EQ(1, ends.mEnds);
-    EXPECT_NE(std::string::npos, std::string(administrator.GetErrorText()).find("stalled")) << administrator.GetErrorText();
+    EXPECT_NE(std::string::npos, std::string(administrator.GetErrorText()).find("stalled"))
+        << administrator.GetErrorText();
 }
 
 TEST_F(StallTest, NoRebuildNearTheEndOrForOtherSourcesAndAFailedRebuildEndsTheJob) {
@@ -201,7 +206,8 @@ TEST_F(StallTest, NoRebuildNearTheEndOrForOtherSourcesAndAFailedRebuildEndsTheJo
     } cases[] = {
         {CMediaConversionAdministrator2::kAsfReaderId, 0.96, true, 1, "stalled"},
         {kAviSplitter, 0.5, true, 1, "stalled"},
-        {CMediaConversionAdministrator2::kAsfReaderId, 0.5, false, 2, "Unable to connect to processing agencies."},
+        {CMediaConversionAdministrator2::kAsfReaderId, 0.5, false, 2,
+         "Unable to connect to processing agencies."},
     };
     for (const auto& c : cases) {
         CScriptedPsp job;
@@ -226,7 +232,7 @@ TEST_F(StallTest, AWindowsMediaQualityOrClockChangeNearTheEndCompletesTheJob) {
         double progress;
         bool ends;
     } cases[] = {
-        {11, 250, 0.96, true}, {13, 200, 0.99, true}, {11, 250, 0.5, false},
+        {11, 250, 0.96, true},   {13, 200, 0.99, true},  {11, 250, 0.5, false},
         {11, 2022, 0.99, false}, {12, 250, 0.99, false},
     };
     for (const auto& c : cases) {
