@@ -252,8 +252,17 @@ TEST_F(PspBatchConversionTest, TheListBecomesHandheldMoviesAndFailuresEndAsError
     good.push_back(Add(kClips[1].name, kClips[1]));
     CMediaConversionData* stalled = Add(kClips[1].name, kClips[1]);
     good.push_back(Add(kClips[2].name, kClips[2]));
+    // A part of a file: seek to its start, stop at its end.
+    CMediaConversionData* part = Add(kClips[1].name, kClips[1]);
+    CSliceDuration2* slice = part->GetInput().GetSlice();
+    slice->SetEnd(9);
+    slice->SetStart(4);
 
     std::string report = Run(stalled);
+
+    EXPECT_EQ(kStatusConverted, part->GetInput().GetStatus()) << mReasons[part];
+    auto partFormat = MediaProbe::Probe(Movie(part), "", "format=duration");
+    EXPECT_NEAR(5.0, Number(partFormat, "duration"), 0.2) << "the part from 4 s to 9 s";
 
     EXPECT_EQ(kStatusError, truncated->GetInput().GetStatus());
     EXPECT_FALSE(mReasons[truncated].empty());
