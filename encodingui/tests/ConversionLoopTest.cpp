@@ -83,6 +83,14 @@ public:
     std::vector<std::string> mSaved;
 };
 
+// The plain loop over the same scripted jobs.
+class CScriptedPlainLoop : public CConversionLoop {
+public:
+    CDirectShowAdministrator2* CreateAdministratorSelf() override { return new CScriptedJob(mSaved); }
+    CScriptedJob* Job() const { return static_cast<CScriptedJob*>(GetAdministrator()); }
+    std::vector<std::string> mSaved;
+};
+
 class CLoopRecorder : public CListener {
 public:
     bool ListenToMessage(LONG message, void* p, void* q) override {
@@ -335,6 +343,37 @@ TEST_F(ConversionLoopTest, AnItemWhoseNumberIsTakenMovesOnToTheNextFreeNumber) {
                       std::string(reinterpret_cast<const char*>(data.GetBuffer()), data.GetSize()))
                 << path << " untouched";
         }
+    }
+}
+
+TEST_F(ConversionLoopTest, OutputsGoToTheFolderOrBesideTheInputWithTheFoldersReplaceRule) {
+    const struct {
+        bool handheld;
+        bool sameDirectory;
+        EFileReplace replace;
+        const char* path;
+        EFileReplace used;
+    } cases[] = {
+        {false, false, kFileReplaceAsk, "Z:\\out\\M4V10000.MP4", kFileReplaceAsk},
+        {false, true, kFileReplaceRename, "Z:\\clips\\M4V10000.MP4", kFileReplaceRename},
+        {true, true, kFileReplaceAsk, "Z:\\out\\MP_ROOT\\100MNV01\\M4V10000.MP4", kFileReplaceOverwrite},
+    };
+    for (const auto& c : cases) {
+        CPspConversion::sSequence = CPspConversion::kFirstSequence;
+        CConversionBatch out;
+        out.GetFilePath().SetFilePath("Z:\\out");
+        out.GetFilePath().SetSameDirectory(c.sameDirectory);
+        out.GetFilePath().SetFileReplace(c.replace);
+        Add(out, "clip.mp4");
+        CScriptedPlainLoop plain;
+        CScriptedLoop handheld;
+        CConversionLoop& loop = c.handheld ? static_cast<CConversionLoop&>(handheld) : plain;
+        loop.SetBatch(&out);
+        // The first item is prepared when the walk reaches it.
+        ASSERT_TRUE(loop.NextItem());
+        EXPECT_EQ(std::string(c.path), std::string(loop.GetSaveFile().GetFilePath()));
+        EXPECT_EQ(c.used, loop.GetSaveFile().GetFileReplace());
+        EXPECT_EQ(kStatusConverting, out.GetConversionList().GetFile(0)->GetInput().GetStatus());
     }
 }
 
