@@ -1,6 +1,7 @@
 #include "quillovideo/CQuilloVideoPanel.h"
 
 #include "encodingui/CProgramOptionsDialog.h"
+#include "quillovideo/CQuilloConversionTask.h"
 #include "mfcutils/app/StWindowUpdate.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/dialogs/CErrorDialog.h"
@@ -39,7 +40,7 @@ END_MESSAGE_MAP()
 CQuilloVideoPanel::CQuilloVideoPanel(CWnd* parent)
     : CMainPanel(IDD_QUILLOVIDEO_PANEL, parent), mContainer(nullptr), mItemExpander(nullptr),
       mItemPanel(0, nullptr), mFolderExpander(nullptr), mFolderPanel(false, 0, nullptr),
-      mList(false, true, true) {
+      mTask(nullptr), mList(false, true, true) {
     mContainer.AddListener(this);
     mList.AddListener(this);
     mHost.SetDataObject(&mDocument);
@@ -47,6 +48,9 @@ CQuilloVideoPanel::CQuilloVideoPanel(CWnd* parent)
 }
 
 CQuilloVideoPanel::~CQuilloVideoPanel() {
+    // Its destruction stops a conversion that still runs.
+    delete mTask;
+    mTask = nullptr;
     mContainer.RemoveListener(this);
     mList.RemoveListener(this);
     // The window must go while the members it saves and shows still exist.
@@ -130,7 +134,7 @@ void CQuilloVideoPanel::ReportSaveFailure(const char* path) {
     CErrorDialog::Prompt(text);
 }
 
-bool CQuilloVideoPanel::IsConverting() const { return false; }
+bool CQuilloVideoPanel::IsConverting() const { return mTask && mTask->IsRunning(); }
 
 void CQuilloVideoPanel::OnAdd() { mList.Add(); }
 
@@ -149,7 +153,15 @@ void CQuilloVideoPanel::OnRemoveCompleted() {
         mList.RemoveCompleted();
 }
 
-void CQuilloVideoPanel::OnConvert() { SetFocus(); }
+void CQuilloVideoPanel::OnConvert() {
+    SetFocus();
+    delete mTask;
+    mTask = new CQuilloPspConversionTask;
+    mTask->AddListener(this);
+    mTask->SetVideoWindow(nullptr, &mVideoWindow);
+    mTask->SetBatch(&mDocument);
+    mTask->Start();
+}
 
 void CQuilloVideoPanel::OnProperties() { mList.RunPropertiesDialog(); }
 

@@ -16,6 +16,8 @@
 // on top, the item and output-folder sections below it, and the commands that
 // work on them. The document is read from "Data.xml" when the panel is made
 // and written back when it goes.
+class CQuilloPspConversionTask;
+
 class CQuilloVideoPanel : public CMainPanel, public CListener {
 public:
     CQuilloVideoPanel(CWnd* parent);
@@ -67,6 +69,8 @@ private:
     CExpandPanel mFolderExpander;
     CSaveDir2Panel mFolderPanel;
     CPspFormatDecision mDecision;
+    // The running or last conversion; owned.
+    CQuilloPspConversionTask* mTask;
     CDirectShowWindow mVideoWindow;
     CStatic mSettingFrame;
     CMediaConversionListControl mList;

@@ -261,29 +261,37 @@ HWND ProgramDriver::Descendant(UINT id) const {
 }
 
 bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
-    const UINT kExpander = 10077, kPathField = 11010;
-    HWND field = Descendant(kPathField);
+    const UINT kExpander = 10077, kHeader = 10027, kPathField = 11010;
+    // The section's expander sits beside its header; its panel holds the
+    // field (the item panel above has a field of the same id).
+    struct SSections {
+        std::vector<HWND> headers;
+        static BOOL CALLBACK Collect(HWND window, LPARAM param) {
+            if (GetDlgCtrlID(window) == kHeader)
+                reinterpret_cast<SSections*>(param)->headers.push_back(window);
+            return TRUE;
+        }
+    } sections;
+    EnumChildWindows(mFrame, SSections::Collect, reinterpret_cast<LPARAM>(&sections));
+    HWND section = nullptr;
+    for (HWND header : sections.headers)
+        if (Text(header).find("Output Directory:") == 0)
+            section = GetParent(header);
+    if (!section)
+        return false;
+    FindId search{kPathField, nullptr};
+    EnumChildWindows(section, FindById, reinterpret_cast<LPARAM>(&search));
+    HWND field = search.found;
     if (!field)
         return false;
-    if (!IsWindowVisible(field)) {
-        // The section's expander sits beside its header.
-        struct SSections {
-            std::vector<HWND> headers;
-            static BOOL CALLBACK Collect(HWND window, LPARAM param) {
-                if (GetDlgCtrlID(window) == 10027)
-                    reinterpret_cast<SSections*>(param)->headers.push_back(window);
-                return TRUE;
-            }
-        } sections;
-        EnumChildWindows(mFrame, SSections::Collect, reinterpret_cast<LPARAM>(&sections));
-        for (HWND header : sections.headers)
-            if (Text(header).find("Output Directory:") == 0) {
-                HWND section = GetParent(header);
-                PostMessageA(section, WM_COMMAND, MAKEWPARAM(kExpander, BN_CLICKED),
-                             reinterpret_cast<LPARAM>(GetDlgItem(section, kExpander)));
-            }
+    // A click opens a closed section and closes an open one.
+    for (int click = 0; click < 2 && !IsWindowVisible(field); ++click) {
+        DWORD_PTR result = 0;
+        SendMessageTimeoutA(GetDlgItem(section, kExpander), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
         Settle(500);
     }
+    if (!IsWindowVisible(field))
+        return false;
     SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     // Enter commits the field.
     SendMessageA(field, WM_KEYDOWN, VK_RETURN, 0x001C0001);

@@ -284,7 +284,7 @@ TEST_F(QuilloVideoProgramTest, ClipsAddedThroughThePrompterAndByADropAreReadyAnd
     EXPECT_TRUE(program.Close());
 }
 
-TEST_F(QuilloVideoProgramTest, DISABLED_ConvertedClipsBecomeHandheldMoviesAndTheListComesBackAtTheNextStart) {
+TEST_F(QuilloVideoProgramTest, ConvertedClipsBecomeHandheldMoviesAndTheListComesBackAtTheNextStart) {
     ASSERT_TRUE(MakeClips());
     ASSERT_TRUE(program.Start());
     AddClips();
@@ -296,7 +296,7 @@ TEST_F(QuilloVideoProgramTest, DISABLED_ConvertedClipsBecomeHandheldMoviesAndThe
     program.Command(ID_VIDEO_CONVERT);
     HWND refusal = program.WaitForWindow("#32770", nullptr, 20000);
     ASSERT_NE(nullptr, refusal) << "converting without an output folder is refused with a message";
-    EXPECT_NE("", ProgramDriver::DialogTexts(refusal));
+    EXPECT_EQ("Please specify the output directory path.\n", ProgramDriver::DialogTexts(refusal));
     ProgramDriver::Click(refusal, IDOK);
     program.Settle();
     EXPECT_EQ((std::vector<std::string>{"Ready", "Ready", "Ready"}), program.ColumnTexts(list, "Status"));
@@ -406,7 +406,7 @@ TEST_F(QuilloVideoProgramTest, AFileThatCannotBeReadIsExplainedWhenAddedAndTheOt
     EXPECT_TRUE(program.Close());
 }
 
-TEST_F(QuilloVideoProgramTest, DISABLED_AClipLostBeforeItsTurnEndsInErrorWhileTheOthersConvert) {
+TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersConvert) {
     ASSERT_TRUE(MakeClips());
     ASSERT_TRUE(program.Start());
     program.Command(ID_VIDEO_ADD);
