@@ -508,5 +508,8 @@ std::string ProgramDriver::Screenshot(const std::string& step) {
                     &status);
     if (status != 0)
         ShellProbe::Run("xwd -root -silent | convert xwd:- " + ShellProbe::Quote(path) + " 2>&1", &status);
-    return status == 0 ? path : std::string();
+    if (status != 0)
+        return std::string();
+    printf("screenshot: %s\n", path.c_str());
+    return path;
 }

@@ -408,11 +408,18 @@ TEST_F(QuilloVideoProgramTest, AFileThatCannotBeReadIsExplainedWhenAddedAndTheOt
 
 TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersConvert) {
     ASSERT_TRUE(MakeClips());
+    // Long enough to be still converting while the commands below are tried.
+    const SClip longer = {"longer.mp4",
+                          "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -f lavfi -i "
+                          "sine=frequency=440:sample_rate=44100:duration=20 -ac 2 -c:v libx264 -pix_fmt yuv420p "
+                          "-c:a aac -shortest",
+                          20.0};
+    ASSERT_TRUE(ShellProbe::MakeClip(longer.arguments, folder.Path(longer.name)));
     ASSERT_TRUE(program.Start());
     program.Command(ID_VIDEO_ADD);
     HWND prompter = program.WaitForWindow("#32770", nullptr);
     ASSERT_NE(nullptr, prompter);
-    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {kClips[0].name, kClips[1].name}));
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {longer.name, kClips[1].name}));
     HWND list = program.List();
     ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 90000));
 
@@ -442,7 +449,7 @@ TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersCo
     for (HWND report : program.Dialogs())
         ProgramDriver::Click(report, IDOK);
     program.Settle(500);
-    ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\M4V10000.MP4", kClips[0].seconds);
+    ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\M4V10000.MP4", longer.seconds);
     EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_CLEAR)) << "once the conversion has ended";
     program.Command(ID_VIDEO_REMOVE_COMPLETED);
     EXPECT_TRUE(WaitFor([&] { return program.RowCount(list) == 1; }, 10000));
