@@ -65,8 +65,8 @@ std::string UnixPath(const std::string &windowsPath) {
 
 TEST_F(PathTest, LinksToFoldersAreNotFollowedAndTheDepthIsBounded) {
     // A link back up the tree would list it again and again.
-    std::string link = "ln -s '" + UnixPath(mFolder.Path()) + "' '" + UnixPath(mFolder.Path("sub\\up")) + "'";
-    ASSERT_EQ(0, system(link.c_str()));
+    std::string link = "'" + UnixPath(mFolder.Path("sub\\up")) + "'";
+    ASSERT_EQ(0, system(("ln -s '" + UnixPath(mFolder.Path()) + "' " + link).c_str()));
     std::string nested = Base() + "n";
     for (int i = 0; i < CDirectoryPath::kMaxDepth + 4; ++i, nested += "\\n")
         CreateDirectoryA(nested.c_str(), nullptr);
@@ -86,6 +86,8 @@ TEST_F(PathTest, LinksToFoldersAreNotFollowedAndTheDepthIsBounded) {
     EXPECT_EQ(expected, listed);
     // kMaxDepth levels of folders below the top one, "n\\" each.
     EXPECT_EQ(static_cast<size_t>(2 * CDirectoryPath::kMaxDepth), deepest.size());
+    // The temporary folder's removal would not remove the link.
+    system(("rm " + link).c_str());
 }
 
 TEST_F(PathTest, AnExtensionListsItsFilesAndTheFoldersNamedLikeThemWhole) {
