@@ -1,19 +1,12 @@
 #include "encodingui/CMediaFileCheckThread.h"
 
 #include "encodingui/UApplyMediaFile.h"
+#include "graphengine/CFileCheckAdministrator2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/persist/CPath.h"
 #include "windowsutils/UFileUtils.h"
 
 #include <objbase.h>
-
-#if __has_include("graphengine/CFileCheckAdministrator2.h")
-#include "graphengine/CFileCheckAdministrator2.h"
-#define QV_HAS_FILE_CHECK 1
-#else
-// Until the engine's file check is merged every file fails its check.
-class CFileCheckAdministrator2 {};
-#endif
 
 CMediaFileCheckThread::CMediaFileCheckThread() : mAdministrator(new CFileCheckAdministrator2), mIndex(0) {
     // The verifier holds the thread as a member and runs it once per check.
@@ -73,12 +66,8 @@ void CMediaFileCheckThread::ExecuteSelf(LPARAM) {
 }
 
 void CMediaFileCheckThread::CheckFile(CMediaFile2* file) {
-#ifdef QV_HAS_FILE_CHECK
     mAdministrator->SetFilePath(file->GetFilePath().GetFilePath());
     if (mAdministrator->Create())
         UApplyMediaFile::ApplyMediaFile(file, mAdministrator);
     mAdministrator->Release();
-#else
-    (void)file;
-#endif
 }

@@ -37,9 +37,10 @@ public:
 
 protected:
     void ExecuteSelf(LPARAM param) override;
+    // On the worker thread.
+    void SetStatusText(const CString& text);
 
 private:
-    void SetStatusText(const CString& text);
     void CheckFile(CMediaFile2* file);
 
     // Owned; made with the thread, on the user-interface thread.

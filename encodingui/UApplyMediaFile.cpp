@@ -1,7 +1,5 @@
 #include "encodingui/UApplyMediaFile.h"
 
-#if __has_include("graphengine/UMediaFileInfo.h")
-
 #include "graphengine/CFileCheckAdministrator2.h"
 #include "graphengine/UMediaFileInfo.h"
 #include "mediadata/CMediaFile2.h"
@@ -88,4 +86,3 @@ void UApplyMediaFile::ApplyMediaFile(CMediaFile2* file, CFileCheckAdministrator2
     for (int i = 0; i < subtitles; ++i)
         file->AddSubtitleTrack(new CSubtitleTrack);
 }
-#endif
