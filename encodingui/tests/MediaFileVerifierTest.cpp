@@ -174,6 +174,15 @@ RedirectedAppData* VerifierTest::sFolders = nullptr;
 ClipSet* VerifierTest::sClips = nullptr;
 
 const char* const kOpenTitle = "Open File";
+// The files among the clips that cannot be converted, and why.
+const std::map<std::string, std::string> kExplained = {
+    {"mute.mp4", "mute.mp4 contains video but does not contain recognizable audio."},
+    {"notes.avi", "notes.avi appears to be a corrupted AVI file."},
+    {"empty.mpg", "empty.mpg appears to be a MPEG file. MPEG-2 is not an officially supported format at this "
+                  "moment."},
+    {"broken.mp4", "broken.mp4 appears to be a MPEG-4 video file. Please make sure the latest QuickTime is "
+                   "installed."},
+};
 const char* const kFailedTitle = "Unable to add files";
 
 TEST_F(VerifierTest, ChosenClipsBecomeReadyRowsAndTheOthersAreExplained) {
@@ -226,15 +235,7 @@ TEST_F(VerifierTest, ChosenClipsBecomeReadyRowsAndTheOthersAreExplained) {
     EXPECT_EQ("The following files do not contain recognizable video. Please select individual files to see more "
               "information.",
               heading);
-    std::map<std::string, std::string> expected = {
-        {"mute.mp4", "mute.mp4 contains video but does not contain recognizable audio."},
-        {"notes.avi", "notes.avi appears to be a corrupted AVI file."},
-        {"empty.mpg", "empty.mpg appears to be a MPEG file. MPEG-2 is not an officially supported format at this "
-                      "moment."},
-        {"broken.mp4", "broken.mp4 appears to be a MPEG-4 video file. Please make sure the latest QuickTime is "
-                       "installed."},
-    };
-    EXPECT_EQ(expected, failures);
+    EXPECT_EQ(kExplained, failures);
     EXPECT_EQ(0, list.GetVerifier().GetFailList().GetItemCount());
     EXPECT_EQ(0, list.GetVerifier().GetMediaList().GetItemCount());
 }
@@ -257,15 +258,24 @@ std::string CLoopLink::sTop;
 TEST_F(VerifierTest, ADropChecksLikeAddInTheReverseOrderAndSkipsLinksToFolders) {
     CLoopLink::sTop = sClips->folder.Path();
     CLoopLink loop(sClips->Path("more\\loop"));
-    std::vector<std::string> dropped = {sClips->Path("holiday.mp4"), sClips->Path("more"),
-                                        sClips->Path("beach.mp4")};
-    HDROP drop = MakeDrop(dropped);
-    list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    std::vector<std::string> dropped;
+    for (const char* name : {"holiday.mp4", "mute.mp4", "notes.avi", "more", "beach.mp4", "empty.mpg", "broken.mp4"})
+        dropped.push_back(sClips->Path(name));
+    std::map<std::string, std::string> failures;
+    CTestDialogScript script;
+    script.Then(kFailedTitle, [&](HWND dialog) {
+        failures = ReadFailures(dialog);
+        CTestDialogScript::Press(dialog, IDOK);
+    });
+    list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped)), 0);
     WaitForCheck();
+    PumpUntil([&] { return script.Done() == 1; }, 10000);
     EXPECT_TRUE(progressShown);
+    // From the last dropped name to the first; the folder gives its file.
     EXPECT_EQ((std::vector<std::string>{"beach.mp4", "inside.mp4", "holiday.mp4"}), Column(0));
     EXPECT_EQ((std::vector<std::string>{"M4V10000.MP4", "M4V10001.MP4", "M4V10002.MP4"}), Column(4));
     EXPECT_EQ((std::vector<std::string>{"Ready", "Ready", "Ready"}), Column(6));
+    EXPECT_EQ(kExplained, failures);
 }
 
 TEST_F(VerifierTest, CancelAddsNothingAndExplainsNothing) {
