@@ -278,6 +278,26 @@ TEST_F(VerifierTest, ADropChecksLikeAddInTheReverseOrderAndSkipsLinksToFolders) 
     EXPECT_EQ(kExplained, failures);
 }
 
+TEST_F(VerifierTest, ADropDuringACheckIsRefusedWhileTheCheckRuns) {
+    list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({sClips->Path("holiday.mp4")})), 0);
+    ASSERT_TRUE(list.GetVerifier().IsChecking());
+    list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({sClips->Path("beach.mp4")})), 0);
+    WaitForCheck();
+    EXPECT_EQ((std::vector<std::string>{"holiday.mp4"}), Column(0));
+}
+
+TEST_F(VerifierTest, AVerifierDestroyedDuringACheckWaitsForItsWorker) {
+    CMediaFileVerifier* verifier = new CMediaFileVerifier(false, true, true, true);
+    std::vector<std::string> dropped(6, sClips->Path("holiday.mp4"));
+    HDROP drop = MakeDrop(dropped);
+    verifier->AddFiles(drop);
+    ::DragFinish(drop);
+    ASSERT_TRUE(verifier->IsChecking());
+    delete verifier;
+    // Had the deletion not waited, the worker would end here on freed objects.
+    PumpFor(500);
+}
+
 TEST_F(VerifierTest, CancelAddsNothingAndExplainsNothing) {
     std::vector<std::string> dropped;
     for (int i = 0; i < 8; ++i)
