@@ -8,51 +8,28 @@
 
 #include <objbase.h>
 
-CMediaFileCheckThread::CMediaFileCheckThread() : mAdministrator(new CFileCheckAdministrator2), mIndex(0) {
-    // The verifier holds the thread as a member and runs it once per check.
-    SetAutoDelete(false);
-}
+CMediaFileCheckThread::CMediaFileCheckThread() : mAdministrator(new CFileCheckAdministrator2) {}
 
 CMediaFileCheckThread::~CMediaFileCheckThread() {
-    DeleteLists();
+    CMediaFileCheckThread::DeleteLists();
     delete mAdministrator;
 }
 
 void CMediaFileCheckThread::DeleteLists() {
-    for (int i = 0; i < mPaths.GetItemCount(); ++i)
-        delete static_cast<CPath*>(mPaths.GetAt(i));
-    mPaths.RemoveAll();
+    CPathCheckThread::DeleteLists();
     for (int i = 0; i < mResults.GetItemCount(); ++i)
         delete static_cast<CMediaFile2*>(mResults.GetAt(i));
     mResults.RemoveAll();
-    mIndex = 0;
-}
-
-void CMediaFileCheckThread::SetStatusText(const CString& text) {
-    CSlvSingleLock lock(mStatusLock, true);
-    mStatusText = text;
-}
-
-const char* CMediaFileCheckThread::GetText() {
-    {
-        CSlvSingleLock lock(mStatusLock, true);
-        mShownText = static_cast<const char*>(mStatusText);
-    }
-    return mShownText;
-}
-
-double CMediaFileCheckThread::GetProgress() {
-    int count = mPaths.GetItemCount();
-    return count == 0 ? 0.0 : static_cast<double>(mIndex.load()) / count;
 }
 
 void CMediaFileCheckThread::ExecuteSelf(LPARAM) {
     StartProgress();
     HRESULT com = ::CoInitialize(nullptr);
     SetStatusText("");
-    for (int i = 0; i < mPaths.GetItemCount() && !IsCanceled(); ++i) {
-        mIndex = i;
-        CPath* path = static_cast<CPath*>(mPaths.GetAt(i));
+    CPointerList& paths = GetPathList();
+    for (int i = 0; i < paths.GetItemCount() && !IsCanceled(); ++i) {
+        SetIndex(i);
+        CPath* path = static_cast<CPath*>(paths.GetAt(i));
         if (!path)
             continue;
         SetStatusText(CString(kCheckingPrefix) + UFileUtils::GetFileNameOnly(path->GetFilePath()));
