@@ -17,11 +17,13 @@ CAspectRatioPlaybackMonitor::CAspectRatioPlaybackMonitor(CAdjustedFilePlaybackAd
     : mAdministrator(administrator), mTrack(nullptr), mAspectRatio(nullptr), mRefresh(false) {}
 
 CAspectRatioPlaybackMonitor::CAspectRatioPlaybackMonitor(const CAspectRatioPlaybackMonitor& other)
-    : CListener(), mAdministrator(other.mAdministrator), mTrack(nullptr), mAspectRatio(nullptr), mRefresh(false) {
+    : CListener(), mAdministrator(other.mAdministrator), mTrack(nullptr), mAspectRatio(nullptr),
+      mRefresh(false) {
     *this = other;
 }
 
-CAspectRatioPlaybackMonitor& CAspectRatioPlaybackMonitor::operator=(const CAspectRatioPlaybackMonitor& other) {
+CAspectRatioPlaybackMonitor&
+CAspectRatioPlaybackMonitor::operator=(const CAspectRatioPlaybackMonitor& other) {
     if (this == &other)
         return *this;
     mAdministrator = other.mAdministrator;

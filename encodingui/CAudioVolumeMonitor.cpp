@@ -27,10 +27,13 @@ bool CAudioVolumeMonitor::ListenToMessage(LONG message, void* p, void* q) {
     return CListener::ListenToMessage(message, p, q);
 }
 
-void CAudioVolumeMonitor::SetSource(CAudioSource2* source) { UListenerUtils::Relisten(this, mSource, source); }
+void CAudioVolumeMonitor::SetSource(CAudioSource2* source) {
+    UListenerUtils::Relisten(this, mSource, source);
+}
 
 bool CAudioVolumeMonitor::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    if (code != CAudioSource2::kAudioSourceAutoVolumeChanged && code != CAudioSource2::kAudioSourceVolumeChanged)
+    if (code != CAudioSource2::kAudioSourceAutoVolumeChanged &&
+        code != CAudioSource2::kAudioSourceVolumeChanged)
         return CListener::Respond(code, sender, p1, p2);
     if (mRecorder && mSource)
         mRecorder->SetVolume(mSource->GetAutoVolume(), mSource->GetVolume());

@@ -138,7 +138,8 @@ void CMediaFileVerifier::PromptFailedFiles() {
         return;
     }
     CMediaFile2* first = static_cast<CMediaFile2*>(mFailList.GetAt(0));
-    AfxMessageBox(UFailureExplanation::GetFailureExplanation(first, mAddAudio, mAddVideo, mRequireAudio), MB_OK);
+    AfxMessageBox(UFailureExplanation::GetFailureExplanation(first, mAddAudio, mAddVideo, mRequireAudio),
+                  MB_OK);
 }
 
 void CMediaFileVerifier::Reset() {

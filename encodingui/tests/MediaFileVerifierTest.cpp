@@ -18,7 +18,6 @@
 // Kept after GoogleTest, whose standard headers must precede the Windows min and max macros.
 #include "commonfilters/tests/ShellProbe.h"
 
-
 #include <algorithm>
 #include <map>
 #include <set>
@@ -36,9 +35,10 @@ void RegisterOwnFilters() {
     module = module.substr(0, module.find_last_of('\\') + 1) + "commonfilters.dll";
     HMODULE library = LoadLibraryA(module.c_str());
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry entry = library ? reinterpret_cast<TEntry>(
-                                 reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))
-                           : nullptr;
+    TEntry entry =
+        library
+            ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))
+            : nullptr;
     ASSERT_NE(nullptr, entry) << module;
     ASSERT_EQ(S_OK, entry());
 }
@@ -73,15 +73,17 @@ public:
     ClipSet() {
         const char* picture = "-f lavfi -i testsrc=size=320x240:rate=25:duration=3";
         const char* sound = "-f lavfi -i sine=frequency=440:sample_rate=44100:duration=3";
-        made = ShellProbe::MakeClip(std::string(picture) + " " + sound +
-                                        " -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
-                                    Path("holiday.mp4")) &&
-               ShellProbe::MakeClip(std::string("-f lavfi -i testsrc=size=640x480:rate=30:duration=2 ") + sound +
-                                        " -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 1 -shortest",
-                                    Path("beach.mp4")) &&
-               ShellProbe::MakeClip(std::string(picture) + " -c:v libx264 -pix_fmt yuv420p", Path("mute.mp4")) &&
-               ShellProbe::MakeClip(std::string(picture) + " " + sound + " -c:v libx264 -pix_fmt yuv420p -c:a aac",
-                                    Path("whole.mp4"));
+        made =
+            ShellProbe::MakeClip(std::string(picture) + " " + sound +
+                                     " -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
+                                 Path("holiday.mp4")) &&
+            ShellProbe::MakeClip(std::string("-f lavfi -i testsrc=size=640x480:rate=30:duration=2 ") + sound +
+                                     " -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 1 -shortest",
+                                 Path("beach.mp4")) &&
+            ShellProbe::MakeClip(std::string(picture) + " -c:v libx264 -pix_fmt yuv420p", Path("mute.mp4")) &&
+            ShellProbe::MakeClip(std::string(picture) + " " + sound +
+                                     " -c:v libx264 -pix_fmt yuv420p -c:a aac",
+                                 Path("whole.mp4"));
         WriteFileText(Path("notes.avi"), "These are the notes of the trip, not a movie.\r\n");
         WriteFileText(Path("empty.mpg"), "");
         // Half a movie whose index comes last: what a broken download leaves.
@@ -218,7 +220,8 @@ TEST_F(VerifierTest, ChosenClipsBecomeReadyRowsAndTheOthersAreExplained) {
     EXPECT_EQ((std::vector<std::string>{"Ready", "Ready"}), Column(6));
     for (int row = 0; row < 2; ++row) {
         for (int column : {1, 2, 3, 5})
-            EXPECT_FALSE(CTestDialogScript::Cell(list.GetSafeHwnd(), row, column).empty()) << row << " " << column;
+            EXPECT_FALSE(CTestDialogScript::Cell(list.GetSafeHwnd(), row, column).empty())
+                << row << " " << column;
         EXPECT_NE(std::string::npos, CTestDialogScript::Cell(list.GetSafeHwnd(), row, 5).find(" KB"));
     }
     ASSERT_EQ(2, conversions.GetFileCount());
@@ -232,9 +235,10 @@ TEST_F(VerifierTest, ChosenClipsBecomeReadyRowsAndTheOthersAreExplained) {
     EXPECT_EQ(44100u, holiday.GetAudioTrack(0)->GetAudioInfo().GetSampleRate());
     EXPECT_EQ(1, conversions.GetFile(1)->GetInput().GetAudioTrack(0)->GetAudioInfo().GetChannel());
 
-    EXPECT_EQ("The following files do not contain recognizable video. Please select individual files to see more "
-              "information.",
-              heading);
+    EXPECT_EQ(
+        "The following files do not contain recognizable video. Please select individual files to see more "
+        "information.",
+        heading);
     EXPECT_EQ(kExplained, failures);
     EXPECT_EQ(0, list.GetVerifier().GetFailList().GetItemCount());
     EXPECT_EQ(0, list.GetVerifier().GetMediaList().GetItemCount());
@@ -259,7 +263,8 @@ TEST_F(VerifierTest, ADropChecksLikeAddInTheReverseOrderAndSkipsLinksToFolders) 
     CLoopLink::sTop = sClips->folder.Path();
     CLoopLink loop(sClips->Path("more\\loop"));
     std::vector<std::string> dropped;
-    for (const char* name : {"holiday.mp4", "mute.mp4", "notes.avi", "more", "beach.mp4", "empty.mpg", "broken.mp4"})
+    for (const char* name :
+         {"holiday.mp4", "mute.mp4", "notes.avi", "more", "beach.mp4", "empty.mpg", "broken.mp4"})
         dropped.push_back(sClips->Path(name));
     std::map<std::string, std::string> failures;
     CTestDialogScript script;
@@ -337,7 +342,8 @@ TEST_F(VerifierTest, CancelAddsNothingAndExplainsNothing) {
 class CBusyCheckThread : public CMediaFileCheckThread {
 public:
     static constexpr const char* kShort = "Checking a.avi";
-    static constexpr const char* kLong = "Checking a file whose name is long enough to need a buffer of its own.avi";
+    static constexpr const char* kLong =
+        "Checking a file whose name is long enough to need a buffer of its own.avi";
 
 protected:
     void ExecuteSelf(LPARAM) override {

@@ -3,9 +3,9 @@
 // rebuilt once after a burst of changes.
 #include "encodingui/CAspectRatioPlaybackMonitor.h"
 #include "encodingui/CAudioVolumeMonitor.h"
+#include "graphengine/CAdjustedFilePlaybackAdministrator2.h"
 #include "graphengine/CDxTasks.h"
 #include "mediadata/CCaptureSource2.h"
-#include "graphengine/CAdjustedFilePlaybackAdministrator2.h"
 #include "mediadata/CVideoTrack.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/WineGTest.h"
@@ -130,7 +130,8 @@ TEST(AudioVolumeMonitorTest, TheSourcesVolumeSettingsReachTheRecording) {
     source.SetVolume(80);
     source.SetAutoVolume(!source.GetAutoVolume());
     source.SetConnector("Line In");
-    std::vector<std::pair<bool, int>> expected = {{!source.GetAutoVolume(), 80}, {source.GetAutoVolume(), 80}};
+    std::vector<std::pair<bool, int>> expected = {{!source.GetAutoVolume(), 80},
+                                                  {source.GetAutoVolume(), 80}};
     EXPECT_EQ(expected, recorder.volumes);
 
     monitor.SetSource(nullptr);

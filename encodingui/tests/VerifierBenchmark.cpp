@@ -37,9 +37,10 @@ bool RegisterOwnFilters() {
     module = module.substr(0, module.find_last_of('\\') + 1) + "commonfilters.dll";
     HMODULE library = LoadLibraryA(module.c_str());
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry entry = library ? reinterpret_cast<TEntry>(
-                                 reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))
-                           : nullptr;
+    TEntry entry =
+        library
+            ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))
+            : nullptr;
     return entry && entry() == S_OK;
 }
 
@@ -94,9 +95,11 @@ int main() {
     std::vector<std::string> paths;
     for (int i = 0; i < kClipCount; ++i) {
         std::string path = clips.Path("clip" + std::to_string(i) + ".mp4");
-        std::string arguments = "-f lavfi -i testsrc=size=320x240:rate=25:duration=3 -f lavfi -i "
-                                "sine=frequency=" + std::to_string(300 + 20 * i) +
-                                ":sample_rate=44100:duration=3 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest";
+        std::string arguments =
+            "-f lavfi -i testsrc=size=320x240:rate=25:duration=3 -f lavfi -i "
+            "sine=frequency=" +
+            std::to_string(300 + 20 * i) +
+            ":sample_rate=44100:duration=3 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest";
         if (!ShellProbe::MakeClip(arguments, path)) {
             std::printf("ffmpeg could not make %s\n", path.c_str());
             return 1;
