@@ -59,6 +59,8 @@ TAccepts Widths(LONG multiple, bool square) {
     };
 }
 
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
 std::string MarkOf(const char* name) {
     char value[16] = "";
     GetPrivateProfileStringA(UTestMarks::GetSectionName(name), UTestMarks::kBlockedKey, "none", value,
@@ -111,10 +113,7 @@ CTestFilter* MakeMux(bool takesAudio) {
 
 class CompressorTestRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(UCodecClasses::Initialize());
-        UDirectoryUtils::EstablishPath(UTestMarks::GetMarksFile(UTestMarks::kCodecsFile));
-    }
+    void SetUp() override { ASSERT_TRUE(UCodecClasses::Initialize()); }
     RedirectedAppData mFolders;
     CAudioCodecsInfo mAudio{true};
     CVideoCodecsInfo mVideo{true};
@@ -143,6 +142,9 @@ TEST_F(CompressorTestRunTest, AudioRunRecordsSettingsAndFormatsAndDeactivatesWha
     CTestClassRegistration takes(accepting, [] { return MakeMux(true); });
     CTestClassRegistration refuses(refusing, [] { return MakeMux(false); });
 
+    // A fresh machine has no folder for the marks yet: the tester makes it,
+    // or no mark would reach the disk.
+    ASSERT_FALSE(Exists(std::string(UTestMarks::GetMarksFile(UTestMarks::kCodecsFile))));
     CAudioCompressorTestAdministrator2 tester(true);
     tester.SetPrompt(false);
     ASSERT_TRUE(tester.PrepareCodecs());
