@@ -306,11 +306,17 @@ void CFileOutputFilters2::ConfigureExport(CQuickTimeExportWriter* writer, bool e
         writer->mExportSettings = found->GetSettings();
 }
 
-void CFileOutputFilters2::ConfigureOutput(CQuickTimeDvExportWriter* writer) { ConfigureExport(writer, false); }
+void CFileOutputFilters2::ConfigureOutput(CQuickTimeDvExportWriter* writer) {
+    ConfigureExport(writer, false);
+}
 
-void CFileOutputFilters2::ConfigureOutput(CQuickTime3gpExportWriter* writer) { ConfigureExport(writer, false); }
+void CFileOutputFilters2::ConfigureOutput(CQuickTime3gpExportWriter* writer) {
+    ConfigureExport(writer, false);
+}
 
-void CFileOutputFilters2::ConfigureOutput(CQuickTimeMp4ExportWriter* writer) { ConfigureExport(writer, true); }
+void CFileOutputFilters2::ConfigureOutput(CQuickTimeMp4ExportWriter* writer) {
+    ConfigureExport(writer, true);
+}
 
 void CFileOutputFilters2::ConfigureOutput(CQuickTimeFlcExportWriter* writer) {
     if (!writer)

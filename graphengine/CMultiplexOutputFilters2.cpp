@@ -8,7 +8,10 @@
 #include "graphengine/COutputFilter.h"
 #include "graphengine/CTransformChain.h"
 #include "graphengine/DirectShowPinUtils.h"
+#include "graphengine/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaType.h"
+
+#include <uuids.h>
 
 #include <cmath>
 
@@ -37,20 +40,44 @@ bool ConnectWith(CFilterPin* input, CFilterPin* end, AM_MEDIA_TYPE* type) {
     return connected;
 }
 
+// An input pin offers no types of its own: a connected one is measured by
+// the type it was connected with.
+int InputBitrate(CFilterPin* wrapper) {
+    IPin* pin = PinOf(wrapper);
+    if (!pin)
+        return 0;
+    AM_MEDIA_TYPE type = {};
+    if (FAILED(pin->ConnectionMediaType(&type)))
+        return GetPinBitrate(pin);
+    int bitRate = 0;
+    if (const BITMAPINFOHEADER* header = UDirectShowUtils::GetBitmapInfoHeader(&type)) {
+        // Both video forms begin with the same 48 bytes.
+        double rate = UDirectShowUtils::GetFrameRate(
+            reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->AvgTimePerFrame);
+        bitRate = static_cast<int>(std::floor(header->biSizeImage * 8.0 * rate + 0.5));
+    } else if (type.formattype == FORMAT_WaveFormatEx && type.pbFormat &&
+               type.cbFormat >= sizeof(WAVEFORMATEX)) {
+        bitRate = static_cast<int>(reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat)->nAvgBytesPerSec * 8);
+    }
+    FreeMediaType(type);
+    return bitRate;
+}
+
 } // namespace
 
 CMultiplexOutputFilters2::CMultiplexOutputFilters2(CDirectShowGraph* graph)
     : CDecodingOutputFilters(graph), mMultiplexer(nullptr), mMultiplexer2(nullptr), mWriter(nullptr),
-      mSplitterType(kSplitterAvi), mTvType(0), mLoop(false), mStartTime(0), mAudioMode(0), mAudioComplexity(1),
-      mAudioInSampleRate(0), mAudioInChannels(0), mAudioInBitsPerSample(0), mAudioRemux(false),
-      mAudioKeepSettings(false), mAudioSampleRate(48000), mAudioBitsPerSample(16), mAudioChannels(2),
-      mAudioQualityMode(kEncoderConstantBitrate), mAudioBitrate(0), mAudioQuality(50), mVideoMode(0),
-      mVideoComplexity(1), mVideoInWidth(0), mVideoInHeight(0), mVideoInFrameRate(0), mCropLeft(0), mCropTop(0),
-      mCropRight(0), mCropBottom(0), mVideoRemux(false), mVideoGreyScale(false), mVideoKeepSize(false),
-      mVideoWidth(640), mVideoHeight(480), mVideoKeepFrameRate(false), mVideoFrameRate(29.97),
-      mVideoRegulateTimecode(true), mVideoInputAspectRatio(4.0 / 3.0), mVideoOutputAspectRatio(4.0 / 3.0),
-      mVideoScaling(kVideoScalingStretch), mVideoQualityMode(kEncoderQuality), mVideoBitrate(320000),
-      mVideoQuality(95), mVideoKeyFrame(15), mVideoLatency(4), mVideoFreeScale(false), mWmVersion(8),
+      mSplitterType(kSplitterAvi), mTvType(0), mLoop(false), mStartTime(0), mAudioMode(0),
+      mAudioComplexity(1), mAudioInSampleRate(0), mAudioInChannels(0), mAudioInBitsPerSample(0),
+      mAudioRemux(false), mAudioKeepSettings(false), mAudioSampleRate(48000), mAudioBitsPerSample(16),
+      mAudioChannels(2), mAudioQualityMode(kEncoderConstantBitrate), mAudioBitrate(0), mAudioQuality(50),
+      mVideoMode(0), mVideoComplexity(1), mVideoInWidth(0), mVideoInHeight(0), mVideoInFrameRate(0),
+      mCropLeft(0), mCropTop(0), mCropRight(0), mCropBottom(0), mVideoRemux(false), mVideoGreyScale(false),
+      mVideoKeepSize(false), mVideoWidth(640), mVideoHeight(480), mVideoKeepFrameRate(false),
+      mVideoFrameRate(29.97), mVideoRegulateTimecode(true), mVideoInputAspectRatio(4.0 / 3.0),
+      mVideoOutputAspectRatio(4.0 / 3.0), mVideoScaling(kVideoScalingStretch),
+      mVideoQualityMode(kEncoderQuality), mVideoBitrate(320000), mVideoQuality(95), mVideoKeyFrame(15),
+      mVideoLatency(4), mVideoFreeScale(false), mWmVersion(8),
       mThumbnailFrameCapture(CSnapshotOutput::kNoCapture), mThumbnailImageType(CSnapshotOutput::kImageJpeg),
       mThumbnailCaptureTime(0.5), mThumbnailResize(false), mThumbnailWidth(320), mThumbnailHeight(240) {}
 
@@ -329,7 +356,8 @@ bool CMultiplexOutputFilters2::ConnectVideoScaler(CVideoTransformChain* chain) {
         return true;
     if (crop)
         return chain->ConnectScaler(mVideoWidth, mVideoHeight, mCropLeft, mCropRight, mCropTop, mCropBottom,
-                                    mVideoOutputAspectRatio, GetColor(chain), mVideoGreyScale, mVideoFreeScale);
+                                    mVideoOutputAspectRatio, GetColor(chain), mVideoGreyScale,
+                                    mVideoFreeScale);
     return chain->ConnectScaler(mVideoWidth, mVideoHeight, mVideoInputAspectRatio, mVideoOutputAspectRatio,
                                 mVideoScaling, GetColor(chain), mVideoGreyScale, mVideoFreeScale);
 }
@@ -398,7 +426,8 @@ bool CMultiplexOutputFilters2::ConnectVideoPulseRegulator(CVideoTransformChain* 
     return chain->ConnectPulseRegulator(mVideoFrameRate, retime);
 }
 
-bool CMultiplexOutputFilters2::NeedPulseRegulator(CVideoTransformChain* chain, double& frameRate, bool& retime) {
+bool CMultiplexOutputFilters2::NeedPulseRegulator(CVideoTransformChain* chain, double& frameRate,
+                                                  bool& retime) {
     retime = false;
     double inRate = 0;
     bool differs = false;
@@ -420,8 +449,8 @@ bool CMultiplexOutputFilters2::NeedPulseRegulator(CVideoTransformChain* chain, d
 bool CMultiplexOutputFilters2::ConnectVideoEncoder(CVideoTransformChain* chain) {
     if (!UseVideoCodecFilter())
         return true;
-    return chain->ConnectEncoder(mVideoCodecName, mVideoCodecName2, mVideoWidth, mVideoHeight, mVideoFrameRate,
-                                 LimitQuality(mVideoQuality), mVideoSettings);
+    return chain->ConnectEncoder(mVideoCodecName, mVideoCodecName2, mVideoWidth, mVideoHeight,
+                                 mVideoFrameRate, LimitQuality(mVideoQuality), mVideoSettings);
 }
 
 bool CMultiplexOutputFilters2::ConnectVideoMux(CVideoTransformChain* chain, int index) {
@@ -476,7 +505,8 @@ bool CMultiplexOutputFilters2::AutomaticAdjustAudio(CAudioTransformChain* chain)
     mAudioChannels = channels > 2 ? 2 : channels;
     mAudioBitsPerSample = bits;
     if (CAudioCodecInfo* codec = FindAudioCodec())
-        codec->FindBestFit(mAudioSampleRate, mAudioChannels, mAudioBitsPerSample, mAudioBitrate, mAudioQuality);
+        codec->FindBestFit(mAudioSampleRate, mAudioChannels, mAudioBitsPerSample, mAudioBitrate,
+                           mAudioQuality);
     return true;
 }
 
@@ -525,8 +555,9 @@ bool CMultiplexOutputFilters2::ConnectAudioMux(CAudioTransformChain* chain) {
     if (!input)
         return false;
     ULONG bitrate = HasPcmAudioType(end) ? 0 : mAudioBitrate;
-    return ConnectWith(input, end,
-                       FindAudioMediaType(PinOf(end), mAudioSampleRate, mAudioChannels, mAudioBitsPerSample, bitrate));
+    return ConnectWith(
+        input, end,
+        FindAudioMediaType(PinOf(end), mAudioSampleRate, mAudioChannels, mAudioBitsPerSample, bitrate));
 }
 
 // Output
@@ -591,15 +622,17 @@ bool CMultiplexOutputFilters2::ConnectOutputFromRaw() {
         AM_MEDIA_TYPE* type = nullptr;
         if (!UseProfile() && end) {
             ULONG bitrate = HasPcmAudioType(end) ? 0 : mAudioBitrate;
-            type = FindAudioMediaType(PinOf(end), mAudioSampleRate, mAudioChannels, mAudioBitsPerSample, bitrate);
+            type = FindAudioMediaType(PinOf(end), mAudioSampleRate, mAudioChannels, mAudioBitsPerSample,
+                                      bitrate);
         }
         if (ConnectWith(input, end, type))
             continue;
         if (!chain->ConnectResampler())
             return false;
         end = chain->GetOutputPin();
-        if (!ConnectWith(input, end,
-                         FindAudioMediaType(PinOf(end), mAudioSampleRate, mAudioChannels, mAudioBitsPerSample, 0)))
+        if (!ConnectWith(
+                input, end,
+                FindAudioMediaType(PinOf(end), mAudioSampleRate, mAudioChannels, mAudioBitsPerSample, 0)))
             return false;
     }
     return true;
@@ -657,12 +690,15 @@ CString CMultiplexOutputFilters2::GetStatus() { return mWriter ? mWriter->GetSta
 ULONG CMultiplexOutputFilters2::GetBitrate() {
     int total = 0;
     if (mMultiplexer) {
-        total += GetPinBitrate(PinOf(mMultiplexer->GetVideoInPin(0)));
-        total += GetPinBitrate(PinOf(mMultiplexer->GetAudioInPin()));
+        total += InputBitrate(mMultiplexer->GetVideoInPin(0));
+        total += InputBitrate(mMultiplexer->GetAudioInPin());
     } else if (mWriter) {
-        total += GetPinBitrate(PinOf(mWriter->GetVideoInPin()));
-        total += GetPinBitrate(PinOf(mWriter->GetAudioInPin()));
-        total += GetPinBitrate(PinOf(mWriter->GetInputPin()));
+        total += InputBitrate(mWriter->GetVideoInPin());
+        total += InputBitrate(mWriter->GetAudioInPin());
+        // The first input may be one of the two already counted.
+        IPin* first = PinOf(mWriter->GetInputPin());
+        if (first && first != PinOf(mWriter->GetVideoInPin()) && first != PinOf(mWriter->GetAudioInPin()))
+            total += InputBitrate(mWriter->GetInputPin());
     }
     return total > 0 ? static_cast<ULONG>(total) : 0;
 }

@@ -42,7 +42,8 @@ public:
     virtual bool NeedVideoTimeShift(CVideoTransformChain* chain);
     virtual bool ConnectVideoBuffer(CVideoTransformChain* chain);
     virtual bool ConnectVideoScaler(CVideoTransformChain* chain);
-    virtual bool NeedScaler(CVideoTransformChain* chain, unsigned short& width, unsigned short& height, bool& crop);
+    virtual bool NeedScaler(CVideoTransformChain* chain, unsigned short& width, unsigned short& height,
+                            bool& crop);
     virtual EColorFormat GetColor(CVideoTransformChain* chain);
     virtual bool CalculateCodecSize(unsigned short& width, unsigned short& height);
     virtual unsigned short GetCodecBlockSize();
@@ -141,7 +142,9 @@ public:
     void SetWmVersion(short version) { mWmVersion = version; }
     void SetWmProfile(const char* name) { mWmProfile = name ? name : ""; }
     void SetRealAudience(const char* audience) { mRealAudience = audience ? audience : ""; }
-    void SetThumbnailFrameCapture(CSnapshotOutput::EFrameCapture capture) { mThumbnailFrameCapture = capture; }
+    void SetThumbnailFrameCapture(CSnapshotOutput::EFrameCapture capture) {
+        mThumbnailFrameCapture = capture;
+    }
     void SetThumbnailImageType(CSnapshotOutput::EImageType type) { mThumbnailImageType = type; }
     void SetThumbnailCaptureTime(double seconds) { mThumbnailCaptureTime = seconds; }
     void SetThumbnailResize(bool resize) { mThumbnailResize = resize; }

@@ -97,7 +97,8 @@ bool ReadBitRates(COutputFilter* writer, LONG& video, LONG& audio) {
 }
 
 std::string Tail(const std::string& path, size_t count) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return std::string();
     std::string bytes(count, '\0');
@@ -139,7 +140,8 @@ protected:
         return path;
     }
     // The handheld's settings on a stage writing the path.
-    static void SetUpPsp(CFileOutputFilters2& output, const std::string& path, ULONG videoRate, ULONG audioRate) {
+    static void SetUpPsp(CFileOutputFilters2& output, const std::string& path, ULONG videoRate,
+                         ULONG audioRate) {
         output.SetSplitterType(kSplitterPspMpeg4);
         output.SetFilePath(path.c_str());
         output.SetFileOption(kFileReplaceOverwrite);
@@ -164,12 +166,11 @@ protected:
 TEST_F(FileOutputClip, PspMovieIsWrittenAtTheBitRatesSet) {
     // Busy pictures, so the encoder needs every bit it is given, and long
     // enough for its rate control to settle.
-    std::string clip = Clip("busy.mp4", "-f lavfi -i testsrc2=size=640x360:rate=25:duration=20,noise=alls=8:allf=t "
-                                        "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=20 -ac 2 "
-                                        "-c:v libx264 -preset ultrafast -crf 12 -pix_fmt yuv420p -c:a aac");
-    const struct {
-        ULONG video, audio;
-    } cases[] = {{600000, 64000}, {1200000, 128000}};
+    std::string clip =
+        Clip("busy.mp4", "-f lavfi -i testsrc2=size=640x360:rate=25:duration=20,noise=alls=8:allf=t "
+                         "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=20 -ac 2 "
+                         "-c:v libx264 -preset ultrafast -crf 12 -pix_fmt yuv420p -c:a aac");
+    const struct { ULONG video, audio; } cases[] = {{600000, 64000}, {1200000, 128000}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.video));
         // One graph per conversion, as each job has.
@@ -193,6 +194,8 @@ TEST_F(FileOutputClip, PspMovieIsWrittenAtTheBitRatesSet) {
             EXPECT_EQ(LONG(c.audio), audio);
             EXPECT_EQ(320, output.GetVideoWidth());
             EXPECT_EQ(240, output.GetVideoHeight());
+            // I420 pictures and 16-bit stereo sound at the writer's inputs, each counted once.
+            EXPECT_NEAR(320.0 * 240 * 12 * 30000 / 1001 + 24000 * 32, double(output.GetBitrate()), 2000.0);
             ASSERT_TRUE(RunToEnd(mGraph, 300000));
             double written = 0;
             EXPECT_TRUE(output.GetPosition(written));

@@ -106,8 +106,8 @@ public:
                        unsigned short top, unsigned short bottom, double, EColorFormat color, bool grey,
                        bool) override {
         return Note("crop scaler " + Number(width) + "x" + Number(height) + " " + Number(left) + "-" +
-                        Number(right) + "," + Number(top) + "-" + Number(bottom) + " colour " + Number(color) +
-                        (grey ? " grey" : ""),
+                        Number(right) + "," + Number(top) + "-" + Number(bottom) + " colour " +
+                        Number(color) + (grey ? " grey" : ""),
                     true);
     }
     bool ConnectScaler(unsigned short width, unsigned short height, double, double, TVideoScaling,
@@ -118,7 +118,8 @@ public:
     }
     bool ConnectSnapshot(CSnapshotOutput::EFrameCapture, CSnapshotOutput::EImageType, double seconds, bool,
                          unsigned short width, unsigned short height, const char* path) override {
-        return Note("snapshot " + Number(seconds) + " " + Number(width) + "x" + Number(height) + " " + path, true);
+        return Note("snapshot " + Number(seconds) + " " + Number(width) + "x" + Number(height) + " " + path,
+                    true);
     }
     bool ConnectPulseRegulator(double rate, bool retime) override {
         return Note("pulse " + Number(rate) + (retime ? " retime" : ""), mPulseWorks);
@@ -129,8 +130,8 @@ public:
             mEnd = mConverted;
         return works;
     }
-    bool ConnectEncoder(const char* name, const char*, unsigned short width, unsigned short height, double rate,
-                        unsigned char quality, CHandle&) override {
+    bool ConnectEncoder(const char* name, const char*, unsigned short width, unsigned short height,
+                        double rate, unsigned char quality, CHandle&) override {
         return Note(std::string("encoder ") + name + " " + Number(width) + "x" + Number(height) + " " +
                         Number(rate) + " q" + Number(quality),
                     true);
@@ -170,8 +171,8 @@ public:
     bool ConnectResampler() override { return Note("resampler", mResampled, mResampled != nullptr); }
     bool ConnectEncoder(const char* name, const char*, ULONG rate, unsigned short channels,
                         unsigned short bits) override {
-        return Note(std::string("encoder ") + name + " " + std::to_string(rate) + " " + std::to_string(channels) +
-                        " " + std::to_string(bits),
+        return Note(std::string("encoder ") + name + " " + std::to_string(rate) + " " +
+                        std::to_string(channels) + " " + std::to_string(bits),
                     nullptr, true);
     }
     CFilterPin* GetOutputPin() override { return mEnd ? mEnd : CAudioTransformChain::GetOutputPin(); }
@@ -298,9 +299,7 @@ protected:
 };
 
 TEST(OutputQuality, LimitQualityKeepsTheEncodersRange) {
-    const struct {
-        int in, out;
-    } cases[] = {{0, 1}, {1, 1}, {50, 50}, {99, 99}, {100, 99}, {255, 99}};
+    const struct { int in, out; } cases[] = {{0, 1}, {1, 1}, {50, 50}, {99, 99}, {100, 99}, {255, 99}};
     for (const auto& c : cases)
         EXPECT_EQ(c.out, CMultiplexOutputFilters2::LimitQuality(static_cast<unsigned char>(c.in))) << c.in;
 }
@@ -322,22 +321,22 @@ TEST_F(OutputDecisions, ScalerWhenSizeCropAspectColourOrGreyAskForIt) {
     const Case cases[] = {
         {"smaller output", kSplitterPspMpeg4, kColorYuy2, 720, 480, false, 368, 208, 0, 0, 0, 0, 0,
          kVideoScalingStretch, false, true, false, 368, 208},
-        {"kept size", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 368, 208, 0, 0, 0, 0, 0, kVideoScalingStretch,
-         false, false, false, 720, 480},
-        {"kept size to the codec's blocks", kSplitterPspMpeg4, kColorYuy2, 718, 478, true, 0, 0, 0, 0, 0, 0, 0,
-         kVideoScalingStretch, false, true, false, 720, 480},
+        {"kept size", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 368, 208, 0, 0, 0, 0, 0,
+         kVideoScalingStretch, false, false, false, 720, 480},
+        {"kept size to the codec's blocks", kSplitterPspMpeg4, kColorYuy2, 718, 478, true, 0, 0, 0, 0, 0, 0,
+         0, kVideoScalingStretch, false, true, false, 720, 480},
         {"crop of the whole picture is none", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 0, 0, 0, 0, 720,
          480, 0, kVideoScalingStretch, false, false, false, 720, 480},
         {"crop", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 0, 0, 8, 0, 712, 480, 0, kVideoScalingStretch,
          false, true, true, 704, 480},
-        {"crop into the output size", kSplitterPspMpeg4, kColorYuy2, 720, 480, false, 320, 240, 8, 0, 712, 480,
-         0, kVideoScalingStretch, false, true, true, 320, 240},
-        {"letterbox into another aspect", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 0, 0, 0, 0, 0, 0, 16.0 / 9,
-         kVideoScalingLetterBox, false, true, false, 720, 480},
-        {"stretch into another aspect", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 0, 0, 0, 0, 0, 0, 16.0 / 9,
-         kVideoScalingStretch, false, false, false, 720, 480},
-        {"grey", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 0, 0, 0, 0, 0, 0, 0, kVideoScalingStretch, true,
-         true, false, 720, 480},
+        {"crop into the output size", kSplitterPspMpeg4, kColorYuy2, 720, 480, false, 320, 240, 8, 0, 712,
+         480, 0, kVideoScalingStretch, false, true, true, 320, 240},
+        {"letterbox into another aspect", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 0, 0, 0, 0, 0, 0,
+         16.0 / 9, kVideoScalingLetterBox, false, true, false, 720, 480},
+        {"stretch into another aspect", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 0, 0, 0, 0, 0, 0,
+         16.0 / 9, kVideoScalingStretch, false, false, false, 720, 480},
+        {"grey", kSplitterPspMpeg4, kColorYuy2, 720, 480, true, 0, 0, 0, 0, 0, 0, 0, kVideoScalingStretch,
+         true, true, false, 720, 480},
         {"media format wants RGB", kSplitterWindowsMedia, kColorYuy2, 720, 480, true, 0, 0, 0, 0, 0, 0, 0,
          kVideoScalingStretch, false, true, false, 720, 480},
         {"media format gets RGB", kSplitterWindowsMedia, kColorRgb24, 720, 480, true, 0, 0, 0, 0, 0, 0, 0,
@@ -441,7 +440,8 @@ TEST_F(OutputDecisions, PulseRegulatorByFrameRateAndTimeCode) {
         EXPECT_TRUE(output.ConnectVideoPulseRegulator(&chain));
         ASSERT_EQ(c.need ? 1u : 0u, chain.mLog.size());
         if (c.need) {
-            EXPECT_EQ("pulse " + FakeVideoChain::Number(c.decided) + (c.retime ? " retime" : ""), chain.mLog[0]);
+            EXPECT_EQ("pulse " + FakeVideoChain::Number(c.decided) + (c.retime ? " retime" : ""),
+                      chain.mLog[0]);
         }
         EXPECT_NEAR(c.decided, output.GetVideoFrameRate(), 1e-9);
     }
@@ -456,13 +456,25 @@ TEST_F(OutputDecisions, VideoChainOrderAndWhatStopsIt) {
         std::vector<std::string> log;
     };
     const Case cases[] = {
-        {"decoded source", false, true, true, true,
+        {"decoded source",
+         false,
+         true,
+         true,
+         true,
          {"time shift 1.5", "scaler 320x240 colour 0", "snapshot 2 120x90 " + thumbnail, "pulse 29.97"}},
-        {"compressed source", true, true, true, true,
+        {"compressed source",
+         true,
+         true,
+         true,
+         true,
          {"time shift 1.5", "decoder", "scaler 320x240 colour 0", "snapshot 2 120x90 " + thumbnail,
           "pulse 29.97"}},
         {"no decoder", true, false, true, false, {"time shift 1.5", "decoder"}},
-        {"no pulse regulator", false, true, false, false,
+        {"no pulse regulator",
+         false,
+         true,
+         false,
+         false,
          {"time shift 1.5", "scaler 320x240 colour 0", "snapshot 2 120x90 " + thumbnail, "pulse 29.97"}},
     };
     for (const Case& c : cases) {
@@ -593,16 +605,21 @@ TEST_F(OutputDecisions, RawWriterRefusalsAreRetriedBehindAConverterAndAResampler
         mGraph.Release();
         ASSERT_TRUE(mGraph.Create());
         mFilters.reset(new TestFilters(&mGraph));
-        std::vector<CFilterPin*> pins =
-            mFilters->Source({{Picture(kColorYuy2, 320, 240)}, {Picture(kColorI420, 320, 240)},
-                              {TestAudioType(24000, 2, 16)}, {floats}});
+        std::vector<CFilterPin*> pins = mFilters->Source({{Picture(kColorYuy2, 320, 240)},
+                                                          {Picture(kColorI420, 320, 240)},
+                                                          {TestAudioType(24000, 2, 16)},
+                                                          {floats}});
         FakeInput input(&mGraph);
         input.video = {pins[0]};
         input.audio = {pins[2]};
         TestFileOutput output(&mGraph);
         output.mWriterId = writerId;
-        output.mSetUpVideo = [&](FakeVideoChain& chain) { chain.mConverted = c.converterHelps ? pins[1] : nullptr; };
-        output.mSetUpAudio = [&](FakeAudioChain& chain) { chain.mResampled = c.resamplerHelps ? pins[3] : nullptr; };
+        output.mSetUpVideo = [&](FakeVideoChain& chain) {
+            chain.mConverted = c.converterHelps ? pins[1] : nullptr;
+        };
+        output.mSetUpAudio = [&](FakeAudioChain& chain) {
+            chain.mResampled = c.resamplerHelps ? pins[3] : nullptr;
+        };
         output.SetSplitterType(kSplitterPspMpeg4);
         output.SetFilePath("Z:\\tmp\\qv decisions raw.mp4");
         output.SetFileOption(kFileReplaceOverwrite);
@@ -714,7 +731,8 @@ protected:
     }
     std::string Make(const std::string& name, const std::string& text = "the user's") {
         std::string path = Path(name);
-        UFileUtils::WriteFile(path.c_str(), reinterpret_cast<const unsigned char*>(text.data()), DWORD(text.size()));
+        UFileUtils::WriteFile(path.c_str(), reinterpret_cast<const unsigned char*>(text.data()),
+                              DWORD(text.size()));
         return path;
     }
     static std::string Read(const std::string& path) {
