@@ -173,6 +173,17 @@ TEST_F(QuilloVideoProgramTest, StartsWithTitleMenuToolBarStatusBarAndAnEmptyList
     EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_ADD));
     EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_CONVERT));
 
+    // The Advanced menu's managers open with an empty list too.
+    for (UINT command : {ID_ADVANCED_FILE_PARSERS, ID_ADVANCED_VIDEO_DECODERS, ID_ADVANCED_AUDIO_DECODERS}) {
+        program.Command(command);
+        HWND manager = program.WaitForWindow("#32770", nullptr, 20000);
+        ASSERT_NE(nullptr, manager) << command;
+        ProgramDriver::Screenshot("01-manager-" + std::to_string(command));
+        ProgramDriver::Click(manager, IDOK);
+        ProgramDriver::Click(manager, IDCANCEL);
+        ASSERT_TRUE(WaitFor([&] { return program.Dialogs().empty(); }, 10000)) << command;
+    }
+
     // The list fills what the settings below it leave, at any frame size.
     SetWindowPos(program.Frame(), nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOMOVE);
     program.Settle();
