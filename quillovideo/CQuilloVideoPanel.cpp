@@ -1,12 +1,12 @@
 #include "quillovideo/CQuilloVideoPanel.h"
 
 #include "encodingui/CProgramOptionsDialog.h"
-#include "quillovideo/CQuilloConversionTask.h"
 #include "mfcutils/app/StWindowUpdate.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/dialogs/CErrorDialog.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/mfc/AfxMessageMacros.h"
+#include "quillovideo/CQuilloConversionTask.h"
 #include "quillovideo/QuilloVideoResource.h"
 
 const char* const CQuilloVideoPanel::kItemCaption = "Convert File:";
@@ -39,8 +39,8 @@ END_MESSAGE_MAP()
 
 CQuilloVideoPanel::CQuilloVideoPanel(CWnd* parent)
     : CMainPanel(IDD_QUILLOVIDEO_PANEL, parent), mContainer(nullptr), mItemExpander(nullptr),
-      mItemPanel(0, nullptr), mFolderExpander(nullptr), mFolderPanel(false, 0, nullptr),
-      mTask(nullptr), mList(false, true, true) {
+      mItemPanel(0, nullptr), mFolderExpander(nullptr), mFolderPanel(false, 0, nullptr), mTask(nullptr),
+      mList(false, true, true) {
     mContainer.AddListener(this);
     mList.AddListener(this);
     mHost.SetDataObject(&mDocument);
@@ -107,8 +107,8 @@ void CQuilloVideoPanel::ShowSelectedItem() {
     StWindowUpdate lock(this);
     mContainer.SetLiveArrange(false);
     CMediaConversionData* item = mList.GetSelectedFile();
-    mItemPanel.SetObject(item && item->GetObjectType() == CMediaConversionData::kMediaConversionDataType ? item
-                                                                                                      : nullptr);
+    mItemPanel.SetObject(
+        item && item->GetObjectType() == CMediaConversionData::kMediaConversionDataType ? item : nullptr);
     mContainer.SetLiveArrange(true);
 }
 
@@ -123,14 +123,16 @@ void CQuilloVideoPanel::OnDestroy() {
     if (!DidLoadRun())
         return;
     if (!mHost.SaveDefault())
-        ReportSaveFailure(UDirectoryUtils::GetUserAppDataDirectory() + CPersistDataHost::GetDefaultFileName());
+        ReportSaveFailure(UDirectoryUtils::GetUserAppDataDirectory() +
+                          CPersistDataHost::GetDefaultFileName());
 }
 
 void CQuilloVideoPanel::ReportSaveFailure(const char* path) {
     CString text;
-    text.Format("The conversion list could not be saved to %s. Check that the folder exists and that the file "
-                "can be written.",
-                path);
+    text.Format(
+        "The conversion list could not be saved to %s. Check that the folder exists and that the file "
+        "can be written.",
+        path);
     CErrorDialog::Prompt(text);
 }
 
@@ -165,7 +167,9 @@ void CQuilloVideoPanel::OnConvert() {
 
 void CQuilloVideoPanel::OnProperties() { mList.RunPropertiesDialog(); }
 
-void CQuilloVideoPanel::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(mList.GetSelectedFile() != nullptr); }
+void CQuilloVideoPanel::OnUpdateProperties(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(mList.GetSelectedFile() != nullptr);
+}
 
 void CQuilloVideoPanel::OnPlay() { mList.ShellOpen(); }
 

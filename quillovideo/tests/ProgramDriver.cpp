@@ -78,13 +78,15 @@ ProgramDriver::RemoteBlock::~RemoteBlock() {
 
 bool ProgramDriver::RemoteBlock::Write(const void* data, size_t size, size_t offset) const {
     SIZE_T done = 0;
-    return mAddress && WriteProcessMemory(mProcess, static_cast<char*>(mAddress) + offset, data, size, &done) &&
+    return mAddress &&
+           WriteProcessMemory(mProcess, static_cast<char*>(mAddress) + offset, data, size, &done) &&
            done == size;
 }
 
 bool ProgramDriver::RemoteBlock::Read(void* data, size_t size, size_t offset) const {
     SIZE_T done = 0;
-    return mAddress && ReadProcessMemory(mProcess, static_cast<char*>(mAddress) + offset, data, size, &done) &&
+    return mAddress &&
+           ReadProcessMemory(mProcess, static_cast<char*>(mAddress) + offset, data, size, &done) &&
            done == size;
 }
 
@@ -316,7 +318,8 @@ bool ProgramDriver::MoveSlider(HWND slider, int position) const {
     return true;
 }
 
-bool ProgramDriver::ChooseFiles(HWND dialog, const std::string& folder, const std::vector<std::string>& names) const {
+bool ProgramDriver::ChooseFiles(HWND dialog, const std::string& folder,
+                                const std::vector<std::string>& names) const {
     // The name field of the common file dialog (its combo box on newer
     // layouts), there once the dialog has made its controls.
     HWND field = nullptr;
@@ -333,7 +336,8 @@ bool ProgramDriver::ChooseFiles(HWND dialog, const std::string& folder, const st
         return false;
     // First into the folder, then the names in quotes, as a user types them.
     SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
-    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+    SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
     Sleep(300);
     std::string text;
     for (const std::string& name : names)
@@ -358,15 +362,17 @@ bool ProgramDriver::DropFiles(HWND target, const std::vector<std::string>& paths
     header->pt.x = rect.right / 2;
     header->pt.y = rect.bottom / 2;
     // The receiver frees the block when it is done; it stays with that process.
-    void* remote = VirtualAllocEx(mProcess.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE,
-                                  PAGE_READWRITE);
+    void* remote =
+        VirtualAllocEx(mProcess.hProcess, nullptr, block.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     SIZE_T written = 0;
     if (!remote || !WriteProcessMemory(mProcess.hProcess, remote, block.data(), block.size(), &written))
         return false;
     return PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0) != FALSE;
 }
 
-int ProgramDriver::RowCount(HWND list) const { return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
+int ProgramDriver::RowCount(HWND list) const {
+    return static_cast<int>(SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+}
 
 std::vector<std::string> ProgramDriver::Columns(HWND list) const {
     std::vector<std::string> columns;
@@ -379,7 +385,8 @@ std::vector<std::string> ProgramDriver::Columns(HWND list) const {
         char empty[512] = {};
         block.Write(empty, sizeof empty, sizeof(LVCOLUMNA));
         block.Write(&column, sizeof column);
-        if (!SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(block.Address())))
+        if (!SendMessageA(list, LVM_GETCOLUMNA, static_cast<WPARAM>(i),
+                          reinterpret_cast<LPARAM>(block.Address())))
             break;
         char text[512] = {};
         block.Read(text, sizeof text - 1, sizeof(LVCOLUMNA));
@@ -398,8 +405,8 @@ std::string ProgramDriver::CellText(HWND list, int row, int column) const {
     block.Write(text, sizeof text, sizeof(LVITEMA));
     block.Write(&item, sizeof item);
     DWORD_PTR result = 0;
-    SendMessageTimeoutA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.Address()),
-                        SMTO_NORMAL, 10000, &result);
+    SendMessageTimeoutA(list, LVM_GETITEMTEXTA, static_cast<WPARAM>(row),
+                        reinterpret_cast<LPARAM>(block.Address()), SMTO_NORMAL, 10000, &result);
     block.Read(text, sizeof text - 1, sizeof(LVITEMA));
     return text;
 }
@@ -424,7 +431,8 @@ void ProgramDriver::SelectRows(HWND list, const std::vector<int>& rows) const {
     for (int row : rows) {
         item.state = LVIS_SELECTED | LVIS_FOCUSED;
         block.Write(&item, sizeof item);
-        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(block.Address()));
+        SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(block.Address()));
     }
 }
 
@@ -480,7 +488,8 @@ bool ProgramDriver::RegisterModules() {
         std::vector<char> line(command.begin(), command.end());
         line.push_back('\0');
         DWORD code = static_cast<DWORD>(-1);
-        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+        if (CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                           &process)) {
             WaitForSingleObject(process.hProcess, 60000);
             GetExitCodeProcess(process.hProcess, &code);
             CloseHandle(process.hThread);
@@ -489,8 +498,8 @@ bool ProgramDriver::RegisterModules() {
         registered = registered && code == 0;
     }
     HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Selvane\\ffMpeg\\SDK", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
-                        &key, nullptr) == ERROR_SUCCESS) {
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Selvane\\ffMpeg\\SDK", 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) == ERROR_SUCCESS) {
         std::string folder = ProgramFolder();
         RegSetValueExA(key, "Location", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                        static_cast<DWORD>(folder.size() + 1));
@@ -503,8 +512,8 @@ std::string ProgramDriver::Screenshot(const std::string& step) {
     std::string folder = QV_SCREENSHOT_DIR;
     std::string path = folder + "/" + step + ".png";
     int status = -1;
-    ShellProbe::Run("mkdir -p " + ShellProbe::Quote(folder) + " && import -window root " + ShellProbe::Quote(path) +
-                        " 2>&1",
+    ShellProbe::Run("mkdir -p " + ShellProbe::Quote(folder) + " && import -window root " +
+                        ShellProbe::Quote(path) + " 2>&1",
                     &status);
     if (status != 0)
         ShellProbe::Run("xwd -root -silent | convert xwd:- " + ShellProbe::Quote(path) + " 2>&1", &status);

@@ -13,8 +13,8 @@
 #include <commctrl.h>
 
 #include <cstdlib>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -54,7 +54,8 @@ public:
         // This test program's own shell folders are elsewhere; the program's are the user's.
         const char* profile = getenv("USERPROFILE");
         return std::string(profile ? profile : "C:\\users\\root") + "\\AppData\\Roaming" +
-               UDirectoryUtils::kMakerFolder + UApplicationUtils::GetShortApplicationName(kApplicationId) + "\\";
+               UDirectoryUtils::kMakerFolder + UApplicationUtils::GetShortApplicationName(kApplicationId) +
+               "\\";
     }
     static std::string DataFilePath() { return DataFolder() + "Data.xml"; }
     static std::string Read() {
@@ -83,15 +84,18 @@ struct SClip {
 };
 const SClip kClips[] = {
     {"first.mp4",
-     "-f lavfi -i testsrc=size=640x360:rate=25:duration=3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 "
+     "-f lavfi -i testsrc=size=640x360:rate=25:duration=3 -f lavfi -i "
+     "sine=frequency=440:sample_rate=44100:duration=3 "
      "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
      3.0},
     {"second.mkv",
-     "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i sine=frequency=660:sample_rate=48000:duration=2 "
+     "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i "
+     "sine=frequency=660:sample_rate=48000:duration=2 "
      "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
      2.0},
     {"third.mov",
-     "-f lavfi -i testsrc=size=480x360:rate=30:duration=2 -f lavfi -i sine=frequency=550:sample_rate=44100:duration=2 "
+     "-f lavfi -i testsrc=size=480x360:rate=30:duration=2 -f lavfi -i "
+     "sine=frequency=550:sample_rate=44100:duration=2 "
      "-ac 1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
      2.0},
 };
@@ -146,14 +150,22 @@ TEST_F(QuilloVideoProgramTest, StartsWithTitleMenuToolBarStatusBarAndAnEmptyList
     struct {
         UINT id;
         const char* text;
-    } items[] = {{ID_FILE_OPEN, "Open Conversion List..."}, {ID_FILE_SAVE, "Save Conversion List..."},
-                 {ID_FILE_PROPERTIES, "Properties..."},     {ID_FILE_OPTIONS, "Options..."},
-                 {ID_APP_EXIT, "E&xit"},                    {ID_VIDEO_ADD, "Add..."},
-                 {ID_VIDEO_REMOVE, "Remove"},               {ID_VIDEO_REMOVE_COMPLETED, "Remove Completed"},
-                 {ID_VIDEO_CLEAR, "Clear"},                 {ID_VIDEO_PLAY, "Play"},
-                 {ID_VIDEO_CONVERT, "Convert"},             {ID_ADVANCED_FILE_PARSERS, "File Parsers..."},
-                 {ID_ADVANCED_VIDEO_DECODERS, "Video Decoders..."}, {ID_ADVANCED_AUDIO_DECODERS, "Audio Decoders..."},
-                 {ID_HELP_WEBSITE, "Go to Selvane Website"},       {ID_APP_ABOUT, "&About Selvane Quillo Video..."}};
+    } items[] = {{ID_FILE_OPEN, "Open Conversion List..."},
+                 {ID_FILE_SAVE, "Save Conversion List..."},
+                 {ID_FILE_PROPERTIES, "Properties..."},
+                 {ID_FILE_OPTIONS, "Options..."},
+                 {ID_APP_EXIT, "E&xit"},
+                 {ID_VIDEO_ADD, "Add..."},
+                 {ID_VIDEO_REMOVE, "Remove"},
+                 {ID_VIDEO_REMOVE_COMPLETED, "Remove Completed"},
+                 {ID_VIDEO_CLEAR, "Clear"},
+                 {ID_VIDEO_PLAY, "Play"},
+                 {ID_VIDEO_CONVERT, "Convert"},
+                 {ID_ADVANCED_FILE_PARSERS, "File Parsers..."},
+                 {ID_ADVANCED_VIDEO_DECODERS, "Video Decoders..."},
+                 {ID_ADVANCED_AUDIO_DECODERS, "Audio Decoders..."},
+                 {ID_HELP_WEBSITE, "Go to Selvane Website"},
+                 {ID_APP_ABOUT, "&About Selvane Quillo Video..."}};
     for (const auto& item : items)
         EXPECT_EQ(item.text, ProgramDriver::MenuItemText(menu, item.id)) << item.id;
     DestroyMenu(menu);
@@ -195,7 +207,8 @@ TEST_F(QuilloVideoProgramTest, StartsWithTitleMenuToolBarStatusBarAndAnEmptyList
 
     ASSERT_TRUE(program.Close()) << "closing the main window ends the program";
     EXPECT_EQ(0u, program.GetExitCode());
-    EXPECT_NE(std::string::npos, StDataFileBackup::Read().find("<")) << "the list is written at the end: " << StDataFileBackup::DataFilePath();
+    EXPECT_NE(std::string::npos, StDataFileBackup::Read().find("<"))
+        << "the list is written at the end: " << StDataFileBackup::DataFilePath();
 }
 
 TEST_F(QuilloVideoProgramTest, AListThatCannotBeWrittenBackAtTheEndIsReported) {
@@ -317,7 +330,8 @@ TEST_F(QuilloVideoProgramTest, ConvertedClipsBecomeHandheldMoviesAndTheListComes
     ASSERT_TRUE(program.ChooseOutputFolder(stick));
     ProgramDriver::Screenshot("05-folder");
     program.Command(ID_VIDEO_CONVERT);
-    ASSERT_NE(nullptr, program.WaitForWindow("#32770", "Converting video...", 30000)) << "the progress dialog opens";
+    ASSERT_NE(nullptr, program.WaitForWindow("#32770", "Converting video...", 30000))
+        << "the progress dialog opens";
     ProgramDriver::Screenshot("06-converting");
     const std::vector<std::string> converted{"Converted", "Converted", "Converted"};
     EXPECT_TRUE(WaitFor([&] { return program.ColumnTexts(list, "Status") == converted; }, 300000));
@@ -325,7 +339,8 @@ TEST_F(QuilloVideoProgramTest, ConvertedClipsBecomeHandheldMoviesAndTheListComes
     ProgramDriver::Screenshot("07-converted");
     EXPECT_EQ(converted, program.ColumnTexts(list, "Status"));
     for (int i = 0; i < 3; ++i)
-        ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\M4V1000" + std::to_string(i) + ".MP4", kClips[i].seconds);
+        ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\M4V1000" + std::to_string(i) + ".MP4",
+                            kClips[i].seconds);
 
     ASSERT_TRUE(program.Close());
     const std::string data = StDataFileBackup::Read();
@@ -371,7 +386,8 @@ TEST_F(QuilloVideoProgramTest, AcceptedOptionsGiveEveryItemANewNameAndEstimate) 
     const std::vector<std::string> lower = program.ColumnTexts(list, "Estimated Size");
     ASSERT_EQ(3u, lower.size());
     for (size_t i = 0; i < lower.size(); ++i)
-        EXPECT_LT(atoi(lower[i].c_str()), atoi(estimates[i].c_str())) << "a lower quality makes a smaller movie";
+        EXPECT_LT(atoi(lower[i].c_str()), atoi(estimates[i].c_str()))
+            << "a lower quality makes a smaller movie";
 
     // Cancelled options touch nothing.
     program.Command(ID_FILE_OPTIONS);
@@ -400,7 +416,8 @@ TEST_F(QuilloVideoProgramTest, AFileThatCannotBeReadIsExplainedWhenAddedAndTheOt
     ASSERT_NE(nullptr, explanation) << "the file that cannot be read is explained";
     ProgramDriver::Screenshot("12-explained");
     HWND failed = nullptr;
-    for (HWND child = GetWindow(explanation, GW_CHILD); child && !failed; child = GetWindow(child, GW_HWNDNEXT)) {
+    for (HWND child = GetWindow(explanation, GW_CHILD); child && !failed;
+         child = GetWindow(child, GW_HWNDNEXT)) {
         char name[64] = {};
         GetClassNameA(child, name, sizeof name);
         if (lstrcmpiA(name, WC_LISTVIEWA) == 0)
@@ -413,18 +430,20 @@ TEST_F(QuilloVideoProgramTest, AFileThatCannotBeReadIsExplainedWhenAddedAndTheOt
     ProgramDriver::Click(explanation, IDCANCEL);
     HWND list = program.List();
     ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 30000));
-    EXPECT_EQ((std::vector<std::string>{kClips[0].name, kClips[1].name}), program.ColumnTexts(list, "Original file"));
+    EXPECT_EQ((std::vector<std::string>{kClips[0].name, kClips[1].name}),
+              program.ColumnTexts(list, "Original file"));
     EXPECT_TRUE(program.Close());
 }
 
 TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersConvert) {
     ASSERT_TRUE(MakeClips());
     // Long enough to be still converting while the commands below are tried.
-    const SClip longer = {"longer.mp4",
-                          "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -f lavfi -i "
-                          "sine=frequency=440:sample_rate=44100:duration=20 -ac 2 -c:v libx264 -pix_fmt yuv420p "
-                          "-c:a aac -shortest",
-                          20.0};
+    const SClip longer = {
+        "longer.mp4",
+        "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -f lavfi -i "
+        "sine=frequency=440:sample_rate=44100:duration=20 -ac 2 -c:v libx264 -pix_fmt yuv420p "
+        "-c:a aac -shortest",
+        20.0};
     ASSERT_TRUE(ShellProbe::MakeClip(longer.arguments, folder.Path(longer.name)));
     ASSERT_TRUE(program.Start());
     program.Command(ID_VIDEO_ADD);
