@@ -265,3 +265,24 @@ TEST(CffPspExportFilter, WithOnlyAudioConnectedTheAudioPinAnswersAndTheFileCanno
         if (u)
             u->Release();
 }
+
+// The engine's rates wait for the next file; 0 keeps the writer's own.
+TEST(CffPspExportFilter, BitRatesAreTakenThroughItsOwnInterface) {
+    IBaseFilter* exporter = CreateFilter(CLSID_SelvanePspExport);
+    ASSERT_NE(nullptr, exporter);
+    IExportBitRates* rates = Query<IExportBitRates>(exporter, IID_IExportBitRates);
+    ASSERT_NE(nullptr, rates);
+    LONG video = -1, audio = -1;
+    ASSERT_EQ(S_OK, rates->GetBitRates(&video, &audio));
+    EXPECT_EQ(0, video);
+    EXPECT_EQ(0, audio);
+    EXPECT_EQ(S_OK, rates->SetBitRates(768000, 64000));
+    EXPECT_EQ(E_INVALIDARG, rates->SetBitRates(-1, 96000));
+    EXPECT_EQ(E_INVALIDARG, rates->SetBitRates(500000, -5));
+    ASSERT_EQ(S_OK, rates->GetBitRates(&video, &audio));
+    EXPECT_EQ(768000, video);
+    EXPECT_EQ(64000, audio);
+    EXPECT_EQ(E_POINTER, rates->GetBitRates(nullptr, &audio));
+    rates->Release();
+    exporter->Release();
+}
