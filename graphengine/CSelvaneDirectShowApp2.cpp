@@ -1,7 +1,10 @@
 #include "graphengine/CSelvaneDirectShowApp2.h"
 
+#include "graphengine/CCaptureTestAdministrators2.h"
 #include "graphengine/CCodecsInfo.h"
+#include "graphengine/CCompressorTestAdministrators2.h"
 #include "graphengine/CDirectShowSystem2.h"
+#include "graphengine/CTesterThreads.h"
 #include "graphengine/CWindowsMediaSystem2.h"
 #include "graphengine/UCodecClasses.h"
 #include "graphengine/UDirectShowInterface.h"
@@ -99,10 +102,66 @@ void CSelvaneDirectShowApp2::LoopCodecs(bool prompt) {
     // A loop scheduled before the end of the program finds no system any more.
     if (!mSystem)
         return;
+    // One tester at a time, each gone before the next is built.
+    {
+        CAudioCompressorTestAdministrator2 tester(false);
+        tester.LoopCodecs();
+    }
+    {
+        CVideoCompressorTestAdministrator2 tester(false);
+        tester.LoopCodecs();
+    }
+    {
+        CAudioCaptureTestAdministrator2 tester(true);
+        tester.Test();
+    }
+    {
+        CVideoCaptureTestAdministrator2 tester(true);
+        tester.Test();
+    }
     StartTester(prompt);
 }
 
-void CSelvaneDirectShowApp2::StartTester(bool) {}
+void CSelvaneDirectShowApp2::StartTester(bool prompt) {
+    if (!CDirectShowSystem2::sLoadAvi)
+        return;
+    if (!StartAudioTester(prompt))
+        StartVideoTester(prompt);
+}
+
+bool CSelvaneDirectShowApp2::StartAudioTester(bool prompt) {
+    if (mAudioTester)
+        return false;
+    mAudioTester = new CAudioTesterThread;
+    mAudioTester->AddListener(this);
+    mAudioTester->GetTester().SetPrompt(prompt);
+    if (!mAudioTester->Execute(0)) {
+        mAudioTester->RemoveListener(this);
+        delete mAudioTester;
+        mAudioTester = nullptr;
+        return false;
+    }
+    mTesterProgress.SetAction(mAudioTester, false);
+    mTesterProgress.Start(kAudioTesterTitle);
+    return true;
+}
+
+bool CSelvaneDirectShowApp2::StartVideoTester(bool) {
+    // The video tester keeps its own prompt default.
+    if (mVideoTester)
+        return false;
+    mVideoTester = new CVideoTesterThread;
+    mVideoTester->AddListener(this);
+    if (!mVideoTester->Execute(0)) {
+        mVideoTester->RemoveListener(this);
+        delete mVideoTester;
+        mVideoTester = nullptr;
+        return false;
+    }
+    mTesterProgress.SetAction(mVideoTester, false);
+    mTesterProgress.Start(kVideoTesterTitle);
+    return true;
+}
 
 void CSelvaneDirectShowApp2::EndAudioTester() {
     if (!CAudioCodecsInfo::sInfo)
@@ -136,6 +195,22 @@ bool CSelvaneDirectShowApp2::ListenToMessage(LONG message, void* p, void* q) {
     if (message != CProgressDialog::kProgressCancel && message != CWorkerThread::kThreadFinished)
         return CSelvaneApp::ListenToMessage(message, p, q);
     mTesterProgress.End();
+    // Cancel only closes the dialog; the thread's own finish still comes.
+    if (message != CWorkerThread::kThreadFinished)
+        return true;
+    // The thread deletes itself once its finish has been told.
+    if (p && p == static_cast<CWorkerThread*>(mAudioTester)) {
+        mAudioTester->RemoveListener(this);
+        mAudioTester = nullptr;
+        mTesterProgress.SetAction(nullptr);
+        EndAudioTester();
+        StartVideoTester(true);
+    } else if (p && p == static_cast<CWorkerThread*>(mVideoTester)) {
+        mVideoTester->RemoveListener(this);
+        mVideoTester = nullptr;
+        mTesterProgress.SetAction(nullptr);
+        EndVideoTester();
+    }
     return true;
 }
 

@@ -31,6 +31,8 @@ public:
     // new-codec testers on worker threads.
     void LoopCodecs(bool prompt);
     void StartTester(bool prompt);
+    bool StartAudioTester(bool prompt);
+    bool StartVideoTester(bool prompt);
     bool HasSkippedCodecs();
     // Offers every skipped codec again and re-runs the codec loop.
     void LoadSkippedCodecs();

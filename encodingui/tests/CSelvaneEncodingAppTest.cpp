@@ -6,6 +6,7 @@
 #include "encodingui/tests/UTestDialogScript.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CDecoderInfo.h"
+#include "graphengine/CDevicesInfo.h"
 #include "graphengine/CDirectShowSystem2.h"
 #include "graphengine/UDirectShowInterface.h"
 #include "graphengine/tests/RedirectedAppData.h"
@@ -48,6 +49,18 @@ public:
         enabled.push_back(on != FALSE);
     }
     std::vector<bool> enabled;
+};
+
+// Counts how often a list was told it changed as a whole: each codec loop
+// tells the device lists once.
+class CReloadCounter : public CListener {
+public:
+    bool Respond(LONG code, CBroadcaster*, LPARAM, LPARAM) override {
+        if (code == CPersistObject::kPersistObjectLoaded)
+            ++count;
+        return true;
+    }
+    int count = 0;
 };
 
 bool IsListenerOf(CBroadcaster* broadcaster, CListener* listener) {
@@ -93,6 +106,26 @@ TEST_F(CSelvaneEncodingAppTest, ListensToTheSystemFromStartUpToExit) {
     // A loop still scheduled when the program ends finds no system.
     app.ListenToMessage(CDirectShowSystem2::kLameReloaded, nullptr, nullptr);
     PumpPending();
+}
+
+TEST_F(CSelvaneEncodingAppTest, CodecLoopRunsAfterStartUpAndAfterEachLameReload) {
+    CProductApp app;
+    ASSERT_TRUE(app.InitInstance());
+    ASSERT_NE(nullptr, CAudioDevicesInfo::sInfo);
+    CReloadCounter loops;
+    CAudioDevicesInfo::sInfo->AddListener(&loops);
+    EXPECT_EQ(0, loops.count) << "the loop never runs inside InitInstance";
+    ASSERT_TRUE(PumpUntil([&] { return loops.count >= 1; }, 3000));
+    // Two reload notices of the system in a row: two loops.
+    app.GetSystem()->Broadcast(CDirectShowSystem2::kLameReloaded, nullptr, nullptr);
+    app.GetSystem()->Broadcast(CDirectShowSystem2::kLameReloaded, nullptr, nullptr);
+    EXPECT_EQ(1, loops.count) << "each reload schedules its loop for later";
+    PumpUntil([&] { return loops.count >= 3; }, 3000);
+    PumpPending();
+    EXPECT_EQ(3, loops.count);
+    EXPECT_EQ(nullptr, app.GetAudioTester()) << "no worker thread with this product's switches";
+    CAudioDevicesInfo::sInfo->RemoveListener(&loops);
+    app.ExitInstance();
 }
 
 // The re-test command is offered exactly when the engine may test installed
