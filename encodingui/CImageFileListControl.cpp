@@ -34,7 +34,8 @@ int CImageFileListControl::OnCreate(LPCREATESTRUCTA create) {
 
 void CImageFileListControl::OnDropFiles(HDROP drop) {
     mVerifier.AddFiles(drop);
-    CFastObjectListControl::OnDropFiles(drop);
+    // The names are copied: the drop is ours to free, as for any drop target.
+    ::DragFinish(drop);
 }
 
 CSlideShow2* CImageFileListControl::GetSlideShow() const {

@@ -130,7 +130,8 @@ void CMediaConversionListControl::OnDblclk(NMHDR*, LRESULT* result) {
 
 void CMediaConversionListControl::OnDropFiles(HDROP drop) {
     mVerifier.AddFiles(drop);
-    CFastObjectListControl::OnDropFiles(drop);
+    // The names are copied: the drop is ours to free, as for any drop target.
+    ::DragFinish(drop);
 }
 
 CConversionList* CMediaConversionListControl::GetConversionList() const {

@@ -84,7 +84,8 @@ void CMediaFileListControl::OnDblclk(NMHDR*, LRESULT* result) {
 
 void CMediaFileListControl::OnDropFiles(HDROP drop) {
     mVerifier.AddFiles(drop);
-    CFastObjectListControl::OnDropFiles(drop);
+    // The names are copied: the drop is ours to free, as for any drop target.
+    ::DragFinish(drop);
 }
 
 CMediaList2* CMediaFileListControl::GetMediaList() const {

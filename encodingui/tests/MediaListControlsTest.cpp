@@ -10,10 +10,16 @@
 #include "mediadata/CMediaList2.h"
 #include "mediadata/CSlideShow2.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
+#include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
+// Kept after GoogleTest, whose standard headers must precede the Windows min and max macros.
+#include "commonfilters/tests/ShellProbe.h"
+
 
 #include <string>
 #include <vector>
+
+#include <shlobj.h>
 
 namespace {
 
@@ -225,6 +231,52 @@ TEST_F(ListControlsTest, CdTracksAreNumberedFromOneAndTheirCheckBoxesFollowTheTr
 
     window.list.SetItemState(3, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(reader.GetTrack(3), window.list.GetSelectedFile());
+}
+
+// A drop as the shell hands it over: ANSI names after a DROPFILES header.
+HDROP MakeDrop(const std::vector<std::string>& paths) {
+    size_t size = sizeof(DROPFILES) + 1;
+    for (const std::string& path : paths)
+        size += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+    DROPFILES* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = FALSE;
+    char* names = reinterpret_cast<char*>(drop + 1);
+    for (const std::string& path : paths) {
+        lstrcpyA(names, path.c_str());
+        names += path.size() + 1;
+    }
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(ListControlsTest, DroppedPicturesThatLoadBecomeSlidesOfTheirSize) {
+    TestTempFolder folder;
+    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120 -frames:v 1", folder.Path("small.bmp")));
+    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=320x240 -frames:v 1", folder.Path("large.jpg")));
+    HANDLE text = ::CreateFileA(folder.Path("letter.jpg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
+                                nullptr);
+    DWORD written = 0;
+    ::WriteFile(text, "Dear all,", 9, &written, nullptr);
+    ::CloseHandle(text);
+
+    ListWindow<CImageFileListControl> window;
+    CSlideShow2 show;
+    window.list.SetObject(&show);
+    HDROP drop =
+        MakeDrop({folder.Path("small.bmp"), folder.Path("letter.jpg"), folder.Path("large.jpg")});
+    window.list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+    PumpUntil([&] { return !window.list.GetVerifier().IsChecking(); }, 20000);
+
+    // A drop is taken from its last name to its first; the letter is no picture.
+    EXPECT_EQ((std::vector<std::string>{"large.jpg", "small.bmp"}), window.Column(0));
+    ASSERT_EQ(2, show.GetSlideCount());
+    EXPECT_EQ(320, show.GetSlide(0)->GetImageInfo().GetWidth());
+    EXPECT_EQ(240, show.GetSlide(0)->GetImageInfo().GetHeight());
+    EXPECT_EQ(160, show.GetSlide(1)->GetImageInfo().GetWidth());
+    EXPECT_EQ(120, show.GetSlide(1)->GetImageInfo().GetHeight());
+    EXPECT_EQ(0, window.list.GetVerifier().GetImageList().GetItemCount());
 }
 
 } // namespace
