@@ -184,3 +184,10 @@ struct I3dMixer : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetAnaglyphFilter(int filter) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetAnaglyphFilter(int* filter) = 0;
 };
+
+struct IExportBitRates : public IUnknown {
+    // Bits per second of the encoders; 0 keeps the writer's own rate. Taken
+    // when the file is next opened.
+    virtual HRESULT STDMETHODCALLTYPE SetBitRates(LONG videoBitRate, LONG audioBitRate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetBitRates(LONG* videoBitRate, LONG* audioBitRate) = 0;
+};

@@ -6,7 +6,8 @@
 #include <new>
 
 CMediaExportFilter::CMediaExportFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* result)
-    : CSmartRenderedFilter(name, outer, &mLock, clsid, result), mPassThrough(nullptr), mWriter(nullptr),
+    : CSmartRenderedFilter(name, outer, &mLock, clsid, result), mPassThrough(nullptr), mVideoBitRate(0),
+      mAudioBitRate(0), mWriter(nullptr),
       mVideoPin(nullptr), mAudioPin(nullptr) {
     mFileName[0] = '\0';
     mVideoPin = new (std::nothrow) CffExportVideoPin(this, &mLock, result);
@@ -82,6 +83,8 @@ STDMETHODIMP CMediaExportFilter::NonDelegatingQueryInterface(REFIID riid, void**
     }
     if (riid == IID_IFileSinkFilter)
         return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
+    if (riid == IID_IExportBitRates)
+        return GetInterface(static_cast<IExportBitRates*>(this), ppv);
     return CSmartRenderedFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -111,6 +114,24 @@ STDMETHODIMP CMediaExportFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type)
     return S_OK;
 }
 
+STDMETHODIMP CMediaExportFilter::SetBitRates(LONG videoBitRate, LONG audioBitRate) {
+    if (videoBitRate < 0 || audioBitRate < 0)
+        return E_INVALIDARG;
+    CAutoLock lock(&mLock);
+    mVideoBitRate = videoBitRate;
+    mAudioBitRate = audioBitRate;
+    return S_OK;
+}
+
+STDMETHODIMP CMediaExportFilter::GetBitRates(LONG* videoBitRate, LONG* audioBitRate) {
+    if (!videoBitRate || !audioBitRate)
+        return E_POINTER;
+    CAutoLock lock(&mLock);
+    *videoBitRate = mVideoBitRate;
+    *audioBitRate = mAudioBitRate;
+    return S_OK;
+}
+
 bool CMediaExportFilter::OpenWriter() {
     CMediaMuxer* writer = CreateWriter();
     if (!writer)
@@ -118,6 +139,10 @@ bool CMediaExportFilter::OpenWriter() {
     if (writer->IsOpen())
         return true;
     writer->SetFileName(mFileName);
+    if (mVideoBitRate > 0)
+        writer->SetVideoBitRate(mVideoBitRate);
+    if (mAudioBitRate > 0)
+        writer->SetAudioBitRate(mAudioBitRate);
     writer->EnableVideo(mVideoPin->IsConnected() != FALSE);
     writer->EnableAudio(mAudioPin->IsConnected() != FALSE);
     return writer->Open();

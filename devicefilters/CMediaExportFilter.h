@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commonfilters/CSmartRenderedFilter.h"
+#include "commonfilters/FilterInterfaces.h"
 #include "devicefilters/CMediaMuxer.h"
 #include "platform/dshowbase/DShowBase.h"
 
@@ -10,8 +11,9 @@ class CffExportInputPin;
 // whose samples go to one writer, and the output file through
 // IFileSinkFilter. The writer opens when the filter leaves the stopped
 // state (sources deliver as soon as the graph pauses) and closes at Stop;
-// Run fails when it cannot open.
-class CMediaExportFilter : public CSmartRenderedFilter, public IFileSinkFilter {
+// Run fails when it cannot open. The encoders' bit rates are the writer's
+// own unless the engine sets them through IExportBitRates.
+class CMediaExportFilter : public CSmartRenderedFilter, public IFileSinkFilter, public IExportBitRates {
 public:
     enum { kMaxFileName = 260 };
 
@@ -33,6 +35,10 @@ public:
     STDMETHODIMP SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE* type) override;
     STDMETHODIMP GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) override;
 
+    // IExportBitRates. A negative rate is refused; 0 keeps the writer's own.
+    STDMETHODIMP SetBitRates(LONG videoBitRate, LONG audioBitRate) override;
+    STDMETHODIMP GetBitRates(LONG* videoBitRate, LONG* audioBitRate) override;
+
     // The writer, made on the first call; null when it cannot be made.
     CMediaMuxer* CreateWriter();
     const char* GetFileName() const { return mFileName; }
@@ -51,6 +57,8 @@ private:
     CCritSec mWriterLock;
     CPosPassThru* mPassThrough;
     char mFileName[kMaxFileName];
+    LONG mVideoBitRate;
+    LONG mAudioBitRate;
     CMediaMuxer* mWriter;
     CffExportInputPin* mVideoPin;
     CffExportInputPin* mAudioPin;

@@ -75,7 +75,7 @@ bool CDecodingOutputFilters::ConnectVideoPin(CFilterPin* pin, int index) {
         return index == 0 ? ConnectNilRenderer(pin) : true;
     if (mPickVideo && index != mPickedVideo)
         return true;
-    CVideoTransformChain* chain = new CVideoTransformChain(mGraph, pin);
+    CVideoTransformChain* chain = NewVideoChain(pin);
     chain->SetSubtitlePin(GetSubtitlePin());
     if (ConnectVideoChain(chain, index)) {
         mVideoChains.Add(chain);
@@ -93,7 +93,7 @@ bool CDecodingOutputFilters::ConnectAudioPin(CFilterPin* pin, int index) {
         return index == 0 ? ConnectNilRenderer(pin) : true;
     if (mPickAudio && index != mPickedAudio)
         return true;
-    CAudioTransformChain* chain = new CAudioTransformChain(mGraph, pin);
+    CAudioTransformChain* chain = NewAudioChain(pin);
     if (ConnectAudioChain(chain)) {
         mAudioChains.Add(chain);
         return true;
@@ -103,6 +103,14 @@ bool CDecodingOutputFilters::ConnectAudioPin(CFilterPin* pin, int index) {
     chain->Release();
     delete chain;
     return false;
+}
+
+CVideoTransformChain* CDecodingOutputFilters::NewVideoChain(CFilterPin* pin) {
+    return new CVideoTransformChain(mGraph, pin);
+}
+
+CAudioTransformChain* CDecodingOutputFilters::NewAudioChain(CFilterPin* pin) {
+    return new CAudioTransformChain(mGraph, pin);
 }
 
 bool CDecodingOutputFilters::ConnectSubtitlePin(CFilterPin* pin, int) {

@@ -33,6 +33,8 @@ public:
     void SetWantsVideo(bool wants) { mWantsVideo = wants; }
     void SetWantsAudio(bool wants) { mWantsAudio = wants; }
     void SetWantsSubtitle(bool wants) { mWantsSubtitle = wants; }
+    bool GetWantsVideo() const { return mWantsVideo; }
+    bool GetWantsAudio() const { return mWantsAudio; }
     void SetPickVideo(bool pick, int index) {
         mPickVideo = pick;
         mPickedVideo = index;
@@ -54,6 +56,11 @@ public:
     int GetAudioChainCount() const { return mAudioChains.GetItemCount(); }
     CAudioTransformChain* GetAudioChain(int index) const;
     int GetSubtitleTrackCount() const { return mSubtitlePins.GetItemCount(); }
+
+protected:
+    // The chain that takes a pin; the stage owns it.
+    virtual CVideoTransformChain* NewVideoChain(CFilterPin* pin);
+    virtual CAudioTransformChain* NewAudioChain(CFilterPin* pin);
 
 private:
     void CopySettings(const CDecodingOutputFilters& other);

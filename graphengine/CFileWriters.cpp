@@ -1,6 +1,7 @@
 #include "graphengine/CFileWriters.h"
 
 #include "commonfilters/FilterIdentifiers.h"
+#include "commonfilters/FilterInterfaces.h"
 #include "graphengine/UFilterWrapperUtils.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/UFileUtils.h"
@@ -86,7 +87,8 @@ bool CImageFileWriter::Create() {
 
 CffWriter::CffWriter(CDirectShowGraph* graph, const char* name)
     : CMediaFileWriter(graph, name), mVideoPin(NamedInput(this, "Video", MEDIATYPE_Video)),
-      mAudioPin(NamedInput(this, "Audio", MEDIATYPE_Audio)), mVideoBitRate(256000), mAudioBitRate(128000) {
+      mAudioPin(NamedInput(this, "Audio", MEDIATYPE_Audio)), mVideoBitRate(256000), mAudioBitRate(128000),
+      mVideoBitRateSet(false), mAudioBitRateSet(false) {
     mId = GUID_NULL;
     mOwnComponent = false;
 }
@@ -101,6 +103,19 @@ void CffWriter::Release() {
     mVideoPin->Release();
     mAudioPin->Release();
     CMediaFileWriter::Release();
+}
+
+bool CffWriter::ConfigureFilter() {
+    if (!mVideoBitRateSet && !mAudioBitRateSet)
+        return true;
+    IExportBitRates* rates = QueryFilterInterface<IExportBitRates>(mFilter, IID_IExportBitRates);
+    if (!rates)
+        return true;
+    LONG video = mVideoBitRateSet && mVideoBitRate > 0 ? mVideoBitRate : 0;
+    LONG audio = mAudioBitRateSet && mAudioBitRate > 0 ? mAudioBitRate : 0;
+    bool set = SUCCEEDED(rates->SetBitRates(video, audio));
+    rates->Release();
+    return set;
 }
 
 CffMpeg1Writer::CffMpeg1Writer(CDirectShowGraph* graph, const char* name) : CffWriter(graph, name) {

@@ -57,17 +57,29 @@ public:
     CFilterPin* GetVideoInPin() override { return mVideoPin; }
     CFilterPin* GetAudioInPin() override { return mAudioPin; }
 
-    // Kept for the chain: the export filters use their own encoder settings.
-    void SetVideoBitRate(LONG rate) { mVideoBitRate = rate; }
-    void SetAudioBitRate(LONG rate) { mAudioBitRate = rate; }
+    // A rate set here reaches the filter's encoders when the filter takes
+    // bit rates; a rate never set (or 0) leaves the filter's own.
+    void SetVideoBitRate(LONG rate) {
+        mVideoBitRate = rate;
+        mVideoBitRateSet = true;
+    }
+    void SetAudioBitRate(LONG rate) {
+        mAudioBitRate = rate;
+        mAudioBitRateSet = true;
+    }
     LONG GetVideoBitRate() const { return mVideoBitRate; }
     LONG GetAudioBitRate() const { return mAudioBitRate; }
+    // Hands the rates set to the filter; true also for a filter that takes
+    // none (an outside export keeps its own settings).
+    bool ConfigureFilter() override;
 
 protected:
     CFilterPin* mVideoPin;
     CFilterPin* mAudioPin;
     LONG mVideoBitRate;
     LONG mAudioBitRate;
+    bool mVideoBitRateSet;
+    bool mAudioBitRateSet;
 };
 
 class CffMpeg1Writer : public CffWriter {

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "datacommon/CDuration.h"
+#include "encodingui/CMediaWriterAdministrator2.h"
+#include "graphengine/CGraphMonitor.h"
+#include "mediadata/CMediaFile2.h"
+#include "windowsutils/CWindowsProgressAction.h"
+
+#include <guiddef.h>
+
+// One conversion of one input file, one graph: the file input chain with the
+// source and splitters that the file check recorded, the file output chain
+// with the picked streams, the input formats, the crop and the thumbnail, a
+// seek to the part to convert, the progress of the part, and a stall monitor
+// that ends (or once rebuilds) a graph whose position stops moving.
+class CMediaConversionAdministrator2 : public CMediaWriterAdministrator2, public CWindowsProgressAction {
+public:
+    // A file read by the ASF reader stalls sooner than any other.
+    enum : DWORD { kAsfReaderTimeOut = 30, kDefaultTimeOut = 60 };
+    // Past this fraction a stall is no reason to rebuild, and a Windows
+    // Media quality or clock change ends the job as complete.
+    static constexpr double kNearlyDone = 0.95;
+    static const GUID kAsfReaderId;
+    static const GUID kLegacyWmSourceId;
+    static constexpr const char* kProgressFormat = "Converting %s...";
+    static constexpr const char* kStallFormat = "The conversion stalled: no progress for %d seconds.";
+
+    CMediaConversionAdministrator2();
+    CMediaConversionAdministrator2(const CMediaConversionAdministrator2& other);
+    CMediaConversionAdministrator2& operator=(const CMediaConversionAdministrator2& other);
+    ~CMediaConversionAdministrator2() override;
+
+    // Clears the legacy-source retry and takes the first video track's
+    // aspect ratio record.
+    void SetMediaFile(const CMediaFile2& file);
+    // The monitor expects the part's length.
+    void SetDuration(const CDuration& duration);
+
+    CMediaFile2& GetMediaFile() { return mMediaFile; }
+    CDuration& GetDuration() { return mDuration; }
+    CGraphMonitor& GetGraphMonitor() { return mGraphMonitor; }
+    bool GetLegacySource() const { return mLegacySource; }
+
+    bool CreateInputFilters() override;
+    bool CreateProcessingOutputFilters() override;
+    bool ConnectInput() override;
+    bool Play() override;
+
+    virtual CString GetThumbnailFilePath();
+    // The stall handler, run as a delayed call after the progress tick that
+    // saw the stall.
+    virtual void StopWithError();
+
+    bool ListenToMessage(LONG message, void* p, void* q) override;
+
+    const char* GetText() override;
+    double GetProgress() override;
+
+    // The thumbnail's place in a file of that many seconds: a quarter of
+    // the way in, halved until it is at most 20 s.
+    static double PspCaptureTime(double seconds);
+
+protected:
+    // Stop, and tell the listeners the job ended (as the graph's own end does).
+    void EndJob();
+
+private:
+    static int StopWithErrorCall(LPARAM administrator, LPARAM);
+
+    CMediaFile2 mMediaFile;
+    CDuration mDuration;
+    CGraphMonitor mGraphMonitor;
+    bool mLegacySource;
+    // The time-out in force when the stall was seen, for its error text.
+    DWORD mStallTimeOut;
+};

@@ -1,0 +1,41 @@
+#include "encodingui/CPspConversionAdministrator.h"
+
+#include "graphengine/CFileOutputFilters2.h"
+#include "windowsutils/UFileUtils.h"
+
+CPspConversionAdministrator::CPspConversionAdministrator() {}
+
+CPspConversionAdministrator::CPspConversionAdministrator(const CPspConversionAdministrator& other)
+    : CMediaConversionAdministrator2(other) {}
+
+CPspConversionAdministrator& CPspConversionAdministrator::operator=(const CPspConversionAdministrator& other) {
+    CMediaConversionAdministrator2::operator=(other);
+    return *this;
+}
+
+CPspConversionAdministrator::~CPspConversionAdministrator() {}
+
+bool CPspConversionAdministrator::CreateProcessingOutputFilters() {
+    if (!CMediaConversionAdministrator2::CreateProcessingOutputFilters())
+        return false;
+    CFileOutputFilters2* chain = dynamic_cast<CFileOutputFilters2*>(GetProcessingOutputFilters());
+    if (!chain)
+        return false;
+    chain->SetThumbnailFrameCapture(CSnapshotOutput::kCaptureOneFrame);
+    chain->SetThumbnailImageType(CSnapshotOutput::kImageJpeg);
+    chain->SetThumbnailCaptureTime(PspCaptureTime(GetMediaFile().GetDuration()));
+    chain->SetThumbnailResize(true);
+    chain->SetThumbnailWidth(kThumbnailWidth);
+    chain->SetThumbnailHeight(kThumbnailHeight);
+    chain->SetThumbnailFilePath(GetThumbnailFilePath());
+    chain->SetVideoScaling(static_cast<TVideoScaling>(PspScaling(mAspectRatio.GetInput(), mAspectRatio.GetOutput())));
+    return true;
+}
+
+CString CPspConversionAdministrator::GetThumbnailFilePath() {
+    return UFileUtils::ReplaceExtension(mSaveFile.GetFilePath(), kThumbnailExtension);
+}
+
+CAspectRatioInfo2::TVideoScaling CPspConversionAdministrator::PspScaling(double input, double output) {
+    return output >= input ? CAspectRatioInfo2::kLetterbox : CAspectRatioInfo2::kPanAndScan;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "encodingui/CMediaConversionAdministrator2.h"
+
+// The handheld's conversion: a 120x90 JPEG thumbnail named after the movie
+// with the extension "THM", taken from an early frame, and letterbox or pan
+// and scan chosen from the two aspect ratios.
+class CPspConversionAdministrator : public CMediaConversionAdministrator2 {
+public:
+    enum : unsigned short { kThumbnailWidth = 120, kThumbnailHeight = 90 };
+    static constexpr const char* kThumbnailExtension = "THM";
+
+    CPspConversionAdministrator();
+    CPspConversionAdministrator(const CPspConversionAdministrator& other);
+    CPspConversionAdministrator& operator=(const CPspConversionAdministrator& other);
+    ~CPspConversionAdministrator() override;
+
+    bool CreateProcessingOutputFilters() override;
+    CString GetThumbnailFilePath() override;
+
+    // Letterbox (or pillarbox) unless the output is narrower than the input.
+    static CAspectRatioInfo2::TVideoScaling PspScaling(double input, double output);
+};

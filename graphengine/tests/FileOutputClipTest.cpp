@@ -1,0 +1,231 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "basicutils/framework/StApplicationId.h"
+#include "commonfilters/FilterInterfaces.h"
+#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/CFileOutputFilters2.h"
+#include "graphengine/CFileWriters.h"
+#include "graphengine/CFilterPin.h"
+#include "graphengine/CFormatTypes.h"
+#include "graphengine/CInputFilters2.h"
+#include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/tests/ChainTestKit.h"
+
+#include <control.h>
+#include <evcode.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ChainTestKit;
+
+namespace {
+
+const LONG kProductId = 63387;
+
+// Wine's asynchronous file source and its splitter, which decodes.
+const GUID kFileSource = {0xE436EBB5, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
+const GUID kWineSplitter = {0xF9D8D64E, 0xA144, 0x47DC, {0x8E, 0xE0, 0xF5, 0x34, 0x98, 0x37, 0x2C, 0x29}};
+
+// A clip opened in the graph, its decoded streams at the splitter's pins.
+class ClipInput : public CInputFilters2 {
+public:
+    ClipInput(CDirectShowGraph* graph, const std::string& clip)
+        : CInputFilters2(graph), mSource(graph, "Source"), mSplitter(graph, "Splitter") {
+        mSource.SetId(kFileSource, false, false, false);
+        mSplitter.SetId(kWineSplitter, false, false, false);
+        if (!mSource.Create())
+            return;
+        IFileSourceFilter* file = nullptr;
+        mSource.GetFilter()->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&file));
+        std::vector<WCHAR> path(clip.size() + 1, 0);
+        MultiByteToWideChar(CP_ACP, 0, clip.c_str(), -1, path.data(), int(path.size()));
+        bool loaded = file && SUCCEEDED(file->Load(path.data(), nullptr));
+        if (file)
+            file->Release();
+        mOpened = loaded && mSplitter.Create() && mSource.GetStreamPin(0) &&
+                  mSplitter.GetInputPin()->Connect(mSource.GetStreamPin(0), nullptr);
+    }
+    ~ClipInput() override {
+        mSplitter.Release();
+        mSource.Release();
+    }
+    bool Opened() const { return mOpened; }
+
+    int GetVideoPinCount(EOutputType) override { return mSplitter.GetVideoPin(0) ? 1 : 0; }
+    CFilterPin* GetVideoPin(EOutputType, int index) override { return mSplitter.GetVideoPin(index); }
+    int GetAudioPinCount(EOutputType) override { return mSplitter.GetAudioPin(0) ? 1 : 0; }
+    CFilterPin* GetAudioPin(EOutputType, int index) override { return mSplitter.GetAudioPin(index); }
+    int GetStreamPinCount() override { return 0; }
+    CFilterPin* GetStreamPin(int) override { return nullptr; }
+    int GetTotalSubtitlePinCount() override { return 0; }
+    CFilterPin* GetSubtitlePin(int) override { return nullptr; }
+
+private:
+    CSourceFilter mSource;
+    CSplitterFilter mSplitter;
+    bool mOpened = false;
+};
+
+bool RunToEnd(CDirectShowGraph& graph, DWORD milliseconds) {
+    IMediaControl* control = nullptr;
+    IMediaEvent* events = nullptr;
+    graph.GetGraph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
+    graph.GetGraph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events));
+    bool complete = false;
+    if (control && events && SUCCEEDED(control->Run())) {
+        LONG code = 0;
+        complete = events->WaitForCompletion(LONG(milliseconds), &code) == S_OK && code == EC_COMPLETE;
+        control->Stop();
+    }
+    if (control)
+        control->Release();
+    if (events)
+        events->Release();
+    return complete;
+}
+
+bool ReadBitRates(COutputFilter* writer, LONG& video, LONG& audio) {
+    IExportBitRates* rates = nullptr;
+    if (!writer || !writer->GetFilter() ||
+        FAILED(writer->GetFilter()->QueryInterface(IID_IExportBitRates, reinterpret_cast<void**>(&rates))))
+        return false;
+    bool read = SUCCEEDED(rates->GetBitRates(&video, &audio));
+    rates->Release();
+    return read;
+}
+
+std::string Tail(const std::string& path, size_t count) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::string();
+    std::string bytes(count, '\0');
+    SetFilePointer(file, -LONG(count), nullptr, FILE_END);
+    DWORD read = 0;
+    ReadFile(file, &bytes[0], DWORD(count), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+class FileOutputClip : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static StApplicationId product(kProductId);
+        CFormatTypes::sFormatTypes().AddSpecialTypes();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(mGraph.Create());
+        IMediaFilter* timing = nullptr;
+        mGraph.GetGraph()->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(&timing));
+        if (timing) {
+            // As fast as the filters go.
+            timing->SetSyncSource(nullptr);
+            timing->Release();
+        }
+        mFolder = TempFolder();
+    }
+    void TearDown() override { mGraph.Release(); }
+    ~FileOutputClip() override {
+        for (const std::string& path : mFiles)
+            DeleteFileA(path.c_str());
+    }
+    std::string Clip(const std::string& name, const std::string& arguments) {
+        std::string path = mFolder + "qv file output " + name;
+        DeleteFileA(path.c_str());
+        EXPECT_TRUE(MakeClip(arguments, path)) << name;
+        mFiles.push_back(path);
+        return path;
+    }
+    // The handheld's settings on a stage writing the path.
+    static void SetUpPsp(CFileOutputFilters2& output, const std::string& path, ULONG videoRate, ULONG audioRate) {
+        output.SetSplitterType(kSplitterPspMpeg4);
+        output.SetFilePath(path.c_str());
+        output.SetFileOption(kFileReplaceOverwrite);
+        output.SetVideoWidth(320);
+        output.SetVideoHeight(240);
+        output.SetVideoFrameRate(30000.0 / 1001.0);
+        output.SetVideoInputAspectRatio(16.0 / 9.0);
+        output.SetVideoOutputAspectRatio(4.0 / 3.0);
+        output.SetVideoScaling(kVideoScalingLetterBox);
+        output.SetAudioSampleRate(24000);
+        output.SetAudioChannelCount(2);
+        output.SetAudioBitsPerSample(16);
+        output.SetVideoBitrate(videoRate);
+        output.SetAudioBitrate(audioRate);
+    }
+
+    CDirectShowGraph mGraph;
+    std::string mFolder;
+    std::vector<std::string> mFiles;
+};
+
+TEST_F(FileOutputClip, PspMovieIsWrittenAtTheBitRatesSet) {
+    // Busy pictures, so the encoder needs every bit it is given, and long
+    // enough for its rate control to settle.
+    std::string clip = Clip("busy.mp4", "-f lavfi -i testsrc2=size=640x360:rate=25:duration=20,noise=alls=8:allf=t "
+                                        "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=20 -ac 2 "
+                                        "-c:v libx264 -preset ultrafast -crf 12 -pix_fmt yuv420p -c:a aac");
+    const struct {
+        ULONG video, audio;
+    } cases[] = {{600000, 64000}, {1200000, 128000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.video));
+        // One graph per conversion, as each job has.
+        mGraph.Release();
+        ASSERT_TRUE(mGraph.Create());
+        std::string movie = mFolder + "qv file output M4V" + std::to_string(c.video) + ".MP4";
+        mFiles.push_back(movie);
+        // An older, longer file of that name is replaced whole.
+        WriteFile(movie, std::string(6 << 20, 'x'));
+        {
+            ClipInput input(&mGraph, clip);
+            ASSERT_TRUE(input.Opened());
+            CFileOutputFilters2 output(&mGraph);
+            SetUpPsp(output, movie, c.video, c.audio);
+            ASSERT_TRUE(output.Connect(&input));
+            EXPECT_EQ(nullptr, output.GetMultiplexer());
+            ASSERT_NE(nullptr, dynamic_cast<CffPspWriter*>(output.GetWriter()));
+            LONG video = 0, audio = 0;
+            ASSERT_TRUE(ReadBitRates(output.GetWriter(), video, audio));
+            EXPECT_EQ(LONG(c.video), video);
+            EXPECT_EQ(LONG(c.audio), audio);
+            EXPECT_EQ(320, output.GetVideoWidth());
+            EXPECT_EQ(240, output.GetVideoHeight());
+            ASSERT_TRUE(RunToEnd(mGraph, 300000));
+            double written = 0;
+            EXPECT_TRUE(output.GetPosition(written));
+            EXPECT_NEAR(20.0, written, 0.5);
+            output.Disconnect();
+            output.Release();
+        }
+        EXPECT_EQ(0, FilterCount(mGraph));
+        EXPECT_EQ("mpeg4", Probe(movie, "v:0", "codec_name"));
+        EXPECT_EQ("320", Probe(movie, "v:0", "width"));
+        EXPECT_EQ("240", Probe(movie, "v:0", "height"));
+        EXPECT_EQ("aac", Probe(movie, "a:0", "codec_name"));
+        EXPECT_EQ("24000", Probe(movie, "a:0", "sample_rate"));
+        double rate = std::atof(Probe(movie, "v:0", "bit_rate").c_str());
+        EXPECT_NEAR(double(c.video), rate, 0.15 * c.video);
+        double audioRate = std::atof(Probe(movie, "a:0", "bit_rate").c_str());
+        EXPECT_NEAR(double(c.audio), audioRate, 0.15 * c.audio);
+        EXPECT_LT(FileSize(movie), DWORD(6 << 20));
+        EXPECT_EQ(std::string::npos, Tail(movie, 64).find("xxxxxxxx"));
+    }
+}
+
+TEST_F(FileOutputClip, WriterGivenNoRatesLeavesTheFiltersOwn) {
+    std::string movie = mFolder + "qv file output default rates.MP4";
+    mFiles.push_back(movie);
+    CffPspWriter writer(&mGraph, "Writer");
+    writer.SetFilePath(movie.c_str());
+    ASSERT_TRUE(writer.Create());
+    LONG video = -1, audio = -1;
+    ASSERT_TRUE(ReadBitRates(&writer, video, audio));
+    EXPECT_EQ(0, video);
+    EXPECT_EQ(0, audio);
+    writer.Release();
+}
+
+} // namespace
