@@ -10,8 +10,8 @@ CAdjustedFilePlaybackAdministrator2::CAdjustedFilePlaybackAdministrator2(
     : CFilePlaybackAdministrator2(other), mWidth(other.mWidth), mHeight(other.mHeight),
       mCropLeft(other.mCropLeft), mCropTop(other.mCropTop), mCropRight(other.mCropRight),
       mCropBottom(other.mCropBottom), mInputAspectRatio(other.mInputAspectRatio),
-      mOutputAspectRatio(other.mOutputAspectRatio), mScaling(other.mScaling), mNeedsScaler(other.mNeedsScaler),
-      mRefresh(other.mRefresh) {}
+      mOutputAspectRatio(other.mOutputAspectRatio), mScaling(other.mScaling),
+      mNeedsScaler(other.mNeedsScaler), mRefresh(other.mRefresh) {}
 
 CAdjustedFilePlaybackAdministrator2&
 CAdjustedFilePlaybackAdministrator2::operator=(const CAdjustedFilePlaybackAdministrator2& other) {
@@ -71,8 +71,9 @@ void CAdjustedFilePlaybackAdministrator2::SetScaling(TVideoScaling scaling) {
 }
 
 bool CAdjustedFilePlaybackAdministrator2::GetNeedsScaler() {
-    return int(mCropRight) - int(mCropLeft) != int(mWidth) || int(mCropBottom) - int(mCropTop) != int(mHeight) ||
-           mScaling != kVideoScalingStretch || mInputAspectRatio != mOutputAspectRatio;
+    return int(mCropRight) - int(mCropLeft) != int(mWidth) ||
+           int(mCropBottom) - int(mCropTop) != int(mHeight) || mScaling != kVideoScalingStretch ||
+           mInputAspectRatio != mOutputAspectRatio;
 }
 
 void CAdjustedFilePlaybackAdministrator2::SetNeedsScaler(bool needs) {

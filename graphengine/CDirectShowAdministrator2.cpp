@@ -22,7 +22,8 @@ const SStageTexts kNilTexts = {"Unable to create NIL output.", "Unable to connec
 const SStageTexts kRenderTexts = {"Unable to create renderer.", "Unable to connect to renderer."};
 const SStageTexts kProcessingTexts = {"Unable to create processing agencies.",
                                       "Unable to connect to processing agencies."};
-const SStageTexts kStreamingTexts = {"Unable to create stream output.", "Unable to connect to stream output."};
+const SStageTexts kStreamingTexts = {"Unable to create stream output.",
+                                     "Unable to connect to stream output."};
 
 template <typename T> void ReleaseMember(T*& member) {
     if (!member)
@@ -45,8 +46,9 @@ CDirectShowAdministrator2::CDirectShowAdministrator2()
 
 CDirectShowAdministrator2::CDirectShowAdministrator2(const CDirectShowAdministrator2& other)
     : CBroadcaster(other), CListener(other), mGraph(nullptr), mVideoWindow(other.mVideoWindow),
-      mInputFilters(nullptr), mBridgeFilters(nullptr), mNilOutputFilters(nullptr), mRenderOutputFilters(nullptr),
-      mProcessingOutputFilters(nullptr), mStreamingOutputFilters(nullptr), mErrorText(other.mErrorText) {}
+      mInputFilters(nullptr), mBridgeFilters(nullptr), mNilOutputFilters(nullptr),
+      mRenderOutputFilters(nullptr), mProcessingOutputFilters(nullptr), mStreamingOutputFilters(nullptr),
+      mErrorText(other.mErrorText) {}
 
 CDirectShowAdministrator2& CDirectShowAdministrator2::operator=(const CDirectShowAdministrator2& other) {
     if (this != &other) {
@@ -185,12 +187,14 @@ bool CDirectShowAdministrator2::ConnectOutput() {
     if (HasPins(source, kOutputProcessing)) {
         ReleaseProcessingOutputFilters();
         bool made = CreateProcessingOutputFilters();
-        result = ConnectStage(made, mProcessingOutputFilters, source, kProcessingTexts.create, kProcessingTexts.connect);
+        result = ConnectStage(made, mProcessingOutputFilters, source, kProcessingTexts.create,
+                              kProcessingTexts.connect);
     }
     if (source->GetStreamPinCount() > 0) {
         ReleaseStreamingOutputFilters();
         bool made = CreateStreamingOutputFilters();
-        result = ConnectStage(made, mStreamingOutputFilters, source, kStreamingTexts.create, kStreamingTexts.connect);
+        result = ConnectStage(made, mStreamingOutputFilters, source, kStreamingTexts.create,
+                              kStreamingTexts.connect);
     }
     return result;
 }

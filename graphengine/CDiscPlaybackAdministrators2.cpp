@@ -218,11 +218,15 @@ void CDvdPlaybackAdministrator2::ChangePosition() {
         Broadcast(CFilePlaybackAdministrator2::kPositionChanged, this, &seconds);
 }
 
-CDvdInputFilters2* CDvdPlaybackAdministrator2::Dvd() const { return static_cast<CDvdInputFilters2*>(mInputFilters); }
+CDvdInputFilters2* CDvdPlaybackAdministrator2::Dvd() const {
+    return static_cast<CDvdInputFilters2*>(mInputFilters);
+}
 
 ULONG CDvdPlaybackAdministrator2::GetTitleCount() { return Dvd() ? Dvd()->GetTitleCount() : 0; }
 
-ULONG CDvdPlaybackAdministrator2::GetChapterCount(ULONG title) { return Dvd() ? Dvd()->GetChapterCount(title) : 0; }
+ULONG CDvdPlaybackAdministrator2::GetChapterCount(ULONG title) {
+    return Dvd() ? Dvd()->GetChapterCount(title) : 0;
+}
 
 WORD CDvdPlaybackAdministrator2::GetAngleCount() { return Dvd() ? Dvd()->GetAngleCount() : 0; }
 

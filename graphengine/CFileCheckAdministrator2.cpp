@@ -44,4 +44,6 @@ double CFileCheckAdministrator2::GetDuration() {
     return seconds;
 }
 
-CString CFileCheckAdministrator2::GetVideoName() { return UFileUtils::GetFileNameWithoutExtension(mFilePath); }
+CString CFileCheckAdministrator2::GetVideoName() {
+    return UFileUtils::GetFileNameWithoutExtension(mFilePath);
+}

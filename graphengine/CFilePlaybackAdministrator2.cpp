@@ -21,14 +21,16 @@ CFilePlaybackAdministrator2::CFilePlaybackAdministrator2() {
 
 CFilePlaybackAdministrator2::CFilePlaybackAdministrator2(const CFilePlaybackAdministrator2& other)
     : CFileCheckAdministrator2(other), mWantsVideo(other.mWantsVideo), mWantsAudio(other.mWantsAudio),
-      mWantsSubtitle(other.mWantsSubtitle), mSelectVideo(other.mSelectVideo), mSelectAudio(other.mSelectAudio),
-      mSelectSubtitle(other.mSelectSubtitle), mInputId(other.mInputId), mChainSplitter(other.mChainSplitter) {
+      mWantsSubtitle(other.mWantsSubtitle), mSelectVideo(other.mSelectVideo),
+      mSelectAudio(other.mSelectAudio), mSelectSubtitle(other.mSelectSubtitle), mInputId(other.mInputId),
+      mChainSplitter(other.mChainSplitter) {
     for (int i = 0; i < 4; ++i)
         mSplitterIds[i] = other.mSplitterIds[i];
     mPositionTimer.AddListener(this);
 }
 
-CFilePlaybackAdministrator2& CFilePlaybackAdministrator2::operator=(const CFilePlaybackAdministrator2& other) {
+CFilePlaybackAdministrator2&
+CFilePlaybackAdministrator2::operator=(const CFilePlaybackAdministrator2& other) {
     if (this != &other) {
         CFileCheckAdministrator2::operator=(other);
         mWantsVideo = other.mWantsVideo;

@@ -10,8 +10,9 @@ class CFileCheckAdministrator2;
 class UMediaFileInfo {
 public:
     // False when the administrator or its input chain is missing.
-    static bool GetFileFormat(CFileCheckAdministrator2* admin, GUID& sourceId, GUID& splitter1, GUID& splitter2,
-                              GUID& splitter3, GUID& splitter4, bool& chainSplitter, double& duration);
+    static bool GetFileFormat(CFileCheckAdministrator2* admin, GUID& sourceId, GUID& splitter1,
+                              GUID& splitter2, GUID& splitter3, GUID& splitter4, bool& chainSplitter,
+                              double& duration);
     // The processing output when there is one, else the render output.
     static CDecodingOutputFilters* GetOutputFitlers(CFileCheckAdministrator2* admin);
     // 0 when the administrator or the output chain is missing.
@@ -19,10 +20,12 @@ public:
     static int GetAudioTrackCount(CFileCheckAdministrator2* admin);
     static int GetSubtitleTrackCount(CFileCheckAdministrator2* admin);
     // False when there is no such track.
-    static bool GetVideoTrackSettings(CFileCheckAdministrator2* admin, int index, GUID& subtype, ULONG& fourCC,
-                                      bool& uncompressed, GUID& decoder, GUID& decoder2, unsigned short& width,
-                                      unsigned short& height, double& frameRate, double& aspectRatio);
-    static bool GetAudioTrackSettings(CFileCheckAdministrator2* admin, int index, GUID& subtype, ULONG& fourCC,
-                                      bool& uncompressed, GUID& decoder, GUID& decoder2, ULONG& sampleRate,
-                                      unsigned short& channels, unsigned short& bitsPerSample);
+    static bool GetVideoTrackSettings(CFileCheckAdministrator2* admin, int index, GUID& subtype,
+                                      ULONG& fourCC, bool& uncompressed, GUID& decoder, GUID& decoder2,
+                                      unsigned short& width, unsigned short& height, double& frameRate,
+                                      double& aspectRatio);
+    static bool GetAudioTrackSettings(CFileCheckAdministrator2* admin, int index, GUID& subtype,
+                                      ULONG& fourCC, bool& uncompressed, GUID& decoder, GUID& decoder2,
+                                      ULONG& sampleRate, unsigned short& channels,
+                                      unsigned short& bitsPerSample);
 };

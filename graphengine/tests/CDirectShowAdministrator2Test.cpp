@@ -23,7 +23,8 @@ struct SPins {
 // An input chain with the pins the test lists; it connects as told.
 class CFakeInput : public CInputFilters2 {
 public:
-    CFakeInput(CDirectShowGraph* graph, TLog& log, const SPins& pins, bool connects, const char* name = "input")
+    CFakeInput(CDirectShowGraph* graph, TLog& log, const SPins& pins, bool connects,
+               const char* name = "input")
         : CInputFilters2(graph), mLog(log), mPins(pins), mConnects(connects), mName(name) {}
     ~CFakeInput() override { mLog.push_back(mName + " deleted"); }
 
@@ -132,7 +133,9 @@ public:
     bool CreateProcessingOutputFilters() override { return Make(kProcessing, mProcessingOutputFilters); }
     bool CreateStreamingOutputFilters() override { return Make(kStreaming, mStreamingOutputFilters); }
     void PromptConnectFailure() override { mLog.push_back("prompt connect failure"); }
-    void PromptPlayFailure() override { mLog.push_back("prompt play failure: " + std::string(GetErrorText())); }
+    void PromptPlayFailure() override {
+        mLog.push_back("prompt play failure: " + std::string(GetErrorText()));
+    }
 
     CFakeStage* Stage(EStage stage) const {
         COutputFilters2* stages[] = {mNilOutputFilters, mRenderOutputFilters, mProcessingOutputFilters,
@@ -225,11 +228,12 @@ TEST_F(AdministratorBaseTest, BuildsInOrderAndTearsDownInReverse) {
 
     log.clear();
     admin.Release();
-    EXPECT_EQ(TLog({"streaming disconnect", "streaming release", "streaming deleted", "processing disconnect",
-                    "processing release", "processing deleted", "render disconnect", "render release",
-                    "render deleted", "nil disconnect", "nil release", "nil deleted", "bridge disconnect",
-                    "bridge release", "bridge deleted", "input disconnect", "input release", "input deleted"}),
-              log);
+    EXPECT_EQ(
+        TLog({"streaming disconnect", "streaming release", "streaming deleted", "processing disconnect",
+              "processing release", "processing deleted", "render disconnect", "render release",
+              "render deleted", "nil disconnect", "nil release", "nil deleted", "bridge disconnect",
+              "bridge release", "bridge deleted", "input disconnect", "input release", "input deleted"}),
+        log);
     EXPECT_EQ(nullptr, admin.GetGraph());
     EXPECT_EQ(nullptr, admin.GetInputFilters());
     EXPECT_EQ(nullptr, admin.GetBridgeFilters());
@@ -251,22 +255,87 @@ struct SOutputCase {
 };
 
 const SOutputCase kOutputCases[] = {
-    {"every kind connects", 1, 1, 1, 1, {1, 1, 1, 1}, {1, 1, 1, 1}, true, "", "nil render processing streaming"},
+    {"every kind connects",
+     1,
+     1,
+     1,
+     1,
+     {1, 1, 1, 1},
+     {1, 1, 1, 1},
+     true,
+     "",
+     "nil render processing streaming"},
     {"only processing pins", 0, 0, 2, 0, {1, 1, 1, 1}, {1, 1, 1, 1}, true, "", "processing"},
-    {"a later stage rescues a failed nil", 1, 0, 1, 0, {1, 1, 1, 1}, {0, 1, 1, 1}, true,
-     "Unable to connect to NIL output.", "nil processing"},
-    {"the last stage fails", 0, 1, 0, 1, {1, 1, 1, 1}, {1, 1, 1, 0}, false, "Unable to connect to stream output.",
+    {"a later stage rescues a failed nil",
+     1,
+     0,
+     1,
+     0,
+     {1, 1, 1, 1},
+     {0, 1, 1, 1},
+     true,
+     "Unable to connect to NIL output.",
+     "nil processing"},
+    {"the last stage fails",
+     0,
+     1,
+     0,
+     1,
+     {1, 1, 1, 1},
+     {1, 1, 1, 0},
+     false,
+     "Unable to connect to stream output.",
      "render streaming"},
-    {"a renderer that cannot be made", 0, 1, 0, 0, {1, 0, 1, 1}, {1, 1, 1, 1}, false, "Unable to create renderer.",
+    {"a renderer that cannot be made",
+     0,
+     1,
+     0,
+     0,
+     {1, 0, 1, 1},
+     {1, 1, 1, 1},
+     false,
+     "Unable to create renderer.",
      "render"},
-    {"processing cannot be made", 0, 0, 1, 0, {1, 1, 0, 1}, {1, 1, 1, 1}, false,
-     "Unable to create processing agencies.", "processing"},
-    {"processing does not connect", 0, 0, 1, 0, {1, 1, 1, 1}, {1, 1, 0, 1}, false,
-     "Unable to connect to processing agencies.", "processing"},
-    {"the first of two failures is kept", 0, 1, 1, 0, {1, 1, 1, 1}, {1, 0, 0, 1}, false,
-     "Unable to connect to renderer.", "render processing"},
+    {"processing cannot be made",
+     0,
+     0,
+     1,
+     0,
+     {1, 1, 0, 1},
+     {1, 1, 1, 1},
+     false,
+     "Unable to create processing agencies.",
+     "processing"},
+    {"processing does not connect",
+     0,
+     0,
+     1,
+     0,
+     {1, 1, 1, 1},
+     {1, 1, 0, 1},
+     false,
+     "Unable to connect to processing agencies.",
+     "processing"},
+    {"the first of two failures is kept",
+     0,
+     1,
+     1,
+     0,
+     {1, 1, 1, 1},
+     {1, 0, 0, 1},
+     false,
+     "Unable to connect to renderer.",
+     "render processing"},
     {"no pins at all", 0, 0, 0, 0, {1, 1, 1, 1}, {1, 1, 1, 1}, false, "", ""},
-    {"streams only", 0, 0, 0, 3, {1, 1, 1, 0}, {1, 1, 1, 1}, false, "Unable to create stream output.",
+    {"streams only",
+     0,
+     0,
+     0,
+     3,
+     {1, 1, 1, 0},
+     {1, 1, 1, 1},
+     false,
+     "Unable to create stream output.",
      "streaming"},
 };
 

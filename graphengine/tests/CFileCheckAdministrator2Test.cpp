@@ -36,9 +36,10 @@ void RegisterOwnFilters() {
     module = module.substr(0, module.find_last_of('\\') + 1) + "commonfilters.dll";
     HMODULE library = LoadLibraryA(module.c_str());
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry entry = library ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(
-                                 GetProcAddress(library, "DllRegisterServer")))
-                           : nullptr;
+    TEntry entry =
+        library
+            ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))
+            : nullptr;
     ASSERT_NE(nullptr, entry) << module;
     ASSERT_EQ(S_OK, entry());
 }
@@ -79,11 +80,11 @@ struct SCheckRow {
 // and MJPEG video as a stream the nil output ends, so those files count their
 // sound only.
 const SCheckRow kRows[] = {
-    {"h264.mp4", 1, 1, true},    {"h264.mov", 1, 1, true},    {"h264.3gp", 1, 1, true},
-    {"h264.mkv", 1, 1, true},    {"vp8.webm", 1, 1, true},    {"asp.avi", 0, 1, true},
-    {"mjpeg.avi", 0, 1, true},   {"program.mpg", 1, 1, false}, {"system.mpg", 1, 1, false},
-    {"video.flv", 1, 1, true},   {"theora.ogg", 1, 1, true},  {"video.wmv", 1, 1, true},
-    {"sound.wav", 0, 1, true},   {"sound.mp3", 0, 1, true},
+    {"h264.mp4", 1, 1, true},  {"h264.mov", 1, 1, true},     {"h264.3gp", 1, 1, true},
+    {"h264.mkv", 1, 1, true},  {"vp8.webm", 1, 1, true},     {"asp.avi", 0, 1, true},
+    {"mjpeg.avi", 0, 1, true}, {"program.mpg", 1, 1, false}, {"system.mpg", 1, 1, false},
+    {"video.flv", 1, 1, true}, {"theora.ogg", 1, 1, true},   {"video.wmv", 1, 1, true},
+    {"sound.wav", 0, 1, true}, {"sound.mp3", 0, 1, true},
 };
 
 class FileCheckClipTest : public ::testing::TestWithParam<SCheckRow>, protected FileCheckTestBase {
@@ -154,8 +155,8 @@ TEST_P(FileCheckClipTest, FindsDurationTracksAndName) {
     ULONG fourCC = 0, sampleRate = 0;
     bool uncompressed = false;
     unsigned short channels = 0, bits = 0;
-    ASSERT_TRUE(UMediaFileInfo::GetAudioTrackSettings(&admin, 0, subtype, fourCC, uncompressed, decoder, decoder2,
-                                                      sampleRate, channels, bits));
+    ASSERT_TRUE(UMediaFileInfo::GetAudioTrackSettings(&admin, 0, subtype, fourCC, uncompressed, decoder,
+                                                      decoder2, sampleRate, channels, bits));
     EXPECT_EQ(44100u, sampleRate) << row.file;
     EXPECT_GE(channels, 1);
 
@@ -175,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Clips, FileCheckClipTest, ::testing::ValuesIn(kRows),
 
 std::string ReadBytes(const std::string& path) {
     std::string bytes;
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     char buffer[4096];
     DWORD read = 0;
     while (file != INVALID_HANDLE_VALUE && ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)

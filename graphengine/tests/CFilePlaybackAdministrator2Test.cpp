@@ -33,9 +33,10 @@ void RegisterOwnFilters() {
     module = module.substr(0, module.find_last_of('\\') + 1) + "commonfilters.dll";
     HMODULE library = LoadLibraryA(module.c_str());
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry entry = library ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(
-                                 GetProcAddress(library, "DllRegisterServer")))
-                           : nullptr;
+    TEntry entry =
+        library
+            ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))
+            : nullptr;
     ASSERT_NE(nullptr, entry) << module;
     ASSERT_EQ(S_OK, entry());
 }
@@ -130,8 +131,8 @@ protected:
         CoUninitialize();
     }
     void SetUp() override {
-        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Player", WS_POPUP | WS_VISIBLE, 40, 40,
-                                     320, 240, nullptr, nullptr));
+        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "Player", WS_POPUP | WS_VISIBLE, 40,
+                                     40, 320, 240, nullptr, nullptr));
         ::SetWindowPos(mWindow, HWND_TOPMOST, 40, 40, 320, 240, SWP_SHOWWINDOW);
         mPlayer.SetFilePath(ClipPath("h264.mp4").c_str());
         // No sound device here: the sound goes to a null renderer.
