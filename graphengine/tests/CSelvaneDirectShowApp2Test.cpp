@@ -2,6 +2,7 @@
 
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CDecoderInfo.h"
+#include "graphengine/CDevicesInfo.h"
 #include "graphengine/CDirectShowFilter.h"
 #include "graphengine/CSelvaneDirectShowApp2.h"
 #include "graphengine/CSplitterInfo.h"
@@ -103,8 +104,20 @@ TEST_F(CSelvaneDirectShowApp2Test, ProductStartUpBringsUpTheSystemAndExitDeletes
     app.LoadSkippedCodecs();
     EXPECT_TRUE(codec->GetSkipped()) << "nothing is re-offered while installed codecs are off";
     codec->SetSkipped(false);
+    // The loop runs the four in-place testers, each telling its list.
+    ASSERT_NE(nullptr, CAudioDevicesInfo::sInfo);
+    ASSERT_NE(nullptr, CVideoDevicesInfo::sInfo);
+    CPersistObject* lists[] = {CAudioCodecsInfo::sInfo, CVideoCodecsInfo::sInfo, CAudioDevicesInfo::sInfo,
+                               CVideoDevicesInfo::sInfo};
+    CCodeListener told[4];
+    for (int i = 0; i < 4; ++i)
+        lists[i]->AddListener(&told[i]);
     app.LoopCodecs(true);
     PumpPending();
+    for (int i = 0; i < 4; ++i) {
+        lists[i]->RemoveListener(&told[i]);
+        EXPECT_EQ(std::vector<LONG>{1}, told[i].codes) << "list " << i;
+    }
     EXPECT_EQ(nullptr, app.GetAudioTester());
     EXPECT_EQ(nullptr, app.GetVideoTester());
     EXPECT_EQ(nullptr, app.GetTesterProgress().GetSafeHwnd()) << "no tester progress is shown";
