@@ -1,0 +1,284 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "commonfilters/tests/ShellProbe.h"
+#include "graphengine/CDecodingOutputFilters.h"
+#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/CFileCheckAdministrator2.h"
+#include "graphengine/CFileInputFilters2.h"
+#include "graphengine/CInputFilters2.h"
+#include "graphengine/UEngineRegistries.h"
+#include "graphengine/UMediaFileInfo.h"
+#include "graphengine/tests/RedirectedAppData.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ClipFolder() {
+    const char* folder = getenv("QV_INPUT_CLIPS");
+    return folder ? folder : "";
+}
+
+std::string TempFolder() {
+    char path[MAX_PATH];
+    GetTempPathA(MAX_PATH, path);
+    return path;
+}
+
+void RegisterOwnFilters() {
+    char path[MAX_PATH];
+    GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string module(path);
+    module = module.substr(0, module.find_last_of('\\') + 1) + "commonfilters.dll";
+    HMODULE library = LoadLibraryA(module.c_str());
+    typedef HRESULT(STDAPICALLTYPE * TEntry)();
+    TEntry entry = library ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(
+                                 GetProcAddress(library, "DllRegisterServer")))
+                           : nullptr;
+    ASSERT_NE(nullptr, entry) << module;
+    ASSERT_EQ(S_OK, entry());
+}
+
+double ProbedDuration(const std::string& path) {
+    std::map<std::string, std::string> values = ShellProbe::Probe(path, "", "format=duration");
+    return values.count("duration") ? atof(values["duration"].c_str()) : -1;
+}
+
+// The engine's registries as the program starts them, in folders of the test's own.
+class FileCheckTestBase {
+protected:
+    static void SetUpEngine() {
+        CoInitialize(nullptr);
+        RegisterOwnFilters();
+        sFolders = new RedirectedAppData();
+        ASSERT_TRUE(UEngineRegistries::StartUp());
+    }
+    static void TearDownEngine() {
+        UEngineRegistries::ShutDown();
+        delete sFolders;
+        CoUninitialize();
+    }
+    static RedirectedAppData* sFolders;
+};
+RedirectedAppData* FileCheckTestBase::sFolders = nullptr;
+
+struct SCheckRow {
+    const char* file;
+    int video;
+    int audio;
+    // The movie layer reports MPEG program and system streams at about 21
+    // frames/s instead of their 25: left to that layer.
+    bool rateKnown;
+};
+
+// The clips of the input fixture. The platform's AVI splitter offers MPEG-4
+// and MJPEG video as a stream the nil output ends, so those files count their
+// sound only.
+const SCheckRow kRows[] = {
+    {"h264.mp4", 1, 1, true},    {"h264.mov", 1, 1, true},    {"h264.3gp", 1, 1, true},
+    {"h264.mkv", 1, 1, true},    {"vp8.webm", 1, 1, true},    {"asp.avi", 0, 1, true},
+    {"mjpeg.avi", 0, 1, true},   {"program.mpg", 1, 1, false}, {"system.mpg", 1, 1, false},
+    {"video.flv", 1, 1, true},   {"theora.ogg", 1, 1, true},  {"video.wmv", 1, 1, true},
+    {"sound.wav", 0, 1, true},   {"sound.mp3", 0, 1, true},
+};
+
+class FileCheckClipTest : public ::testing::TestWithParam<SCheckRow>, protected FileCheckTestBase {
+protected:
+    static void SetUpTestSuite() { SetUpEngine(); }
+    static void TearDownTestSuite() { TearDownEngine(); }
+};
+
+TEST_P(FileCheckClipTest, FindsDurationTracksAndName) {
+    const SCheckRow& row = GetParam();
+    ASSERT_FALSE(ClipFolder().empty()) << "QV_INPUT_CLIPS names the folder of the clips";
+    std::string path = ClipFolder() + "\\" + row.file;
+    CFileCheckAdministrator2 admin;
+    admin.SetFilePath(path.c_str());
+    ASSERT_TRUE(admin.Create()) << (const char*)admin.GetErrorText();
+    EXPECT_TRUE(admin.GetErrorText().IsEmpty());
+
+    double probed = ProbedDuration(path);
+    ASSERT_GT(probed, 0);
+    EXPECT_NEAR(probed, admin.GetDuration(), 0.1);
+    EXPECT_EQ(row.video, UMediaFileInfo::GetVideoTrackCount(&admin));
+    EXPECT_EQ(row.audio, UMediaFileInfo::GetAudioTrackCount(&admin));
+    std::string name = row.file;
+    EXPECT_STREQ(name.substr(0, name.find('.')).c_str(), admin.GetVideoName());
+
+    GUID source = GUID_NULL, s1, s2, s3, s4;
+    bool chained = true;
+    double duration = 0;
+    ASSERT_TRUE(UMediaFileInfo::GetFileFormat(&admin, source, s1, s2, s3, s4, chained, duration));
+    EXPECT_NEAR(probed, duration, 0.1);
+    {
+        // What the check reports opens the file again, as a conversion does.
+        CDirectShowGraph graph;
+        ASSERT_TRUE(graph.Create());
+        CFileInputFilters2 again(&graph);
+        again.SetFilePath(path.c_str());
+        again.SetInputId(source);
+        GUID splitters[] = {s1, s2, s3, s4};
+        for (int i = 0; i < 4; ++i)
+            again.SetSplitterId(splitters[i], i);
+        again.SetChainSplitter(chained);
+        ASSERT_TRUE(again.CreateAndConnect()) << (const char*)again.GetErrorText();
+        EXPECT_EQ(row.video, again.GetVideoPinCount(kOutputProcessing));
+        EXPECT_EQ(row.audio, again.GetAudioPinCount(kOutputProcessing));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(splitters[i], again.GetSplitterId(i)) << i;
+        again.Disconnect();
+        again.Release();
+    }
+
+    if (row.video) {
+        GUID subtype, decoder, decoder2;
+        ULONG fourCC = 0;
+        bool uncompressed = false;
+        unsigned short width = 0, height = 0;
+        double rate = 0, aspect = 0;
+        ASSERT_TRUE(UMediaFileInfo::GetVideoTrackSettings(&admin, 0, subtype, fourCC, uncompressed, decoder,
+                                                          decoder2, width, height, rate, aspect));
+        EXPECT_EQ(160, width);
+        EXPECT_EQ(120, height);
+        if (row.rateKnown) {
+            EXPECT_NEAR(25.0, rate, 0.01);
+        }
+        EXPECT_FALSE(UMediaFileInfo::GetVideoTrackSettings(&admin, 1, subtype, fourCC, uncompressed, decoder,
+                                                           decoder2, width, height, rate, aspect));
+    }
+    GUID subtype, decoder, decoder2;
+    ULONG fourCC = 0, sampleRate = 0;
+    bool uncompressed = false;
+    unsigned short channels = 0, bits = 0;
+    ASSERT_TRUE(UMediaFileInfo::GetAudioTrackSettings(&admin, 0, subtype, fourCC, uncompressed, decoder, decoder2,
+                                                      sampleRate, channels, bits));
+    EXPECT_EQ(44100u, sampleRate) << row.file;
+    EXPECT_GE(channels, 1);
+
+    admin.Release();
+    EXPECT_EQ(0, UMediaFileInfo::GetVideoTrackCount(&admin));
+    EXPECT_EQ(0.0, admin.GetDuration());
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, FileCheckClipTest, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<SCheckRow>& info) {
+                             std::string name = info.param.file;
+                             for (char& c : name)
+                                 if (c == '.')
+                                     c = '_';
+                             return name;
+                         });
+
+std::string ReadBytes(const std::string& path) {
+    std::string bytes;
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    char buffer[4096];
+    DWORD read = 0;
+    while (file != INVALID_HANDLE_VALUE && ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0)
+        bytes.append(buffer, read);
+    CloseHandle(file);
+    return bytes;
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes.data(), DWORD(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// The file input with its sound offered as video: no decoder makes pictures
+// of it, as for a stream in a format nothing here decodes.
+class CMislabelledInput : public CFileInputFilters2 {
+public:
+    explicit CMislabelledInput(CDirectShowGraph* graph) : CFileInputFilters2(graph) {}
+    int GetVideoPinCount(EOutputType kind) override { return CFileInputFilters2::GetAudioPinCount(kind); }
+    CFilterPin* GetVideoPin(EOutputType kind, int index) override {
+        return CFileInputFilters2::GetAudioPin(kind, index);
+    }
+    int GetAudioPinCount(EOutputType) override { return 0; }
+};
+
+class CMislabellingCheck : public CFileCheckAdministrator2 {
+public:
+    bool CreateInputFilters() override {
+        mInputFilters = new CMislabelledInput(mGraph);
+        mInputFilters->SetFilePath(mFilePath);
+        return true;
+    }
+};
+
+class FileCheckFailureTest : public ::testing::Test, protected FileCheckTestBase {
+protected:
+    static void SetUpTestSuite() { SetUpEngine(); }
+    static void TearDownTestSuite() { TearDownEngine(); }
+    void TearDown() override {
+        for (const std::string& file : mFiles)
+            DeleteFileA(file.c_str());
+    }
+    std::string Scratch(const char* name) {
+        std::string path = TempFolder() + "qv check " + name;
+        DeleteFileA(path.c_str());
+        mFiles.push_back(path);
+        return path;
+    }
+    std::vector<std::string> mFiles;
+};
+
+TEST_F(FileCheckFailureTest, FilesThatCannotBeReadOrDecodedFailWithTheirTexts) {
+    // A letter named as a movie.
+    std::string letter = Scratch("letter.avi");
+    WriteBytes(letter, "This is a letter, not a movie.\r\n");
+    // Sound in a format tag that nothing reads.
+    std::string unknown = Scratch("unknown sound.avi");
+    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i sine=frequency=440:sample_rate=8000:duration=1 -c:a pcm_u8",
+                                     unknown));
+    std::string bytes = ReadBytes(unknown);
+    size_t format = bytes.find("strf");
+    ASSERT_NE(std::string::npos, format);
+    bytes[format + 8] = bytes[format + 9] = 0x3A;
+    WriteBytes(unknown, bytes);
+
+    struct SCase {
+        std::string path;
+        bool mislabelled;
+        const char* text;
+    } cases[] = {
+        {letter, false, "Unable to create file source."},
+        {unknown, false, "Unable to create file source."},
+        {ClipFolder() + "\\sound.wav", true, "Unable to connect to processing agencies."},
+    };
+    for (const SCase& c : cases) {
+        CMislabellingCheck mislabelling;
+        CFileCheckAdministrator2 plain;
+        CFileCheckAdministrator2& admin = c.mislabelled ? mislabelling : plain;
+        admin.SetFilePath(c.path.c_str());
+        EXPECT_FALSE(admin.Create()) << c.path;
+        EXPECT_STREQ(c.text, admin.GetErrorText()) << c.path;
+        EXPECT_EQ(nullptr, admin.GetGraph());
+        EXPECT_EQ(nullptr, admin.GetProcessingOutputFilters());
+        EXPECT_EQ(0, UMediaFileInfo::GetVideoTrackCount(&admin));
+    }
+}
+
+TEST_F(FileCheckFailureTest, AMissingFileFailsAndResetForgetsThePath) {
+    CFileCheckAdministrator2 admin;
+    std::string path = Scratch("missing.mp4");
+    admin.SetFilePath(path.c_str());
+    EXPECT_FALSE(admin.Create());
+    EXPECT_FALSE(admin.GetErrorText().IsEmpty());
+    admin.Reset();
+    EXPECT_TRUE(admin.GetFilePath().IsEmpty());
+    GUID id;
+    bool chained;
+    double duration;
+    EXPECT_FALSE(UMediaFileInfo::GetFileFormat(nullptr, id, id, id, id, id, chained, duration));
+    EXPECT_FALSE(UMediaFileInfo::GetFileFormat(&admin, id, id, id, id, id, chained, duration));
+    EXPECT_EQ(nullptr, UMediaFileInfo::GetOutputFitlers(nullptr));
+}
+
+} // namespace
