@@ -126,9 +126,13 @@ void CSliceEditController::ActionMove(CFilePlaybackAdministrator2* player, bool 
         slice->SetEnd(moved);
 }
 
-void CSliceEditController::ActionMoveBackward(CFilePlaybackAdministrator2* player) { ActionMove(player, false); }
+void CSliceEditController::ActionMoveBackward(CFilePlaybackAdministrator2* player) {
+    ActionMove(player, false);
+}
 
-void CSliceEditController::ActionMoveForward(CFilePlaybackAdministrator2* player) { ActionMove(player, true); }
+void CSliceEditController::ActionMoveForward(CFilePlaybackAdministrator2* player) {
+    ActionMove(player, true);
+}
 
 void CSliceEditController::ActionTrimLeft(CFilePlaybackAdministrator2* player) {
     if (player && File())

@@ -24,7 +24,8 @@ const SButtonInfo kButtons[C::kButtonCount] = {
     {C::kStepForward, IDC_SLICE_STEP_FORWARD, IDI_SLICE_STEP_FORWARD, "Step forward"},
     {C::kSkipBackward, IDC_SLICE_SKIP_BACKWARD, IDI_SLICE_SKIP_BACKWARD,
      "Move backward to the previous segment boundary"},
-    {C::kSkipForward, IDC_SLICE_SKIP_FORWARD, IDI_SLICE_SKIP_FORWARD, "Move forward to the next segment boundary"},
+    {C::kSkipForward, IDC_SLICE_SKIP_FORWARD, IDI_SLICE_SKIP_FORWARD,
+     "Move forward to the next segment boundary"},
     {C::kMoveBackward, IDC_SLICE_MOVE_BACKWARD, IDI_SLICE_MOVE_BACKWARD, "Move the boundary backward"},
     {C::kMoveForward, IDC_SLICE_MOVE_FORWARD, IDI_SLICE_MOVE_FORWARD, "Move the boundary forward"},
     {C::kTrimLeft, IDC_SLICE_TRIM_LEFT, IDI_SLICE_TRIM_LEFT, "Set start time"},
@@ -34,7 +35,9 @@ const SButtonInfo kButtons[C::kButtonCount] = {
     {C::kAdd, IDC_SLICE_ADD, IDI_SLICE_ADD, "Add a new slice"},
     {C::kRemove, IDC_SLICE_REMOVE, IDI_SLICE_REMOVE, "Remove selected slice"}};
 
-bool IsSliceListButton(int button) { return button == C::kSplit || button == C::kAdd || button == C::kRemove; }
+bool IsSliceListButton(int button) {
+    return button == C::kSplit || button == C::kAdd || button == C::kRemove;
+}
 
 void SetLook(CXpButton& button, UINT iconId, const char* tooltip) {
     LPCSTR name = MAKEINTRESOURCEA(iconId);

@@ -39,12 +39,11 @@ CPlaybackControlPanel::CPlaybackControlPanel(CWnd* parent) : CPanel(IDD_PLAYBACK
     struct {
         ELocator locator;
         WORD left, right, top, bottom;
-    } const factors[] = {
-        {kLocateName, 0, 256, 0, 256},          {kLocateTime, 256, 256, 0, 256},
-        {kLocatePlay, 0, 0, 256, 256},          {kLocatePause, 0, 0, 256, 256},
-        {kLocateStop, 0, 0, 256, 256},          {kLocateStepBackward, 0, 0, 256, 256},
-        {kLocateStepForward, 0, 0, 256, 256},   {kLocateCaptureFrame, 0, 0, 256, 256},
-        {kLocateSlider, 0, 256, 256, 256},      {kLocateVolume, 256, 256, 256, 256}};
+    } const factors[] = {{kLocateName, 0, 256, 0, 256},        {kLocateTime, 256, 256, 0, 256},
+                         {kLocatePlay, 0, 0, 256, 256},        {kLocatePause, 0, 0, 256, 256},
+                         {kLocateStop, 0, 0, 256, 256},        {kLocateStepBackward, 0, 0, 256, 256},
+                         {kLocateStepForward, 0, 0, 256, 256}, {kLocateCaptureFrame, 0, 0, 256, 256},
+                         {kLocateSlider, 0, 256, 256, 256},    {kLocateVolume, 256, 256, 256, 256}};
     for (const auto& f : factors) {
         CWindowLocator& locator = mLocators[f.locator];
         locator.SetLeft(f.left);
@@ -104,7 +103,7 @@ void CPlaybackControlPanel::PositionButtons() {
     GetClientRect(&client);
     const int w = client.Width(), h = client.Height();
     const int buttonTop = h - kButtonHeight;
-    CWnd* const left[] = {&mPlayButton,        &mPauseButton,       &mStopButton,
+    CWnd* const left[] = {&mPlayButton,         &mPauseButton,       &mStopButton,
                           &mStepBackwardButton, &mStepForwardButton, &mCaptureFrameButton};
     for (int i = 0; i < 6; ++i)
         if (left[i]->GetSafeHwnd())
@@ -125,10 +124,9 @@ void CPlaybackControlPanel::PositionButtons() {
     if (mNameText.GetSafeHwnd())
         mNameText.MoveWindow(kMargin, kTextTop, timeLeft - 5 - kMargin, textHeight, TRUE);
 
-    CWnd* const controls[kLocatorCount] = {&mNameText,           &mTimeText,          &mPlayButton,
-                                           &mPauseButton,        &mStopButton,        &mStepBackwardButton,
-                                           &mStepForwardButton,  &mCaptureFrameButton, &mPositionSlider,
-                                           &mVolumeButton};
+    CWnd* const controls[kLocatorCount] = {
+        &mNameText,           &mTimeText,          &mPlayButton,         &mPauseButton,    &mStopButton,
+        &mStepBackwardButton, &mStepForwardButton, &mCaptureFrameButton, &mPositionSlider, &mVolumeButton};
     for (int i = 0; i < kLocatorCount; ++i)
         mLocators[i].SetWindow(controls[i]);
 }

@@ -21,10 +21,10 @@ typedef CSliceEditController C;
 
 // Control ids in the controller's order.
 const int kControllerButtons[C::kButtonCount] = {
-    IDC_SLICE_PLAY,          IDC_SLICE_PAUSE,         IDC_SLICE_STOP,          IDC_SLICE_STEP_BACKWARD,
-    IDC_SLICE_STEP_FORWARD,  IDC_SLICE_SKIP_BACKWARD, IDC_SLICE_SKIP_FORWARD,  IDC_SLICE_MOVE_BACKWARD,
-    IDC_SLICE_MOVE_FORWARD,  IDC_SLICE_TRIM_LEFT,     IDC_SLICE_TRIM_RIGHT,    IDC_SLICE_CAPTURE_FRAME,
-    IDC_SLICE_SPLIT,         IDC_SLICE_ADD,           IDC_SLICE_REMOVE};
+    IDC_SLICE_PLAY,         IDC_SLICE_PAUSE,         IDC_SLICE_STOP,         IDC_SLICE_STEP_BACKWARD,
+    IDC_SLICE_STEP_FORWARD, IDC_SLICE_SKIP_BACKWARD, IDC_SLICE_SKIP_FORWARD, IDC_SLICE_MOVE_BACKWARD,
+    IDC_SLICE_MOVE_FORWARD, IDC_SLICE_TRIM_LEFT,     IDC_SLICE_TRIM_RIGHT,   IDC_SLICE_CAPTURE_FRAME,
+    IDC_SLICE_SPLIT,        IDC_SLICE_ADD,           IDC_SLICE_REMOVE};
 
 typedef std::vector<std::pair<double, double>> TSlices;
 
@@ -47,7 +47,7 @@ protected:
     }
     void TearDown() override {
         for (CSliceEditButtonsPanel* panel : {static_cast<CSliceEditButtonsPanel*>(mPanel.get()),
-                                               static_cast<CSliceEditButtonsPanel*>(mDurationPanel.get())})
+                                              static_cast<CSliceEditButtonsPanel*>(mDurationPanel.get())})
             if (panel) {
                 panel->SetPlayer(nullptr);
                 panel->DestroyWindow();
@@ -167,8 +167,10 @@ TEST_F(SliceEditPanelTest, SkipsJumpFromBoundaryToBoundary) {
     struct {
         int button;
         double to;
-    } const steps[] = {{IDC_SLICE_SKIP_BACKWARD, 1.0}, {IDC_SLICE_SKIP_BACKWARD, 0.0},
-                       {IDC_SLICE_SKIP_FORWARD, 1.0},  {IDC_SLICE_SKIP_FORWARD, 2.0},
+    } const steps[] = {{IDC_SLICE_SKIP_BACKWARD, 1.0},
+                       {IDC_SLICE_SKIP_BACKWARD, 0.0},
+                       {IDC_SLICE_SKIP_FORWARD, 1.0},
+                       {IDC_SLICE_SKIP_FORWARD, 2.0},
                        {IDC_SLICE_SKIP_FORWARD, Player().GetDuration()}};
     for (const auto& s : steps) {
         Press(s.button);

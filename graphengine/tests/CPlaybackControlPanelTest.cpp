@@ -69,14 +69,20 @@ protected:
         ::SendMessageA(mPanel->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                        reinterpret_cast<LPARAM>(Item(id)));
     }
-    int SliderPosition() { return static_cast<int>(::SendMessageA(Item(IDC_PLAYBACK_POSITION), TBM_GETPOS, 0, 0)); }
-    int SliderEnd() { return static_cast<int>(::SendMessageA(Item(IDC_PLAYBACK_POSITION), TBM_GETRANGEMAX, 0, 0)); }
+    int SliderPosition() {
+        return static_cast<int>(::SendMessageA(Item(IDC_PLAYBACK_POSITION), TBM_GETPOS, 0, 0));
+    }
+    int SliderEnd() {
+        return static_cast<int>(::SendMessageA(Item(IDC_PLAYBACK_POSITION), TBM_GETRANGEMAX, 0, 0));
+    }
     // Moves the thumb and lets it go, as the user's drag ends.
     void ReleaseSliderAt(int position) {
         HWND slider = Item(IDC_PLAYBACK_POSITION);
         ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
-        NMHDR header = {slider, static_cast<UINT_PTR>(IDC_PLAYBACK_POSITION), static_cast<UINT>(NM_RELEASEDCAPTURE)};
-        ::SendMessageA(mPanel->GetSafeHwnd(), WM_NOTIFY, IDC_PLAYBACK_POSITION, reinterpret_cast<LPARAM>(&header));
+        NMHDR header = {slider, static_cast<UINT_PTR>(IDC_PLAYBACK_POSITION),
+                        static_cast<UINT>(NM_RELEASEDCAPTURE)};
+        ::SendMessageA(mPanel->GetSafeHwnd(), WM_NOTIFY, IDC_PLAYBACK_POSITION,
+                       reinterpret_cast<LPARAM>(&header));
     }
     CRect PlaceOf(int id) {
         CRect rect;
@@ -105,8 +111,8 @@ protected:
     std::unique_ptr<CTestPlayer> mPlayer;
 };
 
-const int kButtons[] = {IDC_PLAYBACK_PLAY,         IDC_PLAYBACK_PAUSE,          IDC_PLAYBACK_STOP,
-                        IDC_PLAYBACK_STEP_BACKWARD, IDC_PLAYBACK_STEP_FORWARD,    IDC_PLAYBACK_CAPTURE_FRAME,
+const int kButtons[] = {IDC_PLAYBACK_PLAY,          IDC_PLAYBACK_PAUSE,        IDC_PLAYBACK_STOP,
+                        IDC_PLAYBACK_STEP_BACKWARD, IDC_PLAYBACK_STEP_FORWARD, IDC_PLAYBACK_CAPTURE_FRAME,
                         IDC_PLAYBACK_VOLUME};
 
 } // namespace
@@ -155,7 +161,8 @@ TEST_F(PlaybackControlPanelTest, ControlsKeepTheirPlacesWhenThePanelGrows) {
         mPanel->GetClientRect(&client);
         ASSERT_EQ(w, client.Width());
         ASSERT_EQ(h, client.Height());
-        const int left[] = {IDC_PLAYBACK_PLAY, IDC_PLAYBACK_PAUSE, IDC_PLAYBACK_STOP, IDC_PLAYBACK_STEP_BACKWARD,
+        const int left[] = {IDC_PLAYBACK_PLAY,         IDC_PLAYBACK_PAUSE,
+                            IDC_PLAYBACK_STOP,         IDC_PLAYBACK_STEP_BACKWARD,
                             IDC_PLAYBACK_STEP_FORWARD, IDC_PLAYBACK_CAPTURE_FRAME};
         for (int i = 0; i < 6; ++i)
             EXPECT_EQ(CRect(4 + 30 * i, h - 21, 33 + 30 * i, h), PlaceOf(left[i])) << left[i];
