@@ -72,7 +72,8 @@ CString CImageFileListControl::GetObjectText(CPersistObject* object, int column,
     CSlideInfo2* slide = AsSlide(object);
     if (!slide)
         return "";
-    return column == kFileColumn ? slide->GetImageFile().GetFileNameOnly() : slide->GetImageFile().GetPathOnly();
+    return column == kFileColumn ? slide->GetImageFile().GetFileNameOnly()
+                                 : slide->GetImageFile().GetPathOnly();
 }
 
 void CImageFileListControl::Add() { mVerifier.Add(); }

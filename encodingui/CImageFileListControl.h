@@ -28,7 +28,7 @@ public:
     void CreateListHeaders() override;
     UINT GetImageListResource(int& width, int& height) override;
     CString GetObjectText(CPersistObject* object, int column, bool full) override;
-    LONG GetObjectImage(CPersistObject* object) override { return 0; }
+    LONG GetObjectImage(CPersistObject* /*object*/) override { return 0; }
     bool ListenToMessage(LONG message, void* p, void* q) override;
     CPersistList* GetList(CPersistObject* object) override;
     CObjectDisplay* CreateChildDisplay(CPersistObject* object) override;

@@ -1,6 +1,5 @@
 #include "encodingui/CImageFileVerifier.h"
 
-#include "encodingui/CMediaFileCheckThread.h"
 #include "encodingui/CMediaFileVerifier.h"
 #include "mediadata/CSlideInfo2.h"
 #include "mfcutils/panels/StCursors.h"
@@ -15,36 +14,13 @@
 
 #include <cstdlib>
 
-CImageFileCheckThread::CImageFileCheckThread() : mIndex(0) { SetAutoDelete(false); }
-
-CImageFileCheckThread::~CImageFileCheckThread() { DeleteLists(); }
+CImageFileCheckThread::~CImageFileCheckThread() { CImageFileCheckThread::DeleteLists(); }
 
 void CImageFileCheckThread::DeleteLists() {
-    for (int i = 0; i < mPaths.GetItemCount(); ++i)
-        delete static_cast<CPath*>(mPaths.GetAt(i));
-    mPaths.RemoveAll();
+    CPathCheckThread::DeleteLists();
     for (int i = 0; i < mImages.GetItemCount(); ++i)
         delete static_cast<CSlideInfo2*>(mImages.GetAt(i));
     mImages.RemoveAll();
-    mIndex = 0;
-}
-
-void CImageFileCheckThread::SetStatusText(const CString& text) {
-    CSlvSingleLock lock(mStatusLock, true);
-    mStatusText = text;
-}
-
-const char* CImageFileCheckThread::GetText() {
-    {
-        CSlvSingleLock lock(mStatusLock, true);
-        mShownText = static_cast<const char*>(mStatusText);
-    }
-    return mShownText;
-}
-
-double CImageFileCheckThread::GetProgress() {
-    int count = mPaths.GetItemCount();
-    return count == 0 ? 0.0 : static_cast<double>(mIndex.load()) / count;
 }
 
 void CImageFileCheckThread::ExecuteSelf(LPARAM) {
@@ -52,13 +28,13 @@ void CImageFileCheckThread::ExecuteSelf(LPARAM) {
     // The system's picture decoder is reached through COM here.
     HRESULT com = ::CoInitialize(nullptr);
     SetStatusText("");
-    for (int i = 0; i < mPaths.GetItemCount() && !IsCanceled(); ++i) {
-        mIndex = i;
-        CPath* path = static_cast<CPath*>(mPaths.GetAt(i));
+    CPointerList& paths = GetPathList();
+    for (int i = 0; i < paths.GetItemCount() && !IsCanceled(); ++i) {
+        SetIndex(i);
+        CPath* path = static_cast<CPath*>(paths.GetAt(i));
         if (!path)
             continue;
-        SetStatusText(CString(CMediaFileCheckThread::kCheckingPrefix) +
-                      UFileUtils::GetFileNameOnly(path->GetFilePath()));
+        SetStatusText(CString(kCheckingPrefix) + UFileUtils::GetFileNameOnly(path->GetFilePath()));
         if (!mLoader.Load(path->GetFilePath()))
             continue;
         CSlideInfo2* slide = new CSlideInfo2;
@@ -78,18 +54,8 @@ CImageFileVerifier::CImageFileVerifier() : mChecking(false) {
 }
 
 CImageFileVerifier::~CImageFileVerifier() {
-    if (mChecking) {
-        mWorker.Cancel();
-        while (mChecking) {
-            MSG message;
-            if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
-            } else {
-                ::Sleep(1);
-            }
-        }
-    }
+    if (mChecking)
+        mWorker.CancelAndWait(mChecking);
     mWorker.RemoveListener(this);
     mProgress.RemoveListener(this);
     Reset();

@@ -1,47 +1,28 @@
 #pragma once
 
-#include "basicutils/framework/CPointerList.h"
-#include "mfcutils/app/CWorkerThread.h"
+#include "encodingui/CPathCheckThread.h"
 #include "mfcutils/dialogs/CProgressDialog.h"
 #include "windowsutils/CBitmapLoader.h"
-#include "windowsutils/CSlvCriticalSection.h"
 
-#include <afx.h>
 #include <shellapi.h>
-
-#include <atomic>
 
 // Loads each queued picture once on a thread of its own; a picture that
 // loads becomes a slide of its size, one that does not is dropped.
-class CImageFileCheckThread : public CWorkerThread {
+class CImageFileCheckThread : public CPathCheckThread {
 public:
-    CImageFileCheckThread();
-    CImageFileCheckThread(const CImageFileCheckThread&) = delete;
-    CImageFileCheckThread& operator=(const CImageFileCheckThread&) = delete;
+    CImageFileCheckThread() {}
     ~CImageFileCheckThread() override;
 
-    // Owned CPath*; filled while the thread is idle.
-    CPointerList& GetPathList() { return mPaths; }
     // Owned CSlideInfo2*, in path order.
     CPointerList& GetImageList() { return mImages; }
-    void DeleteLists();
-
-    const char* GetText() override;
-    double GetProgress() override;
+    void DeleteLists() override;
 
 protected:
     void ExecuteSelf(LPARAM param) override;
 
 private:
-    void SetStatusText(const CString& text);
-
     CBitmapLoader mLoader;
-    CPointerList mPaths;
     CPointerList mImages;
-    CString mStatusText;
-    CSlvCriticalSection mStatusLock;
-    CString mShownText;
-    std::atomic<int> mIndex;
 };
 
 // Checks pictures before they join a slide show, as the media file verifier

@@ -17,8 +17,9 @@ struct SColumn {
 };
 
 const SColumn kColumns[] = {
-    {"Original file", LVCFMT_LEFT, 160}, {"Duration", LVCFMT_RIGHT, 80},       {"Video", LVCFMT_RIGHT, 100},
-    {"Audio", LVCFMT_RIGHT, 100},        {"Save to", LVCFMT_LEFT, 160},        {"Estimated Size", LVCFMT_RIGHT, 100},
+    {"Original file", LVCFMT_LEFT, 160}, {"Duration", LVCFMT_RIGHT, 80},
+    {"Video", LVCFMT_RIGHT, 100},        {"Audio", LVCFMT_RIGHT, 100},
+    {"Save to", LVCFMT_LEFT, 160},       {"Estimated Size", LVCFMT_RIGHT, 100},
     {"Status", LVCFMT_RIGHT, 80},
 };
 

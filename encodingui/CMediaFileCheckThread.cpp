@@ -1,65 +1,35 @@
 #include "encodingui/CMediaFileCheckThread.h"
 
 #include "encodingui/UApplyMediaFile.h"
+#include "graphengine/CFileCheckAdministrator2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/persist/CPath.h"
 #include "windowsutils/UFileUtils.h"
 
 #include <objbase.h>
 
-#if __has_include("graphengine/CFileCheckAdministrator2.h")
-#include "graphengine/CFileCheckAdministrator2.h"
-#define QV_HAS_FILE_CHECK 1
-#else
-// Until the engine's file check is merged every file fails its check.
-class CFileCheckAdministrator2 {};
-#endif
-
-CMediaFileCheckThread::CMediaFileCheckThread() : mAdministrator(new CFileCheckAdministrator2), mIndex(0) {
-    // The verifier holds the thread as a member and runs it once per check.
-    SetAutoDelete(false);
-}
+CMediaFileCheckThread::CMediaFileCheckThread() : mAdministrator(new CFileCheckAdministrator2) {}
 
 CMediaFileCheckThread::~CMediaFileCheckThread() {
-    DeleteLists();
+    CMediaFileCheckThread::DeleteLists();
     delete mAdministrator;
 }
 
 void CMediaFileCheckThread::DeleteLists() {
-    for (int i = 0; i < mPaths.GetItemCount(); ++i)
-        delete static_cast<CPath*>(mPaths.GetAt(i));
-    mPaths.RemoveAll();
+    CPathCheckThread::DeleteLists();
     for (int i = 0; i < mResults.GetItemCount(); ++i)
         delete static_cast<CMediaFile2*>(mResults.GetAt(i));
     mResults.RemoveAll();
-    mIndex = 0;
-}
-
-void CMediaFileCheckThread::SetStatusText(const CString& text) {
-    CSlvSingleLock lock(mStatusLock, true);
-    mStatusText = text;
-}
-
-const char* CMediaFileCheckThread::GetText() {
-    {
-        CSlvSingleLock lock(mStatusLock, true);
-        mShownText = static_cast<const char*>(mStatusText);
-    }
-    return mShownText;
-}
-
-double CMediaFileCheckThread::GetProgress() {
-    int count = mPaths.GetItemCount();
-    return count == 0 ? 0.0 : static_cast<double>(mIndex.load()) / count;
 }
 
 void CMediaFileCheckThread::ExecuteSelf(LPARAM) {
     StartProgress();
     HRESULT com = ::CoInitialize(nullptr);
     SetStatusText("");
-    for (int i = 0; i < mPaths.GetItemCount() && !IsCanceled(); ++i) {
-        mIndex = i;
-        CPath* path = static_cast<CPath*>(mPaths.GetAt(i));
+    CPointerList& paths = GetPathList();
+    for (int i = 0; i < paths.GetItemCount() && !IsCanceled(); ++i) {
+        SetIndex(i);
+        CPath* path = static_cast<CPath*>(paths.GetAt(i));
         if (!path)
             continue;
         SetStatusText(CString(kCheckingPrefix) + UFileUtils::GetFileNameOnly(path->GetFilePath()));
@@ -73,12 +43,8 @@ void CMediaFileCheckThread::ExecuteSelf(LPARAM) {
 }
 
 void CMediaFileCheckThread::CheckFile(CMediaFile2* file) {
-#ifdef QV_HAS_FILE_CHECK
     mAdministrator->SetFilePath(file->GetFilePath().GetFilePath());
     if (mAdministrator->Create())
         UApplyMediaFile::ApplyMediaFile(file, mAdministrator);
     mAdministrator->Release();
-#else
-    (void)file;
-#endif
 }

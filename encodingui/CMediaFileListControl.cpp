@@ -15,8 +15,9 @@ struct SColumn {
 };
 
 const SColumn kAudioColumns[CAudioMediaFileListControl::kColumnCount] = {
-    {"Convert from", LVCFMT_LEFT, 160}, {"Convert to", LVCFMT_LEFT, 160},  {"Duration", LVCFMT_RIGHT, 80},
-    {"Sample Rate", LVCFMT_RIGHT, 80},  {"Channel", LVCFMT_RIGHT, 60},     {"Bits/Sample", LVCFMT_RIGHT, 80},
+    {"Convert from", LVCFMT_LEFT, 160},    {"Convert to", LVCFMT_LEFT, 160},
+    {"Duration", LVCFMT_RIGHT, 80},        {"Sample Rate", LVCFMT_RIGHT, 80},
+    {"Channel", LVCFMT_RIGHT, 60},         {"Bits/Sample", LVCFMT_RIGHT, 80},
     {"Estimated Size", LVCFMT_RIGHT, 100}, {"Status", LVCFMT_RIGHT, 80},
 };
 
@@ -262,7 +263,8 @@ CString CAudioMediaFileListControl::GetObjectText(CPersistObject* object, int co
     case 2:
         return UTimecodeUtils::Format(CMediaConversionListControl::GetSliceMax(*file));
     case 3:
-        return audio ? Number("%d", static_cast<int>(audio->GetAudioInfo().GetSampleRate())) : CString(kNotAvailable);
+        return audio ? Number("%d", static_cast<int>(audio->GetAudioInfo().GetSampleRate()))
+                     : CString(kNotAvailable);
     case 4:
         if (!audio)
             return kNotAvailable;

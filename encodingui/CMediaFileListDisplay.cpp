@@ -2,7 +2,8 @@
 
 #include "mediadata/CMediaFile2.h"
 
-CMediaFileListDisplay::CMediaFileListDisplay(CObjectDisplay* parent) : CObjectListDisplay(parent), mFile(nullptr) {}
+CMediaFileListDisplay::CMediaFileListDisplay(CObjectDisplay* parent)
+    : CObjectListDisplay(parent), mFile(nullptr) {}
 
 CMediaFileListDisplay::~CMediaFileListDisplay() { SetFile(nullptr); }
 

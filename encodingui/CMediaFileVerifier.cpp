@@ -18,20 +18,8 @@ CMediaFileVerifier::CMediaFileVerifier(bool addAudio, bool addVideo, bool requir
 }
 
 CMediaFileVerifier::~CMediaFileVerifier() {
-    // The worker's end reaches us through the message loop; until it has,
-    // the thread still uses the worker.
-    if (mChecking) {
-        mWorker.Cancel();
-        while (mChecking) {
-            MSG message;
-            if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&message);
-                ::DispatchMessageA(&message);
-            } else {
-                ::Sleep(1);
-            }
-        }
-    }
+    if (mChecking)
+        mWorker.CancelAndWait(mChecking);
     mWorker.RemoveListener(this);
     mProgress.RemoveListener(this);
     Reset();
@@ -150,7 +138,8 @@ void CMediaFileVerifier::PromptFailedFiles() {
         return;
     }
     CMediaFile2* first = static_cast<CMediaFile2*>(mFailList.GetAt(0));
-    AfxMessageBox(UFailureExplanation::GetFailureExplanation(first, mAddAudio, mAddVideo, mRequireAudio), MB_OK);
+    AfxMessageBox(UFailureExplanation::GetFailureExplanation(first, mAddAudio, mAddVideo, mRequireAudio),
+                  MB_OK);
 }
 
 void CMediaFileVerifier::Reset() {

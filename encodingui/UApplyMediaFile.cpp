@@ -1,7 +1,5 @@
 #include "encodingui/UApplyMediaFile.h"
 
-#if __has_include("graphengine/UMediaFileInfo.h")
-
 #include "graphengine/CFileCheckAdministrator2.h"
 #include "graphengine/UMediaFileInfo.h"
 #include "mediadata/CMediaFile2.h"
@@ -16,8 +14,8 @@ void ApplyVideoTracks(CMediaFile2* file, CFileCheckAdministrator2* administrator
         bool uncompressed = false;
         unsigned short width = 0, height = 0;
         double frameRate = 0, aspect = 0;
-        if (!UMediaFileInfo::GetVideoTrackSettings(administrator, i, subtype, fourcc, uncompressed, decoder, decoder2,
-                                                   width, height, frameRate, aspect))
+        if (!UMediaFileInfo::GetVideoTrackSettings(administrator, i, subtype, fourcc, uncompressed, decoder,
+                                                   decoder2, width, height, frameRate, aspect))
             continue;
         CVideoTrack* track = new CVideoTrack;
         track->SetSubtype(subtype);
@@ -42,8 +40,8 @@ void ApplyAudioTracks(CMediaFile2* file, CFileCheckAdministrator2* administrator
         ULONG fourcc = 0, sampleRate = 0;
         bool uncompressed = false;
         unsigned short channels = 0, bits = 0;
-        if (!UMediaFileInfo::GetAudioTrackSettings(administrator, i, subtype, fourcc, uncompressed, decoder, decoder2,
-                                                   sampleRate, channels, bits))
+        if (!UMediaFileInfo::GetAudioTrackSettings(administrator, i, subtype, fourcc, uncompressed, decoder,
+                                                   decoder2, sampleRate, channels, bits))
             continue;
         CAudioTrack* track = new CAudioTrack;
         track->SetSubtype(subtype);
@@ -69,8 +67,8 @@ void UApplyMediaFile::ApplyMediaFile(CMediaFile2* file, CFileCheckAdministrator2
     GUID splitters[CMediaFile2::kSplitterCount] = {GUID_NULL, GUID_NULL, GUID_NULL, GUID_NULL};
     bool chain = false;
     double duration = 0;
-    if (UMediaFileInfo::GetFileFormat(administrator, source, splitters[0], splitters[1], splitters[2], splitters[3],
-                                      chain, duration)) {
+    if (UMediaFileInfo::GetFileFormat(administrator, source, splitters[0], splitters[1], splitters[2],
+                                      splitters[3], chain, duration)) {
         file->SetFileSourceId(source);
         for (int i = 0; i < CMediaFile2::kSplitterCount; ++i)
             file->SetSplitterId(splitters[i], i);
@@ -88,4 +86,3 @@ void UApplyMediaFile::ApplyMediaFile(CMediaFile2* file, CFileCheckAdministrator2
     for (int i = 0; i < subtitles; ++i)
         file->AddSubtitleTrack(new CSubtitleTrack);
 }
-#endif

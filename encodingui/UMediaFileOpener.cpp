@@ -9,7 +9,8 @@
 namespace {
 
 // Whatever the registry has been edited to say, these run or redirect.
-const char* const kNeverOpened[] = {"exe", "com", "bat", "cmd", "pif", "scr", "lnk", "url", "msi", "cpl", "vbs", "js"};
+const char* const kNeverOpened[] = {"exe", "com", "bat", "cmd", "pif", "scr",
+                                    "lnk", "url", "msi", "cpl", "vbs", "js"};
 
 bool IsKnownMediaExtension(const CString& extension) {
     CSplitterInfo* registry = CSplitterInfo::sSplitterInfo;

@@ -158,7 +158,8 @@ TEST_F(ConversionListTest, RowsShowTheInputTheOutputNameTheEstimateAndTheStatus)
     struct {
         LONG status;
         const char* text;
-    } statuses[] = {{0, "Ready"}, {1, "Converting"}, {2, "Converted"}, {3, "Canceled"}, {4, "Error"}, {9, ""}};
+    } statuses[] = {{0, "Ready"},    {1, "Converting"}, {2, "Converted"},
+                    {3, "Canceled"}, {4, "Error"},      {9, ""}};
     for (const auto& s : statuses) {
         first->GetInput().SetStatus(static_cast<EProcessStatus>(s.status));
         EXPECT_EQ(s.text, CTestDialogScript::Cell(list, 0, 6)) << s.status;
@@ -168,9 +169,12 @@ TEST_F(ConversionListTest, RowsShowTheInputTheOutputNameTheEstimateAndTheStatus)
     ListWindow<CPspConversionListControl> psp;
     psp.list.SetObject(&conversions);
     first->GetInput().SetStatus(kStatusConverted);
-    std::vector<std::string> expected = {"holiday.avi", CTestDialogScript::Cell(list, 0, 1),
-                                         CTestDialogScript::Cell(list, 0, 2), CTestDialogScript::Cell(list, 0, 3),
-                                         "4620 KB", "Converted"};
+    std::vector<std::string> expected = {"holiday.avi",
+                                         CTestDialogScript::Cell(list, 0, 1),
+                                         CTestDialogScript::Cell(list, 0, 2),
+                                         CTestDialogScript::Cell(list, 0, 3),
+                                         "4620 KB",
+                                         "Converted"};
     for (int column = 0; column < 6; ++column)
         EXPECT_EQ(expected[column], CTestDialogScript::Cell(psp.Hwnd(), 0, column)) << column;
     EXPECT_STREQ("Error", psp.list.GetObjectText(first, 6, false));
@@ -240,8 +244,8 @@ TEST_F(ConversionListTest, VerifiedFilesBecomeItemsThroughTheHandheldsDecision) 
 
 TEST_F(ConversionListTest, RemoveClearAndRemoveCompletedDeleteTheRightItems) {
     ListWindow<CGeneralList> window;
-    const EProcessStatus statuses[] = {kStatusConverted, kStatusReady, kStatusConverted, kStatusError,
-                                       kStatusCanceled, kStatusConverted};
+    const EProcessStatus statuses[] = {kStatusConverted, kStatusReady,    kStatusConverted,
+                                       kStatusError,     kStatusCanceled, kStatusConverted};
     const char* names[] = {"a.avi", "b.avi", "c.avi", "d.avi", "e.avi", "f.avi"};
     for (int i = 0; i < 6; ++i)
         conversions.AddFile(NewItem((std::string("Z:\\clips\\") + names[i]).c_str(), statuses[i]));
@@ -317,9 +321,10 @@ TEST_F(ConversionListTest, PlayOpensOnlyAnExistingMediaFileTheRegistryKnows) {
         std::string path;
         bool opened;
     } cases[] = {
-        {files.Path("movie.avi"), true},   {files.Path("MOVIE2.MP4"), true}, {files.Path("missing.avi"), false},
-        {files.Path("setup.exe"), false},  {files.Path("movie.lnk"), false}, {files.Path("notes.xyz"), false},
-        {files.Path("folder.avi"), false}, {"", false},
+        {files.Path("movie.avi"), true},    {files.Path("MOVIE2.MP4"), true},
+        {files.Path("missing.avi"), false}, {files.Path("setup.exe"), false},
+        {files.Path("movie.lnk"), false},   {files.Path("notes.xyz"), false},
+        {files.Path("folder.avi"), false},  {"", false},
     };
     ListWindow<CGeneralList> window;
     UShellUtils::TOpener previous = UShellUtils::SetOpener(RecordOpen);
@@ -331,7 +336,8 @@ TEST_F(ConversionListTest, PlayOpensOnlyAnExistingMediaFileTheRegistryKnows) {
         // A double click on the row is the user's way to the same action.
         NMHDR header = {window.Hwnd(), 100, static_cast<UINT>(NM_DBLCLK)};
         window.parent.SendMessage(WM_NOTIFY, 100, reinterpret_cast<LPARAM>(&header));
-        EXPECT_EQ(c.opened ? std::vector<std::string>{c.path} : std::vector<std::string>{}, sOpened) << c.path;
+        EXPECT_EQ(c.opened ? std::vector<std::string>{c.path} : std::vector<std::string>{}, sOpened)
+            << c.path;
         window.list.Clear();
     }
     UShellUtils::SetOpener(previous);

@@ -15,7 +15,6 @@
 // Kept after GoogleTest, whose standard headers must precede the Windows min and max macros.
 #include "commonfilters/tests/ShellProbe.h"
 
-
 #include <string>
 #include <vector>
 
@@ -28,7 +27,8 @@ public:
     explicit ListWindow(DWORD style = 0) {
         parent.CreateEx(0, AfxRegisterWndClass(0, nullptr, (HBRUSH)(COLOR_WINDOW + 1)), "Lists",
                         WS_POPUP | WS_VISIBLE, CRect(0, 0, 900, 300), nullptr, 0);
-        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_BORDER | style, CRect(0, 0, 880, 280), &parent, 100);
+        list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | WS_BORDER | style, CRect(0, 0, 880, 280), &parent,
+                    100);
         list.Refresh();
     }
     ~ListWindow() {
@@ -115,8 +115,8 @@ TEST_F(ListControlsTest, AnAudioBatchShowsTheFirstAudioTracksFormat) {
 
 TEST_F(ListControlsTest, AVideoBatchShowsSizeFrameRateAndAudioRate) {
     ListWindow<CVideoMediaFileListControl> window;
-    EXPECT_EQ((std::vector<std::string>{"Convert from", "Convert to", "Duration", "Size", "Frame Rate", "Audio",
-                                        "Status"}),
+    EXPECT_EQ((std::vector<std::string>{"Convert from", "Convert to", "Duration", "Size", "Frame Rate",
+                                        "Audio", "Status"}),
               CTestDialogScript::Headers(window.Hwnd()));
     const STestVideo vga = {640, 480, 29.97, 4.0 / 3.0};
     const STestVideo unknownRate = {320, 240, 0, 4.0 / 3.0};
@@ -145,7 +145,8 @@ TEST_F(ListControlsTest, VerifiedFilesJoinAMediaListAsTheyAreAndRemoveDeletesThe
     CMediaList2 files;
     window.list.SetObject(&files);
     const STestVideo vga = {640, 480, 25, 4.0 / 3.0};
-    CMediaFile2* verified[] = {NewFile("Z:\\video\\a.avi", &vga, nullptr), NewFile("Z:\\video\\b.avi", &vga, nullptr)};
+    CMediaFile2* verified[] = {NewFile("Z:\\video\\a.avi", &vga, nullptr),
+                               NewFile("Z:\\video\\b.avi", &vga, nullptr)};
     for (CMediaFile2* file : verified)
         window.list.GetVerifier().GetMediaList().Add(file);
     window.list.GetVerifier().Broadcast(CMediaFileVerifier::kMediaFilesVerified, &window.list.GetVerifier(),
@@ -202,7 +203,8 @@ TEST_F(ListControlsTest, CdTracksAreNumberedFromOneAndTheirCheckBoxesFollowTheTr
         unsigned char number;
         bool audio;
         const char* text;
-    } tracks[] = {{2, false, "Track 03(Data)"}, {8, true, "Track 09"}, {9, true, "Track 10"}, {0, true, "Track 01"}};
+    } tracks[] = {
+        {2, false, "Track 03(Data)"}, {8, true, "Track 09"}, {9, true, "Track 10"}, {0, true, "Track 01"}};
     for (const auto& t : tracks) {
         CAudioCdTrack2* track = new CAudioCdTrack2;
         track->SetTrackNumber(t.number);
@@ -253,10 +255,12 @@ HDROP MakeDrop(const std::vector<std::string>& paths) {
 
 TEST_F(ListControlsTest, DroppedPicturesThatLoadBecomeSlidesOfTheirSize) {
     TestTempFolder folder;
-    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120 -frames:v 1", folder.Path("small.bmp")));
-    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=320x240 -frames:v 1", folder.Path("large.jpg")));
-    HANDLE text = ::CreateFileA(folder.Path("letter.jpg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                nullptr);
+    ASSERT_TRUE(
+        ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120 -frames:v 1", folder.Path("small.bmp")));
+    ASSERT_TRUE(
+        ShellProbe::MakeClip("-f lavfi -i testsrc=size=320x240 -frames:v 1", folder.Path("large.jpg")));
+    HANDLE text = ::CreateFileA(folder.Path("letter.jpg").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                0, nullptr);
     DWORD written = 0;
     ::WriteFile(text, "Dear all,", 9, &written, nullptr);
     ::CloseHandle(text);
@@ -264,8 +268,7 @@ TEST_F(ListControlsTest, DroppedPicturesThatLoadBecomeSlidesOfTheirSize) {
     ListWindow<CImageFileListControl> window;
     CSlideShow2 show;
     window.list.SetObject(&show);
-    HDROP drop =
-        MakeDrop({folder.Path("small.bmp"), folder.Path("letter.jpg"), folder.Path("large.jpg")});
+    HDROP drop = MakeDrop({folder.Path("small.bmp"), folder.Path("letter.jpg"), folder.Path("large.jpg")});
     window.list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     PumpUntil([&] { return !window.list.GetVerifier().IsChecking(); }, 20000);
 

@@ -1,0 +1,48 @@
+#include "encodingui/CPathCheckThread.h"
+
+#include "mfcutils/persist/CPath.h"
+
+CPathCheckThread::CPathCheckThread() : mIndex(0) {
+    // The verifiers hold their thread as a member and run it once per check.
+    SetAutoDelete(false);
+}
+
+CPathCheckThread::~CPathCheckThread() { CPathCheckThread::DeleteLists(); }
+
+void CPathCheckThread::DeleteLists() {
+    for (int i = 0; i < mPaths.GetItemCount(); ++i)
+        delete static_cast<CPath*>(mPaths.GetAt(i));
+    mPaths.RemoveAll();
+    mIndex = 0;
+}
+
+void CPathCheckThread::CancelAndWait(const bool& checking) {
+    Cancel();
+    while (checking) {
+        MSG message;
+        if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&message);
+            ::DispatchMessageA(&message);
+        } else {
+            ::Sleep(1);
+        }
+    }
+}
+
+void CPathCheckThread::SetStatusText(const CString& text) {
+    CSlvSingleLock lock(mStatusLock, true);
+    mStatusText = text;
+}
+
+const char* CPathCheckThread::GetText() {
+    {
+        CSlvSingleLock lock(mStatusLock, true);
+        mShownText = static_cast<const char*>(mStatusText);
+    }
+    return mShownText;
+}
+
+double CPathCheckThread::GetProgress() {
+    int count = mPaths.GetItemCount();
+    return count == 0 ? 0.0 : static_cast<double>(mIndex.load()) / count;
+}
