@@ -6,7 +6,11 @@
 #include "encodingui/tests/UTestMediaFiles.h"
 #include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CFileInputFilters2.h"
+#include "graphengine/CFileOutputFilters2.h"
+#include "graphengine/CGraphMonitor.h"
 #include "platform/gtest/WineGTest.h"
+
+#include <mmsystem.h>
 
 #include <string>
 #include <vector>
@@ -73,6 +77,41 @@ CMediaFile2 MakeFile(const GUID& source, double seconds = 100) {
 }
 
 const GUID kAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0x00, 0xAA, 0x00, 0x44, 0xB5, 0x1E}};
+
+// A processing chain whose position the test sets.
+class CPositionChain : public CFileOutputFilters2 {
+public:
+    CPositionChain() : CFileOutputFilters2(nullptr) {}
+    bool GetPosition(double& seconds) override {
+        seconds = mPosition;
+        return mKnown;
+    }
+    double mPosition = 0;
+    bool mKnown = true;
+};
+
+class CPositionedJob : public CPspConversionAdministrator {
+public:
+    CPositionChain* Chain() {
+        if (!mProcessingOutputFilters)
+            mProcessingOutputFilters = new CPositionChain;
+        return static_cast<CPositionChain*>(mProcessingOutputFilters);
+    }
+    bool Stop() override { return true; }
+};
+
+DWORD gClockOffset = 0;
+DWORD WINAPI TestClock() { return timeGetTime() + gClockOffset; }
+
+void Pump(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&msg);
+        Sleep(5);
+    }
+}
 
 } // namespace
 
@@ -249,4 +288,101 @@ TEST_F(StallTest, AWindowsMediaQualityOrClockChangeNearTheEndCompletesTheJob) {
         EXPECT_EQ(c.ends ? 1 : c.event, event.code);
         EXPECT_TRUE(job.GetErrorText().IsEmpty()) << "a completed job";
     }
+}
+
+TEST(ConversionProgressTest, ThePositionOverThePartNeverAboveOne) {
+    CPositionedJob job;
+    CDuration part;
+    part.SetMax(20);
+    part.SetEnd(20);
+    job.SetDuration(part);
+    const struct {
+        double position;
+        bool known;
+        double progress;
+    } cases[] = {{0, true, 0}, {5, true, 0.25}, {20, true, 1}, {26, true, 1}, {10, false, 0}};
+    for (const auto& c : cases) {
+        job.Chain()->mPosition = c.position;
+        job.Chain()->mKnown = c.known;
+        EXPECT_DOUBLE_EQ(c.progress, job.GetProgress()) << c.position;
+    }
+}
+
+TEST(ConversionProgressTest, APositionThatStopsMovingForTheTimeOutEndsTheJobAfterTheTick) {
+    CGraphMonitor::TClock previous = CGraphMonitor::SetClock(TestClock);
+    CPositionedJob job;
+    CEndRecorder ends;
+    job.AddListener(&ends);
+    job.SetMediaFile(MakeFile(kAviSplitter));
+    CDuration part;
+    part.SetMax(100);
+    part.SetEnd(100);
+    job.SetDuration(part);
+    job.Chain()->mPosition = 40;
+    job.GetProgress();
+    gClockOffset += 59000;
+    job.GetProgress();
+    Pump(100);
+    EXPECT_EQ(0, ends.mEnds) << "within the time-out";
+    gClockOffset += 2000;
+    EXPECT_DOUBLE_EQ(0.4, job.GetProgress()) << "the tick itself still reports";
+    EXPECT_EQ(0, ends.mEnds) << "the stall is handled after the tick";
+    Pump(200);
+    EXPECT_EQ(1, ends.mEnds);
+    EXPECT_EQ(std::string("The conversion stalled: no progress for 60 seconds."),
+              std::string(job.GetErrorText()));
+    CGraphMonitor::SetClock(previous);
+}
+
+TEST(ConversionProgressTest, AStallCallOfADeletedAdministratorDoesNothing) {
+    CGraphMonitor::TClock previous = CGraphMonitor::SetClock(TestClock);
+    {
+        CPositionedJob job;
+        CDuration part;
+        part.SetMax(100);
+        part.SetEnd(100);
+        job.SetDuration(part);
+        job.GetProgress();
+        gClockOffset += 61000;
+        job.GetProgress();
+    }
+    Pump(200); // the armed call finds no administrator
+    CGraphMonitor::SetClock(previous);
+    SUCCEED();
+}
+
+TEST(ConversionSettingsTest, TheFileOutputChainGetsTheItemsSettings) {
+    CPspConversionAdministrator job;
+    CMediaOutput2 output;
+    output.SetSplitterType(static_cast<ESplitterType>(2022));
+    output.GetAudioOutput().GetAudioInfo().SetSampleRate(24000);
+    output.GetAudioOutput().GetAudioInfo().SetChannel(1);
+    output.GetAudioOutput().GetAudioInfo().SetBitsPerSample(16);
+    output.GetAudioOutput().SetBitrate(96000);
+    output.GetVideoOutput().GetVideoInfo().SetWidth(320);
+    output.GetVideoOutput().GetVideoInfo().SetHeight(240);
+    output.GetVideoOutput().GetVideoInfo().SetFrameRate(29.97);
+    output.GetVideoOutput().SetBitrate(616000);
+    output.SetWantsAudio(false);
+    job.SetMediaOutput(output);
+    CSaveFile2 save;
+    save.SetFilePath("Z:\\stick\\MP_ROOT\\100MNV01\\M4V10000.MP4");
+    job.SetSaveFile(save);
+    // Later edits of the caller's objects do not reach the job.
+    output.GetVideoOutput().SetBitrate(1);
+    ASSERT_TRUE(job.CreateProcessingOutputFilters());
+    CFileOutputFilters2* chain = dynamic_cast<CFileOutputFilters2*>(job.GetProcessingOutputFilters());
+    ASSERT_NE(nullptr, chain);
+    EXPECT_EQ(2022, static_cast<LONG>(chain->GetSplitterType()));
+    EXPECT_EQ(24000u, chain->GetAudioSampleRate());
+    EXPECT_EQ(1, chain->GetAudioChannelCount());
+    EXPECT_EQ(16, chain->GetAudioBitsPerSample());
+    EXPECT_EQ(96000u, chain->GetAudioBitrate());
+    EXPECT_EQ(320, chain->GetVideoWidth());
+    EXPECT_EQ(240, chain->GetVideoHeight());
+    EXPECT_DOUBLE_EQ(29.97, chain->GetVideoFrameRate());
+    EXPECT_EQ(616000u, chain->GetVideoBitrate());
+    EXPECT_FALSE(chain->GetWantsAudio());
+    EXPECT_TRUE(chain->GetWantsVideo());
+    EXPECT_EQ(std::string("Z:\\stick\\MP_ROOT\\100MNV01\\M4V10000.MP4"), std::string(chain->GetFilePath()));
 }

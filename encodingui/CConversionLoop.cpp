@@ -1,0 +1,196 @@
+#include "encodingui/CConversionLoop.h"
+
+#include "basicutils/framework/UStringBuffer.h"
+#include "encodingui/CMediaConversionAdministrator2.h"
+#include "mediadata/CConversionBatch.h"
+#include "windowsutils/UFileUtils.h"
+
+namespace {
+
+// Uploads leave no file of their own behind.
+enum : LONG { kFtpOutputType = 1800 };
+
+} // namespace
+
+CConversionLoop::CConversionLoop() : mFolder(nullptr) { mWrap = false; }
+
+CConversionLoop::CConversionLoop(const CConversionLoop& other)
+    : CConversionPlaybackLoop(other), mFolder(other.mFolder), mFailedItems(other.mFailedItems),
+      mSaveFile(other.mSaveFile), mErrorTexts(other.mErrorTexts) {}
+
+CConversionLoop& CConversionLoop::operator=(const CConversionLoop& other) {
+    if (this != &other) {
+        CConversionPlaybackLoop::operator=(other);
+        mFolder = other.mFolder;
+        mFailedItems = other.mFailedItems;
+        mSaveFile = other.mSaveFile;
+        mErrorTexts = other.mErrorTexts;
+    }
+    return *this;
+}
+
+CConversionLoop::~CConversionLoop() {}
+
+void CConversionLoop::Reset() {
+    CConversionPlaybackLoop::Reset();
+    mFolder = nullptr;
+}
+
+CDirectShowAdministrator2* CConversionLoop::CreateAdministratorSelf() {
+    return new CMediaConversionAdministrator2();
+}
+
+void CConversionLoop::SetBatch(CConversionBatch* batch) {
+    CConversionPlaybackLoop::SetBatch(batch);
+    mFolder = batch ? &batch->GetFilePath() : nullptr;
+}
+
+void CConversionLoop::ResetStatus() {
+    if (mList)
+        for (int i = 0; i < mList->GetFileCount(); ++i)
+            mList->GetFile(i)->GetInput().SetStatus(kStatusReady);
+}
+
+bool CConversionLoop::Start() {
+    ResetStatus();
+    mFailedItems.RemoveAll();
+    mErrorTexts.clear();
+    StartProgress();
+    mFilePrompter.Reset();
+    return CConversionPlaybackLoop::Start();
+}
+
+bool CConversionLoop::NextItem() {
+    if (!CConversionPlaybackLoop::NextItem())
+        return false;
+    mCurrentItem->GetInput().SetStatus(kStatusConverting);
+    PrepareSaveFile();
+    return true;
+}
+
+void CConversionLoop::PrepareSaveFile() {
+    if (!mCurrentItem || !mFolder)
+        return;
+    CMediaFile2& input = mCurrentItem->GetInput();
+    CString path;
+    if (mFolder->GetSameDirectory())
+        path = input.GetFilePath().GetPathOnly() + "\\" + input.GetOutputFile().GetFilePath();
+    else
+        path = mFolder->GetFilePath() + input.GetOutputFile().GetFilePath();
+    mSaveFile.SetFilePath(path);
+    mSaveFile.SetFileReplace(mFolder->GetFileReplace());
+}
+
+CMediaConversionAdministrator2* CConversionLoop::GetConversionAdministrator() const {
+    return dynamic_cast<CMediaConversionAdministrator2*>(GetAdministrator());
+}
+
+bool CConversionLoop::ProcessItem() {
+    CMediaConversionAdministrator2* administrator = GetConversionAdministrator();
+    if (!administrator || !mCurrentItem)
+        return false;
+    if (!mStartError.IsEmpty())
+        return false;
+    CWaitCursor wait;
+    CMediaFile2& input = mCurrentItem->GetInput();
+    administrator->SetMediaFile(input);
+    CSliceDuration2* slice = input.GetSlice();
+    administrator->SetDuration(slice ? static_cast<const CDuration&>(*slice) : CDuration());
+    administrator->SetMediaOutput(mCurrentItem->GetMediaOutput());
+    administrator->SetSaveFile(mSaveFile);
+    administrator->SetFilePrompter(&mFilePrompter);
+    if (!administrator->Create())
+        return false;
+    return administrator->Play();
+}
+
+void CConversionLoop::MarkFailed(const char* reason) {
+    if (!mCurrentItem)
+        return;
+    mCurrentItem->GetInput().SetStatus(kStatusError);
+    mErrorTexts[mCurrentItem] = reason && *reason ? reason : kNotStartedText;
+    if (mFailedItems.GetIndex(mCurrentItem) < 0)
+        mFailedItems.Add(mCurrentItem);
+}
+
+void CConversionLoop::OnComplete() {
+    // An end that carries an error (the graph aborted, or stalled) is a
+    // failed item, never a converted one.
+    CDirectShowAdministrator2* administrator = GetAdministrator();
+    if (administrator && !administrator->GetErrorText().IsEmpty())
+        MarkFailed(administrator->GetErrorText());
+    else if (mCurrentItem &&
+             static_cast<LONG>(mCurrentItem->GetMediaOutput().GetSplitterType()) != kFtpOutputType &&
+             !UFileUtils::FileExist(mSaveFile.GetFilePath()))
+        // A graph can reach its end without its writer ever writing (no
+        // stream reached it): that is no converted file either.
+        MarkFailed(kNotWrittenText);
+    else if (mCurrentItem)
+        mCurrentItem->GetInput().SetStatus(kStatusConverted);
+    CConversionPlaybackLoop::OnComplete();
+}
+
+void CConversionLoop::FailItem() {
+    CDirectShowAdministrator2* administrator = GetAdministrator();
+    if (!mStartError.IsEmpty())
+        MarkFailed(mStartError);
+    else
+        MarkFailed(administrator ? static_cast<const char*>(administrator->GetErrorText()) : nullptr);
+    mStartError.Empty();
+}
+
+void CConversionLoop::Skip() {
+    if (mCurrentItem)
+        mCurrentItem->GetInput().SetStatus(kStatusCanceled);
+    CConversionPlaybackLoop::Skip();
+}
+
+void CConversionLoop::Cancel() {
+    if (mList && mCurrentItem) {
+        for (int i = mList->GetFileIndex(mCurrentItem); i >= 0 && i < mList->GetFileCount(); ++i)
+            mList->GetFile(i)->GetInput().SetStatus(kStatusCanceled);
+    }
+    CConversionPlaybackLoop::Cancel();
+    mFailedItems.RemoveAll();
+}
+
+CMediaConversionData* CConversionLoop::GetFailedItem(int index) const {
+    return static_cast<CMediaConversionData*>(mFailedItems.GetAt(index));
+}
+
+CString CConversionLoop::GetErrorText(CMediaConversionData* item) const {
+    auto found = mErrorTexts.find(item);
+    return found == mErrorTexts.end() ? CString() : found->second;
+}
+
+CString CConversionLoop::BuildReport() const {
+    if (mFailedItems.GetItemCount() == 0)
+        return CString();
+    CString text = kReportHeader;
+    for (int i = 0; i < mFailedItems.GetItemCount(); ++i)
+        text += GetFailedItem(i)->GetInput().GetFilePath().GetFilePath() + "\n";
+    text += kReportHints;
+    return text;
+}
+
+void CConversionLoop::FinishLoop() {
+    if (mFailedItems.GetItemCount() > 0)
+        AfxMessageBox(BuildReport(), MB_OK);
+    mFailedItems.RemoveAll();
+}
+
+const char* CConversionLoop::GetText() { return FormatText(kConvertingFormat); }
+
+double CConversionLoop::GetProgress() {
+    if (mTotalTime <= 0)
+        return 0;
+    CMediaConversionAdministrator2* administrator = GetConversionAdministrator();
+    if (administrator && mCurrentItem)
+        return (administrator->GetProgress() * SliceLength(mCurrentItem) + mDoneTime) / mTotalTime;
+    return mDoneTime / mTotalTime;
+}
+
+CProgressAction* CConversionLoop::GetChildAction() {
+    CMediaConversionAdministrator2* administrator = GetConversionAdministrator();
+    return administrator ? static_cast<CProgressAction*>(administrator) : nullptr;
+}

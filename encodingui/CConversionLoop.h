@@ -1,0 +1,74 @@
+#pragma once
+
+#include "encodingui/CConversionPlaybackLoop.h"
+#include "mediadata/CSaveFile2.h"
+#include "mfcutils/dialogs/CRepeatPrompter.h"
+
+#include <map>
+
+class CMediaConversionAdministrator2;
+class CSaveDir2;
+
+// Converts every item of the list with its own output settings into the
+// batch's folder: each item is marked converting, converted, canceled or
+// failed, and the items that did not convert are reported at the end. The
+// replace question is shared by all items of one run.
+class CConversionLoop : public CConversionPlaybackLoop {
+public:
+    static constexpr const char* kConvertingFormat = "Converting %d out of %d file%s...";
+    static constexpr const char* kReportHeader = "The following files are not converted:\n";
+    static constexpr const char* kReportHints = "\nPlease make sure\n"
+                                                "1. The input files exist;\n"
+                                                "2. The output directory path is a valid complete path with "
+                                                "drive letter; and\n"
+                                                "3. Your codec settings are valid.\n";
+    static constexpr const char* kNotStartedText = "Unable to start the task.";
+    static constexpr const char* kNotWrittenText = "The output file was not written.";
+
+    CConversionLoop();
+    CConversionLoop(const CConversionLoop& other);
+    CConversionLoop& operator=(const CConversionLoop& other);
+    ~CConversionLoop() override;
+
+    void Reset() override;
+    CDirectShowAdministrator2* CreateAdministratorSelf() override;
+    bool Start() override;
+    void Skip() override;
+    void Cancel() override;
+    void OnComplete() override;
+    bool NextItem() override;
+    bool ProcessItem() override;
+    void FailItem() override;
+    void FinishLoop() override;
+    void SetBatch(CConversionBatch* batch) override;
+    virtual void PrepareSaveFile();
+    virtual void ResetStatus();
+
+    CSaveDir2* GetFolder() const { return mFolder; }
+    CSaveFile2& GetSaveFile() { return mSaveFile; }
+    CRepeatPrompter& GetFilePrompter() { return mFilePrompter; }
+    int GetFailedCount() const { return mFailedItems.GetItemCount(); }
+    CMediaConversionData* GetFailedItem(int index) const;
+    // Why the item ended "Error" in this run; empty when it did not.
+    CString GetErrorText(CMediaConversionData* item) const;
+    // The text of the final report for the failed items listed now; empty without any.
+    CString BuildReport() const;
+
+    const char* GetText() override;
+    double GetProgress() override;
+    CProgressAction* GetChildAction() override;
+
+protected:
+    CMediaConversionAdministrator2* GetConversionAdministrator() const;
+    // The current item failed: status "Error", the reason kept, listed for the report.
+    void MarkFailed(const char* reason);
+
+    CSaveDir2* mFolder;
+    CPointerList mFailedItems;
+    CSaveFile2 mSaveFile;
+    CRepeatPrompter mFilePrompter;
+    std::map<CMediaConversionData*, CString> mErrorTexts;
+    // Why the current item could not start before its administrator was
+    // asked; the administrator's error text otherwise.
+    CString mStartError;
+};

@@ -1,0 +1,392 @@
+// The conversion loops over scripted administrators that build no graph: the
+// walk with its statuses and broadcasts, failures with their reasons and the
+// final report, Cancel and Skip, the progress texts and figures, and the
+// handheld loop's output paths, which never replace a movie on the stick.
+#include "encodingui/CPspConversionAdministrator.h"
+#include "encodingui/CPspConversionLoop.h"
+#include "encodingui/tests/UTestDialogScript.h"
+#include "encodingui/tests/UTestMediaFiles.h"
+#include "mediadata/CConversionBatch.h"
+#include "mediadata/CPspConversion.h"
+#include "mfcutils/dialogs/tests/ModalDriver.h"
+#include "mfcutils/persist/UDirectoryUtils.h"
+#include "platform/gtest/WineGTest.h"
+#include "windowsutils/UFileUtils.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+void Write(const std::string& path, const char* bytes) {
+    UDirectoryUtils::EstablishPath(path.c_str());
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    DWORD written = 0;
+    ::WriteFile(file, bytes, lstrlenA(bytes), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::string TempFolder() {
+    char path[MAX_PATH] = "";
+    GetTempPathA(sizeof path, path);
+    return path;
+}
+
+enum : LONG { kItemStarted = 439922, kLoopEnded = 439923, kItemDone = 439924 };
+
+// Builds nothing; an input whose name holds "bad" cannot be created. Play
+// leaves the movie and its thumbnail where the writer would, except for an
+// input whose name holds "empty" (no stream reached the writer).
+class CScriptedJob : public CPspConversionAdministrator {
+public:
+    explicit CScriptedJob(std::vector<std::string>& saved) : mSaved(saved) {}
+    bool Create() override {
+        mErrorText.Empty();
+        if (std::string(GetMediaFile().GetFilePath().GetFilePath()).find("bad") != std::string::npos) {
+            SetErrorText("Unable to connect to processing agencies.");
+            return false;
+        }
+        return true;
+    }
+    bool Play() override {
+        std::string path = static_cast<const char*>(GetSaveFile().GetFilePath());
+        mSaved.push_back(path);
+        if (std::string(GetMediaFile().GetFilePath().GetFilePath()).find("empty") != std::string::npos)
+            return true;
+        Write(path, "movie");
+        Write(std::string(GetThumbnailFilePath()), "thumbnail");
+        return true;
+    }
+    bool Stop() override { return true; }
+    void Release() override {}
+    double GetProgress() override { return mProgress; }
+    // The job's end as the base broadcasts it, with or without an error.
+    void End(const char* error = nullptr) {
+        if (error)
+            SetErrorText(error);
+        Broadcast(kJobEnded, this, nullptr);
+    }
+    double mProgress = 0;
+
+private:
+    std::vector<std::string>& mSaved;
+};
+
+class CScriptedLoop : public CPspConversionLoop {
+public:
+    CDirectShowAdministrator2* CreateAdministratorSelf() override {
+        mJob = new CScriptedJob(mSaved);
+        return mJob;
+    }
+    CScriptedJob* Job() const { return static_cast<CScriptedJob*>(GetAdministrator()); }
+    CScriptedJob* mJob = nullptr;
+    std::vector<std::string> mSaved;
+};
+
+// The plain loop over the same scripted jobs.
+class CScriptedPlainLoop : public CConversionLoop {
+public:
+    CDirectShowAdministrator2* CreateAdministratorSelf() override { return new CScriptedJob(mSaved); }
+    CScriptedJob* Job() const { return static_cast<CScriptedJob*>(GetAdministrator()); }
+    std::vector<std::string> mSaved;
+};
+
+class CLoopRecorder : public CListener {
+public:
+    bool ListenToMessage(LONG message, void* p, void* q) override {
+        if (message == kItemStarted || message == kLoopEnded || message == kItemDone)
+            mMessages.push_back(message);
+        return CListener::ListenToMessage(message, p, q);
+    }
+    int Count(LONG message) const {
+        int n = 0;
+        for (LONG m : mMessages)
+            n += m == message ? 1 : 0;
+        return n;
+    }
+    std::vector<LONG> mMessages;
+};
+
+const STestVideo kVideo = {320, 240, 25.0, 4.0 / 3.0};
+const STestAudio kAudio = {44100, 2, 16};
+
+class ConversionLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CPspConversion::sSequence = CPspConversion::kFirstSequence;
+        mFolder = NewFolder();
+        batch.GetFilePath().SetFilePath(mFolder.c_str());
+        loop.SetBatch(&batch);
+        loop.AddListener(&recorder);
+    }
+    // Items named as the handheld's decision names them, in list order.
+    CMediaConversionData* Add(const char* name, double seconds = 10) { return Add(batch, name, seconds); }
+    static CMediaConversionData* Add(CConversionBatch& batch, const char* name, double seconds = 10) {
+        CMediaConversionData* item = new CMediaConversionData;
+        std::string path = std::string("Z:\\clips\\") + name;
+        UTestMediaFiles::Fill(item->GetInput(), path.c_str(), seconds, &kVideo, &kAudio);
+        CString output;
+        output.Format(CPspConversion::kPspFileNameFormat, static_cast<int>(CPspConversion::UseSequence()));
+        item->GetInput().GetOutputFile().SetFilePath(output);
+        batch.GetConversionList().AddFile(item);
+        return item;
+    }
+    EProcessStatus Status(int index) {
+        return batch.GetConversionList().GetFile(index)->GetInput().GetStatus();
+    }
+    std::string Movie(int n) { return Movie(mFolder, n); }
+    static std::string Movie(const std::string& folder, int n) {
+        return folder + "MP_ROOT\\100MNV01\\M4V" + std::to_string(n) + ".MP4";
+    }
+    static std::string Thumbnail(const std::string& folder, int n) {
+        return folder + "MP_ROOT\\100MNV01\\M4V" + std::to_string(n) + ".THM";
+    }
+    static std::string NewFolder() { return TempFolder() + "loop" + std::to_string(++sRun) + "\\"; }
+
+    static int sRun;
+    std::string mFolder;
+    CConversionBatch batch;
+    CScriptedLoop loop;
+    CLoopRecorder recorder;
+};
+
+int ConversionLoopTest::sRun = 0;
+
+} // namespace
+
+TEST_F(ConversionLoopTest, EachItemIsConvertedInTurnIntoTheHandheldsVideoFolder) {
+    Add("one.mp4");
+    Add("two.avi");
+    Add("three.mpg");
+    ASSERT_TRUE(loop.Start());
+    EXPECT_EQ(kStatusConverting, Status(0));
+    EXPECT_EQ(kStatusReady, Status(1)) << "statuses start over at Start";
+    EXPECT_STREQ("Converting 1 out of 3 files...", loop.GetText());
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_NE(nullptr, loop.Job());
+        loop.Job()->End();
+        EXPECT_EQ(kStatusConverted, Status(i - 1));
+        if (i < 3) {
+            EXPECT_EQ(kStatusConverting, Status(i));
+            EXPECT_EQ("Converting " + std::to_string(i + 1) + " out of 3 files...",
+                      std::string(loop.GetText()));
+        }
+    }
+    EXPECT_EQ((std::vector<std::string>{Movie(10000), Movie(10001), Movie(10002)}), loop.mSaved);
+    EXPECT_EQ((std::vector<LONG>{kItemStarted, kItemDone, kItemStarted, kItemDone, kItemStarted, kItemDone,
+                                 kLoopEnded}),
+              recorder.mMessages);
+    EXPECT_EQ(0, loop.GetFailedCount());
+}
+
+TEST_F(ConversionLoopTest, ProgressTextCountsFilesInTheSingularForOne) {
+    Add("one.mp4");
+    ASSERT_TRUE(loop.Start());
+    EXPECT_STREQ("Converting 1 out of 1 file...", loop.GetText());
+    loop.Cancel();
+}
+
+TEST_F(ConversionLoopTest, AnEmptyListEndsAtOnceWithoutAReport) {
+    CModalDriver driver(CTestDialogScript::MessageBoxTitle().c_str(),
+                        [](HWND box) { CModalDriver::PressButton(box, IDOK); });
+    EXPECT_FALSE(loop.Start());
+    EXPECT_FALSE(driver.Ran());
+    EXPECT_EQ((std::vector<LONG>{kLoopEnded}), recorder.mMessages);
+    EXPECT_EQ(0.0, loop.GetProgress()) << "no time to convert";
+}
+
+TEST_F(ConversionLoopTest, FailedStalledAndAbortedItemsEndAsErrorsWithTheirReasonsAndAreReported) {
+    Add("good.mp4");
+    Add("bad.avi");
+    Add("aborted.mpg");
+    Add("stalled.mp4");
+    Add("empty.avi");
+    Add("last.mp4");
+    std::string shown;
+    CModalDriver driver(CTestDialogScript::MessageBoxTitle().c_str(), [&](HWND box) {
+        shown = CTestDialogScript::StaticTexts(box);
+        CModalDriver::PressButton(box, IDOK);
+    });
+    ASSERT_TRUE(loop.Start());
+    loop.Job()->End(); // good
+    // bad could not be created: the walk went straight on to aborted.
+    EXPECT_EQ(kStatusError, Status(1));
+    EXPECT_EQ(kStatusConverting, Status(2));
+    loop.Job()->End(CDirectShowAdministrator2::kAbortText);
+    loop.Job()->End("The conversion stalled: no progress for 60 seconds.");
+    loop.Job()->End(); // empty: the graph ended, but no movie was written
+    loop.Job()->End(); // last
+    ASSERT_TRUE(driver.Ran());
+
+    const EProcessStatus statuses[] = {kStatusConverted, kStatusError, kStatusError,
+                                       kStatusError,     kStatusError, kStatusConverted};
+    const char* reasons[] = {"",
+                             "Unable to connect to processing agencies.",
+                             CDirectShowAdministrator2::kAbortText,
+                             "The conversion stalled: no progress for 60 seconds.",
+                             "The output file was not written.",
+                             ""};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(statuses[i], Status(i)) << i;
+        EXPECT_EQ(std::string(reasons[i]),
+                  std::string(loop.GetErrorText(batch.GetConversionList().GetFile(i))))
+            << i;
+    }
+    EXPECT_EQ("The following files are not converted:\n"
+              "Z:\\clips\\bad.avi\n"
+              "Z:\\clips\\aborted.mpg\n"
+              "Z:\\clips\\stalled.mp4\n"
+              "Z:\\clips\\empty.avi\n"
+              "\nPlease make sure\n"
+              "1. The input files exist;\n"
+              "2. The output directory path is a valid complete path with drive letter; and\n"
+              "3. Your codec settings are valid.\n",
+              shown);
+    EXPECT_EQ(0, loop.GetFailedCount()) << "the report empties the list";
+    EXPECT_EQ(5, recorder.Count(kItemDone)) << "one end per job that ran, failed or not";
+    EXPECT_EQ(1, recorder.Count(kLoopEnded));
+}
+
+TEST_F(ConversionLoopTest, CancelDuringItemTwoOfFiveCancelsTheRest) {
+    for (const char* name : {"1.mp4", "2.mp4", "3.mp4", "4.mp4", "5.mp4"})
+        Add(name);
+    ASSERT_TRUE(loop.Start());
+    loop.Job()->End();
+    ASSERT_EQ(kStatusConverting, Status(1));
+    loop.Cancel();
+    EXPECT_EQ(kStatusConverted, Status(0));
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(kStatusCanceled, Status(i)) << i;
+    EXPECT_EQ(nullptr, loop.GetAdministrator()) << "Cancel deletes the job";
+    EXPECT_EQ(1, recorder.Count(kLoopEnded));
+    EXPECT_EQ(2u, loop.mSaved.size()) << "items 1 and 2 started";
+}
+
+TEST_F(ConversionLoopTest, SkipCancelsOnlyTheCurrentItem) {
+    Add("1.mp4");
+    Add("2.mp4");
+    ASSERT_TRUE(loop.Start());
+    loop.Skip();
+    EXPECT_EQ(kStatusCanceled, Status(0));
+    EXPECT_EQ(kStatusConverting, Status(1));
+    loop.Job()->End();
+    EXPECT_EQ(kStatusConverted, Status(1));
+    EXPECT_EQ(1, recorder.Count(kItemDone)) << "no end for the skipped item";
+}
+
+TEST_F(ConversionLoopTest, ProgressIsTheDoneTimePlusTheCurrentItemsShareOfTheTotal) {
+    Add("short.mp4", 10);
+    Add("long.mp4", 30);
+    ASSERT_TRUE(loop.Start());
+    EXPECT_DOUBLE_EQ(40, loop.CalculateTotalTime());
+    loop.Job()->mProgress = 0.5;
+    EXPECT_DOUBLE_EQ(5.0 / 40, loop.GetProgress());
+    loop.Job()->End();
+    loop.Job()->mProgress = 0.5;
+    EXPECT_DOUBLE_EQ(25.0 / 40, loop.GetProgress());
+    EXPECT_EQ(static_cast<CProgressAction*>(loop.Job()), loop.GetChildAction());
+}
+
+// Files already on the stick (from an earlier run, another program, or a
+// counter that a new or lost document started again) are never replaced.
+TEST_F(ConversionLoopTest, AnItemWhoseNumberIsTakenMovesOnToTheNextFreeNumber) {
+    const struct {
+        const char* what;
+        unsigned short sequence; // the counter when the items are named
+        int items;
+        std::vector<int> present; // movies (positive) and thumbnails (negative) on the stick
+        std::vector<int> written;
+        unsigned short next; // the counter afterwards
+    } cases[] = {
+        {"nothing there", 10000, 2, {}, {10000, 10001}, 10002},
+        {"a new document over an earlier run", 10000, 2, {10000, 10001}, {10002, 10003}, 10004},
+        {"a thumbnail alone takes its number", 10000, 1, {-10000}, {10001}, 10002},
+        {"a later item's number is left to it", 10000, 2, {10000}, {10002, 10001}, 10003},
+        {"files from elsewhere in between", 10000, 2, {10000, 10002, 10003}, {10004, 10001}, 10005},
+        {"the counter wraps after 65535", 65535, 2, {65535, 10000}, {10001, 10002}, 10003},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string folder = NewFolder();
+        CConversionBatch stick;
+        stick.GetFilePath().SetFilePath(folder.c_str());
+        CPspConversion::sSequence = c.sequence;
+        for (int i = 0; i < c.items; ++i)
+            Add(stick, ("clip" + std::to_string(i) + ".mp4").c_str());
+        std::vector<std::string> present;
+        for (int n : c.present) {
+            present.push_back(n > 0 ? Movie(folder, n) : Thumbnail(folder, -n));
+            Write(present.back(), "from elsewhere");
+        }
+        CScriptedLoop run;
+        run.SetBatch(&stick);
+        ASSERT_TRUE(run.Start());
+        for (int i = 0; i < c.items; ++i)
+            run.Job()->End();
+        std::vector<std::string> expected;
+        for (size_t i = 0; i < c.written.size(); ++i) {
+            expected.push_back(Movie(folder, c.written[i]));
+            EXPECT_EQ("M4V" + std::to_string(c.written[i]) + ".MP4",
+                      std::string(stick.GetConversionList()
+                                      .GetFile(static_cast<int>(i))
+                                      ->GetInput()
+                                      .GetOutputFile()
+                                      .GetFilePath()))
+                << "the item's output name follows";
+        }
+        EXPECT_EQ(expected, run.mSaved);
+        EXPECT_EQ(c.next, CPspConversion::sSequence) << "the counter follows";
+        for (const std::string& path : present) {
+            CHandle data;
+            ASSERT_TRUE(UFileUtils::ReadFile(path.c_str(), data)) << path;
+            EXPECT_EQ(std::string("from elsewhere"),
+                      std::string(reinterpret_cast<const char*>(data.GetBuffer()), data.GetSize()))
+                << path << " untouched";
+        }
+    }
+}
+
+TEST_F(ConversionLoopTest, OutputsGoToTheFolderOrBesideTheInputWithTheFoldersReplaceRule) {
+    const struct {
+        bool handheld;
+        bool sameDirectory;
+        EFileReplace replace;
+        const char* path;
+        EFileReplace used;
+    } cases[] = {
+        {false, false, kFileReplaceAsk, "Z:\\out\\M4V10000.MP4", kFileReplaceAsk},
+        {false, true, kFileReplaceRename, "Z:\\clips\\M4V10000.MP4", kFileReplaceRename},
+        {true, true, kFileReplaceAsk, "Z:\\out\\MP_ROOT\\100MNV01\\M4V10000.MP4", kFileReplaceOverwrite},
+    };
+    for (const auto& c : cases) {
+        CPspConversion::sSequence = CPspConversion::kFirstSequence;
+        CConversionBatch out;
+        out.GetFilePath().SetFilePath("Z:\\out");
+        out.GetFilePath().SetSameDirectory(c.sameDirectory);
+        out.GetFilePath().SetFileReplace(c.replace);
+        Add(out, "clip.mp4");
+        CScriptedPlainLoop plain;
+        CScriptedLoop handheld;
+        CConversionLoop& loop = c.handheld ? static_cast<CConversionLoop&>(handheld) : plain;
+        loop.SetBatch(&out);
+        // The first item is prepared when the walk reaches it.
+        ASSERT_TRUE(loop.NextItem());
+        EXPECT_EQ(std::string(c.path), std::string(loop.GetSaveFile().GetFilePath()));
+        EXPECT_EQ(c.used, loop.GetSaveFile().GetFileReplace());
+        EXPECT_EQ(kStatusConverting, out.GetConversionList().GetFile(0)->GetInput().GetStatus());
+    }
+}
+
+TEST(PspMovieNumberTest, NamesAndTheNumberRing) {
+    const struct {
+        const char* name;
+        int number;
+    } names[] = {
+        {"M4V10000.MP4", 10000}, {"m4v12345.mp4", 12345}, {"M4V65535.MP4", 65535}, {"M4V09999.MP4", -1},
+        {"M4V1000.MP4", -1},     {"M4V10000.THM", -1},    {"movie.mp4", -1},       {"", -1}};
+    for (const auto& n : names)
+        EXPECT_EQ(n.number, CPspConversionLoop::ParseMovieNumber(n.name)) << n.name;
+    EXPECT_EQ(10001, CPspConversionLoop::NextMovieNumber(10000));
+    EXPECT_EQ(10000, CPspConversionLoop::NextMovieNumber(65535));
+    EXPECT_EQ(10000, CPspConversionLoop::NextMovieNumber(0));
+}

@@ -1,0 +1,338 @@
+// The handheld's whole-list conversion in a real window over real graphs: three
+// clips of common kinds become movies with thumbnails on the stick, while a
+// truncated clip and a graph made to stall end as errors with their reasons;
+// a second run leaves the first run's movies as they were.
+#include "basicutils/framework/UGuidUtils.h"
+#include "devicefilters/tests/MediaProbe.h"
+#include "encodingui/CMediaConversionAdministrator2.h"
+#include "encodingui/CPspConversionLoop.h"
+#include "encodingui/CPspFormatDecision.h"
+#include "encodingui/tests/UTestCodecSystem.h"
+#include "encodingui/tests/UTestDialogScript.h"
+#include "encodingui/tests/UTestMediaFiles.h"
+#include "graphengine/CDirectShowAdministrator2.h"
+#include "graphengine/CDirectShowWindow.h"
+#include "graphengine/CGraphMonitor.h"
+#include "graphengine/UEngineRegistries.h"
+#include "graphengine/tests/ChainTestKit.h"
+#include "graphengine/tests/RedirectedAppData.h"
+#include "mediadata/CConversionBatch.h"
+#include "mediadata/CPspConversion.h"
+#include "mfcutils/dialogs/tests/ModalDriver.h"
+#include "platform/gtest/WineGTest.h"
+#include "windowsutils/UFileUtils.h"
+
+#include <mmsystem.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum : LONG { kLoopEnded = 439923 };
+
+// The stall monitor's clock: the test moves it on while a graph is held.
+DWORD gClockOffset = 0;
+DWORD WINAPI TestClock() { return timeGetTime() + gClockOffset; }
+
+struct SClip {
+    const char* name;
+    const char* arguments;
+    double seconds;
+    STestVideo video;
+    STestAudio audio;
+    // The source and splitter the file check records, or null for the
+    // file-type registry's choice.
+    const char* source;
+    const char* splitter;
+};
+
+// The platform's AVI splitter leaves MPEG-4 video as a stream pin: the file
+// check records the platform's file source with its decoding splitter.
+const char* const kFileSource = "E436EBB5-524F-11CE-9F53-0020AF0BA770";
+const char* const kDecodingSplitter = "F9D8D64E-A144-47DC-8EE0-F53498372C29";
+
+const char* const kPicture =
+    "-f lavfi -i testsrc2=size=%s:rate=%s -f lavfi -i sine=frequency=440:sample_rate=%s ";
+
+const SClip kClips[] = {
+    // High-detail footage: a picture under moving noise.
+    {"wide.mp4",
+     "640x360|25|44100|-ac 2 -vf noise=alls=24:allf=t -c:v libx264 -pix_fmt yuv420p -c:a aac",
+     20,
+     {640, 360, 25, 16.0 / 9.0},
+     {44100, 2, 16},
+     nullptr,
+     nullptr},
+    {"tv.avi",
+     "320x240|25|44100|-ac 2 -c:v mpeg4 -c:a libmp3lame",
+     20,
+     {320, 240, 25, 4.0 / 3.0},
+     {44100, 2, 16},
+     kFileSource,
+     kDecodingSplitter},
+    {"program.mpg",
+     "352x288|25|48000|-ac 2 -c:v mpeg2video -c:a mp2 -f vob",
+     20,
+     {352, 288, 25, 4.0 / 3.0},
+     {48000, 2, 16},
+     nullptr,
+     nullptr},
+};
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
+        parts.push_back(text.substr(start, at - start));
+    parts.push_back(text.substr(start));
+    return parts;
+}
+
+bool MakeClip(const SClip& clip, const std::string& path) {
+    std::vector<std::string> p = Split(clip.arguments, '|');
+    char inputs[256];
+    std::snprintf(inputs, sizeof inputs, kPicture, p[0].c_str(), p[1].c_str(), p[2].c_str());
+    return ChainTestKit::MakeClip(
+        std::string(inputs) + "-t " + std::to_string(int(clip.seconds)) + " " + p[3], path);
+}
+
+std::string Bytes(const std::string& path) {
+    CHandle data;
+    if (!UFileUtils::ReadFile(path.c_str(), data))
+        return std::string();
+    return std::string(reinterpret_cast<const char*>(data.GetBuffer()), data.GetSize());
+}
+
+// How alike the thumbnail is to the clip's frame at the time, scaled to its size.
+double FramePsnr(const std::string& thumbnail, const std::string& clip, double seconds) {
+    std::string log = MediaProbe::Run(
+        "ffmpeg -v info -nostdin -i " + MediaProbe::Quote(MediaProbe::UnixPath(thumbnail)) + " -ss " +
+        std::to_string(seconds) + " -i " + MediaProbe::Quote(MediaProbe::UnixPath(clip)) +
+        " -lavfi \"[1:v]scale=120:90[ref];[0:v][ref]psnr\" -frames:v 1 -f null - 2>&1");
+    size_t at = log.rfind("average:");
+    return at == std::string::npos ? 0 : std::atof(log.c_str() + at + 8);
+}
+
+double Number(std::map<std::string, std::string>& values, const char* key) {
+    return std::atof(values[key].c_str());
+}
+
+class CEndRecorder : public CListener {
+public:
+    bool ListenToMessage(LONG message, void* p, void* q) override {
+        if (message == kLoopEnded)
+            ++mEnds;
+        return CListener::ListenToMessage(message, p, q);
+    }
+    int mEnds = 0;
+};
+
+class PspBatchConversionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        // The file-type registry and decoder preferences as the program
+        // starts them, kept in folders of this test's own.
+        sFolders = new RedirectedAppData();
+        UEngineRegistries::StartUp();
+        UTestCodecSystem::Start();
+        sClipFolder = ChainTestKit::TempFolder() + "clips\\";
+        CreateDirectoryA(sClipFolder.c_str(), nullptr);
+        for (const SClip& clip : kClips)
+            sClipsMade &= MakeClip(clip, sClipFolder + clip.name);
+        // A download cut short: the index at the end of the file never came.
+        std::string whole = sClipFolder + "whole.mp4";
+        sClipsMade &= MakeClip(kClips[0], whole);
+        std::string bytes = Bytes(whole);
+        ChainTestKit::WriteFile(sClipFolder + "truncated.mp4", bytes.substr(0, bytes.size() / 2));
+    }
+
+    static void TearDownTestSuite() {
+        UEngineRegistries::ShutDown();
+        delete sFolders;
+    }
+
+    void SetUp() override {
+        ASSERT_TRUE(sClipsMade);
+        CPspConversion::sSequence = CPspConversion::kFirstSequence;
+        mStick = ChainTestKit::TempFolder() + "stick\\";
+        batch.GetFilePath().SetFilePath(mStick.c_str());
+        ASSERT_TRUE(mWindow.CreateEx(0, AfxRegisterWndClass(0), "Video", WS_POPUP | WS_VISIBLE, 0, 0, 320,
+                                     240, nullptr, nullptr));
+        mPreviousClock = CGraphMonitor::SetClock(TestClock);
+    }
+    void TearDown() override {
+        CGraphMonitor::SetClock(mPreviousClock);
+        mWindow.SetGraph(nullptr);
+        mWindow.DestroyWindow();
+    }
+
+    CMediaConversionData* Add(const char* name, const SClip& like) {
+        CMediaConversionData* item = new CMediaConversionData;
+        std::string path = sClipFolder + name;
+        UTestMediaFiles::Fill(item->GetInput(), path.c_str(), like.seconds, &like.video, &like.audio);
+        if (like.source) {
+            item->GetInput().SetFileSourceId(UGuidUtils::GuidFromString(like.source));
+            item->GetInput().SetSplitterId(UGuidUtils::GuidFromString(like.splitter), 0);
+        }
+        decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
+        batch.GetConversionList().AddFile(item);
+        return item;
+    }
+
+    // Runs the list as the conversion task would: the progress dialog's timer
+    // polls the loop's progress. The stalled item's graph is held paused while
+    // the stall monitor's clock runs on.
+    std::string Run(CMediaConversionData* stalled) {
+        CPspConversionLoop loop;
+        CEndRecorder ends;
+        loop.AddListener(&ends);
+        loop.SetBatch(&batch);
+        loop.SetVideoWindow(&mWindow);
+        std::string report;
+        CModalDriver driver(CTestDialogScript::MessageBoxTitle().c_str(), [&](HWND box) {
+            report = CTestDialogScript::StaticTexts(box);
+            CModalDriver::PressButton(box, IDOK);
+        });
+        bool started = loop.Start();
+        DWORD begin = GetTickCount();
+        while (started && ends.mEnds == 0 && GetTickCount() - begin < 240000) {
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessageA(&msg);
+            }
+            if (ends.mEnds)
+                break;
+            loop.GetProgress();
+            CDirectShowAdministrator2* job = loop.GetAdministrator();
+            if (stalled && loop.GetCurrentFile() == stalled && job && job->IsPlaying())
+                job->Pause();
+            if (stalled && loop.GetCurrentFile() == stalled && job && job->IsPaused())
+                gClockOffset += 61000;
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
+        }
+        EXPECT_EQ(1, ends.mEnds) << "the loop ended";
+        for (int i = 0; i < batch.GetConversionList().GetFileCount(); ++i) {
+            CMediaConversionData* item = batch.GetConversionList().GetFile(i);
+            mReasons[item] = std::string(loop.GetErrorText(item));
+        }
+        loop.Reset();
+        return report;
+    }
+
+    std::string Movie(CMediaConversionData* item) {
+        return mStick + "MP_ROOT\\100MNV01\\" + std::string(item->GetInput().GetOutputFile().GetFilePath());
+    }
+
+    static RedirectedAppData* sFolders;
+    static std::string sClipFolder;
+    static bool sClipsMade;
+    std::string mStick;
+    CGraphMonitor::TClock mPreviousClock = nullptr;
+    CDirectShowWindow mWindow;
+    CConversionBatch batch;
+    CPspFormatDecision decision;
+    std::map<CMediaConversionData*, std::string> mReasons;
+};
+
+RedirectedAppData* PspBatchConversionTest::sFolders = nullptr;
+std::string PspBatchConversionTest::sClipFolder;
+bool PspBatchConversionTest::sClipsMade = true;
+
+} // namespace
+
+TEST_F(PspBatchConversionTest, TheListBecomesHandheldMoviesAndFailuresEndAsErrorsWithTheirReasons) {
+    std::vector<CMediaConversionData*> good;
+    good.push_back(Add(kClips[0].name, kClips[0]));
+    CMediaConversionData* truncated = Add("truncated.mp4", kClips[0]);
+    good.push_back(Add(kClips[1].name, kClips[1]));
+    CMediaConversionData* stalled = Add(kClips[1].name, kClips[1]);
+    good.push_back(Add(kClips[2].name, kClips[2]));
+    // A part of a file: seek to its start, stop at its end.
+    CMediaConversionData* part = Add(kClips[1].name, kClips[1]);
+    CSliceDuration2* slice = part->GetInput().GetSlice();
+    slice->SetEnd(9);
+    slice->SetStart(4);
+
+    std::string report = Run(stalled);
+
+    EXPECT_EQ(kStatusConverted, part->GetInput().GetStatus()) << mReasons[part];
+    auto partFormat = MediaProbe::Probe(Movie(part), "", "format=duration");
+    EXPECT_NEAR(5.0, Number(partFormat, "duration"), 0.2) << "the part from 4 s to 9 s";
+    // The file's thumbnail time (5 s) lies past the part's end: the part's own is taken.
+    EXPECT_TRUE(ChainTestKit::FileExists(UFileUtils::ReplaceExtension(Movie(part).c_str(), "THM")));
+
+    EXPECT_EQ(kStatusError, truncated->GetInput().GetStatus());
+    EXPECT_FALSE(mReasons[truncated].empty());
+    EXPECT_EQ(kStatusError, stalled->GetInput().GetStatus());
+    EXPECT_EQ("The conversion stalled: no progress for 60 seconds.", mReasons[stalled]);
+    EXPECT_NE(std::string::npos, report.find("truncated.mp4\n")) << report;
+    EXPECT_NE(std::string::npos, report.find("The following files are not converted:")) << report;
+
+    const char* names[] = {"M4V10000.MP4", "M4V10002.MP4", "M4V10004.MP4"};
+    for (size_t i = 0; i < good.size(); ++i) {
+        CMediaConversionData* item = good[i];
+        const SClip& clip = kClips[i];
+        SCOPED_TRACE(clip.name);
+        EXPECT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
+        EXPECT_EQ(std::string(names[i]), std::string(item->GetInput().GetOutputFile().GetFilePath()));
+        std::string movie = Movie(item);
+        ASSERT_TRUE(ChainTestKit::FileExists(movie)) << movie;
+
+        auto format = MediaProbe::Probe(movie, "", "format=duration,nb_streams:format_tags=major_brand");
+        EXPECT_EQ("MSNV", format["TAG:major_brand"]);
+        EXPECT_EQ("2", format["nb_streams"]);
+        EXPECT_NEAR(clip.seconds, Number(format, "duration"), 0.2);
+        auto video =
+            MediaProbe::Probe(movie, "v", "stream=codec_name,width,height,r_frame_rate,start_time,bit_rate");
+        EXPECT_EQ("mpeg4", video["codec_name"]);
+        EXPECT_EQ("320", video["width"]);
+        EXPECT_EQ("240", video["height"]);
+        EXPECT_EQ("30000/1001", video["r_frame_rate"]);
+        auto audio = MediaProbe::Probe(movie, "a", "stream=codec_name,sample_rate,channels,start_time");
+        EXPECT_EQ("aac", audio["codec_name"]);
+        EXPECT_EQ("24000", audio["sample_rate"]);
+        EXPECT_EQ("2", audio["channels"]);
+        EXPECT_NEAR(Number(video, "start_time"), Number(audio, "start_time"), 1001.0 / 30000) << "in sync";
+        double wanted = item->GetMediaOutput().GetVideoOutput().GetBitrate();
+        EXPECT_NEAR(wanted, Number(video, "bit_rate"), wanted * 0.15) << "the decision's video bit rate";
+
+        std::string thumbnail = UFileUtils::ReplaceExtension(movie.c_str(), "THM");
+        auto picture = MediaProbe::Probe(thumbnail, "v", "stream=codec_name,width,height");
+        EXPECT_EQ("mjpeg", picture["codec_name"]) << thumbnail;
+        EXPECT_EQ("120", picture["width"]);
+        EXPECT_EQ("90", picture["height"]);
+        if (i == 1) {
+            // The 4:3 clip fills the frame: its thumbnail is the frame a
+            // quarter of the way in (5 s of 20), not one before or after.
+            double at = CMediaConversionAdministrator2::PspCaptureTime(clip.seconds);
+            double psnr = FramePsnr(thumbnail, sClipFolder + clip.name, at);
+            EXPECT_GT(psnr, FramePsnr(thumbnail, sClipFolder + clip.name, at - 1.0));
+            EXPECT_GT(psnr, FramePsnr(thumbnail, sClipFolder + clip.name, at + 1.0));
+        }
+    }
+
+    // Again into the same folder: nothing of the first run is replaced.
+    std::map<std::string, std::string> first;
+    for (CMediaConversionData* item : good) {
+        first[Movie(item)] = Bytes(Movie(item));
+        std::string thumbnail = UFileUtils::ReplaceExtension(Movie(item).c_str(), "THM");
+        first[thumbnail] = Bytes(thumbnail);
+    }
+    batch.GetConversionList().RemoveFile(truncated);
+    batch.GetConversionList().RemoveFile(stalled);
+    delete truncated;
+    delete stalled;
+    Run(nullptr);
+    for (auto& file : first)
+        EXPECT_TRUE(file.second == Bytes(file.first)) << file.first << " kept as it was";
+    for (size_t i = 0; i < good.size(); ++i) {
+        EXPECT_EQ(kStatusConverted, good[i]->GetInput().GetStatus()) << mReasons[good[i]];
+        EXPECT_EQ(0u, first.count(Movie(good[i]))) << Movie(good[i]) << " is a new movie";
+        EXPECT_TRUE(ChainTestKit::FileExists(Movie(good[i])));
+    }
+}

@@ -1,0 +1,273 @@
+// Converts a clip (by default a 60 s 1280x720 H.264/AAC clip made here, or the
+// one named on the command line) through the handheld's conversion loop and
+// administrator, and in the same run with the fastest ffmpeg command of the
+// same algorithm; prints each side's wall time, CPU time, peak memory, output
+// bit rate and PSNR against one common reference, and the ratios. Then the
+// peak memory of a 10-minute conversion next to a 1-minute one.
+//
+// Each loop conversion runs in a child process of this program ("--convert
+// CLIP FOLDER"), so its peak memory is its own.
+#include "devicefilters/tests/MediaProbe.h"
+#include "devicefilters/tests/PspConversionGraph.h"
+#include "encodingui/CPspConversionLoop.h"
+#include "encodingui/CPspFormatDecision.h"
+#include "encodingui/tests/UTestCodecSystem.h"
+#include "encodingui/tests/UTestMediaFiles.h"
+#include "graphengine/CDirectShowWindow.h"
+#include "graphengine/UEngineRegistries.h"
+#include "mediadata/CConversionBatch.h"
+#include "mediadata/CPspConversion.h"
+
+#include <objbase.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include <sys/times.h>
+#include <unistd.h>
+
+using MediaProbe::Quote;
+using MediaProbe::UnixPath;
+
+namespace {
+
+enum : LONG { kLoopEnded = 439923 };
+
+double Seconds() {
+    LARGE_INTEGER counter, frequency;
+    QueryPerformanceCounter(&counter);
+    QueryPerformanceFrequency(&frequency);
+    return double(counter.QuadPart) / double(frequency.QuadPart);
+}
+
+// User plus system time of this process, or of its waited-for children.
+double CpuSeconds(bool children) {
+    struct tms t;
+    if (times(&t) == clock_t(-1))
+        return 0;
+    const double tick = double(sysconf(_SC_CLK_TCK));
+    return double(children ? t.tms_cutime + t.tms_cstime : t.tms_utime + t.tms_stime) / tick;
+}
+
+// The peak resident memory of this process in MB.
+double PeakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::atof(line.c_str() + 6) / 1024.0;
+    return 0;
+}
+
+std::string ClipArgument(const char* argument) {
+    if (argument[0] != '/')
+        return argument;
+    WCHAR* dos = wine_get_dos_file_name(argument);
+    if (!dos)
+        return std::string();
+    char path[MAX_PATH * 2];
+    WideCharToMultiByte(CP_ACP, 0, dos, -1, path, sizeof(path), nullptr, nullptr);
+    HeapFree(GetProcessHeap(), 0, dos);
+    return path;
+}
+
+class CEndRecorder : public CListener {
+public:
+    bool ListenToMessage(LONG message, void* p, void* q) override {
+        if (message == kLoopEnded)
+            mEnded = true;
+        return CListener::ListenToMessage(message, p, q);
+    }
+    bool mEnded = false;
+};
+
+// The child: one item through the loop into FOLDER, as the product runs it;
+// prints "wall cpu peak movie".
+int Convert(const std::string& clip, const std::string& folder) {
+    UEngineRegistries::StartUp();
+    UTestCodecSystem::Start();
+    auto video = MediaProbe::Probe(clip, "v:0", "stream=width,height,r_frame_rate");
+    auto audio = MediaProbe::Probe(clip, "a:0", "stream=sample_rate,channels");
+    auto format = MediaProbe::Probe(clip, "", "format=duration");
+    int num = 25, den = 1;
+    std::sscanf(video["r_frame_rate"].c_str(), "%d/%d", &num, &den);
+    STestVideo picture = {static_cast<unsigned short>(std::atoi(video["width"].c_str())),
+                          static_cast<unsigned short>(std::atoi(video["height"].c_str())), double(num) / den,
+                          0};
+    picture.aspect = double(picture.width) / picture.height;
+    STestAudio sound = {static_cast<ULONG>(std::atoi(audio["sample_rate"].c_str())),
+                        static_cast<unsigned short>(std::atoi(audio["channels"].c_str())), 16};
+
+    CConversionBatch batch;
+    batch.GetFilePath().SetFilePath(folder.c_str());
+    CMediaConversionData* item = new CMediaConversionData;
+    UTestMediaFiles::Fill(item->GetInput(), clip.c_str(), std::atof(format["duration"].c_str()), &picture,
+                          &sound);
+    CPspFormatDecision decision;
+    decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
+    batch.GetConversionList().AddFile(item);
+
+    CDirectShowWindow window;
+    window.CreateEx(0, AfxRegisterWndClass(0), "Video", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr);
+    CPspConversionLoop loop;
+    CEndRecorder ends;
+    loop.AddListener(&ends);
+    loop.SetBatch(&batch);
+    loop.SetVideoWindow(&window);
+    double cpu = CpuSeconds(false);
+    double start = Seconds();
+    bool started = loop.Start();
+    DWORD tick = GetTickCount();
+    while (started && !ends.mEnded) {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        // The progress dialog's once-a-second poll.
+        if (GetTickCount() - tick >= 1000) {
+            loop.GetProgress();
+            tick = GetTickCount();
+        }
+        if (!ends.mEnded)
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+    double wall = Seconds() - start;
+    cpu = CpuSeconds(false) - cpu;
+    std::string movie =
+        folder + "MP_ROOT\\100MNV01\\" + std::string(item->GetInput().GetOutputFile().GetFilePath());
+    bool converted = item->GetInput().GetStatus() == kStatusConverted;
+    if (!converted)
+        std::printf("failed: %s\n", static_cast<const char*>(loop.GetErrorText(item)));
+    loop.Reset();
+    window.DestroyWindow();
+    std::printf("%.3f %.3f %.1f %s\n", wall, cpu, PeakMegabytes(), movie.c_str());
+    return converted ? 0 : 1;
+}
+
+struct SSide {
+    double wall = 0, cpu = 0, peak = 0;
+    std::string movie;
+};
+
+// Runs this program as the child on the clip, through the Wine loader that
+// runs this one; false when it failed.
+bool RunChild(const std::string& clip, const std::string& folder, SSide& side) {
+    char self[MAX_PATH];
+    GetModuleFileNameA(nullptr, self, MAX_PATH);
+    const char* loader = std::getenv("WINELOADER");
+    std::string command = std::string(loader ? loader : "wine64") + " " +
+                          Quote(UnixPath(std::string(self) + ".so")) + " --convert " + Quote(clip) + " " +
+                          Quote(folder) + " 2>/dev/null";
+    int status = -1;
+    std::string text = MediaProbe::Run(command, &status);
+    char movie[MAX_PATH * 2] = "";
+    size_t last = text.find_last_of('\n', text.size() > 1 ? text.size() - 2 : 0);
+    std::string line = last == std::string::npos ? text : text.substr(last + 1);
+    if (status != 0 ||
+        std::sscanf(line.c_str(), "%lf %lf %lf %[^\n]", &side.wall, &side.cpu, &side.peak, movie) != 4) {
+        std::printf("the loop's conversion failed: %s\n", text.c_str());
+        return false;
+    }
+    side.movie = movie;
+    return true;
+}
+
+// The clip framed in 320x240 at 30000/1001 with a bicubic scaler, made the
+// same way for both sides: the loop pan-and-scans a picture wider than the
+// handheld's 4:3 (its scaling rule), the ffmpeg command letterboxes it.
+const char* const kPanAndScan = "crop=ih*4/3:ih,scale=320:240:flags=bicubic";
+const char* const kLetterbox = "scale=320:180:flags=bicubic,pad=320:240:0:30";
+
+double Psnr(const std::string& movie, const std::string& clip, const char* framing) {
+    std::string log = MediaProbe::Run("ffmpeg -v info -nostdin -i " + Quote(UnixPath(movie)) + " -i " +
+                                      Quote(UnixPath(clip)) + " -lavfi \"[1:v]" + framing +
+                                      ",fps=30000/1001[ref];[0:v][ref]psnr\" -f null - 2>&1");
+    size_t at = log.rfind("average:");
+    return at == std::string::npos ? 0 : std::atof(log.c_str() + at + 8);
+}
+
+std::string VideoBitrate(const std::string& movie) {
+    return MediaProbe::Probe(movie, "v:0", "stream=bit_rate")["bit_rate"];
+}
+
+bool MakeClip(const std::string& clip, int seconds, const char* size) {
+    int status = -1;
+    MediaProbe::Run(
+        "ffmpeg -y -v error -f lavfi -i testsrc2=size=" + std::string(size) +
+            ":rate=30:duration=" + std::to_string(seconds) +
+            " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
+            " -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -ac 2 " + Quote(UnixPath(clip)) +
+            " 2>&1",
+        &status);
+    return status == 0 && MediaProbe::FileExists(clip);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    CoInitialize(nullptr);
+    if (!CPspConversionGraph::RegisterModules()) {
+        std::printf("the filter modules could not be registered\n");
+        return 1;
+    }
+    if (argc == 4 && std::string(argv[1]) == "--convert")
+        return Convert(argv[2], argv[3]);
+
+    const std::string temp = MediaProbe::TempFolder();
+    const bool own = argc < 2;
+    const std::string clip = own ? temp + "qv loop benchmark 720p.mp4" : ClipArgument(argv[1]);
+    if ((own && !MakeClip(clip, 60, "1280x720")) || !MediaProbe::FileExists(clip)) {
+        std::printf("the clip %s could not be %s\n", clip.c_str(), own ? "made" : "found");
+        return 1;
+    }
+
+    SSide loop;
+    if (!RunChild(clip, temp + "qv loop benchmark\\", loop))
+        return 1;
+
+    SSide ffmpeg;
+    ffmpeg.movie = temp + "qv loop benchmark ffmpeg.MP4";
+    int status = -1;
+    std::string measured = MediaProbe::Run(
+        "python3 -c 'import resource,subprocess,sys,time; t=time.time(); "
+        "r=subprocess.run(sys.argv[1:]).returncode; w=time.time()-t; "
+        "u=resource.getrusage(resource.RUSAGE_CHILDREN); "
+        "print(r, w, u.ru_utime+u.ru_stime, u.ru_maxrss/1024.0)' "
+        "ffmpeg -y -v error -threads 4 -i " +
+            Quote(UnixPath(clip)) +
+            " -vf scale=320:180:flags=neighbor,pad=320:240:0:30 -c:v mpeg4 -b:v 1000k -r 30000/1001 "
+            "-c:a aac -b:a 96k -ar 24000 -threads 1 -f psp " +
+            Quote(UnixPath(ffmpeg.movie)),
+        &status);
+    int code = 1;
+    if (std::sscanf(measured.c_str(), "%d %lf %lf %lf", &code, &ffmpeg.wall, &ffmpeg.cpu, &ffmpeg.peak) !=
+            4 ||
+        code != 0) {
+        std::printf("ffmpeg failed: %s\n", measured.c_str());
+        return 1;
+    }
+
+    std::printf("             wall (s)  CPU (s)  peak (MB)  video bit/s  PSNR (dB)\n");
+    std::printf("loop:        %8.2f %8.2f %10.1f %12s %10.2f (pan and scan)\n", loop.wall, loop.cpu,
+                loop.peak, VideoBitrate(loop.movie).c_str(), Psnr(loop.movie, clip, kPanAndScan));
+    std::printf("ffmpeg:      %8.2f %8.2f %10.1f %12s %10.2f (letterbox)\n", ffmpeg.wall, ffmpeg.cpu,
+                ffmpeg.peak, VideoBitrate(ffmpeg.movie).c_str(), Psnr(ffmpeg.movie, clip, kLetterbox));
+    std::printf("ratio:       %8.2f %8.2f %10.2f\n", loop.wall / ffmpeg.wall, loop.cpu / ffmpeg.cpu,
+                loop.peak / ffmpeg.peak);
+
+    // Memory against length: the same picture for 1 and 10 minutes.
+    const std::string shortClip = temp + "qv loop benchmark 1 min.mp4";
+    const std::string longClip = temp + "qv loop benchmark 10 min.mp4";
+    SSide one, ten;
+    if (MakeClip(shortClip, 60, "640x360") && MakeClip(longClip, 600, "640x360") &&
+        RunChild(shortClip, temp + "qv loop benchmark 1\\", one) &&
+        RunChild(longClip, temp + "qv loop benchmark 10\\", ten))
+        std::printf("peak memory: 1 min %.1f MB (%.1f s), 10 min %.1f MB (%.1f s)\n", one.peak, one.wall,
+                    ten.peak, ten.wall);
+    CoUninitialize();
+    return 0;
+}
