@@ -2,6 +2,7 @@
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
+#include "encodingui/UQuickTimeSettings.h"
 #include "graphengine/CFormatTypes.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mfcutils/app/StWindowUpdate.h"
@@ -366,6 +367,11 @@ void CVideoOutputTypeController::EnterLoop() {
     if (output && UControlUtils::HasWindow(mLoopCheck) &&
         !output->SetLoop(UWindowsUtils::GetCheck(mLoopCheck)))
         ReflectLoop();
+}
+
+void CVideoOutputTypeController::RunConfigurationDialog() {
+    if (CPersistObject* output = GetObjectA())
+        UQuickTimeSettings::ConfigureQuickTimeExport(output);
 }
 
 void CVideoOutputTypeController::Refresh() {

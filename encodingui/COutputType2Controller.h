@@ -118,9 +118,9 @@ public:
     void EnterWantsAudio();
     void ReflectLoop();
     void EnterLoop();
-    // The QuickTime export settings are not part of this engine: nothing
-    // to configure.
-    void RunConfigurationDialog() {}
+    // The movie exporter's settings dialog on the preset that fits the
+    // output; nothing without an object or without the movie services.
+    void RunConfigurationDialog();
 
 protected:
     void EnableWebImagePanels(ESplitterType type);

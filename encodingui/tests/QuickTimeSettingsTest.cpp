@@ -1,5 +1,6 @@
 // The movie services' settings dialogs and the engine's memory of their
 // results, with the engine's switch on and off.
+#include "encodingui/COutputType2Controller.h"
 #include "encodingui/CVideoOutput2Controller.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "encodingui/tests/UTestQuickTime.h"
@@ -203,6 +204,34 @@ TEST_F(QuickTimeSettingsTest, WithTheSwitchOffNothingActs) {
     EXPECT_EQ(-1, CTestQuickTime::PresetCount(kExportTest));
     EXPECT_EQ(1, CTestQuickTime::RememberedCount());
     video.SetObject(nullptr, false);
+}
+
+TEST_F(QuickTimeSettingsTest, TheVideoTypeControllersConfigureTheExportOfTheirOutput) {
+    CVideoOutputTypeController video;
+    CDynamicOutputTypeController dynamic;
+    COutputType2Controller* const controllers[] = {&video, &dynamic};
+    for (bool on : {false, true}) {
+        for (COutputType2Controller* controller : controllers) {
+            SCOPED_TRACE(on ? "switch on" : "switch off");
+            CTestQuickTime quickTime(on);
+            SetUpOutput(kExportTest, mp4v);
+            auto run = [&] {
+                if (controller == &video)
+                    video.RunConfigurationDialog();
+                else
+                    dynamic.RunConfigurationDialog();
+            };
+            run();
+            EXPECT_EQ(-1, CTestQuickTime::PresetCount(kExportTest)) << "no output, no dialog";
+            ASSERT_TRUE(controller->SetObject(&output, false));
+            run();
+            EXPECT_EQ(on ? 1 : -1, CTestQuickTime::PresetCount(kExportTest));
+            if (on) {
+                EXPECT_TRUE(CTestQuickTime::PresetMatches(kExportTest, 0, KeysOf(0, 128000)));
+            }
+            controller->SetObject(nullptr, false);
+        }
+    }
 }
 
 } // namespace
