@@ -36,11 +36,13 @@ void CDirectoryPath::Clear() {
     mEntries.RemoveAll();
 }
 
-void CDirectoryPath::Populate(const char *extension) { List(GetFilePath() + "*." + extension); }
+void CDirectoryPath::Populate(const char *extension) { List(GetFilePath() + "*." + extension, 0); }
 
-void CDirectoryPath::Populate() { List(GetFilePath() + "*.*"); }
+void CDirectoryPath::Populate() { PopulateAt(0); }
 
-void CDirectoryPath::List(const CString &pattern) {
+void CDirectoryPath::PopulateAt(int depth) { List(GetFilePath() + "*.*", depth); }
+
+void CDirectoryPath::List(const CString &pattern, int depth) {
     WIN32_FIND_DATAA data;
     HANDLE find = FindFirstFileA(pattern, &data);
     if (find == INVALID_HANDLE_VALUE)
@@ -50,8 +52,10 @@ void CDirectoryPath::List(const CString &pattern) {
             continue;
         CString path = GetFilePath() + data.cFileName;
         if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || depth >= kMaxDepth)
+                continue;
             CDirectoryPath *folder = new CDirectoryPath(path + "\\");
-            folder->Populate();
+            folder->PopulateAt(depth + 1);
             mEntries.Add(folder);
         } else {
             mEntries.Add(new CFilePath(path));

@@ -32,9 +32,13 @@ public:
 };
 
 // A folder (its path ends in a backslash) with what a listing found in it:
-// files and, listed whole, the folders below.
+// files and, listed whole, the folders below. Links and junctions to
+// folders are not followed (they could lead back up the tree) and the
+// listing stops kMaxDepth folders down.
 class CDirectoryPath : public CPath {
 public:
+    enum : int { kMaxDepth = 16 };
+
     CDirectoryPath() {}
     explicit CDirectoryPath(const char *path) : CPath(path) {}
     // A copy has the path only; its list starts empty.
@@ -55,7 +59,8 @@ public:
     void LetLoose(CPath *path) { mEntries.Remove(path); }
 
 private:
-    void List(const CString &pattern);
+    void List(const CString &pattern, int depth);
+    void PopulateAt(int depth);
     void Clear();
 
     CPointerList mEntries;

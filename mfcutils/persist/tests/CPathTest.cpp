@@ -53,6 +53,43 @@ TEST_F(PathTest, AFolderListsEverythingBelowIt) {
     EXPECT_EQ(expected, Listing(folder, Base()));
 }
 
+// A Unix path of a Windows one, for the shell.
+std::string UnixPath(const std::string &windowsPath) {
+    WCHAR wide[MAX_PATH];
+    MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH);
+    char *path = wine_get_unix_file_name(wide);
+    std::string result = path ? path : "";
+    HeapFree(GetProcessHeap(), 0, path);
+    return result;
+}
+
+TEST_F(PathTest, LinksToFoldersAreNotFollowedAndTheDepthIsBounded) {
+    // A link back up the tree would list it again and again.
+    std::string link = "'" + UnixPath(mFolder.Path("sub\\up")) + "'";
+    ASSERT_EQ(0, system(("ln -s '" + UnixPath(mFolder.Path()) + "' " + link).c_str()));
+    std::string nested = Base() + "n";
+    for (int i = 0; i < CDirectoryPath::kMaxDepth + 4; ++i, nested += "\\n")
+        CreateDirectoryA(nested.c_str(), nullptr);
+    WriteBytes(nested + "\\far.txt", "x");
+
+    CDirectoryPath folder(Base().c_str());
+    folder.Populate();
+    std::vector<std::string> listed = Listing(folder, Base());
+    std::vector<std::string> expected = {"a.txt", "b.xml",      "folder.xml\\", "folder.xml\\e.txt",
+                                         "sub\\", "sub\\c.txt", "sub\\deep\\",  "sub\\deep\\d.xml"};
+    std::string deepest;
+    for (const std::string &path : listed)
+        if (path[0] == 'n')
+            deepest = std::max(deepest, path);
+    listed.erase(std::remove_if(listed.begin(), listed.end(), [](const std::string &p) { return p[0] == 'n'; }),
+                 listed.end());
+    EXPECT_EQ(expected, listed);
+    // kMaxDepth levels of folders below the top one, "n\\" each.
+    EXPECT_EQ(static_cast<size_t>(2 * CDirectoryPath::kMaxDepth), deepest.size());
+    // The temporary folder's removal would not remove the link.
+    system(("rm " + link).c_str());
+}
+
 TEST_F(PathTest, AnExtensionListsItsFilesAndTheFoldersNamedLikeThemWhole) {
     CDirectoryPath folder(Base().c_str());
     folder.Populate("xml");

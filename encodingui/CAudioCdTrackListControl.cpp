@@ -1,0 +1,161 @@
+#include "encodingui/CAudioCdTrackListControl.h"
+
+#include "basicutils/framework/UTimecodeUtils.h"
+#include "encodingui/CMediaConversionListControl.h"
+#include "mediadata/CAudioCdReader2.h"
+
+namespace {
+
+struct SColumn {
+    const char* title;
+    int format;
+    int width;
+};
+
+const SColumn kColumns[CAudioCdTrackListControl::kColumnCount] = {
+    {"Track", LVCFMT_LEFT, 160},           {"Convert to", LVCFMT_LEFT, 160}, {"Duration", LVCFMT_RIGHT, 80},
+    {"Estimated Size", LVCFMT_RIGHT, 120}, {"Status", LVCFMT_RIGHT, 120},
+};
+
+CAudioCdTrack2* AsTrack(CPersistObject* object) {
+    if (!object || !object->IsInstanceOf(CAudioCdTrack2::kAudioCdTrackType))
+        return nullptr;
+    return static_cast<CAudioCdTrack2*>(object);
+}
+
+} // namespace
+
+CAudioCdTrackListDisplay::CAudioCdTrackListDisplay(CObjectDisplay* parent)
+    : CObjectListDisplay(parent), mFile(nullptr) {}
+
+CAudioCdTrackListDisplay::~CAudioCdTrackListDisplay() { SetFile(nullptr); }
+
+bool CAudioCdTrackListDisplay::SetObject(CPersistObject* object) {
+    if (!CObjectListDisplay::SetObject(object))
+        return false;
+    CAudioCdTrack2* track = AsTrack(object);
+    SetFile(track ? &track->GetOutputFile() : nullptr);
+    return true;
+}
+
+void CAudioCdTrackListDisplay::SetFile(CPersistFile2* file) {
+    if (file == mFile)
+        return;
+    if (mFile)
+        mFile->RemoveListener(this);
+    mFile = file;
+    if (mFile)
+        mFile->AddListener(this);
+}
+
+bool CAudioCdTrackListDisplay::ListenToMessage(LONG message, void* p, void* q) {
+    if (message == kMessageBroadcasterDied && mFile && p == static_cast<CBroadcaster*>(mFile))
+        mFile = nullptr;
+    return CObjectListDisplay::ListenToMessage(message, p, q);
+}
+
+bool CAudioCdTrackListDisplay::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
+    switch (code) {
+    case CAudioCdTrack2::kAudioCdTrackBlockCountChanged:
+    case CAudioCdTrack2::kAudioCdTrackCheckedChanged:
+    case CMediaInfo2::kMediaInfoEstimatedSizeChanged:
+    case CMediaInfo2::kMediaInfoStatusChanged:
+    case CPersistFile2::kPersistFilePathChanged:
+        DisplayChanged(this);
+        return true;
+    default:
+        return CObjectListDisplay::Respond(code, sender, p1, p2);
+    }
+}
+
+BEGIN_MESSAGE_MAP(CAudioCdTrackListControl, CObjectListControl)
+ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CAudioCdTrackListControl::~CAudioCdTrackListControl() { SetObject(nullptr); }
+
+int CAudioCdTrackListControl::OnCreate(LPCREATESTRUCTA create) {
+    if (CObjectListControl::OnCreate(create) == -1)
+        return -1;
+    SetExtendedStyle(GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    return 0;
+}
+
+CAudioCdReader2* CAudioCdTrackListControl::GetReader() const {
+    CPersistObject* object = GetObjectA();
+    if (!object || !object->IsInstanceOf(CAudioCdReader2::kAudioCdReaderType))
+        return nullptr;
+    return static_cast<CAudioCdReader2*>(object);
+}
+
+CPersistList* CAudioCdTrackListControl::GetList(CPersistObject* object) {
+    if (!object || !object->IsInstanceOf(CAudioCdReader2::kAudioCdReaderType))
+        return nullptr;
+    return &static_cast<CAudioCdReader2*>(object)->GetTracks();
+}
+
+CObjectDisplay* CAudioCdTrackListControl::CreateChildDisplay(CPersistObject* object) {
+    return object ? new CAudioCdTrackListDisplay(this) : nullptr;
+}
+
+void CAudioCdTrackListControl::CreateListHeaders() {
+    for (int i = 0; i < kColumnCount; ++i)
+        InsertColumn(i, kColumns[i].title, kColumns[i].format, kColumns[i].width);
+}
+
+UINT CAudioCdTrackListControl::GetImageListResource(int& width, int& height) {
+    width = 16;
+    height = 15;
+    return kImagesId;
+}
+
+CString CAudioCdTrackListControl::GetObjectText(CPersistObject* object, int column, bool) {
+    if (column < 0 || column >= kColumnCount)
+        return "Error";
+    CAudioCdTrack2* track = AsTrack(object);
+    if (!track)
+        return "";
+    switch (column) {
+    case 0: {
+        int number = track->GetTrackNumber();
+        CString text;
+        text.Format(number <= 8 ? "Track 0%d" : "Track %d", number + 1);
+        if (!track->GetIsAudioTrack())
+            text += "(Data)";
+        return text;
+    }
+    case 1:
+        return track->GetOutputFile().GetFileNameOnly();
+    case 2:
+        return UTimecodeUtils::FormatShort(track->GetDuration());
+    case 3:
+        return CMediaConversionListControl::GetEstimateText(*track);
+    default:
+        return CMediaConversionListControl::GetStatusText(*track);
+    }
+}
+
+LONG CAudioCdTrackListControl::GetObjectImage(CPersistObject* object) {
+    CAudioCdTrack2* track = AsTrack(object);
+    return track && !track->GetIsAudioTrack() ? kDataImage : kAudioImage;
+}
+
+bool CAudioCdTrackListControl::GetObjectChecked(CPersistObject* object) {
+    CAudioCdTrack2* track = AsTrack(object);
+    return track && track->GetChecked();
+}
+
+bool CAudioCdTrackListControl::CheckObject(CPersistObject* object, bool checked) {
+    CAudioCdTrack2* track = AsTrack(object);
+    if (!track)
+        return false;
+    track->SetChecked(checked);
+    return track->GetChecked() == checked;
+}
+
+CAudioCdTrack2* CAudioCdTrackListControl::GetSelectedFile() {
+    if (GetSelectionCount() != 1)
+        return nullptr;
+    CObjectDisplay* row = GetSelection();
+    return AsTrack(row ? row->GetObjectA() : nullptr);
+}

@@ -1,0 +1,175 @@
+#include "encodingui/CImageFileVerifier.h"
+
+#include "encodingui/CMediaFileCheckThread.h"
+#include "encodingui/CMediaFileVerifier.h"
+#include "mediadata/CSlideInfo2.h"
+#include "mfcutils/panels/StCursors.h"
+#include "mfcutils/persist/CDropFileList.h"
+#include "mfcutils/persist/CFilePrompter.h"
+#include "mfcutils/persist/CPath.h"
+#include "mfcutils/persist/UFilePrompterTypes.h"
+#include "windowsutils/CRegistry.h"
+#include "windowsutils/UFileUtils.h"
+
+#include <objbase.h>
+
+#include <cstdlib>
+
+CImageFileCheckThread::CImageFileCheckThread() : mIndex(0) { SetAutoDelete(false); }
+
+CImageFileCheckThread::~CImageFileCheckThread() { DeleteLists(); }
+
+void CImageFileCheckThread::DeleteLists() {
+    for (int i = 0; i < mPaths.GetItemCount(); ++i)
+        delete static_cast<CPath*>(mPaths.GetAt(i));
+    mPaths.RemoveAll();
+    for (int i = 0; i < mImages.GetItemCount(); ++i)
+        delete static_cast<CSlideInfo2*>(mImages.GetAt(i));
+    mImages.RemoveAll();
+    mIndex = 0;
+}
+
+void CImageFileCheckThread::SetStatusText(const CString& text) {
+    CSlvSingleLock lock(mStatusLock, true);
+    mStatusText = text;
+}
+
+const char* CImageFileCheckThread::GetText() {
+    {
+        CSlvSingleLock lock(mStatusLock, true);
+        mShownText = static_cast<const char*>(mStatusText);
+    }
+    return mShownText;
+}
+
+double CImageFileCheckThread::GetProgress() {
+    int count = mPaths.GetItemCount();
+    return count == 0 ? 0.0 : static_cast<double>(mIndex.load()) / count;
+}
+
+void CImageFileCheckThread::ExecuteSelf(LPARAM) {
+    StartProgress();
+    // The system's picture decoder is reached through COM here.
+    HRESULT com = ::CoInitialize(nullptr);
+    SetStatusText("");
+    for (int i = 0; i < mPaths.GetItemCount() && !IsCanceled(); ++i) {
+        mIndex = i;
+        CPath* path = static_cast<CPath*>(mPaths.GetAt(i));
+        if (!path)
+            continue;
+        SetStatusText(CString(CMediaFileCheckThread::kCheckingPrefix) +
+                      UFileUtils::GetFileNameOnly(path->GetFilePath()));
+        if (!mLoader.Load(path->GetFilePath()))
+            continue;
+        CSlideInfo2* slide = new CSlideInfo2;
+        slide->GetImageFile().SetFilePath(path->GetFilePath());
+        slide->GetImageInfo().SetWidth(static_cast<unsigned short>(mLoader.GetWidth()));
+        slide->GetImageInfo().SetHeight(static_cast<unsigned short>(std::abs(mLoader.GetHeight())));
+        mLoader.Detach();
+        mImages.Add(slide);
+    }
+    if (SUCCEEDED(com))
+        ::CoUninitialize();
+}
+
+CImageFileVerifier::CImageFileVerifier() : mChecking(false) {
+    mWorker.AddListener(this);
+    mProgress.AddListener(this);
+}
+
+CImageFileVerifier::~CImageFileVerifier() {
+    if (mChecking) {
+        mWorker.Cancel();
+        while (mChecking) {
+            MSG message;
+            if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageA(&message);
+            } else {
+                ::Sleep(1);
+            }
+        }
+    }
+    mWorker.RemoveListener(this);
+    mProgress.RemoveListener(this);
+    Reset();
+}
+
+void CImageFileVerifier::Add() {
+    if (mChecking)
+        return;
+    CRegistry fileType(CMediaFileVerifier::kOpenSection, CMediaFileVerifier::kFileTypeValue, nullptr);
+    CFilePrompter prompter(&fileType);
+    UFilePrompterTypes::FillOpenPrompter(&prompter, UFilePrompterTypes::kFamilyImage,
+                                         UFilePrompterTypes::kFamilyImage);
+    if (!prompter.PromptOpen(true))
+        return;
+    {
+        StWaitCursor wait;
+        CString extension;
+        for (int i = 0; i < prompter.GetSelectedCount(); ++i)
+            mWorker.GetPathList().Add(new CFilePath(prompter.GetFile(i, extension)));
+    }
+    StartCheck();
+}
+
+void CImageFileVerifier::AddFiles(HDROP drop) {
+    if (mChecking || !drop)
+        return;
+    {
+        StWaitCursor wait;
+        CDropFileList dropped(drop);
+        for (int i = dropped.GetPathCount() - 1; i >= 0; --i) {
+            CPath* path = dropped.GetPath(i);
+            if (CMediaFileVerifier::Unwind(path, mWorker.GetPathList()))
+                dropped.LetLoose(path);
+        }
+    }
+    StartCheck();
+}
+
+void CImageFileVerifier::StartCheck() {
+    if (mWorker.GetPathList().GetItemCount() == 0)
+        return;
+    mChecking = true;
+    if (!mWorker.Execute(0)) {
+        mChecking = false;
+        mWorker.DeleteLists();
+        return;
+    }
+    mProgress.SetAction(&mWorker);
+    mProgress.Start(CMediaFileVerifier::kProgressCaption);
+}
+
+void CImageFileVerifier::FinishAdd() {
+    mProgress.End();
+    mProgress.SetAction(nullptr);
+    CPointerList& images = mWorker.GetImageList();
+    for (int i = images.GetItemCount() - 1; i >= 0; --i) {
+        mImageList.Add(images.GetAt(i), 0);
+        images.RemoveAt(i);
+    }
+    if (!mWorker.IsCanceled())
+        Broadcast(kImageFilesVerified, this, nullptr);
+    mWorker.DeleteLists();
+    Reset();
+    mChecking = false;
+}
+
+void CImageFileVerifier::Reset() {
+    for (int i = 0; i < mImageList.GetItemCount(); ++i)
+        delete static_cast<CSlideInfo2*>(mImageList.GetAt(i));
+    mImageList.RemoveAll();
+}
+
+bool CImageFileVerifier::ListenToMessage(LONG message, void* p, void* q) {
+    if (message == CProgressDialog::kProgressCancel) {
+        mWorker.Cancel();
+        return true;
+    }
+    if (message == CWorkerThread::kThreadFinished && p == static_cast<CWorkerThread*>(&mWorker)) {
+        FinishAdd();
+        return true;
+    }
+    return CListener::ListenToMessage(message, p, q);
+}

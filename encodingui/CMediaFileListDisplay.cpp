@@ -1,0 +1,44 @@
+#include "encodingui/CMediaFileListDisplay.h"
+
+#include "mediadata/CMediaFile2.h"
+
+CMediaFileListDisplay::CMediaFileListDisplay(CObjectDisplay* parent) : CObjectListDisplay(parent), mFile(nullptr) {}
+
+CMediaFileListDisplay::~CMediaFileListDisplay() { SetFile(nullptr); }
+
+bool CMediaFileListDisplay::SetObject(CPersistObject* object) {
+    if (!CObjectListDisplay::SetObject(object))
+        return false;
+    bool isFile = object && object->IsInstanceOf(CMediaFile2::kMediaFileType);
+    SetFile(isFile ? &static_cast<CMediaFile2*>(object)->GetOutputFile() : nullptr);
+    return true;
+}
+
+void CMediaFileListDisplay::SetFile(CPersistFile2* file) {
+    if (file == mFile)
+        return;
+    if (mFile)
+        mFile->RemoveListener(this);
+    mFile = file;
+    if (mFile)
+        mFile->AddListener(this);
+}
+
+bool CMediaFileListDisplay::ListenToMessage(LONG message, void* p, void* q) {
+    if (message == kMessageBroadcasterDied && mFile && p == static_cast<CBroadcaster*>(mFile))
+        mFile = nullptr;
+    return CObjectListDisplay::ListenToMessage(message, p, q);
+}
+
+bool CMediaFileListDisplay::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
+    switch (code) {
+    case CMediaFile2::kMediaFileDurationChanged:
+    case CMediaInfo2::kMediaInfoEstimatedSizeChanged:
+    case CMediaInfo2::kMediaInfoStatusChanged:
+    case CPersistFile2::kPersistFilePathChanged:
+        DisplayChanged(this);
+        return true;
+    default:
+        return CObjectListDisplay::Respond(code, sender, p1, p2);
+    }
+}

@@ -1,0 +1,173 @@
+#include "encodingui/CMediaFileVerifier.h"
+
+#include "encodingui/CFailedFilesDialog.h"
+#include "encodingui/UFailureExplanation.h"
+#include "mediadata/CMediaFile2.h"
+#include "mfcutils/panels/StCursors.h"
+#include "mfcutils/persist/CDropFileList.h"
+#include "mfcutils/persist/CFilePrompter.h"
+#include "mfcutils/persist/CPath.h"
+#include "mfcutils/persist/UFilePrompterTypes.h"
+#include "windowsutils/CRegistry.h"
+
+CMediaFileVerifier::CMediaFileVerifier(bool addAudio, bool addVideo, bool requireAudio, bool multiple)
+    : mAddAudio(addAudio), mAddVideo(addVideo), mRequireAudio(requireAudio), mMultiple(multiple),
+      mChecking(false) {
+    mWorker.AddListener(this);
+    mProgress.AddListener(this);
+}
+
+CMediaFileVerifier::~CMediaFileVerifier() {
+    // The worker's end reaches us through the message loop; until it has,
+    // the thread still uses the worker.
+    if (mChecking) {
+        mWorker.Cancel();
+        while (mChecking) {
+            MSG message;
+            if (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&message);
+                ::DispatchMessageA(&message);
+            } else {
+                ::Sleep(1);
+            }
+        }
+    }
+    mWorker.RemoveListener(this);
+    mProgress.RemoveListener(this);
+    Reset();
+}
+
+void CMediaFileVerifier::FillFilePrompter(CFilePrompter& prompter) {
+    if (mAddAudio)
+        UFilePrompterTypes::FillOpenPrompter(&prompter, UFilePrompterTypes::kMediaAll,
+                                             UFilePrompterTypes::kFamilyMedia);
+    else if (mAddVideo)
+        UFilePrompterTypes::FillOpenPrompter(&prompter, UFilePrompterTypes::kMediaVideo,
+                                             UFilePrompterTypes::kFamilyVideo);
+}
+
+void CMediaFileVerifier::Add() {
+    if (mChecking)
+        return;
+    CRegistry fileType(kOpenSection, kFileTypeValue, nullptr);
+    CFilePrompter prompter(&fileType);
+    FillFilePrompter(prompter);
+    if (!prompter.PromptOpen(mMultiple))
+        return;
+    {
+        StWaitCursor wait;
+        CString extension;
+        for (int i = 0; i < prompter.GetSelectedCount(); ++i)
+            mWorker.GetPathList().Add(new CFilePath(prompter.GetFile(i, extension)));
+    }
+    StartCheck();
+}
+
+void CMediaFileVerifier::AddFiles(HDROP drop) {
+    if (mChecking || !drop)
+        return;
+    {
+        StWaitCursor wait;
+        CDropFileList dropped(drop);
+        for (int i = dropped.GetPathCount() - 1; i >= 0; --i) {
+            CPath* path = dropped.GetPath(i);
+            if (Unwind(path, mWorker.GetPathList()))
+                dropped.LetLoose(path);
+        }
+    }
+    StartCheck();
+}
+
+bool CMediaFileVerifier::Unwind(CPath* path, CPointerList& list) {
+    if (!path)
+        return false;
+    if (!path->IsDir()) {
+        list.Add(path);
+        return true;
+    }
+    CDirectoryPath* folder = static_cast<CDirectoryPath*>(path);
+    for (int i = folder->GetPathCount() - 1; i >= 0; --i) {
+        CPath* entry = folder->GetPath(i);
+        if (Unwind(entry, list))
+            folder->LetLoose(entry);
+    }
+    return false;
+}
+
+void CMediaFileVerifier::StartCheck() {
+    if (mWorker.GetPathList().GetItemCount() == 0)
+        return;
+    mChecking = true;
+    if (!mWorker.Execute(0)) {
+        mChecking = false;
+        mWorker.DeleteLists();
+        return;
+    }
+    mProgress.SetAction(&mWorker);
+    mProgress.Start(kProgressCaption);
+}
+
+bool CMediaFileVerifier::Accepts(const CMediaFile2& file) const {
+    if (mAddVideo && file.HasVideo())
+        return !mRequireAudio || file.HasAudio();
+    return mAddAudio && file.HasAudio();
+}
+
+void CMediaFileVerifier::PopulateMediaList() {
+    CPointerList& results = mWorker.GetResultList();
+    for (int i = results.GetItemCount() - 1; i >= 0; --i) {
+        CMediaFile2* file = static_cast<CMediaFile2*>(results.GetAt(i));
+        results.RemoveAt(i);
+        if (!file)
+            continue;
+        if (Accepts(*file))
+            mMediaList.Add(file, 0);
+        else
+            mFailList.Add(file);
+    }
+}
+
+void CMediaFileVerifier::FinishAdd() {
+    mProgress.End();
+    mProgress.SetAction(nullptr);
+    PopulateMediaList();
+    // Still checking while the taker explains the failures: a new check
+    // started from under its dialog would have its paths deleted below.
+    if (!mWorker.IsCanceled())
+        Broadcast(kMediaFilesVerified, this, nullptr);
+    mWorker.DeleteLists();
+    Reset();
+    mChecking = false;
+}
+
+void CMediaFileVerifier::PromptFailedFiles() {
+    if (mFailList.GetItemCount() == 0)
+        return;
+    if (mMultiple) {
+        CFailedFilesDialog dialog(mAddAudio, mAddVideo, mRequireAudio, nullptr);
+        dialog.SetFailList(&mFailList);
+        dialog.DoModal();
+        return;
+    }
+    CMediaFile2* first = static_cast<CMediaFile2*>(mFailList.GetAt(0));
+    AfxMessageBox(UFailureExplanation::GetFailureExplanation(first, mAddAudio, mAddVideo, mRequireAudio), MB_OK);
+}
+
+void CMediaFileVerifier::Reset() {
+    for (int i = 0; i < mMediaList.GetItemCount(); ++i)
+        delete static_cast<CMediaFile2*>(mMediaList.GetAt(i));
+    mMediaList.RemoveAll();
+    mFailList.Clean();
+}
+
+bool CMediaFileVerifier::ListenToMessage(LONG message, void* p, void* q) {
+    if (message == CProgressDialog::kProgressCancel) {
+        mWorker.Cancel();
+        return true;
+    }
+    if (message == CWorkerThread::kThreadFinished && p == static_cast<CWorkerThread*>(&mWorker)) {
+        FinishAdd();
+        return true;
+    }
+    return CListener::ListenToMessage(message, p, q);
+}
