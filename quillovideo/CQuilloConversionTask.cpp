@@ -1,0 +1,30 @@
+#include "quillovideo/CQuilloConversionTask.h"
+
+#include "encodingui/CConversionLoop.h"
+#include "encodingui/CPspConversionLoop.h"
+#include "mediadata/CConversionBatch.h"
+
+CQuilloConversionTask::CQuilloConversionTask() : mBatch(nullptr) { SetTitle(kTitle); }
+
+CQuilloConversionTask::~CQuilloConversionTask() {}
+
+CString CQuilloConversionTask::GetError() {
+    const char* problem = mBatch ? mBatch->Validate() : nullptr;
+    return problem ? problem : "";
+}
+
+CDxLoop2* CQuilloConversionTask::CreateLoopSelf() {
+    CConversionLoop* loop = new CConversionLoop;
+    loop->SetBatch(mBatch);
+    return loop;
+}
+
+CQuilloPspConversionTask::CQuilloPspConversionTask() {}
+
+CQuilloPspConversionTask::~CQuilloPspConversionTask() {}
+
+CDxLoop2* CQuilloPspConversionTask::CreateLoopSelf() {
+    CPspConversionLoop* loop = new CPspConversionLoop;
+    loop->SetBatch(mBatch);
+    return loop;
+}

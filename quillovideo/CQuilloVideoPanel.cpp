@@ -1,0 +1,220 @@
+#include "quillovideo/CQuilloVideoPanel.h"
+
+#include "encodingui/CProgramOptionsDialog.h"
+#include "quillovideo/CQuilloConversionTask.h"
+#include "mfcutils/app/StWindowUpdate.h"
+#include "mfcutils/app/UWindowsUtils.h"
+#include "mfcutils/dialogs/CErrorDialog.h"
+#include "mfcutils/persist/UDirectoryUtils.h"
+#include "platform/mfc/AfxMessageMacros.h"
+#include "quillovideo/QuilloVideoResource.h"
+
+const char* const CQuilloVideoPanel::kItemCaption = "Convert File:";
+const char* const CQuilloVideoPanel::kFolderCaption = "Output Directory:";
+
+BEGIN_MESSAGE_MAP(CQuilloVideoPanel, CMainPanel)
+ON_WM_SIZE()
+ON_WM_DESTROY()
+ON_COMMAND(ID_VIDEO_ADD, OnAdd)
+ON_COMMAND(ID_VIDEO_REMOVE, OnRemove)
+ON_COMMAND(ID_VIDEO_CLEAR, OnClear)
+ON_COMMAND(ID_VIDEO_REMOVE_COMPLETED, OnRemoveCompleted)
+ON_COMMAND(ID_VIDEO_CONVERT, OnConvert)
+ON_COMMAND(ID_FILE_PROPERTIES, OnProperties)
+ON_UPDATE_COMMAND_UI(ID_FILE_PROPERTIES, OnUpdateProperties)
+ON_COMMAND(ID_VIDEO_PLAY, OnPlay)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_PLAY, OnUpdatePlay)
+ON_COMMAND(ID_FILE_OPTIONS, OnOptions)
+ON_COMMAND(CMainPanel::kFileOpen, OnOpenList)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_REMOVE, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_CLEAR, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_REMOVE_COMPLETED, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(ID_FILE_OPTIONS, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(CMainPanel::kFileOpen, OnUpdateIdle)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_FILE_NAME, OnUpdateFileName)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_FILE_TYPE, OnUpdateFileType)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_VIDEO_TRACK, OnUpdateVideoTrack)
+ON_UPDATE_COMMAND_UI(ID_INDICATOR_AUDIO_TRACK, OnUpdateAudioTrack)
+END_MESSAGE_MAP()
+
+CQuilloVideoPanel::CQuilloVideoPanel(CWnd* parent)
+    : CMainPanel(IDD_QUILLOVIDEO_PANEL, parent), mContainer(nullptr), mItemExpander(nullptr),
+      mItemPanel(0, nullptr), mFolderExpander(nullptr), mFolderPanel(false, 0, nullptr),
+      mTask(nullptr), mList(false, true, true) {
+    mContainer.AddListener(this);
+    mList.AddListener(this);
+    mHost.SetDataObject(&mDocument);
+    mList.SetFormatDecision(&mDecision);
+}
+
+CQuilloVideoPanel::~CQuilloVideoPanel() {
+    // Its destruction stops a conversion that still runs.
+    delete mTask;
+    mTask = nullptr;
+    mContainer.RemoveListener(this);
+    mList.RemoveListener(this);
+    // The window must go while the members it saves and shows still exist.
+    if (m_hWnd && FromHandlePermanent(m_hWnd) == this)
+        DestroyWindow();
+}
+
+void CQuilloVideoPanel::DoDataExchange(CDataExchange* pDX) {
+    CMainPanel::DoDataExchange(pDX);
+    DDX_Control(pDX, IDC_VIDEO_WINDOW, mVideoWindow);
+    DDX_Control(pDX, IDC_SETTING_FRAME, mSettingFrame);
+    DDX_Control(pDX, IDC_CONVERSION_LIST, mList);
+}
+
+BOOL CQuilloVideoPanel::OnInitDialog() {
+    CMainPanel::OnInitDialog();
+    // The list comes from the template: what its own creation would set up is done here.
+    mList.SetupImageList();
+    mList.SetExtendedStyle(mList.GetExtendedStyle() | LVS_EX_FULLROWSELECT);
+    mContainer.CreateInWindow(this);
+    UWindowsUtils::ReplaceWindow(&mContainer, &mSettingFrame);
+    mContainer.ShowWindow(SW_SHOW);
+    mContainer.AddPanel(&mItemExpander, &mItemPanel, kItemCaption);
+    mItemPanel.SetFormatDecision(&mDecision);
+    mContainer.AddPanel(&mFolderExpander, &mFolderPanel, kFolderCaption);
+    mItemPanel.SetAutoShow(true);
+    mContainer.Arrange();
+    mList.SetObject(&mDocument.GetConversionList());
+    mFolderPanel.SetObject(&mDocument.GetFilePath());
+    return TRUE;
+}
+
+bool CQuilloVideoPanel::ListenToMessage(LONG message, void* p, void* q) {
+    if (message == CObjectDisplay::kObjectDisplaySelected) {
+        ShowSelectedItem();
+        return true;
+    }
+    if (message == CPanel::kPanelRequestSize) {
+        // The container tells its wanted size in the second parameter.
+        CRect* wanted = static_cast<CRect*>(q ? q : p);
+        if (wanted && mList.GetSafeHwnd() && mContainer.GetSafeHwnd()) {
+            CRect client;
+            GetClientRect(&client);
+            int height = wanted->Height();
+            mList.MoveWindow(0, 0, client.Width(), client.Height() - height, TRUE);
+            mContainer.MoveWindow(0, client.Height() - height, wanted->Width(), height, TRUE);
+        }
+        return true;
+    }
+    return CListener::ListenToMessage(message, p, q);
+}
+
+void CQuilloVideoPanel::ShowSelectedItem() {
+    StWindowUpdate lock(this);
+    mContainer.SetLiveArrange(false);
+    CMediaConversionData* item = mList.GetSelectedFile();
+    mItemPanel.SetObject(item && item->GetObjectType() == CMediaConversionData::kMediaConversionDataType ? item
+                                                                                                      : nullptr);
+    mContainer.SetLiveArrange(true);
+}
+
+void CQuilloVideoPanel::OnSize(UINT nType, int cx, int cy) {
+    CMainPanel::OnSize(nType, cx, cy);
+    if (mContainer.GetSafeHwnd())
+        mContainer.Arrange();
+}
+
+void CQuilloVideoPanel::OnDestroy() {
+    CPanel::OnDestroy();
+    if (!DidLoadRun())
+        return;
+    if (!mHost.SaveDefault())
+        ReportSaveFailure(UDirectoryUtils::GetUserAppDataDirectory() + CPersistDataHost::GetDefaultFileName());
+}
+
+void CQuilloVideoPanel::ReportSaveFailure(const char* path) {
+    CString text;
+    text.Format("The conversion list could not be saved to %s. Check that the folder exists and that the file "
+                "can be written.",
+                path);
+    CErrorDialog::Prompt(text);
+}
+
+bool CQuilloVideoPanel::IsConverting() const { return mTask && mTask->IsRunning(); }
+
+void CQuilloVideoPanel::OnAdd() { mList.Add(); }
+
+void CQuilloVideoPanel::OnRemove() {
+    if (!IsConverting())
+        mList.Remove();
+}
+
+void CQuilloVideoPanel::OnClear() {
+    if (!IsConverting())
+        mList.Clear();
+}
+
+void CQuilloVideoPanel::OnRemoveCompleted() {
+    if (!IsConverting())
+        mList.RemoveCompleted();
+}
+
+void CQuilloVideoPanel::OnConvert() {
+    SetFocus();
+    delete mTask;
+    mTask = new CQuilloPspConversionTask;
+    mTask->AddListener(this);
+    mTask->SetVideoWindow(nullptr, &mVideoWindow);
+    mTask->SetBatch(&mDocument);
+    mTask->Start();
+}
+
+void CQuilloVideoPanel::OnProperties() { mList.RunPropertiesDialog(); }
+
+void CQuilloVideoPanel::OnUpdateProperties(CCmdUI* pCmdUI) { pCmdUI->Enable(mList.GetSelectedFile() != nullptr); }
+
+void CQuilloVideoPanel::OnPlay() { mList.ShellOpen(); }
+
+void CQuilloVideoPanel::OnUpdatePlay(CCmdUI* pCmdUI) { pCmdUI->Enable(mList.GetSelectedCount() == 1); }
+
+void CQuilloVideoPanel::OnOpenList() {
+    if (!IsConverting())
+        CMainPanel::OnFileOpen();
+}
+
+void CQuilloVideoPanel::OnUpdateIdle(CCmdUI* pCmdUI) { pCmdUI->Enable(!IsConverting()); }
+
+void CQuilloVideoPanel::ShowPane(CCmdUI* pCmdUI, bool shown, const CString& text) {
+    pCmdUI->Enable(shown);
+    pCmdUI->SetText(shown ? static_cast<LPCSTR>(text) : "");
+}
+
+void CQuilloVideoPanel::OnUpdateFileName(CCmdUI* pCmdUI) {
+    CString text;
+    bool shown = mList.GetFileName(text);
+    ShowPane(pCmdUI, shown, text);
+}
+
+void CQuilloVideoPanel::OnUpdateFileType(CCmdUI* pCmdUI) {
+    CString text;
+    bool shown = mList.GetFileTypeText(text);
+    ShowPane(pCmdUI, shown, text);
+}
+
+void CQuilloVideoPanel::OnUpdateVideoTrack(CCmdUI* pCmdUI) {
+    CString text;
+    bool shown = mList.GetVideoTrackText(text);
+    ShowPane(pCmdUI, shown, text);
+}
+
+void CQuilloVideoPanel::OnUpdateAudioTrack(CCmdUI* pCmdUI) {
+    CString text;
+    bool shown = mList.GetAudioTrackText(text);
+    ShowPane(pCmdUI, shown, text);
+}
+
+void CQuilloVideoPanel::OnOptions() {
+    if (IsConverting())
+        return;
+    if (CProgramOptionsDialog::Prompt()) {
+        CConversionList& list = mDocument.GetConversionList();
+        for (int i = 0; i < list.GetFileCount(); ++i)
+            if (CMediaConversionData* item = list.GetFile(i))
+                mDecision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), false);
+    }
+    UWindowsUtils::Refresh(&mList);
+}

@@ -1,0 +1,459 @@
+// The program as a user meets it: started as its own process under the test
+// display and driven only through its windows, menus, dialogs and drops.
+#include "quillovideo/tests/ProgramDriver.h"
+
+#include "commonfilters/tests/ShellProbe.h"
+#include "mfcutils/persist/UDirectoryUtils.h"
+#include "platform/gtest/TestTempFolder.h"
+#include "platform/gtest/WineGTest.h"
+#include "platform/mfc/afxres.h"
+#include "quillovideo/QuilloVideoResource.h"
+#include "windowsutils/UApplicationUtils.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <functional>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+const DWORD kApplicationId = 63387;
+
+// The program keeps its list and settings in the user's real application-data
+// folder (it runs outside this test program's own state): the files the test
+// finds there are put back at the end, and each test starts without them.
+class StDataFileBackup {
+public:
+    StDataFileBackup() {
+        for (const char* name : kFiles) {
+            SSaved saved{DataFolder() + name, false, ""};
+            std::ifstream in(ShellProbe::UnixPath(saved.path), std::ios::binary);
+            saved.existed = in.good();
+            if (saved.existed) {
+                std::ostringstream data;
+                data << in.rdbuf();
+                saved.contents = data.str();
+            }
+            mSaved.push_back(saved);
+            DeleteFileA(saved.path.c_str());
+        }
+    }
+    ~StDataFileBackup() {
+        for (const SSaved& saved : mSaved) {
+            SetFileAttributesA(saved.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileA(saved.path.c_str());
+            if (saved.existed) {
+                std::ofstream out(ShellProbe::UnixPath(saved.path), std::ios::binary);
+                out << saved.contents;
+            }
+        }
+    }
+    static std::string DataFolder() {
+        // This test program's own shell folders are elsewhere; the program's are the user's.
+        const char* profile = getenv("USERPROFILE");
+        return std::string(profile ? profile : "C:\\users\\root") + "\\AppData\\Roaming" +
+               UDirectoryUtils::kMakerFolder + UApplicationUtils::GetShortApplicationName(kApplicationId) + "\\";
+    }
+    static std::string DataFilePath() { return DataFolder() + "Data.xml"; }
+    static std::string Read() {
+        std::ifstream in(ShellProbe::UnixPath(DataFilePath()), std::ios::binary);
+        std::ostringstream data;
+        data << in.rdbuf();
+        return data.str();
+    }
+
+private:
+    static constexpr const char* kFiles[] = {"Data.xml", "Quillo.xml", "Preference.xml", "window.ini"};
+    struct SSaved {
+        std::string path;
+        bool existed;
+        std::string contents;
+    };
+    std::vector<SSaved> mSaved;
+};
+
+// Three short clips of formats the desktop brings: two to add through the
+// prompter, one to drop on the list.
+struct SClip {
+    const char* name;
+    const char* arguments;
+    double seconds;
+};
+const SClip kClips[] = {
+    {"first.mp4",
+     "-f lavfi -i testsrc=size=640x360:rate=25:duration=3 -f lavfi -i sine=frequency=440:sample_rate=44100:duration=3 "
+     "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
+     3.0},
+    {"second.mkv",
+     "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i sine=frequency=660:sample_rate=48000:duration=2 "
+     "-ac 2 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
+     2.0},
+    {"third.mov",
+     "-f lavfi -i testsrc=size=480x360:rate=30:duration=2 -f lavfi -i sine=frequency=550:sample_rate=44100:duration=2 "
+     "-ac 1 -c:v libx264 -pix_fmt yuv420p -c:a aac -shortest",
+     2.0},
+};
+
+bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
+        if (condition())
+            return true;
+        Sleep(200);
+    }
+    return false;
+}
+
+class QuilloVideoProgramTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(ProgramDriver::RegisterModules()); }
+    bool MakeClips() {
+        for (const SClip& clip : kClips)
+            if (!ShellProbe::MakeClip(clip.arguments, folder.Path(clip.name)))
+                return false;
+        return true;
+    }
+    // File > Add with the first two clips, then a drop of the third.
+    void AddClips() {
+        program.Command(ID_VIDEO_ADD);
+        HWND prompter = program.WaitForWindow("#32770", nullptr);
+        ASSERT_NE(nullptr, prompter) << "Add opens the file prompter";
+        ProgramDriver::Screenshot("02-add-prompter");
+        ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {kClips[0].name, kClips[1].name}));
+        HWND list = program.List();
+        ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 90000))
+            << "rows: " << program.RowCount(list);
+        ASSERT_TRUE(program.DropFiles(list, {folder.Path(kClips[2].name)}));
+        ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 3; }, 90000))
+            << "rows: " << program.RowCount(list);
+        program.Settle();
+    }
+
+    StDataFileBackup backup;
+    TestTempFolder folder;
+    ProgramDriver program;
+};
+
+TEST_F(QuilloVideoProgramTest, StartsWithTitleMenuToolBarStatusBarAndAnEmptyList) {
+    ASSERT_TRUE(program.Start()) << "the main window did not appear";
+    ProgramDriver::Screenshot("01-started");
+    EXPECT_EQ("Selvane Quillo Video for PSP 1.3", ProgramDriver::Text(program.Frame()));
+    ASSERT_NE(nullptr, GetMenu(program.Frame()));
+    HMENU menu = LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    EXPECT_EQ((std::vector<std::string>{"&File", "Edit", "Video", "Advanced", "&Help"}),
+              ProgramDriver::MenuBarTexts(menu));
+    struct {
+        UINT id;
+        const char* text;
+    } items[] = {{ID_FILE_OPEN, "Open Conversion List..."}, {ID_FILE_SAVE, "Save Conversion List..."},
+                 {ID_FILE_PROPERTIES, "Properties..."},     {ID_FILE_OPTIONS, "Options..."},
+                 {ID_APP_EXIT, "E&xit"},                    {ID_VIDEO_ADD, "Add..."},
+                 {ID_VIDEO_REMOVE, "Remove"},               {ID_VIDEO_REMOVE_COMPLETED, "Remove Completed"},
+                 {ID_VIDEO_CLEAR, "Clear"},                 {ID_VIDEO_PLAY, "Play"},
+                 {ID_VIDEO_CONVERT, "Convert"},             {ID_ADVANCED_FILE_PARSERS, "File Parsers..."},
+                 {ID_ADVANCED_VIDEO_DECODERS, "Video Decoders..."}, {ID_ADVANCED_AUDIO_DECODERS, "Audio Decoders..."},
+                 {ID_HELP_WEBSITE, "Go to Selvane Website"},       {ID_APP_ABOUT, "&About Selvane Quillo Video..."}};
+    for (const auto& item : items)
+        EXPECT_EQ(item.text, ProgramDriver::MenuItemText(menu, item.id)) << item.id;
+    DestroyMenu(menu);
+
+    EXPECT_EQ((std::vector<std::string>{"32779", "32780", "32781", "|", "32786", "|", "32785"}),
+              program.ToolBarCommands());
+    ASSERT_NE(nullptr, program.StatusBar());
+    EXPECT_EQ(4, static_cast<int>(SendMessageA(program.StatusBar(), SB_GETPARTS, 0, 0)));
+    for (int pane = 0; pane < 4; ++pane)
+        EXPECT_EQ("", program.StatusText(pane)) << "nothing is selected: pane " << pane << " shows no file";
+
+    HWND list = program.List();
+    ASSERT_NE(nullptr, list);
+    EXPECT_EQ(0, program.RowCount(list));
+    EXPECT_TRUE(IsWindowVisible(list));
+    EXPECT_FALSE(program.IsButtonEnabled(ID_VIDEO_PLAY)) << "no item is selected";
+    EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_ADD));
+    EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_CONVERT));
+
+    // The list fills what the settings below it leave, at any frame size.
+    SetWindowPos(program.Frame(), nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOMOVE);
+    program.Settle();
+    RECT listRect, panelRect;
+    GetWindowRect(list, &listRect);
+    GetClientRect(GetParent(list), &panelRect);
+    EXPECT_EQ(panelRect.right, listRect.right - listRect.left);
+    EXPECT_LT(listRect.bottom - listRect.top, panelRect.bottom);
+
+    ASSERT_TRUE(program.Close()) << "closing the main window ends the program";
+    EXPECT_EQ(0u, program.GetExitCode());
+    EXPECT_NE(std::string::npos, StDataFileBackup::Read().find("<")) << "the list is written at the end: " << StDataFileBackup::DataFilePath();
+}
+
+TEST_F(QuilloVideoProgramTest, AListThatCannotBeWrittenBackAtTheEndIsReported) {
+    // A folder where the file belongs: nothing can write the list there (not even as root).
+    CreateDirectoryA(StDataFileBackup::DataFolder().c_str(), nullptr);
+    ASSERT_TRUE(CreateDirectoryA(StDataFileBackup::DataFilePath().c_str(), nullptr));
+    ASSERT_TRUE(program.Start());
+    PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
+    HWND error = program.WaitForWindow("#32770", nullptr, 30000);
+    ASSERT_NE(nullptr, error) << "the failed save is told";
+    ProgramDriver::Screenshot("09-save-failed");
+    const std::string texts = ProgramDriver::DialogTexts(error);
+    EXPECT_NE(std::string::npos, texts.find("could not be saved")) << texts;
+    EXPECT_NE(std::string::npos, texts.find("Data.xml")) << texts;
+    ProgramDriver::Click(error, IDCANCEL);
+    EXPECT_TRUE(program.Close(30000)) << "the program ends once the message is read";
+    EXPECT_TRUE(RemoveDirectoryA(StDataFileBackup::DataFilePath().c_str()));
+}
+
+// What ffprobe finds in a movie for the handheld and in its thumbnail.
+void ExpectHandheldMovie(const std::string& movie, double sourceSeconds) {
+    SCOPED_TRACE(movie);
+    auto format = ShellProbe::Probe(movie, "", "format=duration:format_tags=major_brand");
+    EXPECT_EQ("MSNV", format["TAG:major_brand"]);
+    EXPECT_NEAR(sourceSeconds, atof(format["duration"].c_str()), 0.2);
+    auto video = ShellProbe::Probe(movie, "v:0", "stream=codec_name,width,height,r_frame_rate");
+    EXPECT_EQ("mpeg4", video["codec_name"]);
+    EXPECT_EQ("320", video["width"]);
+    EXPECT_EQ("240", video["height"]);
+    EXPECT_EQ("30000/1001", video["r_frame_rate"]);
+    auto audio = ShellProbe::Probe(movie, "a:0", "stream=codec_name,sample_rate,channels");
+    EXPECT_EQ("aac", audio["codec_name"]);
+    EXPECT_EQ("24000", audio["sample_rate"]);
+    EXPECT_EQ("2", audio["channels"]);
+    std::string thumbnail = movie.substr(0, movie.size() - 4) + ".THM";
+    auto picture = ShellProbe::Probe(thumbnail, "v:0", "stream=width,height");
+    EXPECT_EQ("120", picture["width"]) << thumbnail;
+    EXPECT_EQ("90", picture["height"]) << thumbnail;
+}
+
+int Count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+TEST_F(QuilloVideoProgramTest, ClipsAddedThroughThePrompterAndByADropAreReadyAndTheSelectedOneIsDescribed) {
+    ASSERT_TRUE(MakeClips());
+    ASSERT_TRUE(program.Start());
+    AddClips();
+    if (HasFatalFailure())
+        return;
+    ProgramDriver::Screenshot("03-added");
+    HWND list = program.List();
+    EXPECT_EQ((std::vector<std::string>{"Ready", "Ready", "Ready"}), program.ColumnTexts(list, "Status"));
+    EXPECT_EQ((std::vector<std::string>{"M4V10000.MP4", "M4V10001.MP4", "M4V10002.MP4"}),
+              program.ColumnTexts(list, "Save to"));
+    EXPECT_EQ((std::vector<std::string>{kClips[0].name, kClips[1].name, kClips[2].name}),
+              program.ColumnTexts(list, "Original file"));
+
+    // One selected row is shown in the status panes and in Properties.
+    program.SelectRows(list, {1});
+    program.Settle();
+    EXPECT_EQ(kClips[1].name, program.StatusText(0));
+    EXPECT_NE("", program.StatusText(1));
+    EXPECT_EQ(0u, program.StatusText(2).find("Video Track: ")) << program.StatusText(2);
+    EXPECT_EQ(0u, program.StatusText(3).find("Audio Track: ")) << program.StatusText(3);
+    EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_PLAY));
+    program.Command(ID_FILE_PROPERTIES);
+    HWND properties = program.WaitForWindow("#32770", "Properties");
+    ASSERT_NE(nullptr, properties);
+    ProgramDriver::Screenshot("04-properties");
+    HWND details = GetDlgItem(properties, 3012);
+    std::vector<std::string> names, values;
+    for (int row = 0; row < program.RowCount(details); ++row) {
+        names.push_back(program.CellText(details, row, 0));
+        values.push_back(program.CellText(details, row, 1));
+    }
+    auto value = [&](const std::string& name) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name)
+                return values[i];
+        return std::string("(none)");
+    };
+    EXPECT_EQ(kClips[1].name, value("File Name"));
+    EXPECT_EQ("320", value("  Width"));
+    EXPECT_EQ("240", value("  Height"));
+    EXPECT_EQ("48000", value("  Sample Rate"));
+    ProgramDriver::Click(properties, IDOK);
+    ProgramDriver::Click(properties, IDCANCEL);
+    program.SelectRows(list, {0, 2});
+    program.Settle();
+    for (int pane = 0; pane < 4; ++pane)
+        EXPECT_EQ("", program.StatusText(pane)) << "two rows selected: pane " << pane;
+    program.SelectRows(list, {});
+    EXPECT_TRUE(program.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, ConvertedClipsBecomeHandheldMoviesAndTheListComesBackAtTheNextStart) {
+    ASSERT_TRUE(MakeClips());
+    ASSERT_TRUE(program.Start());
+    AddClips();
+    if (HasFatalFailure())
+        return;
+    HWND list = program.List();
+
+    // Without a folder the document refuses to convert and says why.
+    program.Command(ID_VIDEO_CONVERT);
+    HWND refusal = program.WaitForWindow("#32770", nullptr, 20000);
+    ASSERT_NE(nullptr, refusal) << "converting without an output folder is refused with a message";
+    EXPECT_EQ("Please specify the output directory path.\n", ProgramDriver::DialogTexts(refusal));
+    ProgramDriver::Click(refusal, IDOK);
+    program.Settle();
+    EXPECT_EQ((std::vector<std::string>{"Ready", "Ready", "Ready"}), program.ColumnTexts(list, "Status"));
+
+    const std::string stick = folder.Path("stick");
+    CreateDirectoryA(stick.c_str(), nullptr);
+    ASSERT_TRUE(program.ChooseOutputFolder(stick));
+    ProgramDriver::Screenshot("05-folder");
+    program.Command(ID_VIDEO_CONVERT);
+    ASSERT_NE(nullptr, program.WaitForWindow("#32770", "Converting video...", 30000)) << "the progress dialog opens";
+    ProgramDriver::Screenshot("06-converting");
+    const std::vector<std::string> converted{"Converted", "Converted", "Converted"};
+    EXPECT_TRUE(WaitFor([&] { return program.ColumnTexts(list, "Status") == converted; }, 300000));
+    program.Settle(1000);
+    ProgramDriver::Screenshot("07-converted");
+    EXPECT_EQ(converted, program.ColumnTexts(list, "Status"));
+    for (int i = 0; i < 3; ++i)
+        ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\M4V1000" + std::to_string(i) + ".MP4", kClips[i].seconds);
+
+    ASSERT_TRUE(program.Close());
+    const std::string data = StDataFileBackup::Read();
+    for (const SClip& clip : kClips)
+        EXPECT_EQ(1, Count(data, clip.name)) << clip.name << " is in the saved list once";
+    EXPECT_EQ(3, Count(data, "M4V1000")) << "each item keeps its output name";
+
+    ProgramDriver again;
+    ASSERT_TRUE(again.Start());
+    ProgramDriver::Screenshot("08-restarted");
+    HWND restored = again.List();
+    EXPECT_EQ(3, again.RowCount(restored));
+    EXPECT_EQ((std::vector<std::string>{kClips[0].name, kClips[1].name, kClips[2].name}),
+              again.ColumnTexts(restored, "Original file"));
+    EXPECT_EQ(converted, again.ColumnTexts(restored, "Status"));
+    EXPECT_TRUE(again.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, AcceptedOptionsGiveEveryItemANewNameAndEstimate) {
+    ASSERT_TRUE(MakeClips());
+    ASSERT_TRUE(program.Start());
+    AddClips();
+    if (HasFatalFailure())
+        return;
+    HWND list = program.List();
+    const std::vector<std::string> estimates = program.ColumnTexts(list, "Estimated Size");
+    program.Command(ID_FILE_OPTIONS);
+    HWND options = program.WaitForWindow("#32770", "Options");
+    ASSERT_NE(nullptr, options);
+    HWND slider = nullptr;
+    for (HWND child = GetWindow(options, GW_CHILD); child && !slider; child = GetWindow(child, GW_HWNDNEXT))
+        slider = FindWindowExA(child, nullptr, TRACKBAR_CLASSA, nullptr);
+    ASSERT_NE(nullptr, slider) << "the PSP page shows its quality";
+    EXPECT_EQ(75, static_cast<int>(SendMessageA(slider, TBM_GETPOS, 0, 0))) << "the default quality";
+    ASSERT_TRUE(program.MoveSlider(slider, 25));
+    ProgramDriver::Screenshot("10-options");
+    ProgramDriver::Click(options, IDOK);
+    program.Settle(1000);
+    ProgramDriver::Screenshot("11-options-applied");
+    EXPECT_EQ((std::vector<std::string>{"M4V10003.MP4", "M4V10004.MP4", "M4V10005.MP4"}),
+              program.ColumnTexts(list, "Save to"))
+        << "each item took the next number, in list order";
+    const std::vector<std::string> lower = program.ColumnTexts(list, "Estimated Size");
+    ASSERT_EQ(3u, lower.size());
+    for (size_t i = 0; i < lower.size(); ++i)
+        EXPECT_LT(atoi(lower[i].c_str()), atoi(estimates[i].c_str())) << "a lower quality makes a smaller movie";
+
+    // Cancelled options touch nothing.
+    program.Command(ID_FILE_OPTIONS);
+    options = program.WaitForWindow("#32770", "Options");
+    ASSERT_NE(nullptr, options);
+    ProgramDriver::Click(options, IDCANCEL);
+    program.Settle(500);
+    EXPECT_EQ((std::vector<std::string>{"M4V10003.MP4", "M4V10004.MP4", "M4V10005.MP4"}),
+              program.ColumnTexts(list, "Save to"));
+    EXPECT_TRUE(program.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, AFileThatCannotBeReadIsExplainedWhenAddedAndTheOthersAreAdded) {
+    ASSERT_TRUE(MakeClips());
+    const std::string notes = folder.Path("notes.avi");
+    {
+        std::ofstream text(ShellProbe::UnixPath(notes));
+        text << "These are not pictures.\n";
+    }
+    ASSERT_TRUE(program.Start());
+    program.Command(ID_VIDEO_ADD);
+    HWND prompter = program.WaitForWindow("#32770", nullptr);
+    ASSERT_NE(nullptr, prompter);
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {kClips[0].name, "notes.avi", kClips[1].name}));
+    HWND explanation = program.WaitForWindow("#32770", "Unable to add files", 90000);
+    ASSERT_NE(nullptr, explanation) << "the file that cannot be read is explained";
+    ProgramDriver::Screenshot("12-explained");
+    HWND failed = nullptr;
+    for (HWND child = GetWindow(explanation, GW_CHILD); child && !failed; child = GetWindow(child, GW_HWNDNEXT)) {
+        char name[64] = {};
+        GetClassNameA(child, name, sizeof name);
+        if (lstrcmpiA(name, WC_LISTVIEWA) == 0)
+            failed = child;
+    }
+    ASSERT_NE(nullptr, failed);
+    ASSERT_EQ(1, program.RowCount(failed));
+    EXPECT_EQ("notes.avi", program.CellText(failed, 0, 0));
+    ProgramDriver::Click(explanation, IDOK);
+    ProgramDriver::Click(explanation, IDCANCEL);
+    HWND list = program.List();
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 30000));
+    EXPECT_EQ((std::vector<std::string>{kClips[0].name, kClips[1].name}), program.ColumnTexts(list, "Original file"));
+    EXPECT_TRUE(program.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersConvert) {
+    ASSERT_TRUE(MakeClips());
+    // Long enough to be still converting while the commands below are tried.
+    const SClip longer = {"longer.mp4",
+                          "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -f lavfi -i "
+                          "sine=frequency=440:sample_rate=44100:duration=20 -ac 2 -c:v libx264 -pix_fmt yuv420p "
+                          "-c:a aac -shortest",
+                          20.0};
+    ASSERT_TRUE(ShellProbe::MakeClip(longer.arguments, folder.Path(longer.name)));
+    ASSERT_TRUE(program.Start());
+    program.Command(ID_VIDEO_ADD);
+    HWND prompter = program.WaitForWindow("#32770", nullptr);
+    ASSERT_NE(nullptr, prompter);
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {longer.name, kClips[1].name}));
+    HWND list = program.List();
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 90000));
+
+    // The second clip goes away before the conversion reaches it.
+    ASSERT_TRUE(DeleteFileA(folder.Path(kClips[1].name).c_str()));
+    const std::string stick = folder.Path("stick");
+    CreateDirectoryA(stick.c_str(), nullptr);
+    ASSERT_TRUE(program.ChooseOutputFolder(stick));
+    program.Command(ID_VIDEO_CONVERT);
+    ASSERT_NE(nullptr, program.WaitForWindow("#32770", "Converting video...", 30000));
+    // While the list is converted nothing may take its items away.
+    program.Settle(500);
+    EXPECT_FALSE(program.IsButtonEnabled(ID_VIDEO_REMOVE));
+    EXPECT_FALSE(program.IsButtonEnabled(ID_VIDEO_CLEAR));
+    for (UINT command : {ID_VIDEO_REMOVE_COMPLETED, ID_VIDEO_CLEAR, ID_FILE_OPTIONS, ID_FILE_OPEN}) {
+        program.Command(command);
+        program.Settle(300);
+        EXPECT_EQ(2, program.RowCount(list)) << command;
+        EXPECT_EQ(nullptr, program.WaitForWindow("#32770", "Options", 0));
+        EXPECT_EQ(nullptr, program.WaitForWindow("#32770", "Open", 0));
+    }
+    const std::vector<std::string> ended{"Converted", "Error"};
+    EXPECT_TRUE(WaitFor([&] { return program.ColumnTexts(list, "Status") == ended; }, 300000))
+        << program.ColumnTexts(list, "Status")[1];
+    ProgramDriver::Screenshot("13-one-failed");
+    // The loop's closing report, when it shows one, goes.
+    for (HWND report : program.Dialogs())
+        ProgramDriver::Click(report, IDOK);
+    program.Settle(500);
+    ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\M4V10000.MP4", longer.seconds);
+    EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_CLEAR)) << "once the conversion has ended";
+    program.Command(ID_VIDEO_REMOVE_COMPLETED);
+    EXPECT_TRUE(WaitFor([&] { return program.RowCount(list) == 1; }, 10000));
+    EXPECT_TRUE(program.Close());
+}
+
+} // namespace
