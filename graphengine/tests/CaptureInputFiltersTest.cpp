@@ -14,6 +14,8 @@
 #include "windowsutils/CScreenCapture.h"
 
 #include <mmreg.h>
+#include <ocidl.h>
+#include <oleauto.h>
 #include <uuids.h>
 #include <vfwmsgs.h>
 
@@ -46,44 +48,184 @@ std::string GuidText(const GUID& id) {
     return out;
 }
 
-// Puts a device of a test class into a device category of the system device
-// enumerator while it lives; the moniker's display name names the instance.
-class CDeviceRegistration {
+class CDeviceRegistration;
+
+// The devices the program's own system device enumerator lists, in order.
+std::vector<CDeviceRegistration*>& Devices() {
+    static std::vector<CDeviceRegistration*> devices;
+    return devices;
+}
+
+// A device of a test class in a device category, listed by the program's own
+// system device enumerator while it lives: the platform's enumerator keeps
+// its devices where every program would see them. It is its own moniker and
+// property bag; binding creates the test class.
+class CDeviceRegistration : public IMoniker, public IPropertyBag {
 public:
     CDeviceRegistration(const GUID& category, const GUID& clsid, const std::string& friendlyName)
-        : mCategory(category), mInstance(Wide(GuidText(clsid))) {
-        CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                         reinterpret_cast<void**>(&mMapper));
-        REGFILTER2 filter = {};
-        filter.dwVersion = 2;
-        filter.dwMerit = MERIT_DO_NOT_USE;
-        std::wstring name = Wide(friendlyName);
-        IMoniker* moniker = nullptr;
-        if (mMapper && SUCCEEDED(mMapper->RegisterFilter(clsid, name.c_str(), &moniker, &mCategory,
-                                                         mInstance.c_str(), &filter))) {
-            LPOLESTR display = nullptr;
-            if (moniker && SUCCEEDED(moniker->GetDisplayName(nullptr, nullptr, &display)) && display) {
-                for (int i = 0; display[i]; ++i)
-                    mMonikerName += static_cast<char>(display[i]);
-                CoTaskMemFree(display);
-            }
-        }
-        if (moniker)
-            moniker->Release();
+        : mCategory(category), mClsid(clsid), mFriendlyName(friendlyName),
+          mMonikerName("@device:sw:" + GuidText(category) + "\\" + GuidText(clsid)) {
+        Devices().push_back(this);
     }
     ~CDeviceRegistration() {
-        if (mMapper) {
-            mMapper->UnregisterFilter(&mCategory, mInstance.c_str(), GUID_NULL);
-            mMapper->Release();
-        }
+        std::vector<CDeviceRegistration*>& devices = Devices();
+        for (size_t i = 0; i < devices.size(); ++i)
+            if (devices[i] == this)
+                devices.erase(devices.begin() + i--);
     }
     const std::string& MonikerName() const { return mMonikerName; }
+    const GUID& Category() const { return mCategory; }
+
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_IMoniker || riid == IID_IPersist ||
+            riid == IID_IPersistStream)
+            *ppv = static_cast<IMoniker*>(this);
+        else if (riid == IID_IPropertyBag)
+            *ppv = static_cast<IPropertyBag*>(this);
+        else
+            return *ppv = nullptr, E_NOINTERFACE;
+        return S_OK;
+    }
+    // Owned by the test, not by its users.
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+
+    STDMETHODIMP BindToObject(IBindCtx*, IMoniker*, REFIID riid, void** ppv) override {
+        return CoCreateInstance(mClsid, nullptr, CLSCTX_INPROC_SERVER, riid, ppv);
+    }
+    STDMETHODIMP BindToStorage(IBindCtx*, IMoniker*, REFIID riid, void** ppv) override {
+        return QueryInterface(riid, ppv);
+    }
+    STDMETHODIMP GetDisplayName(IBindCtx*, IMoniker*, LPOLESTR* name) override {
+        *name = static_cast<LPOLESTR>(CoTaskMemAlloc((mMonikerName.size() + 1) * sizeof(WCHAR)));
+        for (size_t i = 0; i <= mMonikerName.size(); ++i)
+            (*name)[i] = static_cast<WCHAR>(mMonikerName.c_str()[i]);
+        return S_OK;
+    }
+    STDMETHODIMP Read(LPCOLESTR property, VARIANT* value, IErrorLog*) override {
+        if (lstrcmpW(property, L"FriendlyName"))
+            return E_INVALIDARG;
+        std::wstring name = Wide(mFriendlyName);
+        V_VT(value) = VT_BSTR;
+        V_BSTR(value) = SysAllocString(name.c_str());
+        return S_OK;
+    }
+    STDMETHODIMP Write(LPCOLESTR, VARIANT*) override { return E_NOTIMPL; }
+
+    STDMETHODIMP GetClassID(CLSID*) override { return E_NOTIMPL; }
+    STDMETHODIMP IsDirty() override { return S_FALSE; }
+    STDMETHODIMP Load(IStream*) override { return E_NOTIMPL; }
+    STDMETHODIMP Save(IStream*, BOOL) override { return E_NOTIMPL; }
+    STDMETHODIMP GetSizeMax(ULARGE_INTEGER*) override { return E_NOTIMPL; }
+    STDMETHODIMP Reduce(IBindCtx*, DWORD, IMoniker**, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP ComposeWith(IMoniker*, BOOL, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP Enum(BOOL, IEnumMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP IsEqual(IMoniker* other) override { return other == this ? S_OK : S_FALSE; }
+    STDMETHODIMP Hash(DWORD*) override { return E_NOTIMPL; }
+    STDMETHODIMP IsRunning(IBindCtx*, IMoniker*, IMoniker*) override { return S_FALSE; }
+    STDMETHODIMP GetTimeOfLastChange(IBindCtx*, IMoniker*, FILETIME*) override { return E_NOTIMPL; }
+    STDMETHODIMP Inverse(IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP CommonPrefixWith(IMoniker*, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP RelativePathTo(IMoniker*, IMoniker**) override { return E_NOTIMPL; }
+    STDMETHODIMP ParseDisplayName(IBindCtx*, IMoniker*, LPOLESTR, ULONG*, IMoniker**) override {
+        return E_NOTIMPL;
+    }
+    STDMETHODIMP IsSystemMoniker(DWORD* kind) override {
+        *kind = MKSYS_NONE;
+        return S_FALSE;
+    }
 
 private:
-    IFilterMapper2* mMapper = nullptr;
     GUID mCategory;
-    std::wstring mInstance;
+    GUID mClsid;
+    std::string mFriendlyName;
     std::string mMonikerName;
+};
+
+// The devices of one category, in order.
+class CDeviceList : public IEnumMoniker {
+public:
+    explicit CDeviceList(const GUID& category) {
+        for (CDeviceRegistration* device : Devices())
+            if (device->Category() == category)
+                mDevices.push_back(device);
+    }
+    bool Empty() const { return mDevices.empty(); }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (riid != IID_IUnknown && riid != IID_IEnumMoniker)
+            return *ppv = nullptr, E_NOINTERFACE;
+        *ppv = static_cast<IEnumMoniker*>(this);
+        AddRef();
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return InterlockedIncrement(&mRef); }
+    STDMETHODIMP_(ULONG) Release() override {
+        LONG ref = InterlockedDecrement(&mRef);
+        if (ref == 0)
+            delete this;
+        return ref;
+    }
+    STDMETHODIMP Next(ULONG count, IMoniker** monikers, ULONG* fetched) override {
+        ULONG n = 0;
+        while (n < count && mNext < mDevices.size())
+            monikers[n++] = mDevices[mNext++];
+        if (fetched)
+            *fetched = n;
+        return n == count ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Skip(ULONG count) override {
+        mNext += count;
+        return mNext <= mDevices.size() ? S_OK : S_FALSE;
+    }
+    STDMETHODIMP Reset() override {
+        mNext = 0;
+        return S_OK;
+    }
+    STDMETHODIMP Clone(IEnumMoniker**) override { return E_NOTIMPL; }
+
+private:
+    std::vector<CDeviceRegistration*> mDevices;
+    size_t mNext = 0;
+    volatile LONG mRef = 1;
+};
+
+// The program's own system device enumerator, served while it lives.
+class CDeviceEnumerator : public IClassFactory, public ICreateDevEnum {
+public:
+    CDeviceEnumerator() {
+        CoRegisterClassObject(CLSID_SystemDeviceEnum, static_cast<IClassFactory*>(this), CLSCTX_INPROC_SERVER,
+                              REGCLS_MULTIPLEUSE, &mCookie);
+    }
+    ~CDeviceEnumerator() { CoRevokeClassObject(mCookie); }
+    STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
+        if (riid == IID_IUnknown || riid == IID_IClassFactory)
+            *ppv = static_cast<IClassFactory*>(this);
+        else if (riid == IID_ICreateDevEnum)
+            *ppv = static_cast<ICreateDevEnum*>(this);
+        else
+            return *ppv = nullptr, E_NOINTERFACE;
+        return S_OK;
+    }
+    STDMETHODIMP_(ULONG) AddRef() override { return 2; }
+    STDMETHODIMP_(ULONG) Release() override { return 1; }
+    STDMETHODIMP CreateInstance(IUnknown* outer, REFIID riid, void** ppv) override {
+        return outer ? CLASS_E_NOAGGREGATION : QueryInterface(riid, ppv);
+    }
+    STDMETHODIMP LockServer(BOOL) override { return S_OK; }
+    // S_FALSE and no list for an empty category, as the platform answers.
+    STDMETHODIMP CreateClassEnumerator(REFCLSID category, IEnumMoniker** list, DWORD) override {
+        CDeviceList* devices = new CDeviceList(category);
+        if (devices->Empty()) {
+            devices->Release();
+            *list = nullptr;
+            return S_FALSE;
+        }
+        *list = devices;
+        return S_OK;
+    }
+
+private:
+    DWORD mCookie = 0;
 };
 
 // A class whose every creation fails, as a component that is not installed;
@@ -251,12 +393,14 @@ class CaptureInputFiltersTest : public ::testing::Test {
 protected:
     void SetUp() override {
         CoInitialize(nullptr);
+        mEnumerator.reset(new CDeviceEnumerator());
         ASSERT_TRUE(mGraph.Create());
     }
     void TearDown() override {
         mGraph.Release();
         mClasses.clear();
         mDevices.clear();
+        mEnumerator.reset();
         CoUninitialize();
     }
     int FiltersInGraph() {
@@ -348,6 +492,7 @@ protected:
 
     CDirectShowGraph mGraph;
     std::vector<std::unique_ptr<CTestClassRegistration>> mClasses;
+    std::unique_ptr<CDeviceEnumerator> mEnumerator;
     std::vector<std::unique_ptr<CDeviceRegistration>> mDevices;
     std::vector<std::unique_ptr<CRefusingClass>> mRefused;
 };
