@@ -166,6 +166,30 @@ struct ITestSource : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetStandardSizes(BOOL standard) = 0;
 };
 
+// The screen-capture source's settings, taken for the next run. Sizes and
+// positions are in screen pixels; the capture modes are those of the
+// windows utilities' screen capture.
+struct IScreenCaptureSource : public IUnknown {
+    virtual HRESULT STDMETHODCALLTYPE SetCaptureMode(int mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetWindow(HWND window) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetX(SHORT x) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetY(SHORT y) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetWidth(SHORT width) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetHeight(SHORT height) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetCaptureCursor(BOOL capture) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCaptureMode(int* mode) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetWindow(HWND* window) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetX(SHORT* x) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetY(SHORT* y) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetWidth(SHORT* width) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetHeight(SHORT* height) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetBlockSize(SHORT size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetBlockSize(SHORT* size) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetFrameRate(double rate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFrameRate(double* rate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCaptureCursor(BOOL* capture) = 0;
+};
+
 struct IImageQuality : public IUnknown {
     // 0 to 100; larger values are clamped.
     virtual HRESULT STDMETHODCALLTYPE SetQuality(BYTE quality) = 0;

@@ -144,7 +144,10 @@ bool CMediaConversionAdministrator2::CreateProcessingOutputFilters() {
     CSnapshotOutput& snapshot = mMediaOutput.GetSnapshotOutput();
     chain->SetThumbnailFrameCapture(snapshot.GetFrameCapture());
     chain->SetThumbnailImageType(snapshot.GetImageType());
-    chain->SetThumbnailCaptureTime(mMediaFile.GetDuration() * snapshot.GetCapturePosition());
+    double at = mMediaFile.GetDuration() * snapshot.GetCapturePosition();
+    if (!InPart(at))
+        at = mDuration.GetDuration() * snapshot.GetCapturePosition();
+    chain->SetThumbnailCaptureTime(at);
     chain->SetThumbnailResize(snapshot.GetResize());
     chain->SetThumbnailWidth(snapshot.GetWidth());
     chain->SetThumbnailHeight(snapshot.GetHeight());
@@ -250,6 +253,11 @@ bool CMediaConversionAdministrator2::ListenToMessage(LONG message, void* p, void
         EndJob();
     }
     return true;
+}
+
+bool CMediaConversionAdministrator2::InPart(double seconds) const {
+    double length = mDuration.GetDuration();
+    return length <= 0 || seconds < length;
 }
 
 double CMediaConversionAdministrator2::PspCaptureTime(double seconds) {

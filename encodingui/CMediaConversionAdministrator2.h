@@ -63,6 +63,11 @@ public:
 protected:
     // Stop, and tell the listeners the job ended (as the graph's own end does).
     void EndJob();
+    // Whether a time counted from the start of the part lies inside it. The
+    // thumbnail's time comes from the whole file's length; a part shorter
+    // than that time would never reach it and leave the movie without its
+    // thumbnail, so its time then comes from the part's length.
+    bool InPart(double seconds) const;
 
 private:
     static int StopWithErrorCall(LPARAM administrator, LPARAM);

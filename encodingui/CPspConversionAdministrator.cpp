@@ -24,7 +24,8 @@ bool CPspConversionAdministrator::CreateProcessingOutputFilters() {
         return false;
     chain->SetThumbnailFrameCapture(CSnapshotOutput::kCaptureOneFrame);
     chain->SetThumbnailImageType(CSnapshotOutput::kImageJpeg);
-    chain->SetThumbnailCaptureTime(PspCaptureTime(GetMediaFile().GetDuration()));
+    double at = PspCaptureTime(GetMediaFile().GetDuration());
+    chain->SetThumbnailCaptureTime(InPart(at) ? at : PspCaptureTime(GetDuration().GetDuration()));
     chain->SetThumbnailResize(true);
     chain->SetThumbnailWidth(kThumbnailWidth);
     chain->SetThumbnailHeight(kThumbnailHeight);

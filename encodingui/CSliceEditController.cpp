@@ -1,5 +1,6 @@
 #include "encodingui/CSliceEditController.h"
 
+#include "graphengine/CFilePlaybackAdministrator2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
@@ -26,6 +27,14 @@ void CSliceEditController::Enable(std::initializer_list<EButton> buttons, bool o
 void CSliceEditController::Refresh() {
     for (CButton* button : mButtons)
         UWindowsUtils::EnableWindow(button, false);
+}
+
+void CSliceEditController::Update(CFilePlaybackAdministrator2* player) {
+    if (!player) {
+        Update(0, false);
+        return;
+    }
+    Update(player->GetPosition(), player->GetGraph() != nullptr);
 }
 
 void CSliceEditController::Update(double position, bool graph) {
@@ -74,4 +83,73 @@ double CSliceEditController::SkipNext(double t, double duration) {
     if (!after)
         return duration;
     return after->GetStart() != t ? after->GetStart() : after->GetEnd();
+}
+
+void CSliceEditController::ActionStepBackward(CFilePlaybackAdministrator2* player) {
+    if (player)
+        player->StepBackward();
+}
+
+void CSliceEditController::ActionStepForward(CFilePlaybackAdministrator2* player) {
+    if (player)
+        player->StepForward();
+}
+
+void CSliceEditController::ActionSkipBackward(CFilePlaybackAdministrator2* player) {
+    if (player && File())
+        player->SetPosition(SkipPrevious(player->GetPosition()));
+}
+
+void CSliceEditController::ActionSkipForward(CFilePlaybackAdministrator2* player) {
+    if (player && File())
+        player->SetPosition(SkipNext(player->GetPosition(), player->GetDuration()));
+}
+
+void CSliceEditController::ActionMove(CFilePlaybackAdministrator2* player, bool forward) {
+    CMediaFile2* file = File();
+    if (!player || !file)
+        return;
+    const double position = player->GetPosition();
+    CSliceDuration2* slice = file->GetSlice(position);
+    if (!slice)
+        return;
+    const bool atStart = slice->GetStart() == position;
+    const bool atEnd = !atStart && slice->GetEnd() == position;
+    if (forward)
+        player->StepForward();
+    else
+        player->StepBackward();
+    const double moved = player->GetPosition();
+    if (atStart)
+        slice->SetStart(moved);
+    else if (atEnd)
+        slice->SetEnd(moved);
+}
+
+void CSliceEditController::ActionMoveBackward(CFilePlaybackAdministrator2* player) {
+    ActionMove(player, false);
+}
+
+void CSliceEditController::ActionMoveForward(CFilePlaybackAdministrator2* player) {
+    ActionMove(player, true);
+}
+
+void CSliceEditController::ActionTrimLeft(CFilePlaybackAdministrator2* player) {
+    if (player && File())
+        File()->TrimLeft(player->GetPosition());
+}
+
+void CSliceEditController::ActionTrimRight(CFilePlaybackAdministrator2* player) {
+    if (player && File())
+        File()->TrimRight(player->GetPosition());
+}
+
+void CSliceEditController::ActionSplit(CFilePlaybackAdministrator2* player) {
+    if (player && File())
+        File()->AddSliceAtTime(player->GetPosition(), player->GetDuration());
+}
+
+void CSliceEditController::ActionRemove(CFilePlaybackAdministrator2* player) {
+    if (player && File())
+        File()->RemoveSliceAtTime(player->GetPosition());
 }

@@ -6,6 +6,7 @@
 
 #include <initializer_list>
 
+class CFilePlaybackAdministrator2;
 class CMediaFile2;
 
 // The preview's button bar over a media file's slices: which buttons make
@@ -40,6 +41,8 @@ public:
 
     // The fifteen buttons in EButton order; any may be null.
     void SetControls(CButton* const (&buttons)[kButtonCount]);
+    // The buttons for the player's position; all off without a player.
+    void Update(CFilePlaybackAdministrator2* player);
     // The buttons for the preview at a position, with or without a graph.
     void Update(double position, bool graph);
     void ReflectVideoOn(bool on);
@@ -53,8 +56,26 @@ public:
     // The boundary after t, by the same rule; the duration when none.
     double SkipNext(double t, double duration);
 
+    // Edits at the player's position; each does nothing without a player,
+    // the slice edits nothing without a media file either.
+    void ActionStepBackward(CFilePlaybackAdministrator2* player);
+    void ActionStepForward(CFilePlaybackAdministrator2* player);
+    void ActionSkipBackward(CFilePlaybackAdministrator2* player);
+    void ActionSkipForward(CFilePlaybackAdministrator2* player);
+    // One frame back (forward), taking the slice's boundary along when the
+    // position sits on it.
+    void ActionMoveBackward(CFilePlaybackAdministrator2* player);
+    void ActionMoveForward(CFilePlaybackAdministrator2* player);
+    void ActionTrimLeft(CFilePlaybackAdministrator2* player);
+    void ActionTrimRight(CFilePlaybackAdministrator2* player);
+    // Splits the slice under the position, or fills the gap from it.
+    void ActionSplit(CFilePlaybackAdministrator2* player);
+    void ActionAdd(CFilePlaybackAdministrator2* player) { ActionSplit(player); }
+    void ActionRemove(CFilePlaybackAdministrator2* player);
+
 private:
     void Enable(std::initializer_list<EButton> buttons, bool on);
+    void ActionMove(CFilePlaybackAdministrator2* player, bool forward);
     CMediaFile2* File();
 
     CButton* mButtons[kButtonCount];

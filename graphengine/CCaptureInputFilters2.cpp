@@ -1,6 +1,26 @@
 #include "graphengine/CCaptureInputFilters2.h"
 
 #include "graphengine/CCaptureDevices2.h"
+#include "graphengine/CProcessingFilters.h"
+#include "graphengine/CScreenCaptureFilter.h"
+#include "graphengine/CTeeFilters.h"
+
+#include <mmreg.h>
+#include <uuids.h>
+
+namespace {
+
+void FreeType(AM_MEDIA_TYPE* type) {
+    if (!type)
+        return;
+    if (type->cbFormat && type->pbFormat)
+        CoTaskMemFree(type->pbFormat);
+    if (type->pUnk)
+        type->pUnk->Release();
+    CoTaskMemFree(type);
+}
+
+} // namespace
 
 CAudioCaptureInputFilters2::CAudioCaptureInputFilters2(CDirectShowGraph* graph)
     : CInputFilters2(graph), mAudioDevice(new CAudioCapture2(graph, "Audio Capture")) {}
@@ -32,9 +52,13 @@ CFilterPin* CAudioCaptureInputFilters2::GetAudioPin(EOutputType kind, int index)
 
 void CAudioCaptureInputFilters2::SetAudioSource(const char* name) { mAudioDevice->SetDisplayName(name); }
 
-void CAudioCaptureInputFilters2::SetAudioConnector(const char* connector) { mAudioDevice->SetConnector(connector); }
+void CAudioCaptureInputFilters2::SetAudioConnector(const char* connector) {
+    mAudioDevice->SetConnector(connector);
+}
 
-void CAudioCaptureInputFilters2::SetVolume(bool automatic, BYTE level) { mAudioDevice->SetLevel(automatic, level); }
+void CAudioCaptureInputFilters2::SetVolume(bool automatic, BYTE level) {
+    mAudioDevice->SetLevel(automatic, level);
+}
 
 CVideoCaptureInputFilters2::CVideoCaptureInputFilters2(CDirectShowGraph* graph)
     : CAudioCaptureInputFilters2(graph), mVideoDevice(new CVideoCapture2(graph, "Video Capture")),
@@ -88,9 +112,269 @@ void CVideoCaptureInputFilters2::SetFrameRate(double rate) { mVideoDevice->SetFr
 
 void CVideoCaptureInputFilters2::SetVideoDevice(const char* name) { mVideoDevice->SetDisplayName(name); }
 
-bool CVideoCaptureInputFilters2::HasSettings() { return mVideoDevice->GetFilter() && mVideoDevice->HasSettings(); }
+bool CVideoCaptureInputFilters2::HasSettings() {
+    return mVideoDevice->GetFilter() && mVideoDevice->HasSettings();
+}
 
 void CVideoCaptureInputFilters2::ShowSettings() {
     if (mVideoDevice->GetFilter())
         mVideoDevice->ShowSettings();
 }
+
+CVideoCapture3dInputFilters2::CVideoCapture3dInputFilters2(CDirectShowGraph* graph)
+    : CVideoCaptureInputFilters2(graph), mVideoDevice2(new CVideoCapture2(graph, "Video Capture 2")),
+      mHasDevice2(false) {}
+
+CVideoCapture3dInputFilters2::~CVideoCapture3dInputFilters2() {
+    CVideoCapture3dInputFilters2::Release();
+    delete mVideoDevice2;
+}
+
+void CVideoCapture3dInputFilters2::SetWidth(WORD width) {
+    CVideoCaptureInputFilters2::SetWidth(width);
+    mVideoDevice2->SetWidth(width);
+}
+
+void CVideoCapture3dInputFilters2::SetHeight(WORD height) {
+    CVideoCaptureInputFilters2::SetHeight(height);
+    mVideoDevice2->SetHeight(height);
+}
+
+void CVideoCapture3dInputFilters2::SetFrameRate(double rate) {
+    CVideoCaptureInputFilters2::SetFrameRate(rate);
+    mVideoDevice2->SetFrameRate(rate);
+}
+
+bool CVideoCapture3dInputFilters2::CreateSelf() {
+    if (!CVideoCaptureInputFilters2::CreateSelf() || (mHasDevice2 && !mVideoDevice2->Create())) {
+        SetErrorText("Unable to load the second video device.");
+        Release();
+        return false;
+    }
+    return true;
+}
+
+void CVideoCapture3dInputFilters2::Release() {
+    mVideoDevice2->Release();
+    CVideoCaptureInputFilters2::Release();
+}
+
+int CVideoCapture3dInputFilters2::GetVideoPinCount(EOutputType kind) {
+    return kind == kOutputProcessing && mVideoDevice->GetFilter() ? 2 : 0;
+}
+
+CFilterPin* CVideoCapture3dInputFilters2::GetVideoPin(EOutputType kind, int index) {
+    if (kind != kOutputProcessing)
+        return nullptr;
+    if (index == 0)
+        return mVideoDevice->GetVideoPin(0);
+    return index == 1 ? mVideoDevice2->GetVideoPin(0) : nullptr;
+}
+
+void CVideoCapture3dInputFilters2::SetVideoDevice2(const char* name) {
+    mVideoDevice2->SetDisplayName(name);
+    mHasDevice2 = name && *name;
+}
+
+bool CVideoCapture3dInputFilters2::HasSettings2() {
+    return mVideoDevice2->GetFilter() && mVideoDevice2->HasSettings();
+}
+
+void CVideoCapture3dInputFilters2::ShowSettings2() {
+    if (mVideoDevice2->GetFilter())
+        mVideoDevice2->ShowSettings();
+}
+
+CAudioCaptureWithIndicatorInputFilters2::CAudioCaptureWithIndicatorInputFilters2(CDirectShowGraph* graph)
+    : CAudioCaptureInputFilters2(graph), mSampleRate(22050), mChannelCount(2), mBitsPerSample(16),
+      mUseDoubleBuffer(true), mDoubleBuffer(nullptr), mTee(nullptr), mIndicator(nullptr) {}
+
+CAudioCaptureWithIndicatorInputFilters2::~CAudioCaptureWithIndicatorInputFilters2() {
+    CAudioCaptureWithIndicatorInputFilters2::Release();
+    delete mDoubleBuffer;
+    delete mTee;
+    delete mIndicator;
+}
+
+bool CAudioCaptureWithIndicatorInputFilters2::Prepare() {
+    if (!CAudioCaptureInputFilters2::Prepare())
+        return false;
+    if (mUseDoubleBuffer && !mDoubleBuffer)
+        mDoubleBuffer = new CDoubleBuffer(mGraph, "Double Buffer");
+    if (!mTee)
+        mTee = new CTeeFilter(mGraph, "Tee");
+    if (!mIndicator)
+        mIndicator = new CAudioIndicatorFilter(mGraph, "Audio Indicator");
+    return true;
+}
+
+bool CAudioCaptureWithIndicatorInputFilters2::CreateSelf() {
+    if (!CAudioCaptureInputFilters2::CreateSelf())
+        return false;
+    const char* failure = nullptr;
+    if (mDoubleBuffer && !mDoubleBuffer->Create())
+        failure = "Unable to create double buffer.";
+    else if (mTee && !mTee->Create())
+        failure = "Unable to create Tee.";
+    else if (mIndicator && !mIndicator->Create())
+        failure = "Unable to create audio indicator.";
+    if (!failure)
+        return true;
+    SetErrorText(failure);
+    Release();
+    return false;
+}
+
+void CAudioCaptureWithIndicatorInputFilters2::Release() {
+    if (mDoubleBuffer)
+        mDoubleBuffer->Release();
+    if (mTee)
+        mTee->Release();
+    if (mIndicator)
+        mIndicator->Release();
+    CAudioCaptureInputFilters2::Release();
+}
+
+int CAudioCaptureWithIndicatorInputFilters2::GetVideoPinCount(EOutputType) { return mIndicator ? 1 : 0; }
+
+CFilterPin* CAudioCaptureWithIndicatorInputFilters2::GetVideoPin(EOutputType, int index) {
+    return mIndicator && index == 0 ? mIndicator->GetOutPin() : nullptr;
+}
+
+CFilterPin* CAudioCaptureWithIndicatorInputFilters2::GetAudioPin(EOutputType, int index) {
+    if (index != 0)
+        return nullptr;
+    if (mTee && mTee->GetCapturePin()->GetPin())
+        return mTee->GetCapturePin();
+    if (mDoubleBuffer && mDoubleBuffer->GetOutPin()->GetPin())
+        return mDoubleBuffer->GetOutPin();
+    return mAudioDevice->GetAudioPin(0);
+}
+
+bool CAudioCaptureWithIndicatorInputFilters2::Connect() {
+    if (!mTee || !mIndicator)
+        return false;
+    CFilterPin* device = mAudioDevice->GetAudioPin(0);
+    AM_MEDIA_TYPE* type = GetProperMediaType(device ? device->GetPin() : nullptr);
+    const char* failure = nullptr;
+    if (mDoubleBuffer) {
+        if (!mDoubleBuffer->GetInPin()->Connect(device, type))
+            failure = "Unable to connect double buffer.";
+        else if (!mTee->GetInputPin()->Connect(mDoubleBuffer->GetOutPin(), nullptr))
+            failure = "Unable to connect Tee.";
+    } else if (!mTee->GetInputPin()->Connect(device, type)) {
+        failure = "Unable to connect Tee.";
+    }
+    if (!failure && !mIndicator->GetInPin()->Connect(mTee->GetPreviewPin(), nullptr))
+        failure = "Unable to connect audio indicator.";
+    FreeType(type);
+    if (failure)
+        SetErrorText(failure);
+    return !failure;
+}
+
+void CAudioCaptureWithIndicatorInputFilters2::Disconnect() {
+    if (mIndicator)
+        mIndicator->GetInPin()->Disconnect();
+    if (mTee)
+        mTee->GetInputPin()->Disconnect();
+}
+
+AM_MEDIA_TYPE* CAudioCaptureWithIndicatorInputFilters2::GetProperMediaType(IPin* pin) {
+    for (ULONGLONG k = 1; k <= 12; ++k) {
+        if (static_cast<ULONGLONG>(mSampleRate) * (k - 1) > 96000)
+            continue;
+        ULONGLONG rate = static_cast<ULONGLONG>(mSampleRate) * k;
+        if (AM_MEDIA_TYPE* type = GetParticularMediaType(pin, static_cast<ULONG>(rate)))
+            return type;
+    }
+    return nullptr;
+}
+
+AM_MEDIA_TYPE* CAudioCaptureWithIndicatorInputFilters2::GetParticularMediaType(IPin* pin, ULONG rate) {
+    if (!pin)
+        return nullptr;
+    IEnumMediaTypes* types = nullptr;
+    if (FAILED(pin->EnumMediaTypes(&types)) || !types)
+        return nullptr;
+    bool anyBits = mBitsPerSample != 8 && mBitsPerSample != 16;
+    AM_MEDIA_TYPE* found = nullptr;
+    AM_MEDIA_TYPE* type = nullptr;
+    while (!found && types->Next(1, &type, nullptr) == S_OK) {
+        // The format block is read only when it is large enough to be one.
+        const WAVEFORMATEX* wave = type->formattype == FORMAT_WaveFormatEx && type->pbFormat &&
+                                           type->cbFormat >= sizeof(WAVEFORMATEX)
+                                       ? reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat)
+                                       : nullptr;
+        if (wave && wave->nSamplesPerSec == rate && wave->nChannels == mChannelCount &&
+            (anyBits || wave->wBitsPerSample == mBitsPerSample))
+            found = type;
+        else
+            FreeType(type);
+        type = nullptr;
+    }
+    types->Release();
+    return found;
+}
+
+CScreenCaptureInputFilters2::CScreenCaptureInputFilters2(CDirectShowGraph* graph)
+    : CAudioCaptureInputFilters2(graph), mScreen(new CScreenCaptureFilter(graph, "Screen Capture")),
+      mWantsAudio(false) {}
+
+CScreenCaptureInputFilters2::~CScreenCaptureInputFilters2() {
+    CScreenCaptureInputFilters2::Release();
+    delete mScreen;
+}
+
+bool CScreenCaptureInputFilters2::CreateSelf() {
+    if (!mScreen->Create()) {
+        SetErrorText("Unable to load screen capture.");
+        Release();
+        return false;
+    }
+    if (mWantsAudio && !CAudioCaptureInputFilters2::CreateSelf()) {
+        SetErrorText("Unable to load audio devices.");
+        Release();
+        return false;
+    }
+    return true;
+}
+
+void CScreenCaptureInputFilters2::Release() {
+    mScreen->Release();
+    CAudioCaptureInputFilters2::Release();
+}
+
+int CScreenCaptureInputFilters2::GetVideoPinCount(EOutputType kind) {
+    return kind == kOutputProcessing && mScreen->GetFilter() ? 1 : 0;
+}
+
+CFilterPin* CScreenCaptureInputFilters2::GetVideoPin(EOutputType kind, int index) {
+    return kind == kOutputProcessing && index == 0 ? mScreen->GetVideoPin(0) : nullptr;
+}
+
+int CScreenCaptureInputFilters2::GetAudioPinCount(EOutputType kind) {
+    return mWantsAudio ? CAudioCaptureInputFilters2::GetAudioPinCount(kind) : 0;
+}
+
+CFilterPin* CScreenCaptureInputFilters2::GetAudioPin(EOutputType kind, int index) {
+    return mWantsAudio ? CAudioCaptureInputFilters2::GetAudioPin(kind, index) : nullptr;
+}
+
+void CScreenCaptureInputFilters2::SetCapture(EScreenCapture capture) { mScreen->SetCapture(capture); }
+
+void CScreenCaptureInputFilters2::SetX(WORD x) { mScreen->SetX(x); }
+
+void CScreenCaptureInputFilters2::SetY(WORD y) { mScreen->SetY(y); }
+
+void CScreenCaptureInputFilters2::SetWidth(WORD width) { mScreen->SetWidth(width); }
+
+void CScreenCaptureInputFilters2::SetHeight(WORD height) { mScreen->SetHeight(height); }
+
+void CScreenCaptureInputFilters2::SetWindow(HWND window) { mScreen->SetWindow(window); }
+
+void CScreenCaptureInputFilters2::SetCaptureCursor(bool capture) { mScreen->SetCaptureCursor(capture); }
+
+void CScreenCaptureInputFilters2::SetBlockSize(WORD size) { mScreen->SetBlockSize(size); }
+
+void CScreenCaptureInputFilters2::SetFrameRate(double rate) { mScreen->SetFrameRate(rate); }

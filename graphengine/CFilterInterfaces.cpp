@@ -2,6 +2,7 @@
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "graphengine/CLocalSetting.h"
+#include "platform/dshowbase/ExternalDevice.h"
 
 const GUID kDvEncoderInterfaceId = {
     0xD18E17A0, 0xAACB, 0x11D0, {0xAF, 0xB0, 0x00, 0xAA, 0x00, 0xB6, 0x7A, 0x42}};
@@ -95,4 +96,82 @@ CQuickTimeDecoderInterface::CQuickTimeDecoderInterface(CDirectShowFilter* owner)
 bool CQuickTimeDecoderInterface::Apply() {
     IQuickTimeOption* option = static_cast<IQuickTimeOption*>(GetInterface());
     return option && SUCCEEDED(option->SetOption(mOption ? 1 : 0));
+}
+
+CDvTransportInterface::CDvTransportInterface(CDirectShowFilter* owner)
+    : mOwner(owner), mDevice(nullptr), mTransport(nullptr) {}
+
+CDvTransportInterface::~CDvTransportInterface() { Release(); }
+
+void CDvTransportInterface::Release() {
+    if (mDevice)
+        mDevice->Release();
+    if (mTransport)
+        mTransport->Release();
+    mDevice = nullptr;
+    mTransport = nullptr;
+}
+
+bool CDvTransportInterface::Query() {
+    if (mDevice && mTransport)
+        return true;
+    IBaseFilter* filter = mOwner ? mOwner->GetFilter() : nullptr;
+    if (!filter)
+        return false;
+    filter->QueryInterface(IID_IAMExtDevice, reinterpret_cast<void**>(&mDevice));
+    filter->QueryInterface(IID_IAMExtTransport, reinterpret_cast<void**>(&mTransport));
+    if (mDevice && mTransport)
+        return true;
+    Release();
+    return false;
+}
+
+bool CDvTransportInterface::SetMode(LONG mode) { return Query() && SUCCEEDED(mTransport->put_Mode(mode)); }
+
+bool CDvTransportInterface::Play() { return SetMode(ED_MODE_PLAY); }
+
+bool CDvTransportInterface::Stop() { return SetMode(ED_MODE_STOP); }
+
+bool CDvTransportInterface::Pause() { return SetMode(ED_MODE_FREEZE); }
+
+bool CDvTransportInterface::StepForward() { return SetMode(ED_MODE_STEP_FWD); }
+
+bool CDvTransportInterface::StepBackward() { return SetMode(ED_MODE_STEP_REV); }
+
+bool CDvTransportInterface::FastForward() {
+    return SetMode(GetTransportState() == kStopped ? ED_MODE_FF : ED_MODE_PLAY_FASTEST_FWD);
+}
+
+bool CDvTransportInterface::Rewind() {
+    return SetMode(GetTransportState() == kStopped ? ED_MODE_REW : ED_MODE_PLAY_FASTEST_REV);
+}
+
+bool CDvTransportInterface::IsVcr() {
+    LONG type = 0;
+    return Query() && SUCCEEDED(mDevice->GetCapability(ED_DEVCAP_DEVICE_TYPE, &type, nullptr)) &&
+           type == ED_DEVTYPE_VCR;
+}
+
+int CDvTransportInterface::GetTransportState() {
+    LONG mode = 0;
+    if (!Query() || FAILED(mTransport->get_Mode(&mode)))
+        return kUnknown;
+    switch (mode) {
+    case ED_MODE_PLAY:
+        return kPlaying;
+    case ED_MODE_STOP:
+        return kStopped;
+    case ED_MODE_FREEZE:
+        return kPaused;
+    case ED_MODE_FF:
+        return kForward;
+    case ED_MODE_REW:
+        return kRewind;
+    case ED_MODE_PLAY_FASTEST_FWD:
+        return kFastestForward;
+    case ED_MODE_PLAY_FASTEST_REV:
+        return kFastestRewind;
+    default:
+        return kUnknown;
+    }
 }

@@ -61,6 +61,51 @@ private:
     bool mOption;
 };
 
+struct IAMExtDevice;
+struct IAMExtTransport;
+
+// A camcorder's tape transport. Both the device and the transport interface
+// are needed; without them every command does nothing and answers false.
+class CDvTransportInterface {
+public:
+    // What GetTransportState answers.
+    enum : int {
+        kUnknown = 0,
+        kPlaying = 1,
+        kStopped = 2,
+        kPaused = 4,
+        kForward = 8,
+        kFastestForward = 9,
+        kRewind = 16,
+        kFastestRewind = 17
+    };
+
+    explicit CDvTransportInterface(CDirectShowFilter* owner);
+    virtual ~CDvTransportInterface();
+
+    void Release();
+    bool Play();
+    bool Stop();
+    bool Pause();
+    bool StepForward();
+    bool StepBackward();
+    // Winds while stopped, else plays at the fastest speed.
+    bool FastForward();
+    bool Rewind();
+    bool IsVcr();
+    int GetTransportState();
+
+private:
+    CDvTransportInterface(const CDvTransportInterface&) = delete;
+    CDvTransportInterface& operator=(const CDvTransportInterface&) = delete;
+    bool Query();
+    bool SetMode(LONG mode);
+
+    CDirectShowFilter* mOwner;
+    IAMExtDevice* mDevice;
+    IAMExtTransport* mTransport;
+};
+
 // The DV encoder's interface: video format, DV format, resolution.
 struct IDvEncoder : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE get_IFormatResolution(int* videoFormat, int* dvFormat, int* resolution,

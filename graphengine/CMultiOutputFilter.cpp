@@ -176,10 +176,9 @@ bool CCaptureDeviceFilter::CreateFromMoniker() {
         Release();
         return false;
     }
+    // A missing device is the user's set-up, not a broken installation: no prompt.
     if (!FindMoniker(mCategory)) {
         Release();
-        if (sPromptError)
-            PromptCreateError();
         return false;
     }
     AddFilterToGraph(mGraph, mFilter, mName);
@@ -188,6 +187,6 @@ bool CCaptureDeviceFilter::CreateFromMoniker() {
 
 bool CCaptureDeviceFilter::FindMoniker(GUID category) {
     if (!mFilter)
-        mFilter = BindDeviceByName(category, mDisplayName, mDeviceName);
+        mFilter = BindDeviceByName(category, mDisplayName, mDeviceName, true);
     return mFilter != nullptr;
 }

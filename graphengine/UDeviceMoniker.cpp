@@ -41,7 +41,8 @@ CString FriendlyName(IMoniker* moniker) {
 
 } // namespace
 
-IBaseFilter* BindDeviceByName(REFCLSID category, const char* friendlyName, const char* deviceName) {
+IBaseFilter* BindDeviceByName(REFCLSID category, const char* friendlyName, const char* deviceName,
+                              bool deviceNameOnly) {
     CString wanted(friendlyName ? friendlyName : "");
     CString device(deviceName ? deviceName : "");
     ICreateDevEnum* devices = nullptr;
@@ -57,7 +58,11 @@ IBaseFilter* BindDeviceByName(REFCLSID category, const char* friendlyName, const
     IBaseFilter* found = nullptr;
     IMoniker* moniker = nullptr;
     while (!found && monikers->Next(1, &moniker, nullptr) == S_OK) {
-        if (FriendlyName(moniker) == wanted && (device.IsEmpty() || MonikerName(moniker) == device)) {
+        bool match =
+            deviceNameOnly && !device.IsEmpty()
+                ? MonikerName(moniker) == device
+                : FriendlyName(moniker) == wanted && (device.IsEmpty() || MonikerName(moniker) == device);
+        if (match) {
             IBaseFilter* filter = nullptr;
             if (SUCCEEDED(moniker->BindToObject(nullptr, nullptr, IID_IBaseFilter,
                                                 reinterpret_cast<void**>(&filter))))

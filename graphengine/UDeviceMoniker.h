@@ -9,5 +9,8 @@
 
 // The first device of the category whose friendly name is the name and,
 // when deviceName is not empty, whose moniker display name is deviceName;
-// the caller owns the reference. Null when none matches or binds.
-IBaseFilter* BindDeviceByName(REFCLSID category, const char* friendlyName, const char* deviceName);
+// the caller owns the reference. Null when none matches or binds. With
+// deviceNameOnly a known moniker name alone picks the device, so a device
+// is found even when its friendly name was changed or is shared.
+IBaseFilter* BindDeviceByName(REFCLSID category, const char* friendlyName, const char* deviceName,
+                              bool deviceNameOnly = false);

@@ -61,6 +61,9 @@ protected:
     afx_msg HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT type);
     DECLARE_MESSAGE_MAP()
 
+    // The height of the spans' row, for subclasses that draw taller spans.
+    void SetBarHeight(int height) { mBarHeight = height; }
+
     UINT mThumbBitmapId;
 
 private:

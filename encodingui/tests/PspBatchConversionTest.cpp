@@ -263,6 +263,8 @@ TEST_F(PspBatchConversionTest, TheListBecomesHandheldMoviesAndFailuresEndAsError
     EXPECT_EQ(kStatusConverted, part->GetInput().GetStatus()) << mReasons[part];
     auto partFormat = MediaProbe::Probe(Movie(part), "", "format=duration");
     EXPECT_NEAR(5.0, Number(partFormat, "duration"), 0.2) << "the part from 4 s to 9 s";
+    // The file's thumbnail time (5 s) lies past the part's end: the part's own is taken.
+    EXPECT_TRUE(ChainTestKit::FileExists(UFileUtils::ReplaceExtension(Movie(part).c_str(), "THM")));
 
     EXPECT_EQ(kStatusError, truncated->GetInput().GetStatus());
     EXPECT_FALSE(mReasons[truncated].empty());
