@@ -13,21 +13,42 @@
 
 #include <uuids.h>
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// A file source of the tests: loads any path unless told to refuse it.
-class CFakeFileSource : public CTestFilter, public IFileSourceFilter {
+// What the fixture keeps of a filter it made: its class id, and the filter
+// itself only while it lives. A filter whose attempt failed is freed by its
+// last release, long before the test looks at the filters made.
+class CScriptedFilter;
+struct SMadeFilter {
+    GUID id;
+    CScriptedFilter* filter;
+};
+
+// A scripted filter that forgets itself in the fixture's record when it goes.
+class CScriptedFilter : public CTestFilter {
 public:
-    CFakeFileSource(const GUID& clsid, bool refuse) : CTestFilter(clsid), mRefuse(refuse) {}
+    explicit CScriptedFilter(const GUID& clsid) : CTestFilter(clsid) {}
+    ~CScriptedFilter() override {
+        if (mRecord)
+            mRecord->filter = nullptr;
+    }
+    SMadeFilter* mRecord = nullptr;
+};
+
+// A file source of the tests: loads any path unless told to refuse it.
+class CFakeFileSource : public CScriptedFilter, public IFileSourceFilter {
+public:
+    CFakeFileSource(const GUID& clsid, bool refuse) : CScriptedFilter(clsid), mRefuse(refuse) {}
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
         if (riid == IID_IFileSourceFilter)
             return GetInterface(static_cast<IFileSourceFilter*>(this), ppv);
-        return CTestFilter::NonDelegatingQueryInterface(riid, ppv);
+        return CScriptedFilter::NonDelegatingQueryInterface(riid, ppv);
     }
     STDMETHODIMP Load(LPCOLESTR, const AM_MEDIA_TYPE*) override { return mRefuse ? E_FAIL : S_OK; }
     STDMETHODIMP GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE*) override {
@@ -62,9 +83,9 @@ struct SFilterScript {
 
 const GUID& TypeOf(const GUID& subtype) { return subtype; }
 
-CTestFilter* MakeFilter(const SFilterScript& script) {
-    CTestFilter* filter = script.source ? new CFakeFileSource(TestClassId(script.id), script.refuse)
-                                        : new CTestFilter(TestClassId(script.id));
+CScriptedFilter* MakeFilter(const SFilterScript& script) {
+    CScriptedFilter* filter = script.source ? new CFakeFileSource(TestClassId(script.id), script.refuse)
+                                            : new CScriptedFilter(TestClassId(script.id));
     if (!script.source) {
         CTestPin* input = filter->AddPin(L"Input", PINDIR_INPUT);
         if (script.takes != GUID_NULL)
@@ -102,11 +123,8 @@ protected:
         CoInitialize(nullptr);
         for (const SFilterScript& script : kScripts) {
             SFilterScript copy = script;
-            mRegistrations.emplace_back(new CTestClassRegistration(TestClassId(script.id), [this, copy] {
-                CTestFilter* filter = MakeFilter(copy);
-                mMade.push_back(filter);
-                return filter;
-            }));
+            mRegistrations.emplace_back(new CTestClassRegistration(
+                TestClassId(script.id), [this, copy] { return Record(MakeFilter(copy)); }));
         }
         ASSERT_TRUE(mGraph.Create());
         mInfo.reset(new CSplitterInfo());
@@ -118,7 +136,18 @@ protected:
         mInfo.reset();
         mGraph.Release();
         mRegistrations.clear();
+        // A filter that outlives the test must not write into a freed record.
+        for (SMadeFilter& record : mMade)
+            if (record.filter)
+                record.filter->mRecord = nullptr;
         CoUninitialize();
+    }
+    CTestFilter* Record(CScriptedFilter* filter) {
+        CLSID clsid;
+        filter->GetClassID(&clsid);
+        mMade.push_back({clsid, filter});
+        filter->mRecord = &mMade.back();
+        return filter;
     }
     CFileFilterData& Registry() { return mInfo->GetFilterData(); }
     CFilterData* Source(int id) { return Registry().AddFileSource("Source", TestClassId(id)); }
@@ -136,21 +165,21 @@ protected:
         }
         return count;
     }
-    // The COM pin of output n of the filter made with the script id.
+    // The COM pin of output n of the filter made with the script id; none
+    // once that filter is gone.
     IPin* MadePin(int id, int made, int n) {
         int seen = 0;
-        for (CTestFilter* filter : mMade) {
-            CLSID clsid;
-            filter->GetClassID(&clsid);
-            if (clsid == TestClassId(id) && seen++ == made)
-                return filter->Pin(n);
-        }
+        for (const SMadeFilter& record : mMade)
+            if (record.id == TestClassId(id) && seen++ == made)
+                return record.filter ? record.filter->Pin(n) : nullptr;
         return nullptr;
     }
 
     RedirectedAppData mFolders;
     std::vector<std::unique_ptr<CTestClassRegistration>> mRegistrations;
-    std::vector<CTestFilter*> mMade;
+    // Every filter made, in order; a deque keeps the records where the
+    // filters point to while more are added.
+    std::deque<SMadeFilter> mMade;
     CDirectShowGraph mGraph;
     std::unique_ptr<CSplitterInfo> mInfo;
 };
@@ -335,9 +364,7 @@ const GUID kAudioCdReader = {0xA5243ECF, 0xC4AB, 0x42CB, {0x9A, 0x4B, 0xEA, 0xC9
 TEST_F(CFileInputFiltersTest, AudioCdOpensTheTrackReaderWhateverSourceIsListed) {
     CTestClassRegistration reader(kAudioCdReader, [this] {
         SFilterScript script = {0x70, true, false, {}, 0, 1, GUID_NULL};
-        CTestFilter* filter = MakeFilter(script);
-        mMade.push_back(filter);
-        return filter;
+        return Record(MakeFilter(script));
     });
     struct {
         const char* what;
