@@ -24,3 +24,4 @@ make theora.ogg $v $a -c:v libtheora -c:a libvorbis
 make video.wmv $v $a -c:v wmv2 -c:a wmav2
 make sound.wav $a -c:a pcm_s16le
 make sound.mp3 $a -c:a libmp3lame
+make raw.avi $v $a -c:v rawvideo -pix_fmt bgr24 -c:a pcm_s16le
