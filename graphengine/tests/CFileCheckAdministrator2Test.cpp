@@ -75,8 +75,8 @@ struct SCheckRow {
     int video;
     int audio;
     // The movie layer reports MPEG program and system streams at about 21
-    // frames/s instead of their 25, and the MPEG-4 AVI at 24 (25 samples over
-    // its 1.04 s track): left to that layer.
+    // frames/s instead of their 25, and the MPEG-4 AVIs at 24 (25 samples
+    // over their 1.04 s track): left to that layer.
     bool rateKnown;
     EAviSplitter avi;
 };
@@ -90,6 +90,7 @@ const SCheckRow kRows[] = {
     {"h264.mp4", 1, 1, true, kAnySplitter},      {"h264.mov", 1, 1, true, kAnySplitter},
     {"h264.3gp", 1, 1, true, kAnySplitter},      {"h264.mkv", 1, 1, true, kAnySplitter},
     {"vp8.webm", 1, 1, true, kAnySplitter},      {"asp.avi", 1, 1, false, kAviSplitterPassed},
+    {"xvid.avi", 1, 1, false, kAviSplitterPassed},
     {"mjpeg.avi", 1, 1, true, kAviSplitterPassed}, {"raw.avi", 1, 1, true, kAviSplitterKept},
     {"program.mpg", 1, 1, false, kAnySplitter},  {"system.mpg", 1, 1, false, kAnySplitter},
     {"video.flv", 1, 1, true, kAnySplitter},     {"theora.ogg", 1, 1, true, kAnySplitter},

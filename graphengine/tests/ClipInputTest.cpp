@@ -73,6 +73,7 @@ const SClipRow kClips[] = {
     {"h264.mkv", 1, 1, nullptr},
     {"vp8.webm", 1, 1, nullptr},
     {"asp.avi", 1, 1, "QuickTime Decoder []"},
+    {"xvid.avi", 1, 1, "QuickTime Decoder []"},
     {"mjpeg.avi", 1, 1, "QuickTime Decoder []"},
     {"raw.avi", 1, 1, "File Source [AVI Splitter]"},
     {"program.mpg", 1, 1, nullptr},
