@@ -65,7 +65,16 @@ bool CFileInputFilters2::CreateInput() {
 }
 
 bool CFileInputFilters2::DynamicConnectInput() {
-    return DynamicConnectInputPreferedPath() || DynamicConnectInputAllPath();
+    // A chain whose splitter leaves a stream it cannot type (a video the
+    // splitter does not know) loses that stream: every other chain and source
+    // comes first, and only when none delivers all is such a chain taken.
+    mTakeUntyped = false;
+    if (DynamicConnectInputPreferedPath() || DynamicConnectInputAllPath())
+        return true;
+    mTakeUntyped = true;
+    bool result = DynamicConnectInputPreferedPath() || DynamicConnectInputAllPath();
+    mTakeUntyped = false;
+    return result;
 }
 
 bool CFileInputFilters2::DynamicConnectFileSource(CFilterData* source) {

@@ -3,6 +3,7 @@
 #include "graphengine/CFilterData.h"
 #include "graphengine/CMultiOutputFilter.h"
 #include "graphengine/CSplitterInfo.h"
+#include "graphengine/DirectShowPinUtils.h"
 
 namespace {
 
@@ -12,10 +13,23 @@ const GUID kWmMediaSource = {0x6B6D0800, 0x9ADA, 0x11D0, {0xA5, 0x20, 0x00, 0xA0
 const char* const kSplitterName = "Splitter";
 const char* const kSplitterText = "Unable to create splitter.";
 
+// A splitter that leaves a stream with no media type it will accept cannot
+// deliver that stream to anything (typically a video track the splitter does
+// not understand).
+bool LeavesUntypedStream(CMultiOutputFilter* splitter) {
+    for (int i = 0; i < splitter->GetStreamPinCount(); ++i) {
+        CFilterPin* pin = splitter->GetStreamPin(i);
+        if (pin && pin->GetPin() && GetAcceptedMediaType(pin->GetPin(), nullptr) == GUID_NULL)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 CSplitterInputFilters2::CSplitterInputFilters2(CDirectShowGraph* graph)
-    : CInputFilters2(graph), mInputId(GUID_NULL), mInputFilter(nullptr), mChainSplitter(false) {
+    : CInputFilters2(graph), mInputId(GUID_NULL), mInputFilter(nullptr), mChainSplitter(false),
+      mTakeUntyped(false) {
     for (int i = 0; i < kMaxSplitters; ++i) {
         mSplitterIds[i] = GUID_NULL;
         mSplitters[i] = nullptr;
@@ -24,7 +38,7 @@ CSplitterInputFilters2::CSplitterInputFilters2(CDirectShowGraph* graph)
 
 CSplitterInputFilters2::CSplitterInputFilters2(const CSplitterInputFilters2& other)
     : CInputFilters2(other), mInputId(other.mInputId), mInputFilter(nullptr),
-      mChainSplitter(other.mChainSplitter) {
+      mChainSplitter(other.mChainSplitter), mTakeUntyped(false) {
     for (int i = 0; i < kMaxSplitters; ++i) {
         mSplitterIds[i] = other.mSplitterIds[i];
         mSplitters[i] = nullptr;
@@ -249,7 +263,7 @@ bool CSplitterInputFilters2::DynamicConnectSingleSplitter(int index, CFilterData
         mSplitterIds[index] = GUID_NULL;
         return false;
     }
-    if (ConnectSplitter(index) && mSplitters[index]->HasAudioOrVideo())
+    if (ConnectSplitter(index) && Delivers(mSplitters[index]))
         return true;
     SetErrorText(kSplitterText);
     ReleaseSplitter(index);
@@ -264,9 +278,9 @@ bool CSplitterInputFilters2::DynamicConnectSplitter1(CFilterData* entry) {
     mSplitterIds[0] = entry->GetId();
     if (CreateSplitter(0)) {
         if (ConnectSplitter(0)) {
-            if (mSplitters[0]->HasAudioOrVideo())
+            if (Delivers(mSplitters[0]))
                 return true;
-            if (mSplitters[0]->GetStreamPinCount() > 0)
+            if (!mSplitters[0]->HasAudioOrVideo() && mSplitters[0]->GetStreamPinCount() > 0)
                 for (int i = 0; i < entry->GetNextFilterCount(); ++i)
                     if (DynamicConnectSplitter2(entry->GetNextFilter(i)))
                         return true;
@@ -282,12 +296,16 @@ bool CSplitterInputFilters2::DynamicConnectSplitter2(CFilterData* entry) {
     if (!entry)
         return false;
     mSplitterIds[1] = entry->GetId();
-    if (CreateSplitter(1) && ConnectSplitter(1) && mSplitters[1]->HasAudioOrVideo())
+    if (CreateSplitter(1) && ConnectSplitter(1) && Delivers(mSplitters[1]))
         return true;
     SetErrorText(kSplitterText);
     ReleaseSplitter(1);
     mSplitterIds[1] = GUID_NULL;
     return false;
+}
+
+bool CSplitterInputFilters2::Delivers(CSplitterFilter* splitter) {
+    return splitter->HasAudioOrVideo() && (mTakeUntyped || !LeavesUntypedStream(splitter));
 }
 
 CSplitterFilter* CSplitterInputFilters2::LastChainedSplitter() const {

@@ -63,6 +63,9 @@ protected:
     // The id of a splitter whose attempt failed does not describe the chain.
     void ClearIds();
     void DeleteInputFilter();
+    // Whether the discovery may keep the splitter: it offers sound or
+    // pictures, and no stream it cannot type unless untyped ones are taken.
+    bool Delivers(CSplitterFilter* splitter);
     // The filter whose pins the chain offers in the chained layout.
     CSplitterFilter* LastChainedSplitter() const;
 
@@ -71,4 +74,7 @@ protected:
     GUID mSplitterIds[kMaxSplitters];
     CSplitterFilter* mSplitters[kMaxSplitters];
     bool mChainSplitter;
+    // Set for the last pass of a search that found no chain delivering every
+    // stream: what the file still gives is then better than nothing.
+    bool mTakeUntyped;
 };

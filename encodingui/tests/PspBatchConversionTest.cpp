@@ -2,7 +2,6 @@
 // clips of common kinds become movies with thumbnails on the stick, while a
 // truncated clip and a graph made to stall end as errors with their reasons;
 // a second run leaves the first run's movies as they were.
-#include "basicutils/framework/UGuidUtils.h"
 #include "devicefilters/tests/MediaProbe.h"
 #include "encodingui/CMediaConversionAdministrator2.h"
 #include "encodingui/CPspConversionLoop.h"
@@ -44,16 +43,7 @@ struct SClip {
     double seconds;
     STestVideo video;
     STestAudio audio;
-    // The source and splitter the file check records, or null for the
-    // file-type registry's choice.
-    const char* source;
-    const char* splitter;
 };
-
-// The platform's AVI splitter leaves MPEG-4 video as a stream pin: the file
-// check records the platform's file source with its decoding splitter.
-const char* const kFileSource = "E436EBB5-524F-11CE-9F53-0020AF0BA770";
-const char* const kDecodingSplitter = "F9D8D64E-A144-47DC-8EE0-F53498372C29";
 
 const char* const kPicture =
     "-f lavfi -i testsrc2=size=%s:rate=%s -f lavfi -i sine=frequency=440:sample_rate=%s ";
@@ -64,23 +54,17 @@ const SClip kClips[] = {
      "640x360|25|44100|-ac 2 -vf noise=alls=24:allf=t -c:v libx264 -pix_fmt yuv420p -c:a aac",
      20,
      {640, 360, 25, 16.0 / 9.0},
-     {44100, 2, 16},
-     nullptr,
-     nullptr},
+     {44100, 2, 16}},
     {"tv.avi",
      "320x240|25|44100|-ac 2 -c:v mpeg4 -c:a libmp3lame",
      20,
      {320, 240, 25, 4.0 / 3.0},
-     {44100, 2, 16},
-     kFileSource,
-     kDecodingSplitter},
+     {44100, 2, 16}},
     {"program.mpg",
      "352x288|25|48000|-ac 2 -c:v mpeg2video -c:a mp2 -f vob",
      20,
      {352, 288, 25, 4.0 / 3.0},
-     {48000, 2, 16},
-     nullptr,
-     nullptr},
+     {48000, 2, 16}},
 };
 
 std::vector<std::string> Split(const std::string& text, char separator) {
@@ -174,10 +158,6 @@ protected:
         CMediaConversionData* item = new CMediaConversionData;
         std::string path = sClipFolder + name;
         UTestMediaFiles::Fill(item->GetInput(), path.c_str(), like.seconds, &like.video, &like.audio);
-        if (like.source) {
-            item->GetInput().SetFileSourceId(UGuidUtils::GuidFromString(like.source));
-            item->GetInput().SetSplitterId(UGuidUtils::GuidFromString(like.splitter), 0);
-        }
         decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
         batch.GetConversionList().AddFile(item);
         return item;

@@ -67,24 +67,35 @@ protected:
 };
 RedirectedAppData* FileCheckTestBase::sFolders = nullptr;
 
+// Whether the AVI splitter must, or must not, be the one the check records.
+enum EAviSplitter { kAnySplitter, kAviSplitterKept, kAviSplitterPassed };
+
 struct SCheckRow {
     const char* file;
     int video;
     int audio;
     // The movie layer reports MPEG program and system streams at about 21
-    // frames/s instead of their 25: left to that layer.
+    // frames/s instead of their 25, and the MPEG-4 AVIs at 24 (25 samples
+    // over their 1.04 s track): left to that layer.
     bool rateKnown;
+    EAviSplitter avi;
 };
 
-// The clips of the input fixture. The platform's AVI splitter offers MPEG-4
-// and MJPEG video as a stream the nil output ends, so those files count their
-// sound only.
+const GUID kAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0x00, 0xAA, 0x00, 0x44, 0xB5, 0x1E}};
+
+// The clips of the input fixture. The platform's AVI splitter leaves MPEG-4
+// and MJPEG video as a pin with no media type: those files must reach a
+// chain that delivers their pictures, while plain AVI stays with it.
 const SCheckRow kRows[] = {
-    {"h264.mp4", 1, 1, true},  {"h264.mov", 1, 1, true},     {"h264.3gp", 1, 1, true},
-    {"h264.mkv", 1, 1, true},  {"vp8.webm", 1, 1, true},     {"asp.avi", 0, 1, true},
-    {"mjpeg.avi", 0, 1, true}, {"program.mpg", 1, 1, false}, {"system.mpg", 1, 1, false},
-    {"video.flv", 1, 1, true}, {"theora.ogg", 1, 1, true},   {"video.wmv", 1, 1, true},
-    {"sound.wav", 0, 1, true}, {"sound.mp3", 0, 1, true},
+    {"h264.mp4", 1, 1, true, kAnySplitter},      {"h264.mov", 1, 1, true, kAnySplitter},
+    {"h264.3gp", 1, 1, true, kAnySplitter},      {"h264.mkv", 1, 1, true, kAnySplitter},
+    {"vp8.webm", 1, 1, true, kAnySplitter},      {"asp.avi", 1, 1, false, kAviSplitterPassed},
+    {"xvid.avi", 1, 1, false, kAviSplitterPassed},
+    {"mjpeg.avi", 1, 1, true, kAviSplitterPassed}, {"raw.avi", 1, 1, true, kAviSplitterKept},
+    {"program.mpg", 1, 1, false, kAnySplitter},  {"system.mpg", 1, 1, false, kAnySplitter},
+    {"video.flv", 1, 1, true, kAnySplitter},     {"theora.ogg", 1, 1, true, kAnySplitter},
+    {"video.wmv", 1, 1, true, kAnySplitter},     {"sound.wav", 0, 1, true, kAnySplitter},
+    {"sound.mp3", 0, 1, true, kAnySplitter},
 };
 
 class FileCheckClipTest : public ::testing::TestWithParam<SCheckRow>, protected FileCheckTestBase {
@@ -115,6 +126,10 @@ TEST_P(FileCheckClipTest, FindsDurationTracksAndName) {
     double duration = 0;
     ASSERT_TRUE(UMediaFileInfo::GetFileFormat(&admin, source, s1, s2, s3, s4, chained, duration));
     EXPECT_NEAR(probed, duration, 0.1);
+    if (row.avi == kAviSplitterKept)
+        EXPECT_EQ(kAviSplitter, s1);
+    else if (row.avi == kAviSplitterPassed)
+        EXPECT_NE(kAviSplitter, s1);
     {
         // What the check reports opens the file again, as a conversion does.
         CDirectShowGraph graph;

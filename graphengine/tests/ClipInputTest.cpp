@@ -58,20 +58,31 @@ struct SClipRow {
     const char* file;
     int video;
     int audio;
-    // The platform's AVI splitter maps MPEG-4 and MJPEG video to no media type:
-    // with its input connected the video pin still lists none, accepts none and
-    // reports no connection type, so it is offered as a stream and the audio
-    // alone as audio.
-    bool videoAsStream;
+    // The source and splitters the search must settle on, or null where any
+    // working chain will do. The platform's AVI splitter maps MPEG-4 and MJPEG
+    // video to a pin with no media type: those files go on to a chain that
+    // delivers their pictures, plain AVI stays with that splitter.
+    const char* chain;
 };
 
 // One row per container and codec pair made by the fixture.
 const SClipRow kClips[] = {
-    {"h264.mp4", 1, 1, false},   {"h264.mov", 1, 1, false},   {"h264.3gp", 1, 1, false},
-    {"h264.mkv", 1, 1, false},   {"vp8.webm", 1, 1, false},   {"asp.avi", 0, 1, true},
-    {"mjpeg.avi", 0, 1, true},   {"program.mpg", 1, 1, false}, {"system.mpg", 1, 1, false},
-    {"video.flv", 1, 1, false},  {"theora.ogg", 1, 1, false}, {"video.wmv", 1, 1, false},
-    {"sound.wav", 0, 1, false},  {"sound.mp3", 0, 1, false},
+    {"h264.mp4", 1, 1, nullptr},
+    {"h264.mov", 1, 1, nullptr},
+    {"h264.3gp", 1, 1, nullptr},
+    {"h264.mkv", 1, 1, nullptr},
+    {"vp8.webm", 1, 1, nullptr},
+    {"asp.avi", 1, 1, "QuickTime Decoder []"},
+    {"xvid.avi", 1, 1, "QuickTime Decoder []"},
+    {"mjpeg.avi", 1, 1, "QuickTime Decoder []"},
+    {"raw.avi", 1, 1, "File Source [AVI Splitter]"},
+    {"program.mpg", 1, 1, nullptr},
+    {"system.mpg", 1, 1, nullptr},
+    {"video.flv", 1, 1, nullptr},
+    {"theora.ogg", 1, 1, nullptr},
+    {"video.wmv", 1, 1, nullptr},
+    {"sound.wav", 0, 1, nullptr},
+    {"sound.mp3", 0, 1, nullptr},
 };
 
 class ClipInputTest : public ::testing::TestWithParam<SClipRow> {
@@ -106,6 +117,7 @@ TEST_P(ClipInputTest, OpensThroughTheRegistryAndOffersItsStreams) {
         bool opened = input.CreateAndConnect();
         CFileFilterData& registry = sInfo->GetFilterData();
         std::string source = NameOf(registry, input.GetInputId());
+        std::string chain = source;
         if (input.GetInputFilter() && input.GetInputFilter()->GetFilter()) {
             CLSID actual = GUID_NULL;
             input.GetInputFilter()->GetFilter()->GetClassID(&actual);
@@ -115,6 +127,7 @@ TEST_P(ClipInputTest, OpensThroughTheRegistryAndOffersItsStreams) {
         for (int i = 0; i < 4; ++i)
             if (input.GetSplitterId(i) != GUID_NULL)
                 splitters += (splitters.empty() ? "" : ", ") + NameOf(registry, input.GetSplitterId(i));
+        chain += " [" + splitters + "]";
         int video = input.GetVideoPinCount(kOutputProcessing);
         int audio = input.GetAudioPinCount(kOutputProcessing);
         bool rawVideo = video > 0 && HasUncompressedVideoType(input.GetVideoPin(kOutputProcessing, 0));
@@ -142,10 +155,8 @@ TEST_P(ClipInputTest, OpensThroughTheRegistryAndOffersItsStreams) {
         EXPECT_EQ(row.video, video);
         EXPECT_EQ(row.audio, audio);
         EXPECT_EQ(row.video + row.audio, input.GetTotalVideoPinCount() + input.GetTotalAudioPinCount());
-        if (row.videoAsStream) {
-            ASSERT_NE(nullptr, input.GetSplitterFilter(0));
-            EXPECT_EQ(1, input.GetSplitterFilter(0)->GetStreamPinCount());
-        }
+        if (row.chain)
+            EXPECT_EQ(row.chain, chain);
         input.Disconnect();
         input.Release();
     }
