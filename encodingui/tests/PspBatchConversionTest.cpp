@@ -1,7 +1,8 @@
 // The handheld's whole-list conversion in a real window over real graphs: three
 // clips of common kinds become movies with thumbnails on the stick, while a
 // truncated clip and a graph made to stall end as errors with their reasons;
-// a second run leaves the first run's movies as they were.
+// a second run leaves the first run's movies as they were. Program streams
+// whose streams start late come out whole and in sync.
 #include "basicutils/framework/UGuidUtils.h"
 #include "devicefilters/tests/MediaProbe.h"
 #include "encodingui/CMediaConversionAdministrator2.h"
@@ -131,10 +132,10 @@ std::string FrameAt(int input, double at, const char* scale) {
 }
 
 double MoviePsnr(const std::string& movie, double at, const std::string& clip, double clipAt) {
-    std::string log = MediaProbe::Run("ffmpeg -v info -nostdin -i " + MediaProbe::Quote(MediaProbe::UnixPath(movie)) +
-                                      " -i " + MediaProbe::Quote(MediaProbe::UnixPath(clip)) + " -lavfi \"" +
-                                      FrameAt(0, at, "") + "[a];" + FrameAt(1, clipAt, "scale=320:240,") +
-                                      "[b];[a][b]psnr\" -f null - 2>&1");
+    std::string log = MediaProbe::Run(
+        "ffmpeg -v info -nostdin -i " + MediaProbe::Quote(MediaProbe::UnixPath(movie)) + " -i " +
+        MediaProbe::Quote(MediaProbe::UnixPath(clip)) + " -lavfi \"" + FrameAt(0, at, "") + "[a];" +
+        FrameAt(1, clipAt, "scale=320:240,") + "[b];[a][b]psnr\" -f null - 2>&1");
     size_t found = log.rfind("average:");
     return found == std::string::npos ? 0 : std::atof(log.c_str() + found + 8);
 }
@@ -373,9 +374,11 @@ TEST_F(PspBatchConversionTest, ProgramStreamsWhoseStreamsStartLateConvertToTheir
     std::vector<std::pair<SClip, CMediaConversionData*>> items;
     for (const SLate& row : kLate) {
         SCOPED_TRACE(row.name);
-        std::string arguments = std::string("352x288|25|48000|-ac 2 -c:v mpeg2video -c:a mp2 -output_ts_offset ") +
-                                row.offset + " -f vob";
-        SClip late = {row.name, arguments.c_str(), 7, {352, 288, 25, 4.0 / 3.0}, {48000, 2, 16}, nullptr, nullptr};
+        std::string arguments =
+            std::string("352x288|25|48000|-ac 2 -c:v mpeg2video -c:a mp2 -output_ts_offset ") + row.offset +
+            " -f vob";
+        SClip late = {row.name,       arguments.c_str(), 7,      {352, 288, 25, 4.0 / 3.0},
+                      {48000, 2, 16}, nullptr,           nullptr};
         std::string path = sClipFolder + late.name;
         ASSERT_TRUE(MakeClip(late, path));
         auto source = MediaProbe::Probe(path, "v", "stream=start_time");
