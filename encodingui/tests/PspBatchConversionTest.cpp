@@ -1,7 +1,9 @@
 // The handheld's whole-list conversion in a real window over real graphs: three
 // clips of common kinds become movies with thumbnails on the stick, while a
 // truncated clip and a graph made to stall end as errors with their reasons;
-// a second run leaves the first run's movies as they were.
+// a second run leaves the first run's movies as they were. Program streams
+// whose streams start late come out whole and in sync.
+#include "basicutils/framework/UGuidUtils.h"
 #include "devicefilters/tests/MediaProbe.h"
 #include "encodingui/CMediaConversionAdministrator2.h"
 #include "encodingui/CPspConversionLoop.h"
@@ -11,6 +13,7 @@
 #include "encodingui/tests/UTestMediaFiles.h"
 #include "graphengine/CDirectShowAdministrator2.h"
 #include "graphengine/CDirectShowWindow.h"
+#include "graphengine/CFileCheckAdministrator2.h"
 #include "graphengine/CGraphMonitor.h"
 #include "graphengine/UEngineRegistries.h"
 #include "graphengine/tests/ChainTestKit.h"
@@ -27,6 +30,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -99,6 +103,26 @@ double FramePsnr(const std::string& thumbnail, const std::string& clip, double s
         " -lavfi \"[1:v]scale=120:90[ref];[0:v][ref]psnr\" -frames:v 1 -f null - 2>&1");
     size_t at = log.rfind("average:");
     return at == std::string::npos ? 0 : std::atof(log.c_str() + at + 8);
+}
+
+// How alike the movie's frame at a time is to the clip's frame at another,
+// both counted from their first frames (seeking in a program stream is not
+// exact enough for this).
+std::string FrameAt(int input, double at, const char* scale) {
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "[%d:v]%ssetpts=PTS-STARTPTS,trim=start=%.3f,setpts=PTS-STARTPTS,trim=end_frame=1", input,
+                  scale, at < 0 ? 0 : at);
+    return text;
+}
+
+double MoviePsnr(const std::string& movie, double at, const std::string& clip, double clipAt) {
+    std::string log = MediaProbe::Run(
+        "ffmpeg -v info -nostdin -i " + MediaProbe::Quote(MediaProbe::UnixPath(movie)) + " -i " +
+        MediaProbe::Quote(MediaProbe::UnixPath(clip)) + " -lavfi \"" + FrameAt(0, at, "") + "[a];" +
+        FrameAt(1, clipAt, "scale=320:240,") + "[b];[a][b]psnr\" -f null - 2>&1");
+    size_t found = log.rfind("average:");
+    return found == std::string::npos ? 0 : std::atof(log.c_str() + found + 8);
 }
 
 double Number(std::map<std::string, std::string>& values, const char* key) {
@@ -314,5 +338,77 @@ TEST_F(PspBatchConversionTest, TheListBecomesHandheldMoviesAndFailuresEndAsError
         EXPECT_EQ(kStatusConverted, good[i]->GetInput().GetStatus()) << mReasons[good[i]];
         EXPECT_EQ(0u, first.count(Movie(good[i]))) << Movie(good[i]) << " is a new movie";
         EXPECT_TRUE(ChainTestKit::FileExists(Movie(good[i])));
+    }
+}
+
+// Broadcast and camcorder files start their streams late (the program-stream
+// muxer of the clip maker alone starts them at about 0.5 s). The file check
+// counts such a program stream's true length, and the movie keeps every
+// second of it, picture and sound together, from the source's first frame.
+TEST_F(PspBatchConversionTest, ProgramStreamsWhoseStreamsStartLateConvertToTheirWholeLength) {
+    struct SLate {
+        const char* name;
+        const char* offset;
+        double start;
+    };
+    const SLate kLate[] = {{"late05.mpg", "0.5", 0.5}, {"late15.mpg", "1.5", 1.5}};
+    std::vector<std::pair<SClip, CMediaConversionData*>> items;
+    for (const SLate& row : kLate) {
+        SCOPED_TRACE(row.name);
+        std::string arguments =
+            std::string("352x288|25|48000|-ac 2 -c:v mpeg2video -c:a mp2 -output_ts_offset ") + row.offset +
+            " -f vob";
+        SClip late = {row.name,       arguments.c_str(), 7,      {352, 288, 25, 4.0 / 3.0},
+                      {48000, 2, 16}, nullptr,           nullptr};
+        std::string path = sClipFolder + late.name;
+        ASSERT_TRUE(MakeClip(late, path));
+        auto source = MediaProbe::Probe(path, "v", "stream=start_time");
+        ASSERT_NEAR(row.start, Number(source, "start_time"), 0.05) << "the clip starts late";
+
+        CFileCheckAdministrator2 check;
+        check.SetFilePath(path.c_str());
+        ASSERT_TRUE(check.Create()) << (const char*)check.GetErrorText();
+        double checked = check.GetDuration();
+        check.Release();
+        EXPECT_NEAR(late.seconds, checked, 0.1) << "the file check's duration";
+
+        late.arguments = nullptr;
+        late.seconds = checked;
+        items.push_back(std::make_pair(late, Add(late.name, late)));
+    }
+
+    Run(nullptr);
+    for (auto& entry : items) {
+        const SClip& late = entry.first;
+        CMediaConversionData* item = entry.second;
+        SCOPED_TRACE(late.name);
+        ASSERT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
+        std::string movie = Movie(item);
+        auto format = MediaProbe::Probe(movie, "", "format=duration");
+        EXPECT_NEAR(7.0, Number(format, "duration"), 0.2);
+        auto video = MediaProbe::Probe(movie, "v", "stream=start_time,duration");
+        auto audio = MediaProbe::Probe(movie, "a", "stream=start_time,duration");
+        EXPECT_NEAR(7.0, Number(video, "duration"), 0.2) << "every second of the picture";
+        EXPECT_NEAR(7.0, Number(audio, "duration"), 0.2) << "every second of the sound";
+        EXPECT_NEAR(Number(video, "start_time"), Number(audio, "start_time"), 1001.0 / 30000) << "in sync";
+        EXPECT_NEAR(Number(video, "start_time") + Number(video, "duration"),
+                    Number(audio, "start_time") + Number(audio, "duration"), 1001.0 / 30000)
+            << "both end together";
+        // The picture at a time is the source's at the same time from its
+        // start, not one lagging by the late start. The frame-rate change may
+        // take a neighbour: a lead or lag of up to two source frames passes.
+        std::string clip = sClipFolder + late.name;
+        for (double at : {0.4, 6.8}) {
+            double best = -1, bestPsnr = 0;
+            for (int step = -15; step <= 15; ++step) {
+                double psnr = MoviePsnr(movie, at, clip, at + step * 0.04);
+                if (psnr > bestPsnr) {
+                    bestPsnr = psnr;
+                    best = step * 0.04;
+                }
+            }
+            EXPECT_GT(bestPsnr, 24.0) << at;
+            EXPECT_NEAR(0.0, best, 0.09) << "the source's frame at " << at << " s";
+        }
     }
 }
