@@ -3,7 +3,6 @@
 // truncated clip and a graph made to stall end as errors with their reasons;
 // a second run leaves the first run's movies as they were. Program streams
 // whose streams start late come out whole and in sync.
-#include "basicutils/framework/UGuidUtils.h"
 #include "devicefilters/tests/MediaProbe.h"
 #include "encodingui/CMediaConversionAdministrator2.h"
 #include "encodingui/CPspConversionLoop.h"
@@ -358,8 +357,7 @@ TEST_F(PspBatchConversionTest, ProgramStreamsWhoseStreamsStartLateConvertToTheir
         std::string arguments =
             std::string("352x288|25|48000|-ac 2 -c:v mpeg2video -c:a mp2 -output_ts_offset ") + row.offset +
             " -f vob";
-        SClip late = {row.name,       arguments.c_str(), 7,      {352, 288, 25, 4.0 / 3.0},
-                      {48000, 2, 16}, nullptr,           nullptr};
+        SClip late = {row.name, arguments.c_str(), 7, {352, 288, 25, 4.0 / 3.0}, {48000, 2, 16}};
         std::string path = sClipFolder + late.name;
         ASSERT_TRUE(MakeClip(late, path));
         auto source = MediaProbe::Probe(path, "v", "stream=start_time");
