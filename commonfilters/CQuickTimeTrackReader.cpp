@@ -202,6 +202,20 @@ bool CQuickTimeVideoTrackReader::ReadSample(BYTE* buffer, LONG capacity, LONG* l
         mEnded = true;
         return false;
     }
+    if (mSampleSize > capacity) {
+        mEnded = true;
+        return false;
+    }
+    // The frame is drawn straight into the sample when the buffer can take
+    // the picture's rows; else into the offscreen picture and copied.
+    Rect box;
+    GetMovieBox(mMovie, &box);
+    GWorldPtr target = nullptr;
+    if (QTNewGWorldFromPtr(&target, UQuickTimeUtils::GetPixelFormat(mColor), &box, nullptr, nullptr, 0, buffer,
+                           mRowBytes) != noErr)
+        target = nullptr;
+    if (target)
+        SetMovieGWorld(mMovie, target, nullptr);
     SetMovieTimeValue(mMovie, t);
     if (GetMoviesError() == noErr) {
         for (int i = 0; i < 3; ++i) {
@@ -210,11 +224,17 @@ bool CQuickTimeVideoTrackReader::ReadSample(BYTE* buffer, LONG capacity, LONG* l
                 break;
         }
     }
-    if (GetMoviesError() != noErr || mSampleSize > capacity) {
+    const OSErr drawn = GetMoviesError();
+    if (target) {
+        SetMovieGWorld(mMovie, mWorld, nullptr);
+        DisposeGWorld(target);
+    }
+    if (drawn != noErr) {
         mEnded = true;
         return false;
     }
-    memcpy(buffer, mPixels, size_t(mSampleSize));
+    if (!target)
+        memcpy(buffer, mPixels, size_t(mSampleSize));
     *length = mSampleSize;
     *start = double(t + mOffset) / mScale;
     *stop = double(t + duration + mOffset) / mScale;
