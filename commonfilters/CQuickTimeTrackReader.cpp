@@ -14,7 +14,9 @@ namespace {
 const int kSampleAttempts = 4;
 const int kGrowAttempts = 32;
 // Seconds.
-const double kLongestSleep = 1.0;
+const double kLongestHold = 1.0;
+// Milliseconds.
+const DWORD kHoldStep = 5;
 
 bool IsUncompressed(OSType f) {
     return f == FourCC('N', 'O', 'N', 'E') || f == FourCC('f', 'l', '3', '2') ||
@@ -82,21 +84,21 @@ double CQuickTimeTrackReader::GetEndSeconds() const {
 }
 
 // Holds a track that runs ahead of the slowest other track by more than its
-// tolerance. A track is not paced against itself, nor against a track that
-// has ended: either would hold it for nothing. Each sleep is cut to a
-// second, so that a stop never waits LONG for a sleeping pin.
+// tolerance, for at most as long as it is too far ahead. A track is not
+// paced against itself, nor against a track that has ended: either would
+// hold it for nothing. The hold is short sleeps, each followed by a fresh
+// look, so the track goes on as soon as the others have caught up: one sleep
+// guessed from their speed overslept whenever the other track was held
+// itself, and both waited. The hold is cut to a second, so that a stop never
+// waits long for a sleeping pin.
 void CQuickTimeTrackReader::Pace() {
     const double a = GetTime(), c = mTolerance;
     double b = 0;
     if (!mOwner->GetReferenceTime(this, &b) || b + c >= a)
         return;
-    const double first = (a - b - c) / 4;
-    Sleep(DWORD(std::lround(std::min(first, kLongestSleep) * 1000)));
-    double d = 0;
-    if (!mOwner->GetReferenceTime(this, &d) || a <= d + c)
-        return;
-    const double wait = d - b > 0.1 ? (a - d - c) * first / (d - b) : (a - d - c);
-    Sleep(DWORD(std::lround(std::max(0.0, std::min(wait, kLongestSleep)) * 1000)));
+    const DWORD longest = DWORD(std::lround(std::min(a - b - c, kLongestHold) * 1000));
+    for (DWORD held = 0; held < longest && mOwner->GetReferenceTime(this, &b) && b + c < a; held += kHoldStep)
+        Sleep(std::min(kHoldStep, longest - held));
 }
 
 // ---------------------------------------------------------------------------
@@ -200,6 +202,20 @@ bool CQuickTimeVideoTrackReader::ReadSample(BYTE* buffer, LONG capacity, LONG* l
         mEnded = true;
         return false;
     }
+    if (mSampleSize > capacity) {
+        mEnded = true;
+        return false;
+    }
+    // The frame is drawn straight into the sample when the buffer can take
+    // the picture's rows; else into the offscreen picture and copied.
+    Rect box;
+    GetMovieBox(mMovie, &box);
+    GWorldPtr target = nullptr;
+    if (QTNewGWorldFromPtr(&target, UQuickTimeUtils::GetPixelFormat(mColor), &box, nullptr, nullptr, 0, buffer,
+                           mRowBytes) != noErr)
+        target = nullptr;
+    if (target)
+        SetMovieGWorld(mMovie, target, nullptr);
     SetMovieTimeValue(mMovie, t);
     if (GetMoviesError() == noErr) {
         for (int i = 0; i < 3; ++i) {
@@ -208,11 +224,17 @@ bool CQuickTimeVideoTrackReader::ReadSample(BYTE* buffer, LONG capacity, LONG* l
                 break;
         }
     }
-    if (GetMoviesError() != noErr || mSampleSize > capacity) {
+    const OSErr drawn = GetMoviesError();
+    if (target) {
+        SetMovieGWorld(mMovie, mWorld, nullptr);
+        DisposeGWorld(target);
+    }
+    if (drawn != noErr) {
         mEnded = true;
         return false;
     }
-    memcpy(buffer, mPixels, size_t(mSampleSize));
+    if (!target)
+        memcpy(buffer, mPixels, size_t(mSampleSize));
     *length = mSampleSize;
     *start = double(t + mOffset) / mScale;
     *stop = double(t + duration + mOffset) / mScale;

@@ -328,7 +328,10 @@ TEST(DecoderSeeking, RestartsBothPinsAtTheAskedTime) {
     EXPECT_EQ(S_OK, seeking->GetDuration(&duration));
     EXPECT_NEAR(12.0, Seconds(duration), 0.05);
     ASSERT_TRUE(SUCCEEDED(m.graph.Run()));
-    Sleep(200);
+    // Seeks as soon as the pictures flow: unpaced by a renderer, the movie is
+    // decoded through in a fraction of a second.
+    for (int i = 0; i < 2000 && m.video->Samples().empty(); ++i)
+        Sleep(1);
     LONGLONG at = 100000000; // 10 s
     EXPECT_EQ(S_OK,
               seeking->SetPositions(&at, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning));

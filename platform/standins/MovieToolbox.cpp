@@ -137,7 +137,8 @@ struct GWorldRecord {
     OSType format = 0;
     int width = 0, height = 0;
     LONG rowBytes = 0;
-    std::vector<uint8_t> pixels;
+    std::vector<uint8_t> pixels; // unused over memory of the caller's
+    uint8_t* base = nullptr;
     GWorldPtr self = nullptr; // what the pixel map handle points at
 };
 
@@ -705,7 +706,7 @@ void MoviesTask(Movie movie, LONG) {
         tLastError = codecErr;
         return;
     }
-    uint8_t* planes[4] = {w->pixels.data(), nullptr, nullptr, nullptr};
+    uint8_t* planes[4] = {w->base, nullptr, nullptr, nullptr};
     int strides[4] = {int(w->rowBytes), 0, 0, 0};
     sws_scale(m.scaler, f->data, f->linesize, 0, f->height, planes, strides);
     m.drawnTime = m.frameTime;
@@ -726,6 +727,27 @@ OSErr QTNewGWorld(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void
     w->height = height;
     w->rowBytes = (LONG(width) * BytesPerPixel(pixelFormat) + 3) & ~3L;
     w->pixels.assign(size_t(w->rowBytes) * size_t(height), 0);
+    w->base = w->pixels.data();
+    w->self = w;
+    *world = w;
+    return noErr;
+}
+
+OSErr QTNewGWorldFromPtr(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void*, GDHandle, LONG,
+                         void* baseAddr, LONG rowBytes) {
+    if (!world || !bounds || !baseAddr || PixelFormat(pixelFormat) == AV_PIX_FMT_NONE)
+        return paramErr;
+    const int width = bounds->right - bounds->left, height = bounds->bottom - bounds->top;
+    if (width <= 0 || height <= 0 || rowBytes < LONG(width) * BytesPerPixel(pixelFormat))
+        return paramErr;
+    GWorldRecord* w = new (std::nothrow) GWorldRecord;
+    if (!w)
+        return memFullErr;
+    w->format = pixelFormat;
+    w->width = width;
+    w->height = height;
+    w->rowBytes = rowBytes;
+    w->base = static_cast<uint8_t*>(baseAddr);
     w->self = w;
     *world = w;
     return noErr;
@@ -736,7 +758,7 @@ PixMapHandle GetGWorldPixMap(GWorldPtr world) { return world ? &world->self : nu
 bool LockPixels(PixMapHandle pixels) { return pixels && *pixels; }
 void UnlockPixels(PixMapHandle) {}
 Ptr GetPixBaseAddr(PixMapHandle pixels) {
-    return pixels && *pixels ? reinterpret_cast<Ptr>((*pixels)->pixels.data()) : nullptr;
+    return pixels && *pixels ? reinterpret_cast<Ptr>((*pixels)->base) : nullptr;
 }
 LONG QTGetPixMapHandleRowBytes(PixMapHandle pixels) { return pixels && *pixels ? (*pixels)->rowBytes : 0; }
 

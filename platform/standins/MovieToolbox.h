@@ -172,6 +172,10 @@ constexpr OSType k16LE555PixelFormat = FourCC('L', '5', '5', '5');
 constexpr OSType k16LE565PixelFormat = FourCC('L', '5', '6', '5');
 OSErr QTNewGWorld(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void* colorTable, GDHandle device,
                   LONG flags);
+// A picture drawn into memory of the caller's, rows rowBytes apart; the
+// memory must outlive the picture.
+OSErr QTNewGWorldFromPtr(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void* colorTable,
+                         GDHandle device, LONG flags, void* baseAddr, LONG rowBytes);
 void DisposeGWorld(GWorldPtr world);
 PixMapHandle GetGWorldPixMap(GWorldPtr world);
 bool LockPixels(PixMapHandle pixels);
