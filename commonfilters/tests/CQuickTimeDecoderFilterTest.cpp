@@ -88,6 +88,13 @@ private:
             return CRenderedInputPin::Active();
         }
         STDMETHODIMP Receive(IMediaSample* sample) override {
+            // Counted before the flushing check: a sample that passes the
+            // check just before a flush begins belongs before that flush.
+            int flushes;
+            {
+                CAutoLock lock(&m_Sink->m_SamplesLock);
+                flushes = m_Flushes;
+            }
             HRESULT hr = CRenderedInputPin::Receive(sample);
             if (hr != S_OK)
                 return hr;
@@ -99,7 +106,7 @@ private:
             sample->GetPointer(&data);
             s.data.assign(data, data + sample->GetActualDataLength());
             CAutoLock lock(&m_Sink->m_SamplesLock);
-            s.flushes = m_Flushes;
+            s.flushes = flushes;
             m_Sink->m_Samples.push_back(std::move(s));
             return S_OK;
         }
