@@ -82,12 +82,6 @@ struct DvExport {
         if (exporter)
             exporter->Release();
     }
-    void Rewind() {
-        IMediaSeeking* seeking = Query<IMediaSeeking>(graph.Graph(), IID_IMediaSeeking);
-        LONGLONG zero = 0;
-        seeking->SetPositions(&zero, AM_SEEKING_AbsolutePositioning, nullptr, AM_SEEKING_NoPositioning);
-        seeking->Release();
-    }
 };
 
 // A pushed picture source and, when asked, a pushed sound source into the
@@ -164,18 +158,22 @@ TEST(DvExport, WritesThePicturesAndSoundOfTheMovieToADvFile) {
 // The second run of the same graph writes the whole file again from the
 // tracks of that run, not from the ended ones of the first.
 TEST(DvExport, ASecondRunWritesTheWholeFileAgain) {
-    DvExport e("clip.mov", "again.dv");
-    ASSERT_TRUE(e.decoder && e.exporter);
-    ASSERT_EQ(2, e.connected);
+    PushedDvExport e(VideoType(kColorRgb32, 160, 120), true, false, "again.dv");
+    ASSERT_NE(nullptr, e.exporter);
+    const std::vector<BYTE> frame = SolidFrame(kColorRgb32, 160, 120, 30, 30, 200);
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
-        e.Rewind();
+        DeleteFileA(e.target.c_str());
         ASSERT_TRUE(SUCCEEDED(e.graph.Run()));
+        for (int i = 0; i < 25; ++i)
+            ASSERT_EQ(S_OK,
+                      e.video->Deliver(frame.data(), LONG(frame.size()), i * 400000LL, (i + 1) * 400000LL));
+        e.video->DeliverEndOfStream();
         EXPECT_TRUE(e.graph.WaitForCompletion(30000));
         e.graph.Stop();
         const DWORD bytes = FileSize(e.target);
         EXPECT_EQ(0u, bytes % 144000) << bytes;
-        EXPECT_NEAR(50.0, double(bytes / 144000), 2.0);
+        EXPECT_NEAR(25.0, double(bytes / 144000), 1.0);
     }
 }
 
@@ -335,4 +333,24 @@ TEST(DvExport, SoundAloneFailsCleanly) {
     events->Release();
     e.graph.Stop();
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(e.target.c_str()));
+}
+
+// A picture that brings a type of its own is taken when it keeps the colour
+// the input was connected with, refused otherwise.
+TEST(DvExport, APictureWithATypeOfItsOwnKeepsTheColour) {
+    PushedDvExport e(VideoType(kColorRgb32, 160, 120), true, false, "retyped.dv");
+    ASSERT_NE(nullptr, e.exporter);
+    ASSERT_TRUE(SUCCEEDED(e.graph.Run()));
+    const std::vector<BYTE> frame = SolidFrame(kColorRgb32, 160, 120, 30, 200, 30);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(S_OK, e.video->Deliver(frame.data(), LONG(frame.size()), i * 400000LL, (i + 1) * 400000LL));
+    EXPECT_EQ(S_OK, e.video->DeliverWithType(frame.data(), LONG(frame.size()),
+                                             VideoType(kColorRgb32, 160, 120, false, true), 5 * 400000LL));
+    EXPECT_NE(S_OK, e.video->DeliverWithType(frame.data(), LONG(frame.size()),
+                                             VideoType(kColorArgb32, 160, 120), 6 * 400000LL));
+    e.video->DeliverEndOfStream();
+    EXPECT_TRUE(e.graph.WaitForCompletion(30000));
+    e.graph.Stop();
+    EXPECT_EQ(0u, FileSize(e.target) % 144000);
+    EXPECT_GE(FileSize(e.target), 5u * 144000);
 }
