@@ -290,6 +290,9 @@ STDMETHODIMP CQuickTimeDvExportFilter::Pause() {
     CAutoLock lock(&mFilterLock);
     if (m_State == State_Stopped) {
         CSlvSingleLock receive(mReceiveLock, true);
+        // What a settings dialog chose lives in the component until read back.
+        if (mEngine.IsOpen())
+            mEngine.ReallyGetSettings();
         mEngine.Close();
         mStarted = false;
         mEndReported = false;
