@@ -2,7 +2,6 @@
 
 #include "basicutils/video/UColorSpace.h"
 #include "graphengine/CQuickTimeDirectExporter.h"
-#include "graphengine/UQuickTimeUtils.h"
 
 #include <cmath>
 #include <cstring>
@@ -13,6 +12,11 @@ const OSType kImageDescriptionType = FourCC('v', 'i', 'd', 'e');
 const OSType kSoundDescriptionType = FourCC('s', 'o', 'u', 'n');
 const LONG kImageDescriptionSize = 86;
 const LONG kSoundDescriptionSize = 36;
+// The handles hold the whole structures as this platform lays them out, which
+// the export component reads; the recorded sizes stay the published ones.
+const LONG kSoundHandleSize = LONG(sizeof(SoundDescription)) > kSoundDescriptionSize
+                                  ? LONG(sizeof(SoundDescription))
+                                  : kSoundDescriptionSize;
 
 TimeValue Round(double value) { return static_cast<TimeValue>(std::trunc(value + 0.5)); }
 
@@ -251,12 +255,12 @@ void CQuickTimeDirectVideoExport::Close() {
 
 void CQuickTimeDirectVideoExport::SetupDescriptions() {
     if (!mDescription)
-        mDescription = NewHandleClear(kImageDescriptionSize);
+        mDescription = NewHandleClear(static_cast<LONG>(sizeof(ImageDescription)));
     SyncDescription();
 }
 
 void CQuickTimeDirectVideoExport::SyncDescription() {
-    if (!mDescription || GetHandleSize(mDescription) < kImageDescriptionSize)
+    if (!mDescription || GetHandleSize(mDescription) < static_cast<LONG>(sizeof(ImageDescription)))
         return;
     ImageDescription d;
     std::memset(&d, 0, sizeof(d));
@@ -271,8 +275,7 @@ void CQuickTimeDirectVideoExport::SyncDescription() {
     d.frameCount = 1;
     d.depth = static_cast<int16_t>(UColorSpace::GetPixelSize(mColor) * 8);
     d.clutID = -1;
-    std::memcpy(*mDescription, &d,
-                sizeof(d) < size_t(kImageDescriptionSize) ? sizeof(d) : kImageDescriptionSize);
+    std::memcpy(*mDescription, &d, sizeof(d));
 }
 
 void CQuickTimeDirectVideoExport::CopyData(CQtSampleHandle& buffer, const BYTE* data, DWORD length,
@@ -315,9 +318,32 @@ OSErr CQuickTimeDirectVideoExport::GetProperty(LONG, OSType property, void* valu
     case scTimeScaleType:
         *static_cast<Fixed*>(value) = static_cast<Fixed>(mTimeScale) << 16;
         return noErr;
+    // The platform's services offer no standard compression component to
+    // fill these first: the fields it would answer stay 0.
+    case scDataRateSettingsType: {
+        int32_t* v = static_cast<int32_t*>(value);
+        v[0] = static_cast<int32_t>(mBitrate / 8);
+        v[1] = mFrameRate > 0 ? static_cast<int32_t>(std::trunc(1000.0 / mFrameRate + 0.5)) : 0;
+        v[2] = mQuality;
+        v[3] = mQuality;
+        return noErr;
+    }
+    case scSpatialSettingsType: {
+        int32_t* v = static_cast<int32_t*>(value);
+        v[0] = 0;
+        v[1] = 0;
+        v[2] = 0;
+        v[3] = mQuality;
+        return noErr;
+    }
+    case scTemporalSettingsType: {
+        int32_t* v = static_cast<int32_t*>(value);
+        v[0] = mQuality;
+        v[1] = static_cast<int32_t>(std::trunc(mFrameRate * 65536.0 + 0.5));
+        v[2] = 0;
+        return noErr;
+    }
     default:
-        // Compression settings belong to a standard compression component,
-        // which the platform's services do not offer.
         return paramErr;
     }
 }
@@ -377,18 +403,19 @@ void CQuickTimeDirectAudioExport::Close() {
 
 void CQuickTimeDirectAudioExport::SetupDescriptions() {
     if (!mDescription)
-        mDescription = NewHandleClear(kSoundDescriptionSize);
+        mDescription = NewHandleClear(kSoundHandleSize);
     SyncDescription();
 }
 
 void CQuickTimeDirectAudioExport::SyncDescription() {
-    if (!mDescription || GetHandleSize(mDescription) < kSoundDescriptionSize)
+    if (!mDescription || GetHandleSize(mDescription) < kSoundHandleSize)
         return;
     // The leading fields of the platform's sound description.
     BYTE* d = reinterpret_cast<BYTE*>(*mDescription);
-    std::memset(d, 0, kSoundDescriptionSize);
+    std::memset(d, 0, kSoundHandleSize);
     int32_t size = kSoundDescriptionSize;
-    OSType format = FourCC('t', 'w', 'o', 's');
+    // DirectShow's PCM is little-endian: 'twos' would have the sound byte-swapped.
+    OSType format = FourCC('s', 'o', 'w', 't');
     int16_t channels = static_cast<int16_t>(mChannels);
     int16_t bits = static_cast<int16_t>(mBits);
     UnsignedFixed rate = static_cast<UnsignedFixed>(mSampleRate) << 16;

@@ -25,3 +25,8 @@ awk -v n="$frames" -v want="$4" 'BEGIN { exit !(n >= want - 2 && n <= want + 2) 
 level=$(ffmpeg -v info -i "$1" -map 0:a -af volumedetect -f null - 2>&1 | sed -n 's/.*mean_volume: \([-0-9.]*\) dB/\1/p')
 echo "mean_volume=$level"
 awk -v l="$level" 'BEGIN { exit !(l > -40) }'
+# A tone, not its byte-swapped noise: hardly anything above 4 kHz.
+high=$(ffmpeg -v info -i "$1" -map 0:a -af highpass=f=4000,highpass=f=4000,volumedetect -f null - 2>&1 |
+    sed -n 's/.*mean_volume: \([-0-9.]*\) dB/\1/p')
+echo "mean_volume_above_4k=$high"
+awk -v l="$high" 'BEGIN { exit !(l < -40) }'
