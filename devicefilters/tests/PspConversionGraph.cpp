@@ -167,6 +167,34 @@ HRESULT RegisterModule(const std::string& path) {
     return entry ? entry() : E_FAIL;
 }
 
+// An MPEG program stream starts with a pack header.
+bool IsProgramStream(const std::string& clip) {
+    HANDLE file = CreateFileA(clip.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    unsigned char head[4] = {};
+    DWORD read = 0;
+    const bool ok = ReadFile(file, head, sizeof(head), &read, nullptr) && read == sizeof(head);
+    CloseHandle(file);
+    return ok && head[0] == 0 && head[1] == 0 && head[2] == 1 && head[3] == 0xBA;
+}
+
+// Program streams are read by the movie decoder source, as the engine does:
+// Wine's splitter ends streams that start late at their length counted from 0.
+HRESULT AddMovieDecoderSource(IGraphBuilder* graph, const std::string& clip, IBaseFilter** source) {
+    *source = Create(CLSID_SelvaneQuickTimeDecoder);
+    if (!*source)
+        return E_FAIL;
+    IFileSourceFilter* file = Query<IFileSourceFilter>(*source, IID_IFileSourceFilter);
+    HRESULT hr = file ? file->Load(Wide(clip).data(), nullptr) : E_NOINTERFACE;
+    Release(file);
+    if (SUCCEEDED(hr))
+        hr = graph->AddFilter(*source, L"Source");
+    if (FAILED(hr))
+        Release(*source);
+    return hr;
+}
+
 } // namespace
 
 CPspConversionGraph::CPspConversionGraph(const std::string& clip, const std::string& output,
@@ -209,7 +237,8 @@ bool CPspConversionGraph::Build() {
     }
 
     IBaseFilter* source = nullptr;
-    HRESULT hr = mGraph->AddSourceFilter(Wide(mClip).data(), L"Source", &source);
+    HRESULT hr = IsProgramStream(mClip) ? AddMovieDecoderSource(mGraph, mClip, &source)
+                                        : mGraph->AddSourceFilter(Wide(mClip).data(), L"Source", &source);
     if (FAILED(hr))
         return Fail("the clip has no source", hr);
     struct Step {

@@ -5,7 +5,8 @@
 #include <string>
 
 // The handheld's conversion graph assembled by hand in Wine's filter graph
-// manager: the clip's source with Wine's splitter and decoders, a Time
+// manager: the clip's source with Wine's splitter and decoders (program
+// streams through the movie decoder source, as the engine reads them), a Time
 // Shifter on each stream (streams that start late start at 0), then the
 // Color Converter (I420 320x240, letterbox), the Snap Shoot (120x90 at 2 s)
 // and the Pulse Regulator (29.97) into "Video In"; the down-mixer and the

@@ -172,13 +172,10 @@ TEST(PspConversionGraph, StreamsThatStartLateComeOutWholeAndInStep) {
     const struct {
         const char* name;
         const char* arguments;
-        bool whole;
     } clips[] = {
-        // Wine's splitter ends the streams of a program stream at its length
-        // counted from 0, so their last half second never reaches the graph.
-        {"late start.mpg", "-c:v mpeg2video -c:a mp2 -output_ts_offset 0.5 -f vob", false},
-        {"late start.mp4", "-c:v libx264 -bf 0 -pix_fmt yuv420p -c:a aac -output_ts_offset 0.5", true},
-        {"prompt start.mp4", "-c:v libx264 -bf 0 -pix_fmt yuv420p -c:a aac", true},
+        {"late start.mpg", "-c:v mpeg2video -c:a mp2 -output_ts_offset 0.5 -f vob"},
+        {"late start.mp4", "-c:v libx264 -bf 0 -pix_fmt yuv420p -c:a aac -output_ts_offset 0.5"},
+        {"prompt start.mp4", "-c:v libx264 -bf 0 -pix_fmt yuv420p -c:a aac"},
     };
     const double frame = 1001.0 / 30000.0;
     for (const auto& c : clips) {
@@ -189,14 +186,10 @@ TEST(PspConversionGraph, StreamsThatStartLateComeOutWholeAndInStep) {
         const double flash = FirstWhitePicture(conversion.output), beep = FirstSound(conversion.output);
         EXPECT_NEAR(1.0, flash, frame);
         EXPECT_NEAR(flash, beep, frame);
-        if (c.whole) {
-            EXPECT_NEAR(4.0 / frame,
-                        Number(MediaProbe::Probe(conversion.output, "v:0", "stream=nb_frames"), "nb_frames"),
-                        1);
-            EXPECT_NEAR(4.0,
-                        Number(MediaProbe::Probe(conversion.output, "a:0", "stream=duration"), "duration"),
-                        frame);
-        }
+        EXPECT_NEAR(4.0 / frame,
+                    Number(MediaProbe::Probe(conversion.output, "v:0", "stream=nb_frames"), "nb_frames"), 1);
+        EXPECT_NEAR(4.0, Number(MediaProbe::Probe(conversion.output, "a:0", "stream=duration"), "duration"),
+                    frame);
     }
 }
 
