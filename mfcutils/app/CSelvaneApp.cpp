@@ -1,4 +1,5 @@
 #include "mfcutils/app/CSelvaneApp.h"
+#include "mfcutils/dialogs/CAboutDialog.h"
 
 #include "mfcutils/app/CDebugLogger.h"
 #include "mfcutils/app/CSplashWindow.h"
@@ -61,9 +62,7 @@ int CSelvaneApp::ExitInstance() {
     return CWinApp::ExitInstance();
 }
 
-void CSelvaneApp::About() {
-    // The About box belongs to the standard dialogs, which build on this library.
-}
+void CSelvaneApp::About() { CAboutDialog::About(); }
 
 void CSelvaneApp::Web() { UShellUtils::Open(UWebAddresses::kHomePageAddress); }
 

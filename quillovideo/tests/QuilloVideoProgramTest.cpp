@@ -196,6 +196,14 @@ TEST_F(QuilloVideoProgramTest, StartsWithTitleMenuToolBarStatusBarAndAnEmptyList
         ASSERT_TRUE(WaitFor([&] { return program.Dialogs().empty(); }, 10000)) << command;
     }
 
+    // Help > About shows the About box of the program, which OK closes.
+    program.Command(ID_APP_ABOUT);
+    HWND about = program.WaitForWindow("#32770", "About", 20000);
+    ASSERT_NE(nullptr, about) << "no About box";
+    ProgramDriver::Screenshot("01-about");
+    ProgramDriver::Click(about, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return program.Dialogs().empty(); }, 10000));
+
     // The list fills what the settings below it leave, at any frame size.
     SetWindowPos(program.Frame(), nullptr, 0, 0, 900, 700, SWP_NOZORDER | SWP_NOMOVE);
     program.Settle();
