@@ -257,18 +257,8 @@ CBasePin* CQuickTimeAifExportFilter::GetPin(int n) {
 STDMETHODIMP CQuickTimeAifExportFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     CAutoLock lock(&mFilterLock);
     CQuickTimeExportInputPin* lead = mVideoPin->IsConnected() ? mVideoPin : mAudioPin;
-    if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition) {
-        if (!mSeeking) {
-            HRESULT hr = S_OK;
-            mSeeking = new CPosPassThru(TEXT("QuickTime Export Pass Through"), GetOwner(), &hr, lead);
-            if (FAILED(hr)) {
-                delete mSeeking;
-                mSeeking = nullptr;
-                return hr;
-            }
-        }
-        return mSeeking->NonDelegatingQueryInterface(riid, ppv);
-    }
+    if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition)
+        return UExportFilterUtils::QuerySeeking(mSeeking, GetOwner(), lead, riid, ppv);
     if (riid == IID_IPassTime)
         return GetInterface(static_cast<IPassTime*>(&lead->PassTime()), ppv);
     if (riid == IID_IFileSinkFilter)

@@ -1,5 +1,7 @@
 #include "commonfilters/UExportFilterUtils.h"
 
+#include "platform/dshowbase/CPosPassThru.h"
+
 #include <cstring>
 
 HRESULT UExportFilterUtils::ToFileName(LPCOLESTR name, char (&text)[MAX_PATH]) {
@@ -34,4 +36,18 @@ HRESULT UExportFilterUtils::OnePage(CAUUID* pages, const GUID& page) {
     pages->cElems = 1;
     pages->pElems[0] = page;
     return S_OK;
+}
+
+HRESULT UExportFilterUtils::QuerySeeking(CPosPassThru*& seeking, LPUNKNOWN owner, IPin* lead, REFIID riid,
+                                         void** ppv) {
+    if (!seeking) {
+        HRESULT hr = S_OK;
+        seeking = new CPosPassThru(TEXT("QuickTime Export Pass Through"), owner, &hr, lead);
+        if (FAILED(hr)) {
+            delete seeking;
+            seeking = nullptr;
+            return hr;
+        }
+    }
+    return seeking->NonDelegatingQueryInterface(riid, ppv);
 }

@@ -6,8 +6,10 @@
 #include <ocidl.h>
 #include <strmif.h>
 
-// Plumbing the export filters share: their file-name field and their one
-// property page.
+class CPosPassThru;
+
+// Plumbing the export filters share: their file-name field, their one
+// property page and their seeking.
 class UExportFilterUtils {
 public:
     // The name in the ANSI field; a name that does not fit is refused
@@ -18,4 +20,7 @@ public:
     static HRESULT GetFileName(const char* fileName, LPOLESTR* name, AM_MEDIA_TYPE* type);
     // A page list of just the page given, the caller's to free.
     static HRESULT OnePage(CAUUID* pages, const GUID& page);
+    // The seeking interface asked of the filter, passed through to the lead
+    // pin; seeking is made on first use and stays the filter's.
+    static HRESULT QuerySeeking(CPosPassThru*& seeking, LPUNKNOWN owner, IPin* lead, REFIID riid, void** ppv);
 };
