@@ -2,6 +2,7 @@
 
 #include "commonfilters/CQuickTimeTrackExport.h"
 #include "commonfilters/UQuickTimeUtils.h"
+#include "commonfilters/UExportFilterUtils.h"
 #include "graphengine/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
@@ -13,22 +14,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-
-namespace {
-
-HRESULT Pages(CAUUID* pages, const GUID& page) {
-    CheckPointer(pages, E_POINTER);
-    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(sizeof(GUID)));
-    if (!pages->pElems) {
-        pages->cElems = 0;
-        return E_OUTOFMEMORY;
-    }
-    pages->cElems = 1;
-    pages->pElems[0] = page;
-    return S_OK;
-}
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // Pins
@@ -56,7 +41,7 @@ STDMETHODIMP CQuickTimeExportInputPin::NonDelegatingQueryInterface(REFIID riid, 
 }
 
 STDMETHODIMP CQuickTimeExportInputPin::GetPages(CAUUID* pages) {
-    return Pages(pages,
+    return UExportFilterUtils::OnePage(pages,
                  mVideo ? CLSID_QuickTimeVideoExportPropertyPage : CLSID_QuickTimeAudioExportPropertyPage);
 }
 
@@ -272,18 +257,8 @@ CBasePin* CQuickTimeAifExportFilter::GetPin(int n) {
 STDMETHODIMP CQuickTimeAifExportFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     CAutoLock lock(&mFilterLock);
     CQuickTimeExportInputPin* lead = mVideoPin->IsConnected() ? mVideoPin : mAudioPin;
-    if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition) {
-        if (!mSeeking) {
-            HRESULT hr = S_OK;
-            mSeeking = new CPosPassThru(TEXT("QuickTime Export Pass Through"), GetOwner(), &hr, lead);
-            if (FAILED(hr)) {
-                delete mSeeking;
-                mSeeking = nullptr;
-                return hr;
-            }
-        }
-        return mSeeking->NonDelegatingQueryInterface(riid, ppv);
-    }
+    if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition)
+        return UExportFilterUtils::QuerySeeking(mSeeking, GetOwner(), lead, riid, ppv);
     if (riid == IID_IPassTime)
         return GetInterface(static_cast<IPassTime*>(&lead->PassTime()), ppv);
     if (riid == IID_IFileSinkFilter)
@@ -328,32 +303,22 @@ STDMETHODIMP CQuickTimeAifExportFilter::Stop() {
     return CSmartRenderedFilter::Stop();
 }
 
-// A name that does not fit the 260-byte field is refused: a cut one would
-// write some other file.
 STDMETHODIMP CQuickTimeAifExportFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE*) {
-    CheckPointer(name, E_POINTER);
     char text[MAX_PATH];
-    if (lstrlenW(name) >= MAX_PATH ||
-        !WideCharToMultiByte(CP_ACP, 0, name, -1, text, MAX_PATH, nullptr, nullptr))
-        return E_INVALIDARG;
+    const HRESULT hr = UExportFilterUtils::ToFileName(name, text);
+    if (FAILED(hr))
+        return hr;
     CAutoLock lock(&mFilterLock);
     strcpy(mFileName, text);
     return S_OK;
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) {
-    CheckPointer(name, E_POINTER);
-    *name = static_cast<LPOLESTR>(CoTaskMemAlloc(MAX_PATH * sizeof(WCHAR)));
-    if (!*name)
-        return E_OUTOFMEMORY;
-    MultiByteToWideChar(CP_ACP, 0, mFileName, -1, *name, MAX_PATH);
-    if (type)
-        memset(type, 0, sizeof(*type));
-    return S_OK;
+    return UExportFilterUtils::GetFileName(mFileName, name, type);
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::GetPages(CAUUID* pages) {
-    return Pages(pages, CLSID_QuickTimeExportPropertyPage);
+    return UExportFilterUtils::OnePage(pages, CLSID_QuickTimeExportPropertyPage);
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::ShowSettingsDialog() {

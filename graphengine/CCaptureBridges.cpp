@@ -1,6 +1,7 @@
 #include "graphengine/CCaptureBridges.h"
 
 #include "graphengine/CProcessingFilters.h"
+#include "graphengine/DirectShowPinUtils.h"
 #include "graphengine/CTeeFilters.h"
 
 #include <mmreg.h>
@@ -92,40 +93,11 @@ bool CAudioIndicatorBridge::VerifyInput() {
 }
 
 AM_MEDIA_TYPE* CAudioIndicatorBridge::GetProperMediaType(IPin* pin) {
-    for (ULONGLONG k = 1; k <= 12; ++k) {
-        if (static_cast<ULONGLONG>(mSampleRate) * (k - 1) > 96000)
-            continue;
-        ULONGLONG rate = static_cast<ULONGLONG>(mSampleRate) * k;
-        if (AM_MEDIA_TYPE* type = GetParticularMediaType(pin, static_cast<DWORD>(rate)))
-            return type;
-    }
-    return nullptr;
+    return FindWaveMediaTypeAtMultiple(pin, mSampleRate, mChannelCount, mBitsPerSample);
 }
 
 AM_MEDIA_TYPE* CAudioIndicatorBridge::GetParticularMediaType(IPin* pin, DWORD rate) {
-    if (!pin)
-        return nullptr;
-    IEnumMediaTypes* types = nullptr;
-    if (FAILED(pin->EnumMediaTypes(&types)) || !types)
-        return nullptr;
-    bool anyBits = mBitsPerSample != 8 && mBitsPerSample != 16;
-    AM_MEDIA_TYPE* found = nullptr;
-    AM_MEDIA_TYPE* type = nullptr;
-    while (!found && types->Next(1, &type, nullptr) == S_OK) {
-        // The format block is read only when it is large enough to be one.
-        const WAVEFORMATEX* wave = type->formattype == FORMAT_WaveFormatEx && type->pbFormat &&
-                                           type->cbFormat >= sizeof(WAVEFORMATEX)
-                                       ? reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat)
-                                       : nullptr;
-        if (wave && wave->nSamplesPerSec == rate && wave->nChannels == mChannelCount &&
-            (anyBits || wave->wBitsPerSample == mBitsPerSample))
-            found = type;
-        else
-            FreeType(type);
-        type = nullptr;
-    }
-    types->Release();
-    return found;
+    return FindWaveMediaType(pin, rate, mChannelCount, mBitsPerSample);
 }
 
 CVideoCaptureBridge::CVideoCaptureBridge(CDirectShowGraph* graph)

@@ -4,6 +4,7 @@
 #include "graphengine/CProcessingFilters.h"
 #include "graphengine/CScreenCaptureFilter.h"
 #include "graphengine/CTeeFilters.h"
+#include "graphengine/DirectShowPinUtils.h"
 
 #include <mmreg.h>
 #include <uuids.h>
@@ -281,40 +282,11 @@ void CAudioCaptureWithIndicatorInputFilters2::Disconnect() {
 }
 
 AM_MEDIA_TYPE* CAudioCaptureWithIndicatorInputFilters2::GetProperMediaType(IPin* pin) {
-    for (ULONGLONG k = 1; k <= 12; ++k) {
-        if (static_cast<ULONGLONG>(mSampleRate) * (k - 1) > 96000)
-            continue;
-        ULONGLONG rate = static_cast<ULONGLONG>(mSampleRate) * k;
-        if (AM_MEDIA_TYPE* type = GetParticularMediaType(pin, static_cast<ULONG>(rate)))
-            return type;
-    }
-    return nullptr;
+    return FindWaveMediaTypeAtMultiple(pin, mSampleRate, mChannelCount, mBitsPerSample);
 }
 
 AM_MEDIA_TYPE* CAudioCaptureWithIndicatorInputFilters2::GetParticularMediaType(IPin* pin, ULONG rate) {
-    if (!pin)
-        return nullptr;
-    IEnumMediaTypes* types = nullptr;
-    if (FAILED(pin->EnumMediaTypes(&types)) || !types)
-        return nullptr;
-    bool anyBits = mBitsPerSample != 8 && mBitsPerSample != 16;
-    AM_MEDIA_TYPE* found = nullptr;
-    AM_MEDIA_TYPE* type = nullptr;
-    while (!found && types->Next(1, &type, nullptr) == S_OK) {
-        // The format block is read only when it is large enough to be one.
-        const WAVEFORMATEX* wave = type->formattype == FORMAT_WaveFormatEx && type->pbFormat &&
-                                           type->cbFormat >= sizeof(WAVEFORMATEX)
-                                       ? reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat)
-                                       : nullptr;
-        if (wave && wave->nSamplesPerSec == rate && wave->nChannels == mChannelCount &&
-            (anyBits || wave->wBitsPerSample == mBitsPerSample))
-            found = type;
-        else
-            FreeType(type);
-        type = nullptr;
-    }
-    types->Release();
-    return found;
+    return FindWaveMediaType(pin, rate, mChannelCount, mBitsPerSample);
 }
 
 CScreenCaptureInputFilters2::CScreenCaptureInputFilters2(CDirectShowGraph* graph)

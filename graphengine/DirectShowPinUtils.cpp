@@ -167,6 +167,29 @@ AM_MEDIA_TYPE* FindAudioMediaType(IPin* pin, ULONG sampleRate, WORD channels, WO
     });
 }
 
+AM_MEDIA_TYPE* FindWaveMediaType(IPin* pin, ULONG sampleRate, WORD channels, WORD bitsPerSample) {
+    const bool anyBits = bitsPerSample != 8 && bitsPerSample != 16;
+    return FindType(pin, [&](const AM_MEDIA_TYPE& type) {
+        // The format block is read only when it is large enough to be one.
+        if (type.formattype != FORMAT_WaveFormatEx || !type.pbFormat || type.cbFormat < sizeof(WAVEFORMATEX))
+            return false;
+        const WAVEFORMATEX* format = reinterpret_cast<const WAVEFORMATEX*>(type.pbFormat);
+        return format->nSamplesPerSec == sampleRate && format->nChannels == channels &&
+               (anyBits || format->wBitsPerSample == bitsPerSample);
+    });
+}
+
+AM_MEDIA_TYPE* FindWaveMediaTypeAtMultiple(IPin* pin, ULONG sampleRate, WORD channels, WORD bitsPerSample) {
+    for (ULONGLONG k = 1; k <= 12; ++k) {
+        if (static_cast<ULONGLONG>(sampleRate) * (k - 1) > 96000)
+            continue;
+        ULONGLONG rate = static_cast<ULONGLONG>(sampleRate) * k;
+        if (AM_MEDIA_TYPE* type = FindWaveMediaType(pin, static_cast<ULONG>(rate), channels, bitsPerSample))
+            return type;
+    }
+    return nullptr;
+}
+
 int GetPinBitrate(IPin* pin) {
     int bitRate = 0;
     WalkTypes(pin, [&](const AM_MEDIA_TYPE& type) {

@@ -32,6 +32,11 @@ AM_MEDIA_TYPE* GetMediaTypeGuid(IPin* pin, int index);
 // neither 8 nor 16) matches any bits asked.
 AM_MEDIA_TYPE* FindAudioMediaType(IPin* pin, ULONG sampleRate, WORD channels, WORD bitsPerSample,
                                   ULONG bitRate);
+// A wave type of the rate and channels; asked bits other than 8 and 16
+// match any depth.
+AM_MEDIA_TYPE* FindWaveMediaType(IPin* pin, ULONG sampleRate, WORD channels, WORD bitsPerSample);
+// The same at the rate or its first multiple the pin offers, within 96 kHz.
+AM_MEDIA_TYPE* FindWaveMediaTypeAtMultiple(IPin* pin, ULONG sampleRate, WORD channels, WORD bitsPerSample);
 // Bits per second of the first offered type; 0 when it cannot be known
 // (a video type without a frame time included).
 int GetPinBitrate(IPin* pin);
