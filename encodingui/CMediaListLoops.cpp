@@ -210,8 +210,9 @@ bool CMediaConversionLoop::ProcessFile() {
     {
         CWaitCursor wait;
         administrator->SetMediaFile(*mCurrentItem);
-        if (CSliceDuration2* slice = mCurrentItem->GetSlice())
-            administrator->SetDuration(*slice);
+        // A file without a part gets an empty one, never the last file's.
+        CSliceDuration2* slice = mCurrentItem->GetSlice();
+        administrator->SetDuration(slice ? static_cast<CDuration&>(*slice) : CDuration());
         administrator->SetMediaOutput(*mOutput);
         administrator->SetSaveFile(mSaveFile);
         administrator->SetFilePrompter(&mFilePrompter);

@@ -132,8 +132,6 @@ double CMediaSlicesTimelineWindow::GetLineWidth() {
     return width > 0 ? width : 0;
 }
 
-void CMediaSlicesTimelineWindow::DrawBackground(CDC* dc) { CTimelineWindow::DrawBackground(dc); }
-
 double CMediaSlicesTimelineWindow::ValidateTime(double seconds) {
     if (!GetMediaFile())
         return 0.0;
@@ -194,10 +192,6 @@ void CMediaSlicesTimelineWindow::ShowDurationPanel() {
     mDurationPanel->SetObject(slice);
     if (mDurationPanel->GetSafeHwnd())
         mDurationPanel->ShowWindow(slice ? SW_SHOW : SW_HIDE);
-}
-
-void CMediaSlicesTimelineWindow::SetPlayer(CFilePlaybackAdministrator2* player) {
-    CPlaybackInterface::SetPlayer(player);
 }
 
 void CMediaSlicesTimelineWindow::UpdatePosition() {

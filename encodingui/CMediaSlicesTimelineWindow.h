@@ -33,7 +33,6 @@ public:
     void DisplayChanged(CObjectDisplay* display) override;
     bool SetObject(CPersistObject* object) override;
     double GetXScale() override;
-    void DrawBackground(CDC* dc) override;
     void SetTimeSelf(double seconds, bool flag) override;
     double ValidateTime(double seconds) override;
     double GetPixelPerSecond() override;
@@ -41,7 +40,6 @@ public:
     CString GetTimeText() override;
     virtual double GetDuration();
 
-    void SetPlayer(CFilePlaybackAdministrator2* player) override;
     void UpdateCreate() override;
     void UpdateState() override;
     void UpdatePosition() override;

@@ -65,8 +65,6 @@ bool CAudioRecordingAdministrator2::CreateRenderOutputFilters() {
     return true;
 }
 
-bool CAudioRecordingAdministrator2::Play() { return CMediaWriterAdministrator2::Play(); }
-
 void CAudioRecordingAdministrator2::SetVolume(bool automatic, BYTE level) {
     mAudioSource.SetAutoVolume(automatic);
     mAudioSource.SetVolume(level);

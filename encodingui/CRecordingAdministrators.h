@@ -24,7 +24,6 @@ public:
     bool CreateInputFilters() override;
     bool CreateBridgeFilters() override;
     bool CreateRenderOutputFilters() override;
-    bool Play() override;
 
     void SetAudioSource(const CAudioSource2& source) { mAudioSource = source; }
     CAudioSource2& GetAudioSource() { return mAudioSource; }

@@ -79,10 +79,6 @@ bool CScheduledRecording::ListenToMessage(LONG message, void* p, void* q) {
     }
 }
 
-bool CScheduledRecording::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    return CListener::Respond(code, sender, p1, p2);
-}
-
 void CScheduledRecording::UpdateStatus(CDirectShowAdministrator2* administrator) {
     // A running job no longer waits for its start; a stopped one no longer for its end.
     if (IsJobRunning(administrator)) {
@@ -125,12 +121,6 @@ CPreviewRecordingTask* CScheduledPreviewRecording::GetPreviewTask() const {
 bool CScheduledPreviewRecording::IsTaskRecording() {
     CPreviewRecordingTask* task = GetPreviewTask();
     return task && task->IsRecording();
-}
-
-bool CScheduledPreviewRecording::Prompt() { return CScheduledRecording::Prompt(); }
-
-void CScheduledPreviewRecording::UpdateStatus(CDirectShowAdministrator2* administrator) {
-    CScheduledRecording::UpdateStatus(administrator);
 }
 
 bool CScheduledPreviewRecording::IsJobRunning(CDirectShowAdministrator2* administrator) {

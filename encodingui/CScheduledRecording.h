@@ -20,7 +20,6 @@ public:
     ~CScheduledRecording() override;
 
     bool ListenToMessage(LONG message, void* p, void* q) override;
-    bool Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) override;
     virtual void SetControls(CIconButtonFlasher* flasher, CStatic* statusText);
     // Listens to the new task instead of the old one.
     virtual void SetTask(CDxRecordingTask* task);
@@ -66,8 +65,6 @@ public:
     CScheduledPreviewRecording();
     ~CScheduledPreviewRecording() override;
 
-    bool Prompt() override;
-    void UpdateStatus(CDirectShowAdministrator2* administrator) override;
     void Start() override;
     void Stop() override;
 

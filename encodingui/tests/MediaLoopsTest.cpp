@@ -222,6 +222,21 @@ TEST_F(MediaLoopsTest, CancelMarksTheCurrentAndLaterFilesAndSameDirectoryWritesB
     EXPECT_EQ((std::vector<LONG>{439922, 439924, 439922, 439923}), recorder.messages);
 }
 
+TEST_F(MediaLoopsTest, AFileWithoutAPartToConvertIsNotGivenTheLastFilesPart) {
+    CMediaList2& list = batch.GetMediaList();
+    CMediaFile2* cut = AddFile(list, "Z:\\in\\a.avi", "a.avi", 60);
+    cut->GetSlice()->SetStart(20);
+    // A duration the check could not learn: no part is known.
+    AddFile(list, "Z:\\in\\b.avi", "b.avi", 0);
+    CTestVideoLoop loop;
+    loop.SetBatch(&batch);
+    ASSERT_TRUE(loop.Start());
+    EndJob(loop.Administrator());
+    EXPECT_EQ((std::vector<double>{20, 0}), loop.job.starts);
+    EXPECT_EQ(0.0, loop.fake->GetDuration().GetEnd());
+    loop.Cancel();
+}
+
 TEST_F(MediaLoopsTest, ABatchWhoseOutputFailsValidationNeverStarts) {
     CMediaList2& list = batch.GetMediaList();
     AddFile(list, "Z:\\in\\a.avi", "a.avi", 10);
