@@ -7,8 +7,7 @@
 
 CMediaExportFilter::CMediaExportFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* result)
     : CSmartRenderedFilter(name, outer, &mLock, clsid, result), mPassThrough(nullptr), mVideoBitRate(0),
-      mAudioBitRate(0), mWriter(nullptr),
-      mVideoPin(nullptr), mAudioPin(nullptr) {
+      mAudioBitRate(0), mWriter(nullptr), mVideoPin(nullptr), mAudioPin(nullptr), mFailureReported(false) {
     mFileName[0] = '\0';
     mVideoPin = new (std::nothrow) CffExportVideoPin(this, &mLock, result);
     mAudioPin = new (std::nothrow) CffExportAudioPin(this, &mLock, result);
@@ -148,6 +147,14 @@ bool CMediaExportFilter::OpenWriter() {
     return writer->Open();
 }
 
+void CMediaExportFilter::ReportWriterFailure() {
+    if (mFailureReported.exchange(true))
+        return;
+    CMediaMuxer* writer = CreateWriter();
+    HRESULT code = writer && FAILED(writer->GetErrorCode()) ? writer->GetErrorCode() : E_FAIL;
+    NotifyEvent(EC_ERRORABORT, code, 0);
+}
+
 STDMETHODIMP CMediaExportFilter::Pause() {
     CAutoLock lock(&mLock);
     const bool leavingStop = m_State == State_Stopped;
@@ -157,8 +164,10 @@ STDMETHODIMP CMediaExportFilter::Pause() {
     // Samples may come before Run: the file is ready for them now. A writer
     // that cannot open fails Run; failing here would leave the graph's other
     // filters paused while the graph counts itself stopped.
-    if (leavingStop)
+    if (leavingStop) {
+        mFailureReported = false;
         OpenWriter();
+    }
     return hr;
 }
 
@@ -166,7 +175,10 @@ STDMETHODIMP CMediaExportFilter::Run(REFERENCE_TIME start) {
     CAutoLock lock(&mLock);
     if (FAILED(CSmartRenderedFilter::Run(start)))
         return E_FAIL;
-    return OpenWriter() ? S_OK : E_FAIL;
+    if (OpenWriter())
+        return S_OK;
+    ReportWriterFailure();
+    return E_FAIL;
 }
 
 STDMETHODIMP CMediaExportFilter::Stop() {

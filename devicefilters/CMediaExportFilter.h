@@ -5,6 +5,8 @@
 #include "devicefilters/CMediaMuxer.h"
 #include "platform/dshowbase/DShowBase.h"
 
+#include <atomic>
+
 class CffExportInputPin;
 
 // The renderer at the end of an export graph: a video and an audio input
@@ -41,6 +43,10 @@ public:
 
     // The writer, made on the first call; null when it cannot be made.
     CMediaMuxer* CreateWriter();
+    // Aborts the graph, once a run, with the writer's code: a file that
+    // cannot be created or written ends the job at once, not when a stall
+    // is noticed.
+    void ReportWriterFailure();
     const char* GetFileName() const { return mFileName; }
 
 protected:
@@ -62,4 +68,5 @@ private:
     CMediaMuxer* mWriter;
     CffExportInputPin* mVideoPin;
     CffExportInputPin* mAudioPin;
+    std::atomic<bool> mFailureReported;
 };

@@ -8,7 +8,7 @@ CMediaMuxer::CMediaMuxer()
     : mVideoCapable(true), mAudioCapable(true), mVideoEnabled(true), mAudioEnabled(true),
       mVideoTrack(nullptr), mAudioTrack(nullptr), mWidth(0), mHeight(0), mTopDown(1), mFrameRate(0),
       mAspectRatio(0), mColor(kColorUnknown), mVideoBitRate(0), mSampleRate(0), mChannels(0), mBits(0),
-      mAudioBitRate(0), mFailed(false) {
+      mAudioBitRate(0), mFailed(false), mErrorCode(S_OK) {
     mFileName[0] = '\0';
     mErrorText[0] = '\0';
 }
@@ -48,9 +48,10 @@ void CMediaMuxer::SetAudioFormat(int sampleRate, WORD channels, WORD bits) {
     }
 }
 
-bool CMediaMuxer::Fail(const char* text) {
+bool CMediaMuxer::Fail(const char* text, HRESULT code) {
     if (!mFailed) {
         mFailed = true;
+        mErrorCode = code;
         lstrcpynA(mErrorText, text ? text : "", kMaxErrorText);
     }
     return false;
@@ -61,6 +62,7 @@ bool CMediaMuxer::Open() {
     if (IsOpen())
         return true;
     mFailed = false;
+    mErrorCode = S_OK;
     mErrorText[0] = '\0';
     if (!mFileName[0])
         return Fail("No output file name, or a name longer than 259 characters.");

@@ -50,8 +50,11 @@ public:
     int GetAudioBitRate() const { return mAudioBitRate; }
     // Why the last Open, write or Close failed; empty when nothing failed.
     const char* GetErrorText() const { return mErrorText; }
+    // The system's code of that failure (a disk that is full, a folder that
+    // refuses writes); E_FAIL when it has none, S_OK when nothing failed.
+    HRESULT GetErrorCode() const { return mErrorCode; }
     // Records the first failure of a run; returns false for the caller's return.
-    bool Fail(const char* text);
+    bool Fail(const char* text, HRESULT code = E_FAIL);
 
 protected:
     virtual bool OpenContext() = 0;
@@ -89,5 +92,6 @@ protected:
     int mAudioBitRate;
 
     bool mFailed;
+    HRESULT mErrorCode;
     char mErrorText[kMaxErrorText];
 };

@@ -3,6 +3,7 @@
 #include "devicefilters/CffAudioTrack.h"
 #include "devicefilters/CffVideoTrack.h"
 
+#include <cerrno>
 #include <cstdio>
 
 CffMuxer::CffMuxer()
@@ -23,7 +24,33 @@ bool CffMuxer::FailWith(const char* what, int code) {
         ff_av_strerror(code, reason, sizeof reason);
     char text[kMaxErrorText];
     std::snprintf(text, sizeof text, code < 0 ? "%s (%s): %s" : "%s (%s)", what, mFileName, reason);
-    return Fail(text);
+    return Fail(text, FileResult(code));
+}
+
+HRESULT CffMuxer::FileResult(int code) {
+    // FFmpeg's codes are the C library's error numbers, negated.
+    switch (-code) {
+    case ENOSPC:
+    case EDQUOT:
+        return HRESULT_FROM_WIN32(ERROR_DISK_FULL);
+    case EACCES:
+    case EPERM:
+        return HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED);
+    case EROFS:
+        return HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT);
+    case ENOENT:
+    case ENOTDIR:
+        return HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND);
+    case EIO:
+        return HRESULT_FROM_WIN32(ERROR_WRITE_FAULT);
+    case ENODEV:
+    case ENXIO:
+        return HRESULT_FROM_WIN32(ERROR_DEV_NOT_EXIST);
+    case EFBIG:
+        return HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE);
+    default:
+        return E_FAIL;
+    }
 }
 
 bool CffMuxer::IsVideoFormatSupported(WORD width, WORD height, int topDown, double fps, EColorFormat colour,

@@ -33,6 +33,12 @@ protected:
     // Records "what: FFmpeg's reason" as the error; returns false.
     bool FailWith(const char* what, int code);
 
+public:
+    // The system's code for an FFmpeg error of the file: E_FAIL for one
+    // that is not about the file.
+    static HRESULT FileResult(int code);
+
+protected:
     char mFormatName[kMaxFormatName];
     AVFormatContext* mContext;
     bool mFileOpen;

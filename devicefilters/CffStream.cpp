@@ -1,6 +1,6 @@
 #include "devicefilters/CffStream.h"
 
-#include "devicefilters/CMediaMuxer.h"
+#include "devicefilters/CffMuxer.h"
 
 #include <cstdio>
 
@@ -16,7 +16,7 @@ bool CffStream::Fail(const char* what, int code) {
         ff_av_strerror(code, reason, sizeof reason);
     char text[CMediaMuxer::kMaxErrorText];
     std::snprintf(text, sizeof text, code < 0 ? "%s: %s" : "%s", what, reason);
-    return mMuxer->Fail(text);
+    return mMuxer->Fail(text, CffMuxer::FileResult(code));
 }
 
 void CffStream::SetOption(const char* key, const char* value) { ff_av_dict_set(&mOptions, key, value, 0); }

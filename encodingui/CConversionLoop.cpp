@@ -86,6 +86,8 @@ CMediaConversionAdministrator2* CConversionLoop::GetConversionAdministrator() co
 }
 
 bool CConversionLoop::ProcessItem() {
+    mMovieMark = SFileMark();
+    mThumbnailMark = SFileMark();
     CMediaConversionAdministrator2* administrator = GetConversionAdministrator();
     if (!administrator || !mCurrentItem)
         return false;
@@ -99,6 +101,8 @@ bool CConversionLoop::ProcessItem() {
     administrator->SetMediaOutput(mCurrentItem->GetMediaOutput());
     administrator->SetSaveFile(mSaveFile);
     administrator->SetFilePrompter(&mFilePrompter);
+    mMovieMark = MarkFile(mSaveFile.GetFilePath());
+    mThumbnailMark = MarkFile(administrator->GetThumbnailFilePath());
     if (!administrator->Create())
         return false;
     return administrator->Play();
@@ -116,17 +120,25 @@ void CConversionLoop::MarkFailed(const char* reason) {
 void CConversionLoop::OnComplete() {
     // An end that carries an error (the graph aborted, or stalled) is a
     // failed item, never a converted one.
-    CDirectShowAdministrator2* administrator = GetAdministrator();
+    CMediaConversionAdministrator2* administrator = GetConversionAdministrator();
+    bool upload =
+        mCurrentItem && static_cast<LONG>(mCurrentItem->GetMediaOutput().GetSplitterType()) == kFtpOutputType;
+    CString wrong;
     if (administrator && !administrator->GetErrorText().IsEmpty())
-        MarkFailed(administrator->GetErrorText());
-    else if (mCurrentItem &&
-             static_cast<LONG>(mCurrentItem->GetMediaOutput().GetSplitterType()) != kFtpOutputType &&
-             !UFileUtils::FileExist(mSaveFile.GetFilePath()))
+        wrong = administrator->GetErrorText();
+    else if (mCurrentItem && !upload && !UFileUtils::FileExist(mSaveFile.GetFilePath()))
         // A graph can reach its end without its writer ever writing (no
         // stream reached it): that is no converted file either.
-        MarkFailed(kNotWrittenText);
-    else if (mCurrentItem)
+        wrong = kNotWrittenText;
+    else if (administrator && mCurrentItem && !upload)
+        // Nor is a file that ended up other than its item asked for.
+        wrong = administrator->CheckResult();
+    if (!wrong.IsEmpty()) {
+        MarkFailed(wrong);
+        RemoveUnfinished();
+    } else if (mCurrentItem) {
         mCurrentItem->GetInput().SetStatus(kStatusConverted);
+    }
     CConversionPlaybackLoop::OnComplete();
 }
 
@@ -137,6 +149,36 @@ void CConversionLoop::FailItem() {
     else
         MarkFailed(administrator ? static_cast<const char*>(administrator->GetErrorText()) : nullptr);
     mStartError.Empty();
+    RemoveUnfinished();
+}
+
+CConversionLoop::SFileMark CConversionLoop::MarkFile(const char* path) {
+    SFileMark mark;
+    mark.path = path ? path : "";
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!mark.path.IsEmpty() && GetFileAttributesExA(mark.path, GetFileExInfoStandard, &data)) {
+        mark.existed = true;
+        mark.written = data.ftLastWriteTime;
+    }
+    return mark;
+}
+
+void CConversionLoop::RemoveIfTouched(const SFileMark& mark) {
+    SFileMark now = MarkFile(mark.path);
+    if (!now.existed)
+        return;
+    if (mark.existed && CompareFileTime(&mark.written, &now.written) == 0)
+        return;
+    UFileUtils::DeleteFileA(mark.path);
+}
+
+void CConversionLoop::RemoveUnfinished() {
+    if (mCurrentItem && static_cast<LONG>(mCurrentItem->GetMediaOutput().GetSplitterType()) == kFtpOutputType)
+        return;
+    RemoveIfTouched(mMovieMark);
+    RemoveIfTouched(mThumbnailMark);
+    mMovieMark = SFileMark();
+    mThumbnailMark = SFileMark();
 }
 
 void CConversionLoop::Skip() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "encodingui/CConversionPlaybackLoop.h"
+#include "encodingui/CMovieResultCheck.h"
 #include "mediadata/CSaveFile2.h"
 #include "mfcutils/dialogs/CRepeatPrompter.h"
 
@@ -23,7 +24,7 @@ public:
                                                 "drive letter; and\n"
                                                 "3. Your codec settings are valid.\n";
     static constexpr const char* kNotStartedText = "Unable to start the task.";
-    static constexpr const char* kNotWrittenText = "The output file was not written.";
+    static constexpr const char* kNotWrittenText = CMovieResultCheck::kNotWrittenText;
 
     CConversionLoop();
     CConversionLoop(const CConversionLoop& other);
@@ -62,6 +63,9 @@ protected:
     CMediaConversionAdministrator2* GetConversionAdministrator() const;
     // The current item failed: status "Error", the reason kept, listed for the report.
     void MarkFailed(const char* reason);
+    // A failed item leaves no half movie or thumbnail: the files its job
+    // created or rewrote go, a file it never touched stays.
+    void RemoveUnfinished();
 
     CSaveDir2* mFolder;
     CPointerList mFailedItems;
@@ -71,4 +75,17 @@ protected:
     // Why the current item could not start before its administrator was
     // asked; the administrator's error text otherwise.
     CString mStartError;
+
+private:
+    // A file of the current item as it was before its job ran.
+    struct SFileMark {
+        CString path;
+        bool existed = false;
+        FILETIME written = {0, 0};
+    };
+    static SFileMark MarkFile(const char* path);
+    static void RemoveIfTouched(const SFileMark& mark);
+
+    SFileMark mMovieMark;
+    SFileMark mThumbnailMark;
 };

@@ -170,6 +170,13 @@ CString CMediaConversionAdministrator2::GetThumbnailFilePath() {
     return UFileUtils::ReplaceExtension(mSaveFile.GetFilePath(), extension);
 }
 
+CString CMediaConversionAdministrator2::CheckResult() { return CString(); }
+
+double CMediaConversionAdministrator2::GetPartLength() const {
+    double length = mDuration.GetDuration();
+    return length > 0 ? length : mMediaFile.GetDuration();
+}
+
 bool CMediaConversionAdministrator2::Play() {
     if (mDuration.GetStart() != 0 || mDuration.GetEnd() != mDuration.GetMax()) {
         SetPosition(mDuration.GetStart());

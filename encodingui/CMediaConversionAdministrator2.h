@@ -47,6 +47,11 @@ public:
     bool Play() override;
 
     virtual CString GetThumbnailFilePath();
+    // Why the file written by a job that ended without an error is not what
+    // its item asked for; empty when it is.
+    virtual CString CheckResult();
+    // The length of what is converted: the part's, or the whole file's without one.
+    double GetPartLength() const;
     // The stall handler, run as a delayed call after the progress tick that
     // saw the stall.
     virtual void StopWithError();

@@ -1,7 +1,9 @@
 #include "encodingui/CMediaWriterAdministrator2.h"
 
 #include "graphengine/CCodecsInfo.h"
+#include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CFileOutputFilters2.h"
+#include "windowsutils/UFileUtils.h"
 
 CMediaWriterAdministrator2::CMediaWriterAdministrator2() : mFilePrompter(nullptr) {}
 
@@ -91,4 +93,37 @@ bool CMediaWriterAdministrator2::CreateProcessingOutputFilters() {
     chain->SetFilePrompter(mFilePrompter);
     // The chain reports its own connection errors when it connects.
     return true;
+}
+
+CString CMediaWriterAdministrator2::WriteFailureText(HRESULT code) const {
+    switch (code) {
+    case HRESULT_FROM_WIN32(ERROR_DISK_FULL):
+    case HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED):
+    case HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT):
+    case HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND):
+    case HRESULT_FROM_WIN32(ERROR_WRITE_FAULT):
+    case HRESULT_FROM_WIN32(ERROR_DEV_NOT_EXIST):
+    case HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE):
+        break;
+    default:
+        return CString();
+    }
+    char reason[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, HRESULT_CODE(code), 0,
+                   reason, sizeof reason, nullptr);
+    CString why = reason;
+    why.TrimRight();
+    const CString& path = mSaveFile.GetFilePath();
+    CString text;
+    if (UFileUtils::FileExist(path))
+        text.Format(kNotWrittenFormat, static_cast<const char*>(path), static_cast<const char*>(why));
+    else
+        text.Format(kNotCreatedFormat, UFileUtils::GetPathOnly(path), static_cast<const char*>(why));
+    return text;
+}
+
+bool CMediaWriterAdministrator2::ListenToMessage(LONG message, void* p, void* q) {
+    if (message == CDirectShowGraph::kErrorAbort && p)
+        SetErrorText(WriteFailureText(*static_cast<LONG*>(p)));
+    return CDirectShowAdministrator2::ListenToMessage(message, p, q);
 }

@@ -13,6 +13,9 @@ class CRepeatPrompter;
 // those settings before the chain connects.
 class CMediaWriterAdministrator2 : public CDirectShowAdministrator2 {
 public:
+    static constexpr const char* kNotCreatedFormat = "The movie cannot be created in the folder %s: %s";
+    static constexpr const char* kNotWrittenFormat = "Writing %s failed: %s";
+
     CMediaWriterAdministrator2();
     CMediaWriterAdministrator2(const CMediaWriterAdministrator2& other);
     CMediaWriterAdministrator2& operator=(const CMediaWriterAdministrator2& other);
@@ -34,6 +37,12 @@ public:
     ULONG GetBitrate();
 
     bool CreateProcessingOutputFilters() override;
+    // A graph aborted by its writer ends with the writer's reason.
+    bool ListenToMessage(LONG message, void* p, void* q) override;
+
+    // Why the file could not be made or written, from the code a writer
+    // aborted with; empty for a code that is not about the file.
+    CString WriteFailureText(HRESULT code) const;
 
 protected:
     CAspectRatioInfo2 mAspectRatio;

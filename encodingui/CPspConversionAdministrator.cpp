@@ -1,5 +1,6 @@
 #include "encodingui/CPspConversionAdministrator.h"
 
+#include "encodingui/CMovieResultCheck.h"
 #include "graphengine/CFileOutputFilters2.h"
 #include "windowsutils/UFileUtils.h"
 
@@ -37,6 +38,16 @@ bool CPspConversionAdministrator::CreateProcessingOutputFilters() {
 
 CString CPspConversionAdministrator::GetThumbnailFilePath() {
     return UFileUtils::ReplaceExtension(mSaveFile.GetFilePath(), kThumbnailExtension);
+}
+
+CString CPspConversionAdministrator::CheckResult() {
+    CMovieResultCheck check;
+    check.SetMoviePath(mSaveFile.GetFilePath());
+    check.SetThumbnailPath(GetThumbnailFilePath());
+    check.SetLength(GetPartLength());
+    check.SetWantsVideo(true);
+    check.SetWantsAudio(GetMediaFile().GetSelectedAudio() != nullptr);
+    return check.Check();
 }
 
 CAspectRatioInfo2::TVideoScaling CPspConversionAdministrator::PspScaling(double input, double output) {

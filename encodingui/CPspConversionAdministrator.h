@@ -17,6 +17,9 @@ public:
 
     bool CreateProcessingOutputFilters() override;
     CString GetThumbnailFilePath() override;
+    // A movie is whole with one picture stream, sound when the source has
+    // it, the part's length and its thumbnail.
+    CString CheckResult() override;
 
     // Letterbox (or pillarbox) unless the output is narrower than the input.
     static CAspectRatioInfo2::TVideoScaling PspScaling(double input, double output);

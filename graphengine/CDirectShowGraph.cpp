@@ -262,8 +262,10 @@ void CDirectShowGraph::HandleEvent(WPARAM, LPARAM) {
             ResetPosition();
         }
     } else if (code == EC_ERRORABORT) {
-        LONG zero = 0;
-        Broadcast(kErrorAbort, &zero, nullptr);
+        // The filter's reason travels with the abort: a writer's full disk
+        // or refused folder is told as such.
+        LONG result = static_cast<LONG>(param1);
+        Broadcast(kErrorAbort, &result, nullptr);
     } else {
         SGraphEvent event = {code, param2, param1};
         Broadcast(kGraphEvent, &event, nullptr);

@@ -27,7 +27,9 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,6 +218,8 @@ protected:
                 job->Pause();
             if (stalled && loop.GetCurrentFile() == stalled && job && job->IsPaused())
                 gClockOffset += 61000;
+            if (mEachPoll)
+                mEachPoll(loop);
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         }
         EXPECT_EQ(1, ends.mEnds) << "the loop ended";
@@ -240,6 +244,8 @@ protected:
     CConversionBatch batch;
     CPspFormatDecision decision;
     std::map<CMediaConversionData*, std::string> mReasons;
+    // Runs on every poll of the loop while it converts.
+    std::function<void(CPspConversionLoop&)> mEachPoll;
 };
 
 RedirectedAppData* PspBatchConversionTest::sFolders = nullptr;
@@ -409,4 +415,135 @@ TEST_F(PspBatchConversionTest, ProgramStreamsWhoseStreamsStartLateConvertToTheir
             EXPECT_NEAR(0.0, best, 0.09) << "the source's frame at " << at << " s";
         }
     }
+}
+
+namespace {
+
+// Noise from a fixed seed: the same broken file on every run.
+std::string Noise(size_t size) {
+    std::mt19937 random(7);
+    std::string bytes(size, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random() & 0xFF);
+    return bytes;
+}
+
+// The clip's bytes up to and with the tag, noise after it: a header that
+// promises streams over data that holds none.
+std::string NoiseAfter(const std::string& bytes, const char* tag) {
+    size_t at = bytes.find(tag);
+    if (at == std::string::npos)
+        return std::string();
+    at += 8;
+    return bytes.substr(0, at) + Noise(bytes.size() - at);
+}
+
+// The media header ('mdhd', version 0) of the first track with its time scale set to 0.
+std::string NoTimeScale(std::string bytes) {
+    size_t at = bytes.find("mdhd");
+    if (at == std::string::npos)
+        return std::string();
+    bytes.replace(at + 4 + 4 + 8, 4, std::string(4, '\0'));
+    return bytes;
+}
+
+std::string Cut(const std::string& bytes, double share) {
+    return bytes.substr(0, static_cast<size_t>(bytes.size() * share));
+}
+
+} // namespace
+
+// A movie counts as converted only when it is one: files whose headers promise
+// more than their data holds, broken times, a source cut short while it is
+// read, a clip too short for its thumbnail all end "Error" with the reason,
+// and none of their half movies or thumbnails stays on the stick. A whole
+// clip in the same run still converts.
+TEST_F(PspBatchConversionTest, AMovieThatIsNotTheWholePartEndsAsAnErrorAndIsRemoved) {
+    const char* kSource = "320x240|25|44100|-ac 2 ";
+    const SClip kMp4 = {"", "", 8, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
+    struct SBroken {
+        const char* name;
+        const char* codecs;
+        // The made clip becomes the broken file.
+        std::function<std::string(const std::string&)> breaking;
+        double claimed;
+        const char* reason;
+    };
+    const std::vector<SBroken> kBroken = {
+        {"noise.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac -movflags +faststart",
+         [](const std::string& b) { return NoiseAfter(b, "mdat"); }, 8, "No video was written"},
+        {"noise.avi", "-c:v mpeg4 -c:a libmp3lame",
+         [](const std::string& b) { return NoiseAfter(b, "movi"); }, 8, "was not written"},
+        {"cut.mpg", "-c:v mpeg2video -c:a mp2 -f vob", [](const std::string& b) { return Cut(b, 0.1); }, 8,
+         "The source ended early"},
+        {"notimescale.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", NoTimeScale, 8, "longer than"},
+        {"cut.avi", "-c:v mpeg4 -c:a libmp3lame", [](const std::string& b) { return Cut(b, 0.1); }, 8,
+         "The source ended early"},
+        {"cut.mkv", "-c:v libx264 -pix_fmt yuv420p -c:a aac",
+         [](const std::string& b) { return Cut(b, 0.1); }, 8, "The source ended early"},
+    };
+    std::vector<std::pair<const SBroken*, CMediaConversionData*>> broken;
+    for (const SBroken& row : kBroken) {
+        SCOPED_TRACE(row.name);
+        std::string arguments = std::string(kSource) + row.codecs;
+        SClip clip = {row.name, arguments.c_str(), row.claimed, kMp4.video, kMp4.audio};
+        std::string made = sClipFolder + "made-" + row.name;
+        ASSERT_TRUE(MakeClip(clip, made));
+        std::string bytes = row.breaking(Bytes(made));
+        ASSERT_FALSE(bytes.empty());
+        ChainTestKit::WriteFile(sClipFolder + row.name, bytes);
+        broken.push_back(std::make_pair(&row, Add(row.name, clip)));
+    }
+    // One picture over two seconds of sound: its frame lies before the
+    // thumbnail's time, and its graph stops moving after it.
+    SClip single = {"single.mp4", "", 2, kMp4.video, kMp4.audio};
+    ASSERT_TRUE(ChainTestKit::MakeClip("-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i "
+                                       "sine=sample_rate=44100:duration=2 -ac 2 -frames:v 1 -c:v libx264 "
+                                       "-pix_fmt yuv420p -c:a aac",
+                                       sClipFolder + single.name));
+    CMediaConversionData* oneFrame = Add(single.name, single);
+    // A program stream cut to a seventh of its length while it is read.
+    SClip whole = {"shrinking.mpg", "320x240|25|44100|-ac 2 -c:v mpeg2video -c:a mp2 -f vob", 14, kMp4.video,
+                   kMp4.audio};
+    ASSERT_TRUE(MakeClip(whole, sClipFolder + whole.name));
+    CMediaConversionData* shrinking = Add(whole.name, whole);
+    CMediaConversionData* good = Add(kClips[1].name, kClips[1]);
+
+    bool cut = false;
+    mEachPoll = [&](CPspConversionLoop& loop) {
+        // The one-frame clip's graph stops moving after its frame: its stall
+        // is seen sooner on the test's clock.
+        if (loop.GetCurrentFile() == oneFrame)
+            gClockOffset += 1000;
+        CDirectShowAdministrator2* job = loop.GetAdministrator();
+        if (cut || loop.GetCurrentFile() != shrinking || !job || !job->IsPlaying())
+            return;
+        std::string path = MediaProbe::UnixPath(sClipFolder + whole.name);
+        MediaProbe::Run("truncate -s $(( $(stat -c %s " + MediaProbe::Quote(path) + ") / 7 )) " +
+                        MediaProbe::Quote(path));
+        cut = true;
+    };
+    Run(nullptr);
+    EXPECT_TRUE(cut);
+
+    auto expectRemoved = [&](CMediaConversionData* item) {
+        std::string movie = Movie(item);
+        EXPECT_FALSE(ChainTestKit::FileExists(movie)) << movie << " is removed";
+        EXPECT_FALSE(ChainTestKit::FileExists(UFileUtils::ReplaceExtension(movie.c_str(), "THM")))
+            << "and its thumbnail";
+    };
+    for (auto& entry : broken) {
+        SCOPED_TRACE(entry.first->name);
+        EXPECT_EQ(kStatusError, entry.second->GetInput().GetStatus());
+        EXPECT_NE(std::string::npos, mReasons[entry.second].find(entry.first->reason))
+            << mReasons[entry.second];
+        expectRemoved(entry.second);
+    }
+    EXPECT_EQ(kStatusError, oneFrame->GetInput().GetStatus()) << "no thumbnail: " << mReasons[oneFrame];
+    expectRemoved(oneFrame);
+    EXPECT_EQ(kStatusError, shrinking->GetInput().GetStatus());
+    EXPECT_NE(std::string::npos, mReasons[shrinking].find("The source ended early")) << mReasons[shrinking];
+    expectRemoved(shrinking);
+    EXPECT_EQ(kStatusConverted, good->GetInput().GetStatus()) << mReasons[good];
+    EXPECT_TRUE(ChainTestKit::FileExists(Movie(good)));
 }
