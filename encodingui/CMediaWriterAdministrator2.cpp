@@ -96,18 +96,15 @@ bool CMediaWriterAdministrator2::CreateProcessingOutputFilters() {
 }
 
 CString CMediaWriterAdministrator2::WriteFailureText(HRESULT code) const {
-    switch (code) {
-    case HRESULT_FROM_WIN32(ERROR_DISK_FULL):
-    case HRESULT_FROM_WIN32(ERROR_ACCESS_DENIED):
-    case HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT):
-    case HRESULT_FROM_WIN32(ERROR_PATH_NOT_FOUND):
-    case HRESULT_FROM_WIN32(ERROR_WRITE_FAULT):
-    case HRESULT_FROM_WIN32(ERROR_DEV_NOT_EXIST):
-    case HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE):
-        break;
-    default:
+    // Only the codes a writer aborts with for its file.
+    static const DWORD kFileErrors[] = {ERROR_DISK_FULL,      ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT,
+                                        ERROR_PATH_NOT_FOUND, ERROR_WRITE_FAULT,   ERROR_DEV_NOT_EXIST,
+                                        ERROR_FILE_TOO_LARGE};
+    bool known = false;
+    for (DWORD error : kFileErrors)
+        known = known || code == HRESULT_FROM_WIN32(error);
+    if (!known)
         return CString();
-    }
     char reason[256] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, HRESULT_CODE(code), 0,
                    reason, sizeof reason, nullptr);

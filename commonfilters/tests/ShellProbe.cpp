@@ -67,4 +67,17 @@ bool MakeClip(const std::string& arguments, const std::string& windowsPath) {
     return status == 0;
 }
 
+StMountedFolder::StMountedFolder(const std::string& windowsFolder, const std::string& options)
+    : mPath(UnixPath(windowsFolder)), mMounted(false) {
+    Run("mkdir -p " + Quote(mPath));
+    int status = -1;
+    Run("mount -t tmpfs -o " + options + " tmpfs " + Quote(mPath) + " 2>&1", &status);
+    mMounted = status == 0;
+}
+
+StMountedFolder::~StMountedFolder() {
+    if (mMounted)
+        Run("umount " + Quote(mPath) + " 2>&1");
+}
+
 } // namespace ShellProbe

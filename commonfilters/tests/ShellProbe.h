@@ -18,4 +18,20 @@ std::map<std::string, std::string> Probe(const std::string& windowsPath, const s
 // Makes a clip with ffmpeg from its arguments (inputs and codecs) into the path; true on success.
 bool MakeClip(const std::string& arguments, const std::string& windowsPath);
 
+// A small file system of its own over a folder (tmpfs options such as
+// "size=2m" or "size=1m,ro"): a stick that fills up or refuses writes. It
+// needs the right to mount; IsMounted tells whether it is there.
+class StMountedFolder {
+public:
+    StMountedFolder(const std::string& windowsFolder, const std::string& options);
+    ~StMountedFolder();
+    StMountedFolder(const StMountedFolder&) = delete;
+    StMountedFolder& operator=(const StMountedFolder&) = delete;
+    bool IsMounted() const { return mMounted; }
+
+private:
+    std::string mPath;
+    bool mMounted;
+};
+
 } // namespace ShellProbe

@@ -1,10 +1,12 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
+#include "commonfilters/tests/ShellProbe.h"
 #include "devicefilters/tests/ExportTestKit.h"
 #include "devicefilters/tests/MediaProbe.h"
 #include "graphengine/UDirectShowUtils.h"
 
+#include <evcode.h>
 #include <uuids.h>
 #include <vfwmsgs.h>
 
@@ -285,4 +287,45 @@ TEST(CffPspExportFilter, BitRatesAreTakenThroughItsOwnInterface) {
     EXPECT_EQ(E_POINTER, rates->GetBitRates(nullptr, &audio));
     rates->Release();
     exporter->Release();
+}
+
+namespace {
+
+// The first abort among the graph's events within the time; its code, or S_OK without one.
+HRESULT WaitForAbort(CTestGraph& graph, DWORD milliseconds) {
+    IMediaEvent* events = Query<IMediaEvent>(graph.Graph(), IID_IMediaEvent);
+    HRESULT abort = S_OK;
+    const DWORD end = GetTickCount() + milliseconds;
+    for (;;) {
+        const DWORD now = GetTickCount();
+        LONG code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        if (!events || events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
+            break;
+        events->FreeEventParams(code, p1, p2);
+        if (code == EC_ERRORABORT) {
+            abort = static_cast<HRESULT>(p1);
+            break;
+        }
+    }
+    if (events)
+        events->Release();
+    return abort;
+}
+
+} // namespace
+
+// A file that cannot be made ends the graph at once, from the writer's own
+// failure, with the system's code for it: the engine need not wait for the
+// graph to stop moving.
+TEST(CffPspExportFilter, AFileThatCannotBeCreatedAbortsTheGraphWithTheSystemsReason) {
+    std::string folder = MediaProbe::TempFolder() + "qv locked stick";
+    ShellProbe::StMountedFolder stick(folder, "size=1m,ro");
+    if (!stick.IsMounted())
+        GTEST_SKIP() << "no right to mount a read-only file system";
+    ExportGraph g(WideVideoType(), AudioType(24000, 2, 16), "qv locked stick\\movie.mp4");
+    ASSERT_TRUE(g.Build());
+    g.graph.Run();
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT), WaitForAbort(g.graph, 2000));
+    EXPECT_EQ(S_OK, g.graph.Stop());
 }

@@ -29,7 +29,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
-#include <random>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -421,10 +421,12 @@ namespace {
 
 // Noise from a fixed seed: the same broken file on every run.
 std::string Noise(size_t size) {
-    std::mt19937 random(7);
+    uint32_t state = 7;
     std::string bytes(size, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random() & 0xFF);
+    for (char& byte : bytes) {
+        state = state * 1664525u + 1013904223u;
+        byte = static_cast<char>(state >> 24);
+    }
     return bytes;
 }
 
@@ -546,4 +548,26 @@ TEST_F(PspBatchConversionTest, AMovieThatIsNotTheWholePartEndsAsAnErrorAndIsRemo
     expectRemoved(shrinking);
     EXPECT_EQ(kStatusConverted, good->GetInput().GetStatus()) << mReasons[good];
     EXPECT_TRUE(ChainTestKit::FileExists(Movie(good)));
+}
+
+// A movie that cannot be created ends its item at once with a reason that
+// names the folder, not when the stall monitor notices a minute later.
+TEST_F(PspBatchConversionTest, AMovieThatCannotBeCreatedEndsTheItemAtOnceWithAReasonNamingTheFolder) {
+    mStick = ChainTestKit::TempFolder() + "locked\\";
+    ShellProbe::StMountedFolder stick(mStick, "size=1m,ro");
+    if (!stick.IsMounted())
+        GTEST_SKIP() << "no right to mount a read-only file system";
+    batch.GetFilePath().SetFilePath(mStick.c_str());
+    CMediaConversionData* failing = Add(kClips[1].name, kClips[1]);
+    DWORD begin = GetTickCount();
+    Run(nullptr);
+    DWORD took = GetTickCount() - begin;
+    EXPECT_EQ(kStatusError, failing->GetInput().GetStatus());
+    std::string movie = Movie(failing);
+    // The system's own words follow the folder.
+    std::string folder =
+        "The movie cannot be created in the folder " + movie.substr(0, movie.rfind('\\')) + ": ";
+    EXPECT_EQ(0u, mReasons[failing].find(folder)) << mReasons[failing];
+    EXPECT_GT(mReasons[failing].size(), folder.size() + 4) << mReasons[failing];
+    EXPECT_LT(took, 15000u) << "ended at once, not by the stall monitor";
 }

@@ -23,6 +23,25 @@ void FreeText(LPCSTR& text) {
     text = nullptr;
 }
 
+// Whether the window is the owner or one of the popups it owns, however deep.
+bool OwnedBy(HWND window, HWND owner) {
+    for (; window; window = ::GetWindow(window, GW_OWNER))
+        if (window == owner)
+            return true;
+    return false;
+}
+
+// The window of the program the user sees: of the main window and its
+// popups, the one highest on the screen that takes input. A box owned by a
+// window under another of them (the main window under its progress dialog)
+// would open behind it.
+HWND VisibleOwner(HWND main) {
+    for (HWND window = ::GetTopWindow(nullptr); window; window = ::GetWindow(window, GW_HWNDNEXT))
+        if (::IsWindowVisible(window) && ::IsWindowEnabled(window) && OwnedBy(window, main))
+            return window;
+    return main;
+}
+
 } // namespace
 
 CWinApp::CWinApp(LPCSTR lpszAppName)
@@ -68,8 +87,9 @@ BOOL CWinApp::OnIdle(LONG lCount) { return CWinThread::OnIdle(lCount); }
 
 int CWinApp::DoMessageBox(LPCSTR lpszPrompt, UINT nType, UINT) {
     HWND owner = ::GetActiveWindow();
-    if (!owner && m_pMainWnd)
-        owner = m_pMainWnd->m_hWnd;
+    HWND main = m_pMainWnd ? m_pMainWnd->m_hWnd : nullptr;
+    if (main && (!owner || OwnedBy(owner, main)))
+        owner = VisibleOwner(main);
     return ::MessageBoxA(owner, lpszPrompt, m_pszAppName ? m_pszAppName : "", nType);
 }
 

@@ -256,6 +256,25 @@ void ProgramDriver::Click(HWND dialog, int buttonId) {
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
+void ProgramDriver::ClickAt(HWND window, int x, int y) {
+    POINT point = {x, y};
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+}
+
+bool ProgramDriver::IsAbove(HWND upper, HWND lower) {
+    // Top-level windows are kept top first.
+    for (HWND next = GetWindow(upper, GW_HWNDNEXT); next; next = GetWindow(next, GW_HWNDNEXT))
+        if (next == lower)
+            return true;
+    return false;
+}
+
 HWND ProgramDriver::Descendant(UINT id) const {
     FindId data{id, nullptr};
     EnumChildWindows(mFrame, FindById, reinterpret_cast<LPARAM>(&data));

@@ -52,6 +52,11 @@ public:
     // The texts of the static controls of a dialog, joined by new lines.
     static std::string DialogTexts(HWND dialog);
     static void Click(HWND dialog, int buttonId);
+    // A press and release of the left mouse button at a point of the window's
+    // client area, through the display's input, as a user's click.
+    static void ClickAt(HWND window, int x, int y);
+    // Whether the first window lies above the second on the screen.
+    static bool IsAbove(HWND upper, HWND lower);
 
     // A window of the frame's tree by its control id (the first one found).
     HWND Descendant(UINT id) const;

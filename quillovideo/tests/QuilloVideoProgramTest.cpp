@@ -495,3 +495,94 @@ TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersCo
 }
 
 } // namespace
+
+// During a conversion the progress dialog belongs to the main window and a
+// click on the list leaves it on top; a folder that cannot be written ends
+// the item at once, and the report comes up over the window the user sees.
+TEST_F(QuilloVideoProgramTest, TheProgressDialogAndItsMessagesStayOnTopOfTheWindowsTheyBelongTo) {
+    const SClip longer = {
+        "longer.mp4",
+        "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -f lavfi -i "
+        "sine=frequency=440:sample_rate=44100:duration=20 -ac 2 -c:v libx264 -pix_fmt yuv420p "
+        "-c:a aac -shortest",
+        20.0};
+    ASSERT_TRUE(ShellProbe::MakeClip(longer.arguments, folder.Path(longer.name)));
+    ASSERT_TRUE(program.Start());
+    program.Command(ID_VIDEO_ADD);
+    HWND prompter = program.WaitForWindow("#32770", nullptr);
+    ASSERT_NE(nullptr, prompter);
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {longer.name}));
+    HWND list = program.List();
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 1; }, 90000));
+    const std::string stick = folder.Path("stick");
+    CreateDirectoryA(stick.c_str(), nullptr);
+    ASSERT_TRUE(program.ChooseOutputFolder(stick));
+
+    program.Command(ID_VIDEO_CONVERT);
+    HWND progress = program.WaitForWindow("#32770", "Converting video...", 30000);
+    ASSERT_NE(nullptr, progress);
+    EXPECT_EQ(program.Frame(), GetWindow(progress, GW_OWNER))
+        << "the progress dialog belongs to the main window";
+    // A click on the list, away from the dialog, makes the main window active.
+    RECT dialog;
+    GetWindowRect(progress, &dialog);
+    RECT rows;
+    GetClientRect(list, &rows);
+    POINT spot = {rows.left + 20, rows.top + 40};
+    ClientToScreen(list, &spot);
+    ASSERT_FALSE(PtInRect(&dialog, spot)) << "the spot clicked is on the list";
+    ProgramDriver::ClickAt(list, 20, 40);
+    for (int check = 0; check < 5; ++check) {
+        Sleep(100);
+        EXPECT_TRUE(ProgramDriver::IsAbove(progress, program.Frame()))
+            << "after " << (check + 1) * 100 << " ms";
+    }
+    ProgramDriver::Screenshot("14-list-clicked");
+    ProgramDriver::Click(progress, IDCANCEL);
+    ASSERT_TRUE(
+        WaitFor([&] { return program.WaitForWindow("#32770", "Converting video...", 0) == nullptr; }, 30000));
+    for (HWND report : program.Dialogs())
+        ProgramDriver::Click(report, IDOK);
+    program.Settle(500);
+
+    const std::string locked = folder.Path("locked");
+    // As a stick locked against writing: a read-only file system of its own.
+    ShellProbe::StMountedFolder readOnly(locked, "size=1m,ro");
+    if (!readOnly.IsMounted()) {
+        EXPECT_TRUE(program.Close());
+        GTEST_SKIP() << "no right to mount a read-only file system";
+    }
+    ASSERT_TRUE(program.ChooseOutputFolder(locked));
+    program.Command(ID_VIDEO_CONVERT);
+    DWORD begin = GetTickCount();
+    progress = program.WaitForWindow("#32770", "Converting video...", 30000);
+    ASSERT_NE(nullptr, progress);
+    EXPECT_TRUE(WaitFor(
+        [&] { return program.ColumnTexts(list, "Status") == std::vector<std::string>{"Error"}; }, 30000));
+    EXPECT_LT(GetTickCount() - begin, 15000u) << "the item ends at once, not by the stall monitor";
+    HWND report = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            for (HWND window : program.Dialogs())
+                if (window != progress && ProgramDriver::DialogTexts(window).find(
+                                              "The following files are not converted:") != std::string::npos)
+                    report = window;
+            return report != nullptr;
+        },
+        30000))
+        << "the report of the failed item";
+    // Past the progress dialog's next refresh, which raises it.
+    Sleep(1500);
+    ProgramDriver::Screenshot("15-report");
+    HWND owner = GetWindow(report, GW_OWNER);
+    EXPECT_TRUE(owner == progress || owner == program.Frame());
+    EXPECT_TRUE(IsWindowVisible(owner)) << "the report belongs to a window the user sees";
+    if (IsWindowVisible(progress)) {
+        EXPECT_EQ(progress, owner) << "the window the user sees during a conversion";
+        EXPECT_TRUE(ProgramDriver::IsAbove(report, progress));
+    }
+    EXPECT_TRUE(ProgramDriver::IsAbove(report, program.Frame()));
+    ProgramDriver::Click(report, IDOK);
+    program.Settle(500);
+    EXPECT_TRUE(program.Close());
+}
