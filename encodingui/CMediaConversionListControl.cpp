@@ -270,6 +270,9 @@ void CMediaConversionListControl::RemoveCompleted() {
         if (item && item->GetInput().GetStatus() == kStatusConverted)
             items.Add(item);
     }
+    // As Remove does: whoever shows the selected item lets it go before it is deleted.
+    if (items.GetItemCount() > 0)
+        SelectAll(false);
     DeleteItems(items);
 }
 
