@@ -57,6 +57,9 @@ public:
     HWND Descendant(UINT id) const;
     // Opens the "Output Directory:" section and types the folder into its field.
     bool ChooseOutputFolder(const std::string& folder) const;
+    // The path field of the settings section with that caption ("Convert
+    // File:", "Output Directory:"), its section opened first when asked.
+    HWND SectionField(const char* caption, bool open) const;
     // Moves a track bar of a dialog and tells its owner, as a drag that ends there does.
     bool MoveSlider(HWND slider, int position) const;
 
