@@ -3,6 +3,7 @@
 #include "commonfilters/tests/ShellProbe.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/standins/ImageCompression.h"
+#include "platform/standins/tests/CompressionDialogDriver.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -96,41 +97,6 @@ int KeyFrames(const std::string& path) {
                         ShellProbe::Quote(ShellProbe::UnixPath(path)) + " | grep -c K")
             .c_str());
 }
-
-// Runs the steps one by one on the window of the dialog's title that takes
-// input (the dialog is disabled while its message box shows), from a timer
-// of this thread while the dialog's loop runs.
-std::vector<std::function<void(HWND)>> gSteps;
-size_t gDone = 0;
-
-BOOL CALLBACK FindEnabled(HWND window, LPARAM found) {
-    char title[64] = "";
-    GetWindowTextA(window, title, sizeof(title));
-    if (IsWindowVisible(window) && IsWindowEnabled(window) && strcmp(title, QV_SC_DIALOG_TITLE) == 0) {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD) {
-    HWND window = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), FindEnabled, reinterpret_cast<LPARAM>(&window));
-    if (window && gDone < gSteps.size())
-        gSteps[gDone++](window);
-}
-
-OSErr RunDialog(ComponentInstance c, std::vector<std::function<void(HWND)>> steps) {
-    gSteps = steps;
-    gDone = 0;
-    UINT_PTR timer = SetTimer(nullptr, 0, 100, OnTimer);
-    OSErr e = SCRequestSequenceSettings(c);
-    KillTimer(nullptr, timer);
-    EXPECT_EQ(steps.size(), gDone);
-    return e;
-}
-
-void Press(HWND dialog, int id) { PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 
 } // namespace
 
@@ -237,14 +203,15 @@ TEST(ImageCompression, TheDialogChangesTheSettingsOnlyWhenConfirmed) {
     ASSERT_NE(nullptr, c);
     const Settings before = Read(c);
     std::string shown;
-    EXPECT_EQ(scUserCancelled, RunDialog(c, {[&](HWND d) {
-                                             char text[64] = "";
-                                             GetDlgItemTextA(d, IDC_SC_COMPRESSOR, text, sizeof(text));
-                                             shown = text;
-                                             SendDlgItemMessageA(d, IDC_SC_COMPRESSOR, CB_SETCURSEL, 1, 0);
-                                             SetDlgItemTextA(d, IDC_SC_QUALITY, "10");
-                                             Press(d, IDCANCEL);
-                                         }}));
+    EXPECT_EQ(scUserCancelled,
+              CompressionDialogDriver::Run(c, {[&](HWND d) {
+                                               char text[64] = "";
+                                               GetDlgItemTextA(d, IDC_SC_COMPRESSOR, text, sizeof(text));
+                                               shown = text;
+                                               SendDlgItemMessageA(d, IDC_SC_COMPRESSOR, CB_SETCURSEL, 1, 0);
+                                               SetDlgItemTextA(d, IDC_SC_QUALITY, "10");
+                                               CompressionDialogDriver::Press(d, IDCANCEL);
+                                           }}));
     EXPECT_EQ("MPEG-4 Video", shown);
     Settings after = Read(c);
     EXPECT_EQ(0, memcmp(&before, &after, sizeof(before)));
@@ -252,21 +219,23 @@ TEST(ImageCompression, TheDialogChangesTheSettingsOnlyWhenConfirmed) {
     // A quality out of range is refused with a message and the dialog stays
     // for it to be mended.
     bool dialogHasFields = true;
-    EXPECT_EQ(noErr, RunDialog(c, {[](HWND d) {
-                                       SendDlgItemMessageA(d, IDC_SC_COMPRESSOR, CB_SETCURSEL, 1, 0);
-                                       SetDlgItemTextA(d, IDC_SC_QUALITY, "150");
-                                       SetDlgItemTextA(d, IDC_SC_KEYFRAMES, "5");
-                                       SetDlgItemTextA(d, IDC_SC_DATARATE, "100");
-                                       Press(d, IDOK);
-                                   },
-                                   [&](HWND box) {
-                                       dialogHasFields = GetDlgItem(box, IDC_SC_QUALITY) != nullptr;
-                                       Press(box, IDOK);
-                                   },
-                                   [](HWND d) {
-                                       SetDlgItemTextA(d, IDC_SC_QUALITY, "80");
-                                       Press(d, IDOK);
-                                   }}));
+    EXPECT_EQ(noErr, CompressionDialogDriver::Run(c, {[](HWND d) {
+                                                          SendDlgItemMessageA(d, IDC_SC_COMPRESSOR,
+                                                                              CB_SETCURSEL, 1, 0);
+                                                          SetDlgItemTextA(d, IDC_SC_QUALITY, "150");
+                                                          SetDlgItemTextA(d, IDC_SC_KEYFRAMES, "5");
+                                                          SetDlgItemTextA(d, IDC_SC_DATARATE, "100");
+                                                          CompressionDialogDriver::Press(d, IDOK);
+                                                      },
+                                                      [&](HWND box) {
+                                                          dialogHasFields =
+                                                              GetDlgItem(box, IDC_SC_QUALITY) != nullptr;
+                                                          CompressionDialogDriver::Press(box, IDOK);
+                                                      },
+                                                      [](HWND d) {
+                                                          SetDlgItemTextA(d, IDC_SC_QUALITY, "80");
+                                                          CompressionDialogDriver::Press(d, IDOK);
+                                                      }}));
     EXPECT_FALSE(dialogHasFields) << "the second step met the message box";
     after = Read(c);
     EXPECT_EQ(kJPEGCodecType, after.spatial.codecType);
