@@ -1,23 +1,35 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/tests/ShellProbe.h"
+#include "encodingui/tests/UTestDialogScript.h"
 #include "graphengine/CQuickTimeDirectExporter.h"
 #include "graphengine/CQuickTimeVideoEncoder.h"
 #include "platform/gtest/TestTempFolder.h"
-#include "platform/standins/tests/CompressionDialogDriver.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
-using CompressionDialogDriver::Press;
-using CompressionDialogDriver::TStep;
-
 namespace {
+
+typedef CTestDialogScript::TAction TStep;
+
+void Press(HWND window, int id) { CTestDialogScript::Press(window, id); }
+
+// Runs the call with the steps taken on the compression dialog as it shows;
+// how many were taken.
+size_t RunDialog(const std::vector<TStep>& steps, const std::function<void()>& call) {
+    CTestDialogScript script;
+    for (const TStep& step : steps)
+        script.Then(QV_SC_DIALOG_TITLE, step);
+    call();
+    return script.Done();
+}
 
 const int kWidth = 64, kHeight = 48, kFrames = 25;
 const DWORD kFrameBytes = kWidth * kHeight * 4;
@@ -67,8 +79,7 @@ std::string Export(const TestTempFolder& folder, const std::vector<BYTE>& frames
     EXPECT_TRUE(exporter.Open());
     if (!dialog.empty()) {
         bool confirmed = false;
-        EXPECT_EQ(dialog.size(),
-                  CompressionDialogDriver::Run(dialog, [&] { confirmed = exporter.DoDialog(); }));
+        EXPECT_EQ(dialog.size(), RunDialog(dialog, [&] { confirmed = exporter.DoDialog(); }));
         CHandle settings;
         exporter.GetSettings(settings);
         EXPECT_GT(settings.GetSize(), 0u);
@@ -203,21 +214,21 @@ TEST(CQuickTimeVideoEncoder, PromptReadsBackWhatTheDialogChose) {
     ASSERT_TRUE(encoder.OpenCompressor());
     EXPECT_FALSE(encoder.OpenCompressor()) << "already open";
     bool confirmed = true;
-    CompressionDialogDriver::Run({Choose(1, "5", IDCANCEL)}, [&] { confirmed = encoder.Prompt(); });
+    RunDialog({Choose(1, "5", IDCANCEL)}, [&] { confirmed = encoder.Prompt(); });
     EXPECT_FALSE(confirmed);
     EXPECT_EQ(kMPEG4VisualCodecType, encoder.GetFormat());
     EXPECT_EQ(12, encoder.GetKeyFrame());
     EXPECT_EQ(0u, encoder.GetSettings().GetSize());
 
     std::string rate;
-    CompressionDialogDriver::Run({[&](HWND d) {
-                                     char text[16] = "";
-                                     GetDlgItemTextA(d, IDC_SC_DATARATE, text, sizeof(text));
-                                     rate = text;
-                                     SetDlgItemTextA(d, IDC_SC_DATARATE, "50");
-                                     Choose(2, "7", IDOK)(d);
-                                 }},
-                                 [&] { confirmed = encoder.Prompt(); });
+    RunDialog({[&](HWND d) {
+                  char text[16] = "";
+                  GetDlgItemTextA(d, IDC_SC_DATARATE, text, sizeof(text));
+                  rate = text;
+                  SetDlgItemTextA(d, IDC_SC_DATARATE, "50");
+                  Choose(2, "7", IDOK)(d);
+              }},
+              [&] { confirmed = encoder.Prompt(); });
     EXPECT_TRUE(confirmed);
     EXPECT_EQ("97", rate) << "800000 bits a second in KBytes";
     EXPECT_EQ(kPNGCodecType, encoder.GetFormat());
@@ -233,13 +244,13 @@ TEST(CQuickTimeVideoEncoder, PromptReadsBackWhatTheDialogChose) {
     again.SetFrameRate(25);
     ASSERT_TRUE(again.OpenCompressor());
     std::string shown;
-    CompressionDialogDriver::Run({[&](HWND d) {
-                                     char text[64] = "";
-                                     GetDlgItemTextA(d, IDC_SC_COMPRESSOR, text, sizeof(text));
-                                     shown = text;
-                                     Press(d, IDOK);
-                                 }},
-                                 [&] { confirmed = again.Prompt(); });
+    RunDialog({[&](HWND d) {
+                  char text[64] = "";
+                  GetDlgItemTextA(d, IDC_SC_COMPRESSOR, text, sizeof(text));
+                  shown = text;
+                  Press(d, IDOK);
+              }},
+              [&] { confirmed = again.Prompt(); });
     EXPECT_EQ("PNG", shown);
     EXPECT_EQ(7, again.GetKeyFrame());
     again.CloseCompressor();

@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/tests/ShellProbe.h"
+#include "encodingui/tests/UTestDialogScript.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/standins/ImageCompression.h"
-#include "platform/standins/tests/CompressionDialogDriver.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -97,6 +97,19 @@ int KeyFrames(const std::string& path) {
                         ShellProbe::Quote(ShellProbe::UnixPath(path)) + " | grep -c K")
             .c_str());
 }
+
+// Runs the compression dialog with the steps, each on the dialog (or its
+// message box) once it takes input.
+OSErr RunDialog(ComponentInstance c, const std::vector<CTestDialogScript::TAction>& steps) {
+    CTestDialogScript script;
+    for (const CTestDialogScript::TAction& step : steps)
+        script.Then(QV_SC_DIALOG_TITLE, step);
+    OSErr e = SCRequestSequenceSettings(c);
+    EXPECT_EQ(script.Count(), script.Done());
+    return e;
+}
+
+void Press(HWND window, int id) { CTestDialogScript::Press(window, id); }
 
 } // namespace
 
@@ -203,15 +216,14 @@ TEST(ImageCompression, TheDialogChangesTheSettingsOnlyWhenConfirmed) {
     ASSERT_NE(nullptr, c);
     const Settings before = Read(c);
     std::string shown;
-    EXPECT_EQ(scUserCancelled,
-              CompressionDialogDriver::Run(c, {[&](HWND d) {
-                                               char text[64] = "";
-                                               GetDlgItemTextA(d, IDC_SC_COMPRESSOR, text, sizeof(text));
-                                               shown = text;
-                                               SendDlgItemMessageA(d, IDC_SC_COMPRESSOR, CB_SETCURSEL, 1, 0);
-                                               SetDlgItemTextA(d, IDC_SC_QUALITY, "10");
-                                               CompressionDialogDriver::Press(d, IDCANCEL);
-                                           }}));
+    EXPECT_EQ(scUserCancelled, RunDialog(c, {[&](HWND d) {
+                                             char text[64] = "";
+                                             GetDlgItemTextA(d, IDC_SC_COMPRESSOR, text, sizeof(text));
+                                             shown = text;
+                                             SendDlgItemMessageA(d, IDC_SC_COMPRESSOR, CB_SETCURSEL, 1, 0);
+                                             SetDlgItemTextA(d, IDC_SC_QUALITY, "10");
+                                             Press(d, IDCANCEL);
+                                         }}));
     EXPECT_EQ("MPEG-4 Video", shown);
     Settings after = Read(c);
     EXPECT_EQ(0, memcmp(&before, &after, sizeof(before)));
@@ -219,23 +231,21 @@ TEST(ImageCompression, TheDialogChangesTheSettingsOnlyWhenConfirmed) {
     // A quality out of range is refused with a message and the dialog stays
     // for it to be mended.
     bool dialogHasFields = true;
-    EXPECT_EQ(noErr, CompressionDialogDriver::Run(c, {[](HWND d) {
-                                                          SendDlgItemMessageA(d, IDC_SC_COMPRESSOR,
-                                                                              CB_SETCURSEL, 1, 0);
-                                                          SetDlgItemTextA(d, IDC_SC_QUALITY, "150");
-                                                          SetDlgItemTextA(d, IDC_SC_KEYFRAMES, "5");
-                                                          SetDlgItemTextA(d, IDC_SC_DATARATE, "100");
-                                                          CompressionDialogDriver::Press(d, IDOK);
-                                                      },
-                                                      [&](HWND box) {
-                                                          dialogHasFields =
-                                                              GetDlgItem(box, IDC_SC_QUALITY) != nullptr;
-                                                          CompressionDialogDriver::Press(box, IDOK);
-                                                      },
-                                                      [](HWND d) {
-                                                          SetDlgItemTextA(d, IDC_SC_QUALITY, "80");
-                                                          CompressionDialogDriver::Press(d, IDOK);
-                                                      }}));
+    EXPECT_EQ(noErr, RunDialog(c, {[](HWND d) {
+                                       SendDlgItemMessageA(d, IDC_SC_COMPRESSOR, CB_SETCURSEL, 1, 0);
+                                       SetDlgItemTextA(d, IDC_SC_QUALITY, "150");
+                                       SetDlgItemTextA(d, IDC_SC_KEYFRAMES, "5");
+                                       SetDlgItemTextA(d, IDC_SC_DATARATE, "100");
+                                       Press(d, IDOK);
+                                   },
+                                   [&](HWND box) {
+                                       dialogHasFields = GetDlgItem(box, IDC_SC_QUALITY) != nullptr;
+                                       Press(box, IDOK);
+                                   },
+                                   [](HWND d) {
+                                       SetDlgItemTextA(d, IDC_SC_QUALITY, "80");
+                                       Press(d, IDOK);
+                                   }}));
     EXPECT_FALSE(dialogHasFields) << "the second step met the message box";
     after = Read(c);
     EXPECT_EQ(kJPEGCodecType, after.spatial.codecType);
