@@ -6,6 +6,7 @@
 #include "graphengine/CQuickTimeVideoEncoder.h"
 #include "platform/gtest/TestTempFolder.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -119,6 +120,65 @@ TEST(CQuickTimeDirectExporter, MovieExportsCompressAsTheDialogChose) {
         EXPECT_EQ(std::to_string(kFrames), p["nb_frames"]) << row.name;
         EXPECT_NEAR(1.0, atof(p["duration"].c_str()), 0.01) << row.name;
         EXPECT_EQ(row.keyFrames, KeyFrames(path)) << row.name;
+    }
+}
+
+// Pictures and sound together: the MPEG-4 file types get AAC sound, the
+// movie type PCM; both streams last the clip's second.
+TEST(CQuickTimeDirectExporter, MovieExportsCarryTheSound) {
+    TestTempFolder folder;
+    const std::vector<BYTE> frames = ClipFrames(folder);
+    ASSERT_FALSE(frames.empty());
+    const ULONG rate = 44100;
+    const struct {
+        OSType fileType;
+        const char* file;
+        const char* soundCodec;
+    } rows[] = {{FourCC('m', 'p', 'g', '4'), "sound.mp4", "aac"},
+                {FourCC('3', 'g', 'p', 'p'), "sound.3gp", "aac"},
+                {FourCC('M', 'o', 'o', 'V'), "sound.mov", "pcm_s16le"}};
+    for (const auto& row : rows) {
+        const std::string path = folder.Path(row.file);
+        CQuickTimeDirectExporter exporter;
+        exporter.SetFileType(row.fileType);
+        ASSERT_TRUE(exporter.SetFilePath(path.c_str()));
+        CQuickTimeDirectVideoExport* video = new CQuickTimeDirectVideoExport(&exporter, row.fileType);
+        video->SetWidth(kWidth);
+        video->SetHeight(kHeight);
+        video->SetFrameRate(25);
+        CQuickTimeDirectAudioExport* audio = new CQuickTimeDirectAudioExport(&exporter, row.fileType);
+        audio->SetSampleRate(rate);
+        exporter.AddTrack(video);
+        exporter.AddTrack(audio);
+        ASSERT_TRUE(exporter.Open()) << row.file;
+        ASSERT_TRUE(exporter.Start());
+        // A tenth of a second of sound, then the pictures that start in it.
+        std::vector<SHORT> chunk(rate / 10 * 2);
+        int frame = 0;
+        for (int c = 0; c < 10; ++c) {
+            for (size_t i = 0; i < chunk.size(); ++i)
+                chunk[i] =
+                    SHORT(6000 * std::sin(2 * 3.14159265 * 440 * double(c * rate / 10 + i / 2) / rate));
+            ASSERT_TRUE(audio->Receive(reinterpret_cast<const BYTE*>(chunk.data()), DWORD(chunk.size() * 2),
+                                       c * 0.1, 0.1));
+            for (; frame < kFrames && frame / 25.0 < (c + 1) * 0.1; ++frame)
+                ASSERT_TRUE(
+                    video->Receive(&frames[size_t(frame) * kFrameBytes], kFrameBytes, frame / 25.0, 0.04));
+        }
+        video->End();
+        audio->End();
+        EXPECT_TRUE(exporter.WaitForStop());
+        EXPECT_EQ(noErr, exporter.GetExportResult()) << row.file;
+        exporter.Close();
+        std::map<std::string, std::string> a =
+            ShellProbe::Probe(path, "a:0", "stream=codec_name,sample_rate,channels,duration");
+        EXPECT_EQ(row.soundCodec, a["codec_name"]) << row.file;
+        EXPECT_EQ("44100", a["sample_rate"]) << row.file;
+        EXPECT_EQ("2", a["channels"]) << row.file;
+        EXPECT_NEAR(1.0, atof(a["duration"].c_str()), 0.05) << row.file;
+        std::map<std::string, std::string> v = ProbeVideo(path);
+        EXPECT_EQ("mpeg4", v["codec_name"]) << row.file;
+        EXPECT_EQ(std::to_string(kFrames), v["nb_frames"]) << row.file;
     }
 }
 

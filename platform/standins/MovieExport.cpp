@@ -497,6 +497,11 @@ public:
             CloseComponent(mCompressor);
         }
         DisposeMovie(mMovie);
+        DisposeHandle(mSoundDescription);
+        swr_free(&mResample);
+        av_frame_free(&mAacFrame);
+        av_packet_free(&mAacPacket);
+        avcodec_free_context(&mAac);
     }
 
     OSErr Open(const std::string& path, const DataSource* video, const DataSource* sound) {
@@ -541,6 +546,12 @@ public:
             mBits = Property<int16_t>(*sound, scSoundSampleSizeType, 16);
             if (mChannels < 1 || mChannels > 8 || (mBits != 8 && mBits != 16))
                 return paramErr;
+            // The MPEG-4 file types hold no PCM: their sound is AAC.
+            if (mComponent->format->fileType != FourCC('M', 'o', 'o', 'V')) {
+                const OSErr e = OpenAac(sound->scale);
+                if (e != noErr)
+                    return e;
+            }
             mSoundTrack = NewMovieTrack(mMovie, 0, 0, 0x100);
             mSound =
                 mSoundTrack ? NewTrackMedia(mSoundTrack, SoundMediaType, sound->scale, nullptr, 0) : nullptr;
@@ -591,6 +602,12 @@ public:
         const LONG count = p.dataSize / frameBytes;
         if (count <= 0)
             return noErr;
+        if (mAac) {
+            if (!mAacStarted)
+                mSoundStart = p.actualTime;
+            mAacStarted = true;
+            return EncodeAac(reinterpret_cast<const uint8_t*>(p.dataPtr), count, LittleEndian(p));
+        }
         if (!mSoundDescription) {
             mSoundDescription = NewHandleClear(LONG(sizeof(SoundDescription)));
             if (!mSoundDescription)
@@ -618,6 +635,11 @@ public:
     }
 
     OSErr Finish() {
+        if (mAac && mAacStarted) {
+            const OSErr e = EncodeAac(nullptr, 0, true);
+            if (e != noErr)
+                return e;
+        }
         const TimeScale scale = GetMovieTimeScale(mMovie);
         if (mVideo && GetMediaSampleCount(mVideo) > 0)
             InsertMediaIntoTrack(mVideoTrack,
@@ -627,12 +649,120 @@ public:
             InsertMediaIntoTrack(mSoundTrack,
                                  TimeValue(av_rescale(mSoundStart, scale, GetMediaTimeScale(mSound))), 0,
                                  GetMediaDuration(mSound), fixed1);
-        DisposeHandle(mSoundDescription);
-        mSoundDescription = nullptr;
         return AddMovieResource(mMovie, 0, nullptr, nullptr);
     }
 
 private:
+    static bool LittleEndian(const MovieExportGetDataParams& p) {
+        return !(p.desc && GetHandleSize(p.desc) >= LONG(sizeof(SoundDescription)) &&
+                 reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat == FourCC('t', 'w', 'o', 's'));
+    }
+
+    OSErr OpenAac(int rate) {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        mAac = codec ? avcodec_alloc_context3(codec) : nullptr;
+        mAacFrame = av_frame_alloc();
+        mAacPacket = av_packet_alloc();
+        if (!mAac || !mAacFrame || !mAacPacket)
+            return memFullErr;
+        mAac->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        mAac->sample_rate = rate;
+        av_channel_layout_default(&mAac->ch_layout, mChannels);
+        mAac->bit_rate = 64000 * std::min(mChannels, 2);
+        mAac->time_base = AVRational{1, rate};
+        mAac->flags |= AV_CODEC_FLAG_GLOBAL_HEADER; // the description carries the decoder's setup
+        if (avcodec_open2(mAac, codec, nullptr) < 0)
+            return badFormat;
+        AVChannelLayout layout{};
+        av_channel_layout_default(&layout, mChannels);
+        const int failed =
+            swr_alloc_set_opts2(&mResample, &layout, AV_SAMPLE_FMT_FLTP, rate, &layout,
+                                mBits == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16, rate, 0, nullptr);
+        av_channel_layout_uninit(&layout);
+        if (failed < 0 || swr_init(mResample) < 0)
+            return paramErr;
+        mAacFrame->format = AV_SAMPLE_FMT_FLTP;
+        mAacFrame->nb_samples = mAac->frame_size;
+        mAacFrame->sample_rate = rate;
+        av_channel_layout_copy(&mAacFrame->ch_layout, &mAac->ch_layout);
+        if (av_frame_get_buffer(mAacFrame, 0) < 0)
+            return memFullErr;
+        // The sound description with the decoder's setup behind it.
+        mSoundDescription = NewHandleClear(LONG(sizeof(SoundDescription)) + mAac->extradata_size);
+        if (!mSoundDescription)
+            return memFullErr;
+        SoundDescription* d = reinterpret_cast<SoundDescription*>(*mSoundDescription);
+        d->descSize = 36;
+        d->dataFormat = FourCC('m', 'p', '4', 'a');
+        d->numChannels = int16_t(mChannels);
+        d->sampleSize = 16;
+        d->compressionID = variableCompression;
+        d->sampleRate = UnsignedFixed(rate) << 16;
+        if (mAac->extradata_size > 0)
+            memcpy(*mSoundDescription + sizeof(SoundDescription), mAac->extradata,
+                   size_t(mAac->extradata_size));
+        return noErr;
+    }
+
+    // Sound into whole encoder frames; the last call (no data) pads and drains.
+    OSErr EncodeAac(const uint8_t* data, LONG count, bool littleEndian) {
+        const uint8_t* in = data;
+        std::vector<uint8_t> swapped;
+        if (data && mBits == 16 && !littleEndian) {
+            swapped.assign(data, data + size_t(count) * mChannels * 2);
+            for (size_t k = 0; k + 1 < swapped.size(); k += 2)
+                std::swap(swapped[k], swapped[k + 1]);
+            in = swapped.data();
+        }
+        if (swr_convert(mResample, nullptr, 0, data ? &in : nullptr, data ? count : 0) < 0)
+            return paramErr;
+        for (;;) {
+            const int queued = swr_get_out_samples(mResample, 0);
+            if (queued <= 0 || (data && queued < mAac->frame_size))
+                break;
+            if (av_frame_make_writable(mAacFrame) < 0)
+                return memFullErr;
+            const int made = swr_convert(mResample, mAacFrame->data, mAac->frame_size, nullptr, 0);
+            if (made <= 0)
+                break;
+            mAacFrame->nb_samples = made;
+            mAacFrame->pts = mAacSamples;
+            mAacSamples += made;
+            if (avcodec_send_frame(mAac, mAacFrame) < 0)
+                return codecErr;
+            const OSErr e = DrainAac();
+            if (e != noErr)
+                return e;
+        }
+        if (data)
+            return noErr;
+        if (avcodec_send_frame(mAac, nullptr) < 0)
+            return codecErr;
+        return DrainAac();
+    }
+
+    OSErr DrainAac() {
+        for (;;) {
+            const int r = avcodec_receive_packet(mAac, mAacPacket);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                return noErr;
+            if (r < 0)
+                return codecErr;
+            Handle data = NewHandle(mAacPacket->size);
+            OSErr e = data ? noErr : memFullErr;
+            if (data) {
+                memcpy(*data, mAacPacket->data, size_t(mAacPacket->size));
+                e = AddMediaSample(mSound, data, 0, ULONG(mAacPacket->size),
+                                   TimeValue(std::max<int64_t>(1, mAacPacket->duration)), mSoundDescription,
+                                   1, 0, nullptr);
+                DisposeHandle(data);
+            }
+            av_packet_unref(mAacPacket);
+            if (e != noErr)
+                return e;
+        }
+    }
+
     MovieExportComponent mComponent;
     Movie mMovie = nullptr;
     ComponentInstance mCompressor = nullptr;
@@ -642,6 +772,12 @@ private:
     Handle mSoundDescription = nullptr;
     TimeValue mVideoStart = 0, mSoundStart = 0;
     int mChannels = 2, mBits = 16;
+    AVCodecContext* mAac = nullptr;
+    AVFrame* mAacFrame = nullptr;
+    AVPacket* mAacPacket = nullptr;
+    SwrContext* mResample = nullptr;
+    int64_t mAacSamples = 0;
+    bool mAacStarted = false;
 };
 
 OSErr ExportMovie(MovieExportComponent c, const std::string& path) {
@@ -653,9 +789,7 @@ OSErr ExportMovie(MovieExportComponent c, const std::string& path) {
         if (s.type == SoundMediaType && !sound)
             sound = &s;
     }
-    // The MPEG-4 file types hold no PCM: sound for them is refused before
-    // anything is written.
-    if ((!video && !sound) || (sound && c->format->fileType != FourCC('M', 'o', 'o', 'V')))
+    if (!video && !sound)
         return paramErr;
     MovieWriterExport writer(c);
     OSErr result = writer.Open(path, video, sound);

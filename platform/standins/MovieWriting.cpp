@@ -184,6 +184,19 @@ bool Describe(const WrittenMedia& m, AVCodecParameters* p) {
     SoundDescription d;
     memcpy(&d, m.description.data(), sizeof(d));
     p->codec_type = AVMEDIA_TYPE_AUDIO;
+    if (d.dataFormat == FourCC('m', 'p', '4', 'a')) {
+        // The decoder's setup follows the description.
+        const size_t extra = m.description.size() - sizeof(SoundDescription);
+        p->codec_id = AV_CODEC_ID_AAC;
+        p->sample_rate = int(d.sampleRate >> 16);
+        av_channel_layout_default(&p->ch_layout, d.numChannels);
+        p->extradata = static_cast<uint8_t*>(av_mallocz(extra + AV_INPUT_BUFFER_PADDING_SIZE));
+        if (!p->extradata)
+            return false;
+        memcpy(p->extradata, m.description.data() + sizeof(SoundDescription), extra);
+        p->extradata_size = int(extra);
+        return p->sample_rate > 0 && d.numChannels > 0;
+    }
     p->codec_id = d.dataFormat == FourCC('t', 'w', 'o', 's')
                       ? (d.sampleSize == 8 ? AV_CODEC_ID_PCM_S8 : AV_CODEC_ID_PCM_S16BE)
                   : d.dataFormat == FourCC('s', 'o', 'w', 't') ? AV_CODEC_ID_PCM_S16LE
