@@ -442,8 +442,7 @@ CDecoderInfo* CVideoTransformChain::GetDecoderInfo() { return CVideoDecoderInfo:
 CFilterPin* CVideoTransformChain::GetNextPin(CFilterPin* pin) {
     // The picture passes the mixer from its video input to its output; the
     // subtitle input is a branch of its own.
-    if (mSubtitleMixer && pin && pin->GetConnectedPin() &&
-        pin->GetConnectedPin() == mSubtitleMixer->GetVideoPin())
+    if (mSubtitleMixer && pin && pin->GetConnectedPin() == mSubtitleMixer->GetVideoPin())
         return mSubtitleMixer->GetOutputPin();
     CInOutFilter* filters[] = {mColorConverter, mScaler, mSnapshot, mPulseRegulator, mEncoder};
     for (CInOutFilter* filter : filters)
