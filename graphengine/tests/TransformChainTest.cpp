@@ -283,41 +283,44 @@ TEST_F(TransformChain, TheSubtitleMixerBurnsTheSubtitlePinIntoThePictureBeforeTh
         EXPECT_EQ(&video, chain.GetOutputPin());
     }
 
-    CTestSubtitleRenderer renderer;
-    {
-        CVideoTransformChain chain(&mGraph, &video);
-        chain.SetSubtitlePin(&subtitle);
-        ASSERT_TRUE(chain.ConnectSubtitleMixer());
-        ASSERT_TRUE(chain.ConnectScaler(160, 120, 0, 0, 0, 0, 4.0 / 3.0, kColorI420, false, false));
-        EXPECT_EQ((std::vector<std::string>{"Source", "Subtitle", "Scaler"}), FilterNames(mGraph));
-        CSubtitleFilter* mixer = chain.GetSubtitleMixer();
-        ASSERT_NE(nullptr, mixer);
-        EXPECT_EQ(mixer->GetVideoPin(), video.GetConnectedPin());
-        EXPECT_EQ(mixer->GetInputPin(), subtitle.GetConnectedPin());
-        IPin* peer = nullptr;
-        ASSERT_EQ(S_OK, subtitleSide->ConnectedTo(&peer));
-        EXPECT_EQ(mixer->GetInputPin()->GetPin(), peer);
-        peer->Release();
-        EXPECT_STREQ("Scaler", chain.GetOutputPin()->GetFilter()->GetName());
-        EXPECT_EQ(mixer->GetOutputPin(), chain.GetPreviousPin(chain.GetOutputPin()));
-        EXPECT_EQ(&video, chain.GetPreviousPin(mixer->GetOutputPin()));
-        unsigned short width = 0, height = 0;
-        double aspect = 0;
-        ASSERT_TRUE(chain.GetVideoSize(width, height, aspect));
-        EXPECT_EQ(160, width);
-        EXPECT_EQ(120, height);
+    // Either make of renderer, each naming its pins its own way.
+    for (const GUID& id : {kSubtitleRendererId, kSubtitleRendererId2}) {
+        CTestSubtitleRenderer renderer(id);
+        {
+            CVideoTransformChain chain(&mGraph, &video);
+            chain.SetSubtitlePin(&subtitle);
+            ASSERT_TRUE(chain.ConnectSubtitleMixer());
+            ASSERT_TRUE(chain.ConnectScaler(160, 120, 0, 0, 0, 0, 4.0 / 3.0, kColorI420, false, false));
+            EXPECT_EQ((std::vector<std::string>{"Source", "Subtitle", "Scaler"}), FilterNames(mGraph));
+            CSubtitleFilter* mixer = chain.GetSubtitleMixer();
+            ASSERT_NE(nullptr, mixer);
+            EXPECT_EQ(mixer->GetVideoPin(), video.GetConnectedPin());
+            EXPECT_EQ(mixer->GetInputPin(), subtitle.GetConnectedPin());
+            IPin* peer = nullptr;
+            ASSERT_EQ(S_OK, subtitleSide->ConnectedTo(&peer));
+            EXPECT_EQ(mixer->GetInputPin()->GetPin(), peer);
+            peer->Release();
+            EXPECT_STREQ("Scaler", chain.GetOutputPin()->GetFilter()->GetName());
+            EXPECT_EQ(mixer->GetOutputPin(), chain.GetPreviousPin(chain.GetOutputPin()));
+            EXPECT_EQ(&video, chain.GetPreviousPin(mixer->GetOutputPin()));
+            unsigned short width = 0, height = 0;
+            double aspect = 0;
+            ASSERT_TRUE(chain.GetVideoSize(width, height, aspect));
+            EXPECT_EQ(160, width);
+            EXPECT_EQ(120, height);
 
-        // Once per chain.
-        EXPECT_TRUE(chain.ConnectSubtitleMixer());
-        EXPECT_EQ(mixer, chain.GetSubtitleMixer());
-        EXPECT_EQ(3, FilterCount(mGraph));
-        EXPECT_EQ(1, renderer.Created());
+            // Once per chain.
+            EXPECT_TRUE(chain.ConnectSubtitleMixer());
+            EXPECT_EQ(mixer, chain.GetSubtitleMixer());
+            EXPECT_EQ(3, FilterCount(mGraph));
+            EXPECT_EQ(1, renderer.Created());
+        }
+        EXPECT_EQ((std::vector<std::string>{"Source"}), FilterNames(mGraph));
+        IPin* peer = nullptr;
+        EXPECT_EQ(VFW_E_NOT_CONNECTED, subtitleSide->ConnectedTo(&peer));
+        EXPECT_EQ(nullptr, subtitle.GetConnectedPin());
+        EXPECT_EQ(nullptr, video.GetConnectedPin());
     }
-    EXPECT_EQ((std::vector<std::string>{"Source"}), FilterNames(mGraph));
-    IPin* peer = nullptr;
-    EXPECT_EQ(VFW_E_NOT_CONNECTED, subtitleSide->ConnectedTo(&peer));
-    EXPECT_EQ(nullptr, subtitle.GetConnectedPin());
-    EXPECT_EQ(nullptr, video.GetConnectedPin());
     source.Release();
 }
 
