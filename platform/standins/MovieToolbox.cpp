@@ -869,7 +869,8 @@ Media movietoolbox::SetWrittenMedia(Track track, OSType type, TimeScale scale) {
 Movie movietoolbox::MovieOf(Media media) { return media && media->track ? media->track->movie : nullptr; }
 Movie movietoolbox::MovieOf(Track track) { return track ? track->movie : nullptr; }
 
-void movietoolbox::NoteWrittenSample(Media media, TimeValue time, TimeValue duration, int32_t size, bool key) {
+void movietoolbox::NoteWrittenSample(Media media, TimeValue time, TimeValue duration, int32_t size,
+                                     bool key) {
     media->samples.push_back({time, duration, 0, size, key});
     media->duration = std::max(media->duration, time + duration);
 }
