@@ -35,26 +35,8 @@ std::string TempFolder() {
     return path;
 }
 
-std::string Read(const std::string& path) {
-    CHandle data;
-    if (!UFileUtils::ReadFile(path.c_str(), data))
-        return "(none)";
-    return std::string(reinterpret_cast<const char*>(data.GetBuffer()), data.GetSize());
-}
-
-// The names in a folder with their contents, in name order.
 std::map<std::string, std::string> Contents(const std::string& folder) {
-    std::map<std::string, std::string> files;
-    WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return files;
-    do {
-        if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            files[found.cFileName] = Read(folder + found.cFileName);
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-    return files;
+    return UTestMediaFiles::FolderContents(folder);
 }
 
 enum : LONG { kItemStarted = 439922, kLoopEnded = 439923, kItemDone = 439924 };
