@@ -56,7 +56,7 @@ bool Measure(int items, double& start, double& close) {
         return false;
     ProgramDriver program;
     auto begin = std::chrono::steady_clock::now();
-    if (!program.Start(300000))
+    if (!program.Start(300000, 0))
         return false;
     HWND list = program.List();
     while (program.RowCount(list) < items && Seconds(begin) < 300)

@@ -110,7 +110,7 @@ std::string ProgramDriver::ProgramFolder() {
 
 std::string ProgramDriver::ProgramPath() { return ProgramFolder() + "\\quillovideo.exe.so"; }
 
-bool ProgramDriver::Start(DWORD timeoutMs) {
+bool ProgramDriver::Start(DWORD timeoutMs, DWORD settleMs) {
     // The program's launcher script starts Wine's loader by this name.
     const char* loaders[] = {"/usr/bin/wine64", "/usr/lib/wine/wine64", "/usr/bin/wine"};
     for (const char* loader : loaders)
@@ -135,7 +135,7 @@ bool ProgramDriver::Start(DWORD timeoutMs) {
         return false;
     for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
         if ((mFrame = FindFrame()) != nullptr) {
-            Settle(500);
+            Settle(settleMs);
             return true;
         }
         if (!IsRunning())

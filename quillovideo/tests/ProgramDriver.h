@@ -16,8 +16,9 @@ public:
     ProgramDriver(const ProgramDriver&) = delete;
     ProgramDriver& operator=(const ProgramDriver&) = delete;
 
-    // Starts bin/quillovideo.exe beside this test program and waits for its main window.
-    bool Start(DWORD timeoutMs = 60000);
+    // Starts bin/quillovideo.exe beside this test program and waits for its
+    // main window, then lets it settle for that long.
+    bool Start(DWORD timeoutMs = 60000, DWORD settleMs = 500);
     // Closes the main window and waits for the process to end; false when it did not end.
     bool Close(DWORD timeoutMs = 60000);
     // Ends a program that did not close.
