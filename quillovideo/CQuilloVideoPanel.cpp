@@ -6,7 +6,6 @@
 #include "mfcutils/app/StWindowUpdate.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/dialogs/CErrorDialog.h"
-#include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/mfc/AfxMessageMacros.h"
 #include "quillovideo/CQuilloConversionTask.h"
 #include "quillovideo/QuilloVideoResource.h"
@@ -129,9 +128,12 @@ CString CQuilloVideoPanel::DescribeLoad() {
     case UPersistStorage::kDamaged: {
         CPersistList& files = mDocument.GetConversionList().GetFiles();
         CString read, dropped;
-        for (const CPersistList::SDamagedItem& damaged : files.GetDamagedItems())
-            (damaged.item ? read : dropped) +=
-                ((damaged.item ? read : dropped).IsEmpty() ? "" : ", ") + DamagedItemText(damaged);
+        for (const CPersistList::SDamagedItem& damaged : files.GetDamagedItems()) {
+            CString& names = damaged.item ? read : dropped;
+            if (!names.IsEmpty())
+                names += ", ";
+            names += DamagedItemText(damaged);
+        }
         text.Format("The conversion list %s is damaged. ", static_cast<LPCSTR>(path));
         if (!read.IsEmpty())
             text +=
@@ -170,6 +172,10 @@ std::string CQuilloVideoPanel::DocumentImage() {
 
 void CQuilloVideoPanel::SaveIfChanged(bool converting) {
     if (!converting && IsConverting())
+        return;
+    // A file that could not be kept aside is left alone, as the start told;
+    // only the save at the end says again that the list is not written.
+    if (UPersistStorage::IsHeld(CPersistDataHost::GetDefaultPath()))
         return;
     std::string current = DocumentImage();
     if (current == mSavedImage)
