@@ -575,7 +575,7 @@ TEST_F(PspBatchConversionTest, AMovieThatIsNotTheWholePartEndsAsAnErrorAndIsRemo
     EXPECT_NE(std::string::npos, mReasons[shrinking].find("The source ended early")) << mReasons[shrinking];
     expectRemoved(shrinking);
     EXPECT_EQ(kStatusConverted, good->GetInput().GetStatus()) << mReasons[good];
-    std::string kept = good->GetInput().GetOutputFile().GetFilePath();
+    std::string kept(good->GetInput().GetOutputFile().GetFilePath());
     EXPECT_EQ(Names({kept.substr(0, kept.rfind('.')).c_str()}), Names(VideoFolder()))
         << "only the whole movie and its thumbnail are on the stick";
 }

@@ -10,6 +10,8 @@ BEGIN_MESSAGE_MAP(CProgressDialog, CDialog)
 ON_WM_CLOSE()
 ON_WM_DESTROY()
 ON_COMMAND(kSkipButton, OnNo)
+ON_WM_ACTIVATE()
+ON_MESSAGE(kRaiseMessage, OnRaise)
 END_MESSAGE_MAP()
 
 CProgressDialog::CProgressDialog(DWORD refreshInterval, CWnd* pParent)
@@ -85,7 +87,9 @@ void CProgressDialog::UpdateProgress() {
     // Without an action the dialog keeps what it shows.
     if (!GetSafeHwnd() || !mAction)
         return;
-    BringWindowToTop();
+    // Not over a message it owns, which disables it while it is up.
+    if (IsWindowEnabled())
+        BringWindowToTop();
     UWindowsUtils::SetWindowText(&mMainText, mAction->GetText());
     UWindowsUtils::SetWindowText(&mMainElapsed,
                                  UTimecodeUtils::FormatTime(static_cast<DWORD>(mAction->GetPassedTime())));
@@ -125,6 +129,21 @@ bool CProgressDialog::ListenToMessage(LONG message, void* p, void* q) {
 void CProgressDialog::OnCancel() {
     mTimer.Deactivate();
     Broadcast(kProgressCancel, this, nullptr);
+}
+
+void CProgressDialog::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) {
+    CDialog::OnActivate(nState, pWndOther, bMinimized);
+    // A click on the owner raises the owner: without a window manager that
+    // keeps owned windows above, the dialog would sit behind it until the
+    // next refresh. It comes back on top, leaving the owner active.
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (nState == WA_INACTIVE && owner && pWndOther && pWndOther->GetSafeHwnd() == owner)
+        PostMessage(kRaiseMessage);
+}
+
+LRESULT CProgressDialog::OnRaise(WPARAM, LPARAM) {
+    SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return 0;
 }
 
 void CProgressDialog::OnNo() { Broadcast(kProgressSkip, this, nullptr); }

@@ -27,6 +27,8 @@ public:
     // Broadcast with the dialog as first parameter.
     enum : LONG { kProgressCancel = 665034, kProgressSkip = 665035 };
     enum : DWORD { kDefaultInterval = 1000 };
+    // Posted to itself to come back above its owner.
+    enum : UINT { kRaiseMessage = WM_APP + 0x31 };
 
     explicit CProgressDialog(DWORD refreshInterval = kDefaultInterval, CWnd* pParent = nullptr);
     ~CProgressDialog() override;
@@ -48,6 +50,8 @@ protected:
     afx_msg void OnClose();
     afx_msg void OnDestroy();
     afx_msg void OnNo();
+    afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
+    afx_msg LRESULT OnRaise(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     static CString EstimateText(double progress, double seconds);

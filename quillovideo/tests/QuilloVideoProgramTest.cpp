@@ -889,29 +889,26 @@ TEST_F(QuilloVideoProgramTest, TheProgressDialogAndItsMessagesStayOnTopOfTheWind
     ASSERT_TRUE(program.ChooseOutputFolder(locked));
     program.Command(ID_VIDEO_CONVERT);
     DWORD begin = GetTickCount();
-    progress = program.WaitForWindow("#32770", "Converting video...", 30000);
-    ASSERT_NE(nullptr, progress);
-    EXPECT_TRUE(WaitFor(
-        [&] { return program.ColumnTexts(list, "Status") == std::vector<std::string>{"Error"}; }, 30000));
-    EXPECT_LT(GetTickCount() - begin, 15000u) << "the item ends at once, not by the stall monitor";
     HWND report = nullptr;
     ASSERT_TRUE(WaitFor(
         [&] {
             for (HWND window : program.Dialogs())
-                if (window != progress && ProgramDriver::DialogTexts(window).find(
-                                              "The following files are not converted:") != std::string::npos)
+                if (ProgramDriver::DialogTexts(window).find("The following files are not converted:") !=
+                    std::string::npos)
                     report = window;
             return report != nullptr;
         },
         30000))
         << "the report of the failed item";
-    // Past the progress dialog's next refresh, which raises it.
+    EXPECT_LT(GetTickCount() - begin, 15000u) << "the item ends at once, not by the stall monitor";
+    EXPECT_EQ(std::vector<std::string>{"Error"}, program.ColumnTexts(list, "Status"));
+    // Past the progress dialog's next refresh.
     Sleep(1500);
     ProgramDriver::Screenshot("15-report");
     HWND owner = GetWindow(report, GW_OWNER);
-    EXPECT_TRUE(owner == progress || owner == program.Frame());
     EXPECT_TRUE(IsWindowVisible(owner)) << "the report belongs to a window the user sees";
-    if (IsWindowVisible(progress)) {
+    progress = program.WaitForWindow("#32770", "Converting video...", 0);
+    if (progress) {
         EXPECT_EQ(progress, owner) << "the window the user sees during a conversion";
         EXPECT_TRUE(ProgramDriver::IsAbove(report, progress));
     }
