@@ -94,10 +94,9 @@ STDMETHODIMP CffExportInputPin::Receive(IMediaSample* sample) {
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data)))
         return E_FAIL;
-    if (WriteSample(data, DWORD(sample->GetActualDataLength()), start * 1e-7, (stop - start) * 1e-7))
-        return S_OK;
-    mFilter->ReportWriterFailure();
-    return E_FAIL;
+    return WriteSample(data, DWORD(sample->GetActualDataLength()), start * 1e-7, (stop - start) * 1e-7)
+               ? S_OK
+               : E_FAIL;
 }
 
 STDMETHODIMP CffExportInputPin::GetPassTime(double* seconds) {
