@@ -43,7 +43,8 @@ enum : LONG { kItemStarted = 439922, kLoopEnded = 439923, kItemDone = 439924 };
 
 // Builds nothing; an input whose name holds "bad" cannot be created. Play
 // leaves the movie and its thumbnail where the writer would, except for an
-// input whose name holds "empty" (no stream reached the writer).
+// input whose name holds "empty" (no stream reached the writer). The movie
+// check is the batch conversion test's, over real movies.
 class CScriptedJob : public CPspConversionAdministrator {
 public:
     explicit CScriptedJob(std::vector<std::string>& saved) : mSaved(saved) {}
@@ -67,6 +68,8 @@ public:
     bool Stop() override { return true; }
     void Release() override {}
     double GetProgress() override { return mProgress; }
+    // Its files stand for a movie and a thumbnail: they are not read back.
+    CString CheckResult() override { return CString(); }
     // The job's end as the base broadcasts it, with or without an error.
     void End(const char* error = nullptr) {
         if (error)
@@ -613,4 +616,31 @@ TEST(PspMovieNumberTest, NamesAndTheNumberRing) {
     EXPECT_EQ(10001, CPspConversionLoop::NextMovieNumber(10000));
     EXPECT_EQ(10000, CPspConversionLoop::NextMovieNumber(65535));
     EXPECT_EQ(10000, CPspConversionLoop::NextMovieNumber(0));
+}
+
+// A failed item of a folder conversion leaves no half file of its own; a
+// file of that name its job never touched (an older movie the user keeps)
+// stays as it was.
+TEST_F(ConversionLoopTest, AFailedItemRemovesOnlyWhatItsJobWrote) {
+    const std::string folder = NewFolder();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    CConversionBatch out;
+    out.GetFilePath().SetFilePath(folder.c_str());
+    out.GetFilePath().SetFileReplace(kFileReplaceOverwrite);
+    CMediaConversionData* written = Add(out, "written.mp4");
+    written->GetInput().GetOutputFile().SetFilePath("written.MP4");
+    CMediaConversionData* untouched = Add(out, "empty.mp4");
+    untouched->GetInput().GetOutputFile().SetFilePath("kept.MP4");
+    Write(folder + "kept.MP4", "the user's movie");
+    CScriptedPlainLoop loop;
+    loop.SetBatch(&out);
+    CModalDriver report(CTestDialogScript::MessageBoxTitle().c_str(),
+                        [](HWND box) { CModalDriver::PressButton(box, IDOK); });
+    ASSERT_TRUE(loop.Start());
+    static_cast<CScriptedJob*>(loop.GetAdministrator())->End("Writing failed.");
+    // The second job writes nothing, and ends as if its graph had aborted.
+    static_cast<CScriptedJob*>(loop.GetAdministrator())->End("The graph aborted.");
+    EXPECT_EQ(kStatusError, written->GetInput().GetStatus());
+    EXPECT_EQ(kStatusError, untouched->GetInput().GetStatus());
+    EXPECT_EQ((std::map<std::string, std::string>{{"kept.MP4", "the user's movie"}}), Contents(folder));
 }
