@@ -262,10 +262,10 @@ HWND ProgramDriver::Descendant(UINT id) const {
     return data.found;
 }
 
-bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
-    const UINT kExpander = 10077, kHeader = 10027, kPathField = 11010;
+HWND ProgramDriver::OutputFolderControl(UINT id) const {
+    const UINT kExpander = 10077, kHeader = 10027;
     // The section's expander sits beside its header; its panel holds the
-    // field (the item panel above has a field of the same id).
+    // controls (the item panel above has controls of the same ids).
     struct SSections {
         std::vector<HWND> headers;
         static BOOL CALLBACK Collect(HWND window, LPARAM param) {
@@ -280,19 +280,23 @@ bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
         if (Text(header).find("Output Directory:") == 0)
             section = GetParent(header);
     if (!section)
-        return false;
-    FindId search{kPathField, nullptr};
+        return nullptr;
+    FindId search{id, nullptr};
     EnumChildWindows(section, FindById, reinterpret_cast<LPARAM>(&search));
-    HWND field = search.found;
-    if (!field)
-        return false;
+    HWND control = search.found;
     // A click opens a closed section and closes an open one.
-    for (int click = 0; click < 2 && !IsWindowVisible(field); ++click) {
+    for (int click = 0; control && click < 2 && !IsWindowVisible(control); ++click) {
         DWORD_PTR result = 0;
         SendMessageTimeoutA(GetDlgItem(section, kExpander), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
         Settle(500);
     }
-    if (!IsWindowVisible(field))
+    return control && IsWindowVisible(control) ? control : nullptr;
+}
+
+bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
+    const UINT kPathField = 11010;
+    HWND field = OutputFolderControl(kPathField);
+    if (!field)
         return false;
     SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     // Enter commits the field.

@@ -55,6 +55,8 @@ public:
 
     // A window of the frame's tree by its control id (the first one found).
     HWND Descendant(UINT id) const;
+    // A control of the "Output Directory:" section, the section opened to show it.
+    HWND OutputFolderControl(UINT id) const;
     // Opens the "Output Directory:" section and types the folder into its field.
     bool ChooseOutputFolder(const std::string& folder) const;
     // Moves a track bar of a dialog and tells its owner, as a drag that ends there does.

@@ -494,4 +494,58 @@ TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersCo
     EXPECT_TRUE(program.Close());
 }
 
+// A visible top-level window of any process whose title holds the text.
+HWND FindAnyWindow(const std::string& title) {
+    struct SSearch {
+        const std::string& title;
+        HWND found;
+        static BOOL CALLBACK Visit(HWND window, LPARAM param) {
+            SSearch* search = reinterpret_cast<SSearch*>(param);
+            if (IsWindowVisible(window) &&
+                ProgramDriver::Text(window).find(search->title) != std::string::npos) {
+                search->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        }
+    } search{title, nullptr};
+    EnumWindows(SSearch::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(QuilloVideoProgramTest, ExploreOpensTheOutputFolderOnlyAsAFolder) {
+    const UINT kExplore = 11014;
+    const std::string stick = folder.Path("stick");
+    ASSERT_TRUE(CreateDirectoryA(stick.c_str(), nullptr));
+    // A program where a list file named a folder: Explore must not start it.
+    const std::string marker = folder.Path("started.txt");
+    const std::string starter = folder.Path("run.bat");
+    {
+        std::ofstream script(ShellProbe::UnixPath(starter));
+        script << "echo started > \"" << marker << "\"\r\n";
+    }
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ChooseOutputFolder(stick));
+
+    // Explore with a program as the folder starts nothing.
+    ASSERT_TRUE(program.ChooseOutputFolder(starter));
+    HWND explore = program.OutputFolderControl(kExplore);
+    ASSERT_NE(nullptr, explore);
+    PostMessageA(GetParent(explore), WM_COMMAND, MAKEWPARAM(kExplore, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(explore));
+    program.Settle(3000);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(marker.c_str())) << "the program was started";
+
+    // A real folder opens in a file manager's window.
+    ASSERT_TRUE(program.ChooseOutputFolder(stick));
+    PostMessageA(GetParent(explore), WM_COMMAND, MAKEWPARAM(kExplore, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(explore));
+    HWND shown = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (shown = FindAnyWindow("stick")) != nullptr; }, 20000));
+    ProgramDriver::Screenshot("15-explored");
+    if (shown)
+        PostMessageA(shown, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Close());
+}
+
 } // namespace
