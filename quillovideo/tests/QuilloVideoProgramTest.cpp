@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -201,6 +202,17 @@ TEST_F(QuilloVideoProgramTest, StartsWithTitleMenuToolBarStatusBarAndAnEmptyList
     HWND about = program.WaitForWindow("#32770", "About", 20000);
     ASSERT_NE(nullptr, about) << "no About box";
     ProgramDriver::Screenshot("01-about");
+    // It lists the program's own modules, each with the program's version.
+    HWND components = GetDlgItem(about, 10039);
+    std::set<std::string> modules;
+    for (int row = 0; row < program.RowCount(components); ++row) {
+        modules.insert(program.CellText(components, row, 0));
+        EXPECT_EQ("1.3.0.51215", program.CellText(components, row, 1))
+            << program.CellText(components, row, 0);
+    }
+    EXPECT_EQ((std::set<std::string>{"commonfilters.dll", "devicefilters.dll", "ffmpegbridge.dll",
+                                     "lame_enc.dll", "screencapture.dll"}),
+              modules);
     ProgramDriver::Click(about, IDOK);
     ASSERT_TRUE(WaitFor([&] { return program.Dialogs().empty(); }, 10000));
 
