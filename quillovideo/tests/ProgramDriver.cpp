@@ -351,16 +351,25 @@ bool ProgramDriver::ChooseFiles(HWND dialog, const std::string& folder,
     return true;
 }
 
-bool ProgramDriver::DropFiles(HWND target, const std::vector<std::string>& paths) const {
+bool ProgramDriver::DropFiles(HWND target, const std::vector<std::string>& paths, bool wide) const {
     // The shell's drop: a DROPFILES block followed by the names, each ended
     // by a zero and the list by one more, handed over as fixed memory.
     std::vector<char> block(sizeof(DROPFILES));
-    for (const std::string& path : paths)
-        block.insert(block.end(), path.c_str(), path.c_str() + path.size() + 1);
-    block.push_back('\0');
+    for (const std::string& path : paths) {
+        if (!wide) {
+            block.insert(block.end(), path.c_str(), path.c_str() + path.size() + 1);
+            continue;
+        }
+        int count = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+        std::vector<WCHAR> name(count > 0 ? count : 1, 0);
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, name.data(), count);
+        const char* bytes = reinterpret_cast<const char*>(name.data());
+        block.insert(block.end(), bytes, bytes + name.size() * sizeof(WCHAR));
+    }
+    block.insert(block.end(), wide ? sizeof(WCHAR) : 1, '\0');
     DROPFILES* header = reinterpret_cast<DROPFILES*>(block.data());
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
+    header->fWide = wide ? TRUE : FALSE;
     RECT rect;
     GetClientRect(target, &rect);
     header->pt.x = rect.right / 2;

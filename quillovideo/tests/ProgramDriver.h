@@ -64,8 +64,9 @@ public:
 
     // Fills the file prompter's name field and presses its OK button.
     bool ChooseFiles(HWND dialog, const std::string& folder, const std::vector<std::string>& names) const;
-    // Drops files on a window of the program, as the shell does.
-    bool DropFiles(HWND target, const std::vector<std::string>& paths) const;
+    // Drops files on a window of the program, as the shell does; wide names
+    // (given here in UTF-8) as the shell drops names of any language.
+    bool DropFiles(HWND target, const std::vector<std::string>& paths, bool wide = false) const;
 
     // Rows and columns of a list view of the program.
     int RowCount(HWND list) const;

@@ -560,4 +560,50 @@ TEST_F(QuilloVideoProgramTest, ExploreOpensTheOutputFolderOnlyAsAFolder) {
     EXPECT_TRUE(program.Close());
 }
 
+std::vector<WCHAR> Wide(const std::string& utf8) {
+    int count = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::vector<WCHAR> wide(count > 0 ? count : 1, 0);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), count);
+    return wide;
+}
+
+TEST_F(QuilloVideoProgramTest, DroppedNamesOfAnyLanguageAreAddedAndAPathTooLongIsRefusedByName) {
+    ASSERT_TRUE(MakeClips());
+    // Two clips under names the ANSI code page cannot hold.
+    const std::string cjk = folder.Path("\xE6\x98\xA0\xE7\x94\xBB.mp4");
+    const std::string emoji = folder.Path("clip \xF0\x9F\x8E\xAC.mkv");
+    ASSERT_TRUE(MoveFileW(Wide(folder.Path(kClips[0].name)).data(), Wide(cjk).data()));
+    ASSERT_TRUE(MoveFileW(Wide(folder.Path(kClips[1].name)).data(), Wide(emoji).data()));
+    // One so deep that its path is longer than a Windows path may be.
+    std::string deep = folder.Path(std::string(120, 'd'));
+    ASSERT_TRUE(CreateDirectoryW(Wide(deep).data(), nullptr));
+    deep += "\\" + std::string(120, 'e');
+    ASSERT_TRUE(CreateDirectoryW(Wide(deep).data(), nullptr));
+    const std::string tooLong = deep + "\\" + kClips[2].name;
+    ASSERT_GT(tooLong.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(CopyFileW(Wide(folder.Path(kClips[2].name)).data(), Wide(tooLong).data(), TRUE));
+
+    ASSERT_TRUE(program.Start());
+    HWND list = program.List();
+    ASSERT_TRUE(program.DropFiles(list, {cjk, emoji, tooLong}, true));
+    HWND explanation = program.WaitForWindow("#32770", "Unable to add files", 90000);
+    ASSERT_NE(nullptr, explanation) << "the path too long is refused";
+    ProgramDriver::Screenshot("16-too-long");
+    HWND failed = FindWindowExA(explanation, nullptr, WC_LISTVIEWA, nullptr);
+    ASSERT_NE(nullptr, failed);
+    ASSERT_EQ(1, program.RowCount(failed));
+    EXPECT_EQ(kClips[2].name, program.CellText(failed, 0, 0));
+    ProgramDriver::Click(explanation, IDOK);
+    ProgramDriver::Click(explanation, IDCANCEL);
+
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 30000)) << program.RowCount(list);
+    program.Settle();
+    EXPECT_EQ((std::vector<std::string>{"Ready", "Ready"}), program.ColumnTexts(list, "Status"));
+    for (const std::string& name : program.ColumnTexts(list, "Original file")) {
+        EXPECT_EQ(std::string::npos, name.find('?')) << name;
+        EXPECT_NE("", name);
+    }
+    EXPECT_TRUE(program.Close());
+}
+
 } // namespace
