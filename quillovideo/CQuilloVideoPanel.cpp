@@ -80,6 +80,7 @@ BOOL CQuilloVideoPanel::OnInitDialog() {
     mContainer.Arrange();
     mList.SetObject(&mDocument.GetConversionList());
     mFolderPanel.SetObject(&mDocument.GetFilePath());
+    mList.EnableToolTips(TRUE);
     return TRUE;
 }
 

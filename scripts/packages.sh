@@ -1,5 +1,7 @@
 # Debian packages the build and the tests need; sourced by the other scripts.
-QV_PACKAGES="wine64 wine64-tools libwine-dev cmake g++ make libgtest-dev xvfb xauth \
+# fonts-wine: Wine's own fonts, without which windows draw their caption
+# buttons as letters (Wine recommends it; a recommends-less install leaves it out).
+QV_PACKAGES="wine64 wine64-tools libwine-dev fonts-wine cmake g++ make libgtest-dev xvfb xauth \
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad \
 gstreamer1.0-plugins-ugly gstreamer1.0-libav ffmpeg x11-apps imagemagick python3-pyftpdlib \
 libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \

@@ -459,6 +459,48 @@ std::string ProgramDriver::StatusText(int pane) const {
     return text;
 }
 
+RECT ProgramDriver::ToolBarButtonRect(UINT id) const {
+    RECT rect = {};
+    HWND bar = ToolBar();
+    LRESULT index = SendMessageA(bar, TB_COMMANDTOINDEX, id, 0);
+    RemoteBlock block(mProcess.hProcess, sizeof(RECT));
+    block.Write(&rect, sizeof rect);
+    if (index >= 0 && SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index),
+                                   reinterpret_cast<LPARAM>(block.Address())))
+        block.Read(&rect, sizeof rect);
+    return rect;
+}
+
+RECT ProgramDriver::CellRect(HWND list, int row, int column) const {
+    RECT rect = {};
+    rect.top = column;
+    rect.left = LVIR_LABEL;
+    RemoteBlock block(mProcess.hProcess, sizeof(RECT));
+    block.Write(&rect, sizeof rect);
+    if (SendMessageA(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(block.Address())))
+        block.Read(&rect, sizeof rect);
+    else
+        rect = RECT{};
+    return rect;
+}
+
+void ProgramDriver::MoveMouse(HWND window, POINT point) {
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+}
+
+std::string ProgramDriver::ShownTip() const {
+    FindData data{mProcess.dwProcessId, TOOLTIPS_CLASSA, "", {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&data));
+    for (HWND tip : data.found) {
+        std::string text = Text(tip);
+        if (!text.empty())
+            return text;
+    }
+    return std::string();
+}
+
 int ProgramDriver::ToolBarButtonCount() const {
     return static_cast<int>(SendMessageA(ToolBar(), TB_BUTTONCOUNT, 0, 0));
 }

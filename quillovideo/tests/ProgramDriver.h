@@ -76,6 +76,13 @@ public:
     std::vector<std::string> ColumnTexts(HWND list, const std::string& header) const;
     void SelectRows(HWND list, const std::vector<int>& rows) const;
     std::string StatusText(int pane) const;
+    // Where a tool bar button or a list cell lies, in its window's client area.
+    RECT ToolBarButtonRect(UINT id) const;
+    RECT CellRect(HWND list, int row, int column) const;
+    // Puts the mouse pointer on a point of a window, as a user moves it there.
+    static void MoveMouse(HWND window, POINT point);
+    // The text of the tool tip the program shows now; empty when none shows.
+    std::string ShownTip() const;
     std::vector<std::string> ToolBarCommands() const;
     int ToolBarButtonCount() const;
 

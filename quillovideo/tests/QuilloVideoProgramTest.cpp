@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -603,6 +604,55 @@ TEST_F(QuilloVideoProgramTest, DroppedNamesOfAnyLanguageAreAddedAndAPathTooLongI
         EXPECT_EQ(std::string::npos, name.find('?')) << name;
         EXPECT_NE("", name);
     }
+    EXPECT_TRUE(program.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, ToolBarButtonsAndListCellsShowTipsAndTheButtonsTheirPrompt) {
+    ASSERT_TRUE(MakeClips());
+    ASSERT_TRUE(program.Start());
+    AddClips();
+    if (HasFatalFailure())
+        return;
+    HWND bar = program.ToolBar();
+    HWND list = program.List();
+    program.SelectRows(list, {1});
+    program.Settle();
+    ASSERT_EQ(kClips[1].name, program.StatusText(0));
+
+    // Over a button: its tip, and its prompt in place of the file name.
+    struct {
+        UINT command;
+        const char* tip;
+        const char* prompt;
+    } const buttons[] = {{ID_VIDEO_ADD, "Add files", "Add video files to the conversion list"},
+                         {ID_VIDEO_CONVERT, "Convert", "Convert the files of the conversion list"}};
+    for (const auto& button : buttons) {
+        RECT rect = program.ToolBarButtonRect(button.command);
+        ASSERT_LT(rect.left, rect.right) << button.command;
+        ProgramDriver::MoveMouse(bar, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        EXPECT_TRUE(WaitFor([&] { return program.ShownTip() == button.tip; }, 10000))
+            << button.command << ": " << program.ShownTip();
+        EXPECT_EQ(button.prompt, program.StatusText(0)) << button.command;
+        ProgramDriver::Screenshot("17-tip-" + std::to_string(button.command));
+    }
+
+    // Over a cell of the list: the row's file with its folder (rows are
+    // selected whole, so every cell of a row is the row's tool); the pane has
+    // its file name back.
+    RECT cell = program.CellRect(list, 2, 0);
+    ASSERT_LT(cell.left, cell.right);
+    ProgramDriver::MoveMouse(list, POINT{cell.left + 8, (cell.top + cell.bottom) / 2});
+    EXPECT_TRUE(WaitFor([&] { return program.ShownTip() == folder.Path(kClips[2].name); }, 10000))
+        << program.ShownTip();
+    ProgramDriver::Screenshot("18-cell-tip");
+    EXPECT_EQ(kClips[1].name, program.StatusText(0));
+    const std::vector<std::string> columns = program.Columns(list);
+    const int saveTo =
+        static_cast<int>(std::find(columns.begin(), columns.end(), "Save to") - columns.begin());
+    RECT other = program.CellRect(list, 0, saveTo);
+    ProgramDriver::MoveMouse(list, POINT{other.left + 4, (other.top + other.bottom) / 2});
+    EXPECT_TRUE(WaitFor([&] { return program.ShownTip() == folder.Path(kClips[0].name); }, 10000))
+        << program.ShownTip();
     EXPECT_TRUE(program.Close());
 }
 
