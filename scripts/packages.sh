@@ -45,4 +45,10 @@ qv_wine_env() {
         "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$QV_BUILD/wineboot.log" 2>&1
         wineserver -w
     fi
+    # Wine's own fonts (fonts-wine: the caption buttons' symbols, Tahoma): this
+    # Wine looks for them under its data folder by a path it cannot resolve,
+    # so the prefix's Fonts folder, which it does read, gets them.
+    if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
+        cp -u /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+    fi
 }
