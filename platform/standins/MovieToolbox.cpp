@@ -8,7 +8,9 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <mutex>
 
 using namespace movietoolbox;
@@ -22,10 +24,18 @@ thread_local OSErr tMemError = noErr;
 struct SampleEntry {
     TimeValue time;
     TimeValue duration;
-    int64_t pts; // in the stream's time base
+    int64_t pts;   // presentation, in the stream's time base
+    int64_t stamp; // what names the packet again when read: its pts, else its dts
+    int64_t dts;   // where a seek must land to decode it
     int32_t size;
     bool key;
+    bool hasPts; // the file gave the presentation time; else it is worked out
 };
+
+// The stamp that names a packet while reading; AV_NOPTS_VALUE without any.
+int64_t PacketStamp(const AVPacket* packet) {
+    return packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+}
 
 } // namespace
 
@@ -64,7 +74,9 @@ struct StreamReader {
                 return true;
         }
     }
-    bool Seek(int64_t pts) { return av_seek_frame(format, stream, pts, AVSEEK_FLAG_BACKWARD) >= 0; }
+    // Demuxers seek on decode times: a presentation time would land past a
+    // key frame whose pictures are shown later than it is decoded.
+    bool Seek(int64_t dts) { return av_seek_frame(format, stream, dts, AVSEEK_FLAG_BACKWARD) >= 0; }
 };
 
 struct MediaRecord {
@@ -96,6 +108,26 @@ struct MediaRecord {
 
     TimeValue ToTime(int64_t pts) const { return TimeValue((pts - startPts) * timeBase.num); }
     int64_t ToPts(TimeValue t) const { return int64_t(t) / timeBase.num + startPts; }
+
+    // Where to seek to decode the entry: the decode time of the key frame
+    // shown at or before it (pictures shown before a key frame of an open
+    // group need the group before), else the media's start.
+    int64_t SeekTarget(LONG index) const {
+        for (LONG i = index; i >= 0; --i)
+            if (samples[size_t(i)].key)
+                return samples[size_t(i)].dts;
+        int64_t first = samples.empty() ? 0 : samples.front().dts;
+        for (const SampleEntry& e : samples)
+            first = std::min(first, e.dts);
+        return first;
+    }
+
+    // The time of the first entry after the time (one unit on past the last).
+    TimeValue TimeAfter(TimeValue t) const {
+        auto it = std::upper_bound(samples.begin(), samples.end(), t,
+                                   [](TimeValue v, const SampleEntry& e) { return v < e.time; });
+        return it == samples.end() ? t + 1 : it->time;
+    }
 
     // The entry that holds the time, or the first after it; -1 past the end.
     LONG Find(TimeValue t) const {
@@ -219,17 +251,51 @@ void IndexSamples(AVFormatContext* format, MovieRecord* movie) {
     while (av_read_frame(format, packet) >= 0) {
         MediaRecord* media =
             packet->stream_index < int(byStream.size()) ? byStream[size_t(packet->stream_index)] : nullptr;
-        const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-        if (media && pts != AV_NOPTS_VALUE && packet->size > 0)
-            media->samples.push_back(
-                {0, TimeValue(packet->duration), pts, packet->size, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+        const int64_t stamp = PacketStamp(packet);
+        if (media && stamp != AV_NOPTS_VALUE && packet->size > 0)
+            media->samples.push_back({0, TimeValue(packet->duration), stamp, stamp,
+                                      packet->dts != AV_NOPTS_VALUE ? packet->dts : stamp, packet->size,
+                                      (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pts != AV_NOPTS_VALUE});
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
 }
 
+// Program streams give no presentation time to many reference pictures of a
+// stream with B-frames. The pictures are shown at the decode times shifted by
+// the reorder delay: those the file does not name go, in decode order, to the
+// shifted decode times no other picture takes.
+void WorkOutPresentationTimes(std::vector<SampleEntry>& s) {
+    std::vector<SampleEntry*> missing;
+    std::vector<int64_t> known, slots;
+    int64_t firstDts = INT64_MAX, firstPts = INT64_MAX;
+    for (SampleEntry& e : s) {
+        firstDts = std::min(firstDts, e.dts);
+        if (e.hasPts) {
+            known.push_back(e.pts);
+            firstPts = std::min(firstPts, e.pts);
+        } else {
+            missing.push_back(&e);
+        }
+    }
+    if (missing.empty() || known.empty())
+        return;
+    const int64_t delay = std::max<int64_t>(0, firstPts - firstDts);
+    for (const SampleEntry& e : s)
+        slots.push_back(e.dts + delay);
+    std::sort(slots.begin(), slots.end());
+    std::sort(known.begin(), known.end());
+    std::vector<int64_t> free;
+    std::set_difference(slots.begin(), slots.end(), known.begin(), known.end(), std::back_inserter(free));
+    std::stable_sort(missing.begin(), missing.end(),
+                     [](const SampleEntry* a, const SampleEntry* b) { return a->dts < b->dts; });
+    for (size_t i = 0; i < missing.size(); ++i)
+        missing[i]->pts = i < free.size() ? free[i] : missing[i]->dts + delay;
+}
+
 void FinishMedia(MediaRecord& media) {
     std::vector<SampleEntry>& s = media.samples;
+    WorkOutPresentationTimes(s);
     std::stable_sort(s.begin(), s.end(),
                      [](const SampleEntry& a, const SampleEntry& b) { return a.pts < b.pts; });
     // Repeated times (broken files) would make two samples of one time.
@@ -616,7 +682,9 @@ bool DecodeNext(MediaRecord& m) {
             int64_t pts = m.frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE)
                 pts = m.frame->pts;
-            m.frameTime = pts == AV_NOPTS_VALUE ? m.frameTime + 1 : m.ToTime(pts);
+            // A picture without a time (the last reference picture of a
+            // program stream) is the one the index shows next.
+            m.frameTime = pts != AV_NOPTS_VALUE ? m.ToTime(pts) : m.TimeAfter(m.frameTime);
             return true;
         }
         if (got != AVERROR(EAGAIN) || m.decoderDrained)
@@ -643,7 +711,7 @@ bool DecodeAt(MediaRecord& m, TimeValue target) {
         return true;
     if (!forward) {
         // Back to the key frame before the picture and decode up to it.
-        if (!m.reader.Seek(m.samples[size_t(index)].pts))
+        if (!m.reader.Seek(m.SeekTarget(index)))
             return false;
         avcodec_flush_buffers(m.decoder);
         m.decoderDrained = false;
@@ -793,19 +861,20 @@ OSErr GetMediaSample(Media media, Handle dataOut, LONG maxSizeToGrow, LONG* size
         return tLastError = invalidMedia;
     StreamReader& r = media->reader;
     if (media->cursor != index) {
-        if (!r.Seek(entry.pts))
+        if (!r.Seek(media->SeekTarget(index)))
             return tLastError = invalidMedia;
         media->cursor = -1;
     }
     // Read on to the sample's packet (the reader's next one when in order).
     bool found = false;
     while (r.Next()) {
-        const int64_t pts = r.packet->pts != AV_NOPTS_VALUE ? r.packet->pts : r.packet->dts;
-        if (pts == entry.pts) {
+        const int64_t stamp = PacketStamp(r.packet);
+        const int64_t dts = r.packet->dts != AV_NOPTS_VALUE ? r.packet->dts : stamp;
+        if (stamp == entry.stamp && dts == entry.dts) {
             found = true;
             break;
         }
-        if (pts > entry.pts && media->cursor == index)
+        if (stamp > entry.stamp && media->cursor == index)
             break;
     }
     if (!found || r.packet->size > room) {
