@@ -7,6 +7,7 @@
 #include "encodingui/CMediaConversionAdministrator2.h"
 #include "encodingui/CPspConversionLoop.h"
 #include "encodingui/CPspFormatDecision.h"
+#include "encodingui/UApplyMediaFile.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "encodingui/tests/UTestDialogScript.h"
 #include "encodingui/tests/UTestMediaFiles.h"
@@ -122,6 +123,26 @@ double MoviePsnr(const std::string& movie, double at, const std::string& clip, d
         FrameAt(1, clipAt, "scale=320:240,") + "[b];[a][b]psnr\" -f null - 2>&1");
     size_t found = log.rfind("average:");
     return found == std::string::npos ? 0 : std::atof(log.c_str() + found + 8);
+}
+
+// Every picture of a file in its order, counted from its first, as small grey
+// images (a source is first scaled as the handheld's frame takes it).
+std::vector<std::string> GreyPictures(const std::string& path, const char* scale) {
+    std::string bytes =
+        MediaProbe::Run("ffmpeg -v error -nostdin -i " + MediaProbe::Quote(MediaProbe::UnixPath(path)) +
+                        " -map 0:v -vsync passthrough -vf \"" + scale +
+                        "scale=80:60,format=gray\" -f rawvideo - 2>/dev/null");
+    std::vector<std::string> pictures;
+    for (size_t at = 0; at + 80 * 60 <= bytes.size(); at += 80 * 60)
+        pictures.push_back(bytes.substr(at, 80 * 60));
+    return pictures;
+}
+
+double Difference(const std::string& a, const std::string& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
+    return sum / double(a.size());
 }
 
 double Number(std::map<std::string, std::string>& values, const char* key) {
@@ -408,5 +429,64 @@ TEST_F(PspBatchConversionTest, ProgramStreamsWhoseStreamsStartLateConvertToTheir
             EXPECT_GT(bestPsnr, 24.0) << at;
             EXPECT_NEAR(0.0, best, 0.09) << "the source's frame at " << at << " s";
         }
+    }
+}
+
+// MPEG-2 coded in open groups with B-frames, as broadcast and camcorder files
+// have it, whose streams start late. The item comes from the file check as the
+// program makes it; the movie's picture n is the source's at n / 29.97 s.
+TEST_F(PspBatchConversionTest, LateOpenGroupClipsShowEverySourcePictureInOrder) {
+    const struct {
+        const char* name;
+        const char* format;
+    } kRows[] = {{"open group.mpg", "-f vob"}, {"open group.mp4", "-f mp4"}};
+    std::vector<std::pair<std::string, CMediaConversionData*>> items;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        std::string arguments =
+            std::string("352x288|25|48000|-ac 2 -c:v mpeg2video -b:v 3M -bf 2 -flags -cgop "
+                        "-c:a mp2 -output_ts_offset 0.5 ") +
+            row.format;
+        SClip clip = {row.name, arguments.c_str(), 5, {}, {}};
+        std::string path = sClipFolder + row.name;
+        ASSERT_TRUE(MakeClip(clip, path));
+        CFileCheckAdministrator2 check;
+        check.SetFilePath(path.c_str());
+        ASSERT_TRUE(check.Create()) << (const char*)check.GetErrorText();
+        CMediaConversionData* item = new CMediaConversionData;
+        UApplyMediaFile::ApplyMediaFile(&item->GetInput(), &check);
+        check.Release();
+        decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
+        batch.GetConversionList().AddFile(item);
+        items.push_back(std::make_pair(path, item));
+    }
+
+    Run(nullptr);
+    for (auto& entry : items) {
+        SCOPED_TRACE(entry.first);
+        CMediaConversionData* item = entry.second;
+        ASSERT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
+        std::vector<std::string> source = GreyPictures(entry.first, "scale=320:240,");
+        std::vector<std::string> movie = GreyPictures(Movie(item), "");
+        ASSERT_EQ(125u, source.size());
+        EXPECT_NEAR(5.0 * 30000 / 1001, double(movie.size()), 2);
+        int wrong = 0;
+        for (size_t n = 0; n < movie.size(); ++n) {
+            // The source's picture nearest the movie's, or the one before.
+            const double at = n * 25.0 * 1001 / 30000;
+            int best = -1;
+            double bestDifference = 1e9;
+            for (int k = std::max(0, int(at) - 6); k <= std::min(int(source.size()) - 1, int(at) + 6); ++k) {
+                const double d = Difference(movie[n], source[size_t(k)]);
+                if (d < bestDifference) {
+                    bestDifference = d;
+                    best = k;
+                }
+            }
+            if (std::fabs(best - at) > 1.0 && ++wrong <= 5)
+                ADD_FAILURE() << "movie picture " << n << " shows source picture " << best << ", not "
+                              << std::lround(at);
+        }
+        EXPECT_EQ(0, wrong) << "pictures out of place";
     }
 }
