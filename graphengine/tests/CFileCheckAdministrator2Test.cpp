@@ -74,10 +74,6 @@ struct SCheckRow {
     const char* file;
     int video;
     int audio;
-    // The movie layer reports MPEG program and system streams at about 21
-    // frames/s instead of their 25, and the MPEG-4 AVIs at 24 (25 samples
-    // over their 1.04 s track): left to that layer.
-    bool rateKnown;
     EAviSplitter avi;
 };
 
@@ -87,15 +83,14 @@ const GUID kAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0x00, 0xAA, 
 // and MJPEG video as a pin with no media type: those files must reach a
 // chain that delivers their pictures, while plain AVI stays with it.
 const SCheckRow kRows[] = {
-    {"h264.mp4", 1, 1, true, kAnySplitter},      {"h264.mov", 1, 1, true, kAnySplitter},
-    {"h264.3gp", 1, 1, true, kAnySplitter},      {"h264.mkv", 1, 1, true, kAnySplitter},
-    {"vp8.webm", 1, 1, true, kAnySplitter},      {"asp.avi", 1, 1, false, kAviSplitterPassed},
-    {"xvid.avi", 1, 1, false, kAviSplitterPassed},
-    {"mjpeg.avi", 1, 1, true, kAviSplitterPassed}, {"raw.avi", 1, 1, true, kAviSplitterKept},
-    {"program.mpg", 1, 1, false, kAnySplitter},  {"system.mpg", 1, 1, false, kAnySplitter},
-    {"video.flv", 1, 1, true, kAnySplitter},     {"theora.ogg", 1, 1, true, kAnySplitter},
-    {"video.wmv", 1, 1, true, kAnySplitter},     {"sound.wav", 0, 1, true, kAnySplitter},
-    {"sound.mp3", 0, 1, true, kAnySplitter},
+    {"h264.mp4", 1, 1, kAnySplitter},       {"h264.mov", 1, 1, kAnySplitter},
+    {"h264.3gp", 1, 1, kAnySplitter},       {"h264.mkv", 1, 1, kAnySplitter},
+    {"vp8.webm", 1, 1, kAnySplitter},       {"asp.avi", 1, 1, kAviSplitterPassed},
+    {"xvid.avi", 1, 1, kAviSplitterPassed}, {"mjpeg.avi", 1, 1, kAviSplitterPassed},
+    {"raw.avi", 1, 1, kAviSplitterKept},    {"program.mpg", 1, 1, kAnySplitter},
+    {"system.mpg", 1, 1, kAnySplitter},     {"video.flv", 1, 1, kAnySplitter},
+    {"theora.ogg", 1, 1, kAnySplitter},     {"video.wmv", 1, 1, kAnySplitter},
+    {"sound.wav", 0, 1, kAnySplitter},      {"sound.mp3", 0, 1, kAnySplitter},
 };
 
 class FileCheckClipTest : public ::testing::TestWithParam<SCheckRow>, protected FileCheckTestBase {
@@ -160,9 +155,7 @@ TEST_P(FileCheckClipTest, FindsDurationTracksAndName) {
                                                           decoder2, width, height, rate, aspect));
         EXPECT_EQ(160, width);
         EXPECT_EQ(120, height);
-        if (row.rateKnown) {
-            EXPECT_NEAR(25.0, rate, 0.01);
-        }
+        EXPECT_NEAR(25.0, rate, 0.01) << "the listed frame rate";
         EXPECT_FALSE(UMediaFileInfo::GetVideoTrackSettings(&admin, 1, subtype, fourCC, uncompressed, decoder,
                                                            decoder2, width, height, rate, aspect));
     }

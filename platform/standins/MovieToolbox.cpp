@@ -8,9 +8,9 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 #include <mutex>
 
 using namespace movietoolbox;
@@ -89,6 +89,8 @@ struct MediaRecord {
     bool hasStart = false;
     std::vector<SampleEntry> samples;
     TimeValue duration = 0;
+    AVRational frameRate{0, 1}; // the stream's own, 0 when it names none
+    LONG count = 0;             // samples, a picture's repeats counted
     SoundDescription sound{};
     std::vector<uint8_t> wave; // WaveParams and extradata
     std::string path;
@@ -261,36 +263,63 @@ void IndexSamples(AVFormatContext* format, MovieRecord* movie) {
     av_packet_free(&packet);
 }
 
-// Program streams give no presentation time to many reference pictures of a
-// stream with B-frames. The pictures are shown at the decode times shifted by
-// the reorder delay: those the file does not name go, in decode order, to the
-// shifted decode times no other picture takes.
+// Program streams and AVIs give no presentation time to many reference
+// pictures of a stream with B-frames. A reference picture is shown once the
+// next one is decoded, a B-frame (shown as decoded: its time is its decode
+// time) at once; the pictures so ordered take the decode times in order,
+// shifted by the reorder delay that a picture with a time of its own gives.
 void WorkOutPresentationTimes(std::vector<SampleEntry>& s) {
-    std::vector<SampleEntry*> missing;
-    std::vector<int64_t> known, slots;
-    int64_t firstDts = INT64_MAX, firstPts = INT64_MAX;
-    for (SampleEntry& e : s) {
-        firstDts = std::min(firstDts, e.dts);
-        if (e.hasPts) {
-            known.push_back(e.pts);
-            firstPts = std::min(firstPts, e.pts);
-        } else {
-            missing.push_back(&e);
-        }
-    }
-    if (missing.empty() || known.empty())
+    if (std::all_of(s.begin(), s.end(), [](const SampleEntry& e) { return e.hasPts; }))
         return;
-    const int64_t delay = std::max<int64_t>(0, firstPts - firstDts);
-    for (const SampleEntry& e : s)
-        slots.push_back(e.dts + delay);
-    std::sort(slots.begin(), slots.end());
-    std::sort(known.begin(), known.end());
-    std::vector<int64_t> free;
-    std::set_difference(slots.begin(), slots.end(), known.begin(), known.end(), std::back_inserter(free));
-    std::stable_sort(missing.begin(), missing.end(),
+    std::vector<SampleEntry*> decoded;
+    for (SampleEntry& e : s)
+        decoded.push_back(&e);
+    std::stable_sort(decoded.begin(), decoded.end(),
                      [](const SampleEntry* a, const SampleEntry* b) { return a->dts < b->dts; });
-    for (size_t i = 0; i < missing.size(); ++i)
-        missing[i]->pts = i < free.size() ? free[i] : missing[i]->dts + delay;
+    std::vector<SampleEntry*> shown;
+    SampleEntry* held = nullptr;
+    for (SampleEntry* e : decoded) {
+        if (e->hasPts && e->pts == e->dts) {
+            shown.push_back(e);
+            continue;
+        }
+        if (held)
+            shown.push_back(held);
+        held = e;
+    }
+    if (held)
+        shown.push_back(held);
+    int64_t delay = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]->hasPts) {
+            delay = shown[i]->pts - decoded[i]->dts;
+            break;
+        }
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (!shown[i]->hasPts)
+            shown[i]->pts = decoded[i]->dts + delay;
+}
+
+// Pictures shown, counted in the stream's frame periods: a gap of several
+// periods (an AVI's empty chunk, a picture the encoder dropped) repeats the
+// picture before it, so the count over the duration is the stream's rate.
+// Streams whose samples mostly do not last one period are counted as they are.
+LONG CountPictures(const MediaRecord& media) {
+    const std::vector<SampleEntry>& s = media.samples;
+    if (media.type != VideoMediaType || media.frameRate.num <= 0 || media.frameRate.den <= 0 || s.empty())
+        return LONG(s.size());
+    const double period = double(media.scale) * media.frameRate.den / media.frameRate.num;
+    size_t onePeriod = 0;
+    for (const SampleEntry& e : s)
+        onePeriod += std::fabs(e.duration - period) <= 0.02 * period;
+    if (period <= 0 || onePeriod * 2 < s.size())
+        return LONG(s.size());
+    // Before its first picture the media shows that picture too (an AVI's
+    // reorder delay).
+    LONG count = LONG(std::max(0L, std::lround(s.front().time / period)));
+    for (const SampleEntry& e : s)
+        count += LONG(std::max(1L, std::lround(e.duration / period)));
+    return count;
 }
 
 void FinishMedia(MediaRecord& media) {
@@ -320,6 +349,7 @@ void FinishMedia(MediaRecord& media) {
     if (!s.empty() && s.back().duration <= 0)
         s.back().duration = typical > 0 ? typical : 1;
     media.duration = s.empty() ? 0 : s.back().time + s.back().duration;
+    media.count = CountPictures(media);
 }
 
 } // namespace
@@ -489,6 +519,7 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short*, unsigned char*, short
         media.startPts = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
         media.hasStart = st->start_time != AV_NOPTS_VALUE;
         media.path = path;
+        media.frameRate = st->r_frame_rate.num > 0 ? st->r_frame_rate : st->avg_frame_rate;
         if (media.type == VideoMediaType) {
             t->width = st->codecpar->width;
             t->height = st->codecpar->height;
@@ -559,7 +590,7 @@ void GetMediaHandlerDescription(Media media, OSType* mediaType, unsigned char* c
 
 TimeScale GetMediaTimeScale(Media media) { return media ? media->scale : 0; }
 TimeValue GetMediaDuration(Media media) { return media ? media->duration : 0; }
-LONG GetMediaSampleCount(Media media) { return media ? LONG(media->samples.size()) : 0; }
+LONG GetMediaSampleCount(Media media) { return media ? media->count : 0; }
 OSErr GetMoviesError() { return tLastError; }
 void ClearMoviesStickyError() { tLastError = noErr; }
 

@@ -131,3 +131,35 @@ TEST(MovieReading, SteppingDrawsEveryPictureOfALateOpenGroupClipInOrder) {
         DisposeGWorld(world);
     }
 }
+
+// A media's sample count over its duration is the stream's frame rate, also
+// where a container leaves gaps (an AVI's empty chunk repeats a picture) or
+// names no presentation time for reference pictures (program streams).
+TEST(MovieReading, SampleCountsOverDurationsGiveTheStreamsFrameRates) {
+    const struct {
+        const char* name;
+        const char* arguments;
+        double rate;
+    } clips[] = {
+        {"rate.webm", "-c:v libvpx -b:v 1M -c:a libvorbis", 25},
+        {"rate.avi", "-c:v mpeg4 -c:a libmp3lame", 25},
+        {"rate xvid.avi", "-c:v mpeg4 -vtag XVID -bf 2 -c:a libmp3lame", 25},
+        {"rate.mpg", "-c:v mpeg2video -c:a mp2 -f vob", 25},
+        {"rate system.mpg", "-c:v mpeg1video -c:a mp2 -f mpeg", 25},
+        {"rate.ts", "-c:v mpeg2video -bf 2 -c:a mp2 -f mpegts", 25},
+        {"rate.mkv", "-c:v libx264 -pix_fmt yuv420p -c:a aac", 25},
+        {"rate ntsc.mp4", "-r 30000/1001 -c:v libx264 -pix_fmt yuv420p -c:a aac", 30000.0 / 1001},
+    };
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.name);
+        const std::string clip = TempPath(c.name);
+        ASSERT_TRUE(ShellProbe::MakeClip(
+            std::string("-f lavfi -i testsrc2=size=320x240:rate=25 -f lavfi -i sine=frequency=440 -t 3 "
+                        "-vf noise=alls=24:allf=t ") +
+                c.arguments,
+            clip));
+        OpenMovie m(clip);
+        ASSERT_TRUE(m.movie && m.video);
+        EXPECT_NEAR(c.rate, m.FrameRate(), 0.01);
+    }
+}
