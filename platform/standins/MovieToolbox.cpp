@@ -2,6 +2,7 @@
 #include "platform/standins/MovieToolboxPrivate.h"
 
 extern "C" {
+#include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
@@ -37,6 +38,39 @@ int64_t PacketStamp(const AVPacket* packet) {
     return packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
 }
 
+// Demuxers that open what a file names (playlists, manifests, session
+// descriptions, edit lists) rather than read the file.
+const char* const kReferringFormats[] = {"hls", "dash", "concat", "imf", "sdp", "rtsp", "rtp"};
+
+bool Refers(const AVInputFormat* format) {
+    for (const char* name : kReferringFormats)
+        if (av_match_name(name, format->name))
+            return true;
+    return false;
+}
+
+// Opens the file the user chose and nothing else: the file protocol only,
+// and no format that would go on to other files or the network.
+int OpenLocalInput(const std::string& path, AVFormatContext** format) {
+    const std::string url = "file:" + path;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVIOContext* probe = nullptr;
+    const AVInputFormat* found = nullptr;
+    int result = avio_open2(&probe, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    if (result >= 0)
+        result = av_probe_input_buffer2(probe, &found, url.c_str(), nullptr, 0, 0);
+    avio_closep(&probe);
+    if (result >= 0 && (!found || Refers(found)))
+        result = AVERROR_INVALIDDATA;
+    if (result >= 0) {
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        result = avformat_open_input(format, url.c_str(), found, &options);
+    }
+    av_dict_free(&options);
+    return result;
+}
+
 } // namespace
 
 void movietoolbox::SetError(OSErr error) { tLastError = error; }
@@ -49,7 +83,7 @@ struct StreamReader {
 
     ~StreamReader() { Close(); }
     bool Open(const std::string& path, int streamIndex) {
-        if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0)
+        if (OpenLocalInput(path, &format) < 0)
             return false;
         if (avformat_find_stream_info(format, nullptr) < 0 || streamIndex >= int(format->nb_streams))
             return false;
@@ -497,7 +531,7 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short*, unsigned char*, short
         path = Files()[size_t(refNum - 1)];
     }
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0)
+    if (OpenLocalInput(path, &format) < 0)
         return tLastError = invalidMovie;
     if (avformat_find_stream_info(format, nullptr) < 0) {
         avformat_close_input(&format);

@@ -1,9 +1,11 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "commonfilters/tests/LocalHttpServer.h"
 #include "commonfilters/tests/ShellProbe.h"
 #include "platform/standins/MovieToolbox.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -162,4 +164,60 @@ TEST(MovieReading, SampleCountsOverDurationsGiveTheStreamsFrameRates) {
         ASSERT_TRUE(m.movie && m.video);
         EXPECT_NEAR(c.rate, m.FrameRate(), 0.01);
     }
+}
+
+namespace {
+
+// Playlists and manifests naming a segment on the server, one of them in a
+// file named as a movie, and a playlist naming a file beside it.
+std::vector<std::string> WriteReferringFiles(const std::string& folder, const std::string& address) {
+    const std::string mpd = "<?xml version=\"1.0\"?>\n"
+                            "<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" type=\"static\" "
+                            "mediaPresentationDuration=\"PT2S\" minBufferTime=\"PT2S\" "
+                            "profiles=\"urn:mpeg:dash:profile:isoff-on-demand:2011\"><Period><AdaptationSet "
+                            "mimeType=\"video/mp4\"><Representation id=\"1\" bandwidth=\"100000\"><BaseURL>" +
+                            address +
+                            "segment.mp4</BaseURL></Representation></AdaptationSet></Period></MPD>\n";
+    const struct {
+        const char* name;
+        std::string text;
+    } files[] = {
+        {"list.m3u8",
+         "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" + address + "segment.ts\n#EXT-X-ENDLIST\n"},
+        {"local list.m3u8", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\nsegment.ts\n#EXT-X-ENDLIST\n"},
+        {"manifest.mpd", mpd},
+        {"manifest.mp4", mpd},
+    };
+    std::vector<std::string> paths;
+    for (const auto& f : files) {
+        paths.push_back(folder + f.name);
+        FILE* out = fopen(ShellProbe::UnixPath(paths.back()).c_str(), "wb");
+        if (out) {
+            fwrite(f.text.data(), 1, f.text.size(), out);
+            fclose(out);
+        }
+    }
+    return paths;
+}
+
+} // namespace
+
+// A file the user chose is read, nothing else: playlists and manifests do not
+// open, and nothing is asked of the server they name.
+TEST(MovieReading, PlaylistsAndManifestsAreRefusedWithoutAnyRequest) {
+    const std::string folder = TempPath("web\\");
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(
+        ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x96:rate=25:duration=2 -c:v mpeg2video -f mpegts",
+                             folder + "segment.ts"));
+    LocalHttpServer server(folder);
+    ASSERT_TRUE(server.Started());
+    for (const std::string& path : WriteReferringFiles(folder, server.Address())) {
+        SCOPED_TRACE(path);
+        OpenMovie m(path);
+        EXPECT_EQ(nullptr, m.movie);
+    }
+    OpenMovie segment(folder + "segment.ts");
+    EXPECT_NE(nullptr, segment.video) << "the segment itself is a movie";
+    EXPECT_EQ("", server.Requests());
 }
