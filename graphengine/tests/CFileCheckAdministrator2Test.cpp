@@ -1,5 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "commonfilters/tests/LocalHttpServer.h"
 #include "commonfilters/tests/ShellProbe.h"
 #include "graphengine/CDecodingOutputFilters.h"
 #include "graphengine/CDirectShowGraph.h"
@@ -77,6 +78,7 @@ struct SCheckRow {
     EAviSplitter avi;
 };
 
+const GUID kFileSourceAsync = {0xE436EBB5, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 const GUID kAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0x00, 0xAA, 0x00, 0x44, 0xB5, 0x1E}};
 
 // The clips of the input fixture. The platform's AVI splitter leaves MPEG-4
@@ -273,6 +275,62 @@ TEST_F(FileCheckFailureTest, FilesThatCannotBeReadOrDecodedFailWithTheirTexts) {
         EXPECT_EQ(nullptr, admin.GetProcessingOutputFilters());
         EXPECT_EQ(0, UMediaFileInfo::GetVideoTrackCount(&admin));
     }
+}
+
+// A playlist or manifest names media on a server: the check and a
+// conversion's input read the chosen file only, refuse it with the reason and
+// ask nothing of the server, whatever the file is named.
+TEST_F(FileCheckFailureTest, PlaylistsAndManifestsAreRefusedWithoutAnyRequest) {
+    const std::string folder = TempFolder() + "qv check web\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -c:v libx264 "
+                                     "-pix_fmt yuv420p -f mpegts",
+                                     folder + "segment.ts"));
+    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -c:v libx264 "
+                                     "-pix_fmt yuv420p -movflags frag_keyframe+empty_moov",
+                                     folder + "segment.mp4"));
+    LocalHttpServer server(folder);
+    ASSERT_TRUE(server.Started());
+    const std::string web = server.Address();
+    const std::string hls = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + web +
+                            "segment.ts\n#EXT-X-ENDLIST\n";
+    const std::string dash =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" "
+        "type=\"static\" mediaPresentationDuration=\"PT2S\" minBufferTime=\"PT2S\" "
+        "profiles=\"urn:mpeg:dash:profile:isoff-live:2011\"><Period><AdaptationSet mimeType=\"video/mp4\">"
+        "<Representation id=\"v\" bandwidth=\"200000\" width=\"160\" height=\"120\"><BaseURL>" +
+        web + "segment.mp4</BaseURL></Representation></AdaptationSet></Period></MPD>\n";
+    const struct {
+        const char* name;
+        const std::string& text;
+    } files[] = {{"list.m3u8", hls}, {"list.mp4", hls}, {"manifest.mpd", dash}, {"manifest.mp4", dash}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = Scratch(f.name);
+        WriteBytes(path, f.text);
+        EXPECT_TRUE(CFileInputFilters2::NamesOtherMedia(path.c_str()));
+        CFileCheckAdministrator2 admin;
+        admin.SetFilePath(path.c_str());
+        EXPECT_FALSE(admin.Create());
+        EXPECT_STREQ(CFileInputFilters2::kNamesOtherMediaText, admin.GetErrorText());
+        EXPECT_EQ(nullptr, admin.GetGraph());
+        // A conversion's input, also with the source a stored item names.
+        for (const GUID& source : {GUID_NULL, kFileSourceAsync}) {
+            CDirectShowGraph graph;
+            ASSERT_TRUE(graph.Create());
+            CFileInputFilters2 input(&graph);
+            input.SetFilePath(path.c_str());
+            input.SetInputId(source);
+            EXPECT_FALSE(input.CreateAndConnect());
+            EXPECT_STREQ(CFileInputFilters2::kNamesOtherMediaText, input.GetErrorText());
+            input.Release();
+        }
+    }
+    EXPECT_EQ("", server.Requests());
+    // Media of every kind of the fixture are not taken for playlists.
+    for (const SCheckRow& row : kRows)
+        EXPECT_FALSE(CFileInputFilters2::NamesOtherMedia((ClipFolder() + "\\" + row.file).c_str()))
+            << row.file;
 }
 
 TEST_F(FileCheckFailureTest, AMissingFileFailsAndResetForgetsThePath) {
