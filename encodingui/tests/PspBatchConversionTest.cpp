@@ -8,6 +8,7 @@
 #include "encodingui/CPspConversionLoop.h"
 #include "encodingui/CPspFormatDecision.h"
 #include "encodingui/UApplyMediaFile.h"
+#include "encodingui/UEstimateSize.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "encodingui/tests/UTestDialogScript.h"
 #include "encodingui/tests/UTestMediaFiles.h"
@@ -15,6 +16,7 @@
 #include "graphengine/CDirectShowWindow.h"
 #include "graphengine/CFileCheckAdministrator2.h"
 #include "graphengine/CGraphMonitor.h"
+#include "graphengine/CQuilloVideoSetting.h"
 #include "graphengine/UEngineRegistries.h"
 #include "graphengine/tests/ChainTestKit.h"
 #include "graphengine/tests/RedirectedAppData.h"
@@ -29,6 +31,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -143,6 +146,27 @@ double Difference(const std::string& a, const std::string& b) {
     for (size_t i = 0; i < a.size(); ++i)
         sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
     return sum / double(a.size());
+}
+
+// The bits of the movie's video in each whole second of its time line.
+std::vector<double> VideoBitsPerSecond(const std::string& movie) {
+    std::istringstream lines(
+        MediaProbe::Run("ffprobe -v error -select_streams v -show_entries packet=pts_time,size "
+                        "-of csv=p=0 " +
+                        MediaProbe::Quote(MediaProbe::UnixPath(movie)) + " 2>/dev/null"));
+    std::vector<double> seconds;
+    std::string line;
+    while (std::getline(lines, line)) {
+        const double at = std::atof(line.c_str());
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos || at < 0)
+            continue;
+        const size_t second = size_t(at);
+        if (seconds.size() <= second)
+            seconds.resize(second + 1, 0);
+        seconds[second] += 8 * std::atof(line.c_str() + comma + 1);
+    }
+    return seconds;
 }
 
 double Number(std::map<std::string, std::string>& values, const char* key) {
@@ -489,4 +513,69 @@ TEST_F(PspBatchConversionTest, LateOpenGroupClipsShowEverySourcePictureInOrder) 
         }
         EXPECT_EQ(0, wrong) << "pictures out of place";
     }
+}
+
+// Short movies of high-detail footage keep to the decision's video bit rate
+// from their first second (the handheld's early firmware refuses more than
+// the options' maximum), at the default quality and the lowest, so the size
+// estimate holds too.
+TEST_F(PspBatchConversionTest, ShortDetailedMoviesKeepToTheDecisionsBitRateFromTheFirstSecond) {
+    const struct {
+        const char* name;
+        const char* picture;
+        double seconds;
+        unsigned char quality;
+    } kRows[] = {
+        {"noise 5.mp4", "testsrc2=size=640x360:rate=25,noise=alls=24:allf=t", 5, 75},
+        {"noise 7.6.mp4", "testsrc2=size=640x360:rate=25,noise=alls=24:allf=t", 7.6, 75},
+        {"fractal 7.6.mp4", "mandelbrot=size=640x360:rate=25", 7.6, 75},
+        {"noise low.mp4", "testsrc2=size=640x360:rate=25,noise=alls=24:allf=t", 7.6, 5},
+    };
+    CQuilloVideoSetting* own = CQuilloVideoSetting::sSettings ? nullptr : new CQuilloVideoSetting;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        CQuilloVideoSetting::sSettings->GetPsp().SetQuality(row.quality);
+        const std::string path = sClipFolder + row.name;
+        char arguments[320];
+        std::snprintf(
+            arguments, sizeof arguments,
+            "-f lavfi -i %s -f lavfi -i sine=frequency=440:sample_rate=44100 -t %.1f -ac 2 -c:v libx264 "
+            "-crf 16 -pix_fmt yuv420p -c:a aac",
+            row.picture, row.seconds);
+        ASSERT_TRUE(ChainTestKit::MakeClip(arguments, path));
+        const STestVideo video = {640, 360, 25, 16.0 / 9.0};
+        const STestAudio audio = {44100, 2, 16};
+        SClip clip = {row.name, nullptr, row.seconds, video, audio};
+        CMediaConversionData* item = Add(row.name, clip);
+        const double wanted = item->GetMediaOutput().GetVideoOutput().GetBitrate();
+        const double maximum = decision.GetMaxBitrate();
+        UEstimateSize::EstimateSize(&item->GetInput(), &item->GetMediaOutput());
+        const double estimate = item->GetInput().GetEstimatedSize();
+
+        Run(nullptr);
+        ASSERT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
+        const std::string movie = Movie(item);
+        auto format = MediaProbe::Probe(movie, "", "format=duration,size");
+        const double duration = Number(format, "duration");
+        std::vector<double> seconds = VideoBitsPerSecond(movie);
+        double bits = 0;
+        for (double b : seconds)
+            bits += b;
+        const double average = bits / duration;
+        std::printf("%s at quality %d: decision %.0f, movie's video %.0f bit/s, first second %.0f, "
+                    "estimate %.0f KB, movie %.0f KB\n",
+                    row.name, row.quality, wanted, average, seconds.empty() ? 0 : seconds[0], estimate,
+                    Number(format, "size") / 1000);
+        EXPECT_NEAR(wanted, average, wanted * 0.15) << "the movie's video bit rate";
+        EXPECT_LE(average, maximum);
+        ASSERT_FALSE(seconds.empty());
+        EXPECT_NEAR(wanted, seconds[0], wanted * 0.15) << "the first second";
+        for (size_t i = 0; i + 1 < seconds.size(); ++i)
+            EXPECT_LE(seconds[i], maximum) << "second " << i;
+        EXPECT_NEAR(estimate, Number(format, "size") / 1000, estimate * 0.15) << "the size estimate";
+        batch.GetConversionList().RemoveFile(item);
+        delete item;
+    }
+    CQuilloVideoSetting::sSettings->GetPsp().SetQuality(CSettingQuilloVideoOutput::kDefaultQuality);
+    delete own;
 }
