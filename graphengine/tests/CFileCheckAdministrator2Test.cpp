@@ -7,9 +7,11 @@
 #include "graphengine/CFileCheckAdministrator2.h"
 #include "graphengine/CFileInputFilters2.h"
 #include "graphengine/CInputFilters2.h"
+#include "graphengine/CSplitterInfo.h"
 #include "graphengine/UEngineRegistries.h"
 #include "graphengine/UMediaFileInfo.h"
 #include "graphengine/tests/RedirectedAppData.h"
+#include "mediadata/CMediaFile2.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +80,7 @@ struct SCheckRow {
     EAviSplitter avi;
 };
 
+const GUID kMovieDecoder = {0x14574638, 0x37E2, 0x4CDB, {0x88, 0xAF, 0x9B, 0x4E, 0x3C, 0x33, 0x74, 0x60}};
 const GUID kFileSourceAsync = {0xE436EBB5, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 const GUID kAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0x00, 0xAA, 0x00, 0x44, 0xB5, 0x1E}};
 
@@ -123,6 +126,26 @@ TEST_P(FileCheckClipTest, FindsDurationTracksAndName) {
     double duration = 0;
     ASSERT_TRUE(UMediaFileInfo::GetFileFormat(&admin, source, s1, s2, s3, s4, chained, duration));
     EXPECT_NEAR(probed, duration, 0.1);
+    {
+        // The type shown for the file: a file the movie decoder opened after
+        // its own chains failed shows the registry's type of its extension.
+        CMediaFile2 file;
+        file.GetFilePath().SetFilePath(path.c_str());
+        file.SetFileSourceId(source);
+        file.SetSplitterId(s1, 0);
+        if (row.video)
+            file.AddVideoTrack(new CVideoTrack);
+        file.AddAudioTrack(new CAudioTrack);
+        const std::string type = static_cast<const char*>(file.GetFileType());
+        const std::string extension = name.substr(name.find('.') + 1);
+        EXPECT_FALSE(type.empty());
+        if (extension != "mov")
+            EXPECT_EQ(std::string::npos, type.find("MOV ")) << type;
+        const CString listed = CSplitterInfo::FileTypeNameOf(extension.c_str());
+        if (source == kMovieDecoder && extension != "mov" && extension != "mp4" && extension != "3gp" &&
+            !listed.IsEmpty())
+            EXPECT_STREQ(listed, type.c_str());
+    }
     if (row.avi == kAviSplitterKept)
         EXPECT_EQ(kAviSplitter, s1);
     else if (row.avi == kAviSplitterPassed)
