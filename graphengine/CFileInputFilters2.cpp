@@ -83,6 +83,10 @@ CFileInputFilters2& CFileInputFilters2::operator=(const CFileInputFilters2& othe
 CFileInputFilters2::~CFileInputFilters2() {}
 
 bool CFileInputFilters2::CreateAndConnect() {
+    if (mFilePath.Find("://") >= 0) {
+        SetErrorText(kNotAFileText);
+        return false;
+    }
     if (NamesOtherMedia(mFilePath)) {
         SetErrorText(kNamesOtherMediaText);
         return false;

@@ -349,6 +349,11 @@ TEST_F(FileCheckFailureTest, PlaylistsAndManifestsAreRefusedWithoutAnyRequest) {
             input.Release();
         }
     }
+    // Nor is the segment itself read from the server by its address.
+    CFileCheckAdministrator2 address;
+    address.SetFilePath((web + "segment.ts").c_str());
+    EXPECT_FALSE(address.Create());
+    EXPECT_STREQ(CFileInputFilters2::kNotAFileText, address.GetErrorText());
     EXPECT_EQ("", server.Requests());
     // Media of every kind of the fixture are not taken for playlists.
     for (const SCheckRow& row : kRows)
