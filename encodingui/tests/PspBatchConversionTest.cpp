@@ -495,15 +495,22 @@ TEST_F(PspBatchConversionTest, ProgramStreamsWhoseStreamsStartLateConvertToTheir
 TEST_F(PspBatchConversionTest, LateOpenGroupClipsShowEverySourcePictureInOrder) {
     const struct {
         const char* name;
+        const char* size;
         const char* format;
-    } kRows[] = {{"open group.mpg", "-f vob"}, {"open group.mp4", "-f mp4"}};
+        const char* frame; // the source as the handheld's frame shows it
+    } kRows[] = {
+        {"open group.mpg", "352x288", "-f vob", "scale=320:240,"},
+        {"open group.mp4", "352x288", "-f mp4", "scale=320:240,"},
+        {"open group wide.mpg", "720x405", "-f vob", "scale=427:240,crop=320:240,"},
+    };
     std::vector<std::pair<std::string, CMediaConversionData*>> items;
+    std::vector<const char*> frames;
     for (const auto& row : kRows) {
         SCOPED_TRACE(row.name);
-        std::string arguments =
-            std::string("352x288|25|48000|-ac 2 -c:v mpeg2video -b:v 3M -bf 2 -flags -cgop "
-                        "-c:a mp2 -output_ts_offset 0.5 ") +
-            row.format;
+        std::string arguments = std::string(row.size) +
+                                "|25|48000|-ac 2 -c:v mpeg2video -b:v 3M -bf 2 -flags -cgop "
+                                "-c:a mp2 -output_ts_offset 0.5 " +
+                                row.format;
         SClip clip = {row.name, arguments.c_str(), 5, {}, {}};
         std::string path = sClipFolder + row.name;
         ASSERT_TRUE(MakeClip(clip, path));
@@ -516,14 +523,15 @@ TEST_F(PspBatchConversionTest, LateOpenGroupClipsShowEverySourcePictureInOrder) 
         decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
         batch.GetConversionList().AddFile(item);
         items.push_back(std::make_pair(path, item));
+        frames.push_back(row.frame);
     }
 
     Run(nullptr);
-    for (auto& entry : items) {
-        SCOPED_TRACE(entry.first);
-        CMediaConversionData* item = entry.second;
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].first);
+        CMediaConversionData* item = items[i].second;
         ASSERT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
-        std::vector<std::string> source = GreyPictures(entry.first, "scale=320:240,");
+        std::vector<std::string> source = GreyPictures(items[i].first, frames[i]);
         std::vector<std::string> movie = GreyPictures(Movie(item), "");
         ASSERT_EQ(125u, source.size());
         EXPECT_NEAR(5.0 * 30000 / 1001, double(movie.size()), 2);
