@@ -603,10 +603,6 @@ TEST_F(PspBatchConversionTest, ShortDetailedMoviesKeepToTheDecisionsBitRateFromT
         for (double b : seconds)
             bits += b;
         const double average = bits / duration;
-        std::printf("%s at quality %d: decision %.0f, movie's video %.0f bit/s, first second %.0f, "
-                    "estimate %.0f KB, movie %.0f KB\n",
-                    row.name, row.quality, wanted, average, seconds.empty() ? 0 : seconds[0], estimate,
-                    Number(format, "size") / 1000);
         EXPECT_NEAR(wanted, average, wanted * 0.15) << "the movie's video bit rate";
         EXPECT_LE(average, maximum);
         ASSERT_FALSE(seconds.empty());
