@@ -54,6 +54,12 @@ bool CFileInputFilters2::NamesOtherMedia(const char* path) {
     for (const char* word : {"#EXTM3U", "[playlist]", "[Reference]"})
         if (Holds(head, word, at))
             return true;
+    // A list of addresses ("http://...", "rtsp://..."), as plain playlists are.
+    size_t scheme = at;
+    while (scheme < head.size() && scheme - at < 8 && std::isalpha(static_cast<unsigned char>(head[scheme])))
+        ++scheme;
+    if (scheme > at && Holds(head, "://", scheme))
+        return true;
     if (Holds(head, "v=0", at) && Holds(head, "\nm="))
         return true;
     // Manifests and playlists in XML.

@@ -323,10 +323,15 @@ TEST_F(FileCheckFailureTest, PlaylistsAndManifestsAreRefusedWithoutAnyRequest) {
         "profiles=\"urn:mpeg:dash:profile:isoff-live:2011\"><Period><AdaptationSet mimeType=\"video/mp4\">"
         "<Representation id=\"v\" bandwidth=\"200000\" width=\"160\" height=\"120\"><BaseURL>" +
         web + "segment.mp4</BaseURL></Representation></AdaptationSet></Period></MPD>\n";
+    const std::string urls = web + "segment.ts\r\n" + web + "segment.mp4\r\n";
     const struct {
         const char* name;
         const std::string& text;
-    } files[] = {{"list.m3u8", hls}, {"list.mp4", hls}, {"manifest.mpd", dash}, {"manifest.mp4", dash}};
+    } files[] = {{"list.m3u8", hls},
+                 {"list.mp4", hls},
+                 {"manifest.mpd", dash},
+                 {"manifest.mp4", dash},
+                 {"addresses.ram", urls}};
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
         const std::string path = Scratch(f.name);
