@@ -110,7 +110,7 @@ std::string ProgramDriver::ProgramFolder() {
 
 std::string ProgramDriver::ProgramPath() { return ProgramFolder() + "\\quillovideo.exe.so"; }
 
-bool ProgramDriver::Start(DWORD timeoutMs) {
+bool ProgramDriver::Start(DWORD timeoutMs, DWORD settleMs) {
     // The program's launcher script starts Wine's loader by this name.
     const char* loaders[] = {"/usr/bin/wine64", "/usr/lib/wine/wine64", "/usr/bin/wine"};
     for (const char* loader : loaders)
@@ -135,7 +135,7 @@ bool ProgramDriver::Start(DWORD timeoutMs) {
         return false;
     for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
         if ((mFrame = FindFrame()) != nullptr) {
-            Settle(500);
+            Settle(settleMs);
             return true;
         }
         if (!IsRunning())
@@ -262,10 +262,10 @@ HWND ProgramDriver::Descendant(UINT id) const {
     return data.found;
 }
 
-HWND ProgramDriver::OutputFolderControl(UINT id) const {
+HWND ProgramDriver::SectionControl(const char* caption, UINT id, bool open) const {
     const UINT kExpander = 10077, kHeader = 10027;
     // The section's expander sits beside its header; its panel holds the
-    // controls (the item panel above has controls of the same ids).
+    // controls (the other section has controls of the same ids).
     struct SSections {
         std::vector<HWND> headers;
         static BOOL CALLBACK Collect(HWND window, LPARAM param) {
@@ -277,7 +277,7 @@ HWND ProgramDriver::OutputFolderControl(UINT id) const {
     EnumChildWindows(mFrame, SSections::Collect, reinterpret_cast<LPARAM>(&sections));
     HWND section = nullptr;
     for (HWND header : sections.headers)
-        if (Text(header).find("Output Directory:") == 0)
+        if (Text(header).find(caption) == 0)
             section = GetParent(header);
     if (!section)
         return nullptr;
@@ -285,18 +285,29 @@ HWND ProgramDriver::OutputFolderControl(UINT id) const {
     EnumChildWindows(section, FindById, reinterpret_cast<LPARAM>(&search));
     HWND control = search.found;
     // A click opens a closed section and closes an open one.
-    for (int click = 0; control && click < 2 && !IsWindowVisible(control); ++click) {
+    for (int click = 0; open && control && click < 2 && !IsWindowVisible(control); ++click) {
         DWORD_PTR result = 0;
         SendMessageTimeoutA(GetDlgItem(section, kExpander), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
         Settle(500);
     }
+    return control;
+}
+
+HWND ProgramDriver::SectionField(const char* caption, bool open) const {
+    const UINT kPathField = 11010;
+    return SectionControl(caption, kPathField, open);
+}
+
+HWND ProgramDriver::OutputFolderControl(UINT id) const {
+    HWND control = SectionControl("Output Directory:", id, true);
     return control && IsWindowVisible(control) ? control : nullptr;
 }
 
 bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
-    const UINT kPathField = 11010;
-    HWND field = OutputFolderControl(kPathField);
+    HWND field = SectionField("Output Directory:", true);
     if (!field)
+        return false;
+    if (!IsWindowVisible(field))
         return false;
     SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
     // Enter commits the field.
