@@ -171,6 +171,11 @@ STDMETHODIMP CMediaExportFilter::Run(REFERENCE_TIME start) {
 
 STDMETHODIMP CMediaExportFilter::Stop() {
     CAutoLock lock(&mLock);
+    // The pins' encoding threads finish what they took, outside the writer's
+    // lock they write under.
+    for (CffExportInputPin* pin : {mVideoPin, mAudioPin})
+        if (pin && pin->IsConnected())
+            pin->Drain();
     {
         CAutoLock writerLock(&mWriterLock);
         if (mWriter)
