@@ -58,8 +58,8 @@ private:
     std::mutex mMutex;
     std::condition_variable mChanged;
     SSlot mSlots[kDepth];
-    int mFirst;  // the oldest queued slot
-    int mCount;  // queued slots, the one being written among them
+    int mFirst; // the oldest queued slot
+    int mCount; // queued slots, the one being written among them
     bool mStopping;
     bool mFailed;
 };

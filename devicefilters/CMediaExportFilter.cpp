@@ -7,8 +7,7 @@
 
 CMediaExportFilter::CMediaExportFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* result)
     : CSmartRenderedFilter(name, outer, &mLock, clsid, result), mPassThrough(nullptr), mVideoBitRate(0),
-      mAudioBitRate(0), mWriter(nullptr),
-      mVideoPin(nullptr), mAudioPin(nullptr) {
+      mAudioBitRate(0), mWriter(nullptr), mVideoPin(nullptr), mAudioPin(nullptr) {
     mFileName[0] = '\0';
     mVideoPin = new (std::nothrow) CffExportVideoPin(this, &mLock, result);
     mAudioPin = new (std::nothrow) CffExportAudioPin(this, &mLock, result);

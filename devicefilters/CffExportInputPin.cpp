@@ -59,7 +59,8 @@ const WAVEFORMATEX* ReadPcm(const AM_MEDIA_TYPE& type) {
 
 CffExportInputPin::CffExportInputPin(LPCTSTR objectName, CMediaExportFilter* filter, CCritSec* lock,
                                      HRESULT* result, LPCWSTR name)
-    : CSmartRenderedPin(objectName, filter, lock, result, name), mFilter(filter), mPassTime(0.0), mQueue(this) {}
+    : CSmartRenderedPin(objectName, filter, lock, result, name), mFilter(filter), mPassTime(0.0),
+      mQueue(this) {}
 
 STDMETHODIMP CffExportInputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (!ppv)
