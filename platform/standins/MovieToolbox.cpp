@@ -1,4 +1,5 @@
 #include "platform/standins/MovieToolbox.h"
+#include "platform/standins/MoviePictureConverter.h"
 #include "platform/standins/MovieToolboxPrivate.h"
 
 extern "C" {
@@ -92,7 +93,7 @@ struct MediaRecord {
     TimeValue frameTime = -1; // its time, -1 without one
     TimeValue drawnTime = -1; // the time last drawn
     bool decoderDrained = false;
-    SwsContext* scaler = nullptr;
+    movietoolbox::PictureConverter converter;
 
     TimeValue ToTime(int64_t pts) const { return TimeValue((pts - startPts) * timeBase.num); }
     int64_t ToPts(TimeValue t) const { return int64_t(t) / timeBase.num + startPts; }
@@ -120,7 +121,6 @@ struct MediaRecord {
     }
 
     ~MediaRecord() {
-        sws_freeContext(scaler);
         av_frame_free(&frame);
         avcodec_free_context(&decoder);
     }
@@ -603,7 +603,7 @@ bool OpenDecoder(MediaRecord& m) {
     m.frame = av_frame_alloc();
     if (!m.decoder || !m.frame || avcodec_parameters_to_context(m.decoder, par) < 0)
         return false;
-    m.decoder->thread_count = 0;
+    m.decoder->thread_count = movietoolbox::WorkerThreads();
     m.decoder->pkt_timebase = m.timeBase;
     return avcodec_open2(m.decoder, codec, nullptr) >= 0;
 }
@@ -698,17 +698,11 @@ void MoviesTask(Movie movie, LONG) {
         return;
     }
     GWorldRecord* w = movie->world;
-    const AVFrame* f = m.frame;
-    m.scaler =
-        sws_getCachedContext(m.scaler, f->width, f->height, AVPixelFormat(f->format), w->width, w->height,
-                             PixelFormat(w->format), SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!m.scaler) {
+    if (!m.converter.Convert(m.frame, w->base, int(w->rowBytes), w->width, w->height,
+                             PixelFormat(w->format))) {
         tLastError = codecErr;
         return;
     }
-    uint8_t* planes[4] = {w->base, nullptr, nullptr, nullptr};
-    int strides[4] = {int(w->rowBytes), 0, 0, 0};
-    sws_scale(m.scaler, f->data, f->linesize, 0, f->height, planes, strides);
     m.drawnTime = m.frameTime;
     tLastError = noErr;
 }
