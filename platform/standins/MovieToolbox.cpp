@@ -9,7 +9,9 @@ extern "C" {
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 using namespace movietoolbox;
@@ -137,7 +139,10 @@ struct GWorldRecord {
     OSType format = 0;
     int width = 0, height = 0;
     LONG rowBytes = 0;
-    std::vector<uint8_t> pixels; // unused over memory of the caller's
+    // Zeroed pages from calloc, which the process only holds once drawn on: a
+    // world that frames are drawn past, straight into the caller's memory,
+    // costs no memory. Unused over memory of the caller's.
+    std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, std::free};
     uint8_t* base = nullptr;
     GWorldPtr self = nullptr; // what the pixel map handle points at
 };
@@ -720,8 +725,12 @@ OSErr QTNewGWorld(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void
     w->width = width;
     w->height = height;
     w->rowBytes = (LONG(width) * BytesPerPixel(pixelFormat) + 3) & ~3L;
-    w->pixels.assign(size_t(w->rowBytes) * size_t(height), 0);
-    w->base = w->pixels.data();
+    w->pixels.reset(static_cast<uint8_t*>(std::calloc(size_t(w->rowBytes) * size_t(height), 1)));
+    if (!w->pixels) {
+        delete w;
+        return memFullErr;
+    }
+    w->base = w->pixels.get();
     w->self = w;
     *world = w;
     return noErr;
