@@ -43,7 +43,7 @@ bool PictureConverter::Prepare(const AVFrame* frame, int width, int height, AVPi
     av_opt_set_int(mContext, "dsth", height, 0);
     av_opt_set_int(mContext, "dst_format", format, 0);
     av_opt_set_int(mContext, "sws_flags", SWS_BICUBIC, 0);
-    av_opt_set_int(mContext, "threads", WorkerThreads(), 0);
+    av_opt_set_int(mContext, "threads", (std::min)(WorkerThreads(), int(kConverterThreads)), 0);
     if (sws_init_context(mContext, nullptr, nullptr) < 0) {
         sws_freeContext(mContext);
         mContext = nullptr;

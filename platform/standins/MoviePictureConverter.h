@@ -19,6 +19,10 @@ int WorkerThreads();
 // pictures (some 3.5 MB at 720p): the process's peak memory grows by as much.
 enum { kMaxWorkerThreads = 4 };
 
+// Two bands halve the conversion on the streaming thread; more only moved the
+// picture through more CPUs' caches, costing CPU time for no gain in speed.
+enum { kConverterThreads = 2 };
+
 // Converts decoded pictures into a caller's picture memory in bands of rows
 // over libswscale's own threads; the result is the same as one pass's.
 class PictureConverter {
