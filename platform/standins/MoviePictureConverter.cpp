@@ -60,7 +60,7 @@ bool PictureConverter::Prepare(const AVFrame* frame, int width, int height, AVPi
 
 bool PictureConverter::Convert(const AVFrame* frame, uint8_t* base, int rowBytes, int width, int height,
                                AVPixelFormat format) {
-    if (!frame || !base || !Prepare(frame, width, height, format))
+    if (!frame || !base || format == AV_PIX_FMT_NONE || !Prepare(frame, width, height, format))
         return false;
     // The threaded road takes frames that own their buffers.
     AVFrame* target = av_frame_alloc();
