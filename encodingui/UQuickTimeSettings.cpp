@@ -6,7 +6,10 @@
 #include "graphengine/CQuickTimeDirectExporter.h"
 #include "graphengine/CQuickTimeExportPersist.h"
 #include "graphengine/CQuickTimePersist.h"
+#include "graphengine/CQuickTimeVideoEncoder.h"
+#include "graphengine/CVideoCodecInfo.h"
 #include "graphengine/StQuickTimeLoader.h"
+#include "graphengine/UQuickTimeUtils.h"
 #include "mediadata/CVideoOutput2.h"
 
 #include <new>
@@ -38,7 +41,8 @@ void UQuickTimeSettings::ApplyQuickTimeVideoSettings(ESplitterType type, CVideoO
         return;
     if (track->GetSettings().GetSize() == 0 && CQuickTimePersist::sData) {
         ULONG format = FormatOf(codecs, track);
-        CTaggedHandle* remembered = format ? CQuickTimePersist::sData->GetVideoData().FindTag(format) : nullptr;
+        CTaggedHandle* remembered =
+            format ? CQuickTimePersist::sData->GetVideoData().FindTag(format) : nullptr;
         if (remembered)
             track->SetSettings(remembered->GetData());
     }
@@ -52,12 +56,40 @@ void UQuickTimeSettings::ApplyQuickTimeVideoSettings(ESplitterType type, CVideoO
 }
 
 bool UQuickTimeSettings::PromptQuickTimeVideoCodec(ESplitterType type, CVideoOutput2* track) {
-    if (!track || !CodecsOf(type))
+    StQtCodecs* codecs = CodecsOf(type);
+    if (!track || !codecs)
         return false;
-    // The movie services built here offer no standard compression component,
-    // so the compressor dialog never opens: nothing is confirmed and the
-    // track stays as it is.
-    return false;
+    CQuickTimeVideoEncoder* encoder = new (std::nothrow) CQuickTimeVideoEncoder;
+    if (!encoder)
+        return false;
+    encoder->SetFormat(FormatOf(codecs, track));
+    encoder->SetFrameRate(track->GetVideoInfo().GetFrameRate());
+    encoder->SetKeyFrame(static_cast<int>(track->GetKeyFrame()));
+    encoder->SetQuality(UQuickTimeUtils::SelvaneToQuickTimeQuality(track->GetQuality()));
+    encoder->SetBitrate(track->GetBitrate());
+    encoder->SetSettings(track->GetSettings());
+    bool confirmed = encoder->OpenCompressor() && encoder->Prompt();
+    if (confirmed) {
+        ULONG format = encoder->GetFormat();
+        CVideoCodecInfo* codec = codecs->FindVideoCodec(format);
+        if (!codec) {
+            CString name = UQuickTimeUtils::FourccToText(format);
+            codec = codecs->AddVideoCodec(name, name, format, 1, 32);
+            if (codec && CDirectShowSystem2::sSystem)
+                CDirectShowSystem2::sSystem->AddQuickTimeVideoCodec(codec, type);
+        }
+        // The name first: a new name empties the blob.
+        if (codec)
+            track->SetDisplayName(codec->GetDisplayName());
+        track->GetVideoInfo().SetFrameRate(encoder->GetFrameRate());
+        track->SetKeyFrame(static_cast<ULONG>(encoder->GetKeyFrame()));
+        track->SetQuality(UQuickTimeUtils::QuickTimeToSelvaneQuality(encoder->GetQuality()));
+        track->SetBitrate(encoder->GetBitrate());
+        track->SetSettings(encoder->GetSettings());
+    }
+    encoder->CloseCompressor();
+    delete encoder;
+    return confirmed;
 }
 
 bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
@@ -81,7 +113,8 @@ bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
     unsigned short bits = info.GetBitsPerSample();
     ULONG bitrate = audio->GetBitrate();
 
-    CQtExportSettings* settings = entry->Find(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
+    CQtExportSettings* settings =
+        entry->Find(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
     if (settings) {
         CHandle blob = settings->GetSettings();
         if (!ShowQuickTimeExportDialog(output, blob))
@@ -92,7 +125,8 @@ bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
 
     // A new preset starts from the closest one; it is kept only when the
     // dialog is confirmed, so a cancelled dialog leaves the presets as they were.
-    CQtExportSettings* rough = entry->RoughFind(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
+    CQtExportSettings* rough =
+        entry->RoughFind(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
     CQtExportSettings* created = new (std::nothrow) CQtExportSettings;
     if (!created)
         return false;
