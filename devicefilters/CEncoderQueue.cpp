@@ -1,7 +1,5 @@
 #include "devicefilters/CEncoderQueue.h"
 
-#include <cstring>
-
 CEncoderQueue::CEncoderQueue(CWriter* writer)
     : mWriter(writer), mThread(nullptr), mFirst(0), mCount(0), mStopping(false), mFailed(false) {}
 
@@ -66,11 +64,6 @@ bool CEncoderQueue::Drain() {
     std::unique_lock<std::mutex> lock(mMutex);
     mChanged.wait(lock, [this] { return mCount == 0 || mStopping; });
     return !mFailed;
-}
-
-bool CEncoderQueue::HasFailed() {
-    std::lock_guard<std::mutex> lock(mMutex);
-    return mFailed;
 }
 
 DWORD WINAPI CEncoderQueue::ThreadProc(LPVOID self) {

@@ -38,7 +38,6 @@ public:
     bool Push(const BYTE* data, DWORD size, double start, double duration);
     // Waits until everything pushed is written; false when a write failed.
     bool Drain();
-    bool HasFailed();
 
     // QV_SERIAL_ROAD=1 in the environment writes on the streaming thread, as
     // a reference for the threaded road's output.

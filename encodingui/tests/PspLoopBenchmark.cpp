@@ -163,7 +163,8 @@ struct SSide {
 // Runs this program as the child on the clip, through the Wine loader that
 // runs this one, after the prefix (a CPU restriction or an environment);
 // false when it failed.
-bool RunChild(const std::string& clip, const std::string& folder, SSide& side, const std::string& prefix = "") {
+bool RunChild(const std::string& clip, const std::string& folder, SSide& side,
+              const std::string& prefix = "") {
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
     const char* loader = std::getenv("WINELOADER");
@@ -185,10 +186,12 @@ bool RunChild(const std::string& clip, const std::string& folder, SSide& side, c
 }
 
 // The fastest ffmpeg command of the loop's algorithm, and the one a user types.
-const char* const kFastest = "-threads 4 -i CLIP -vf scale=320:180:flags=neighbor,pad=320:240:0:30 -c:v mpeg4 "
-                             "-b:v 1000k -r 30000/1001 -c:a aac -b:a 96k -ar 24000 -threads 1 -f psp OUT";
-const char* const kUsers = "-i CLIP -s 320x240 -c:v mpeg4 -b:v 1000k -r 30000/1001 -c:a aac -b:a 96k -ar 24000 "
-                           "-f psp OUT";
+const char* const kFastest =
+    "-threads 4 -i CLIP -vf scale=320:180:flags=neighbor,pad=320:240:0:30 -c:v mpeg4 "
+    "-b:v 1000k -r 30000/1001 -c:a aac -b:a 96k -ar 24000 -threads 1 -f psp OUT";
+const char* const kUsers =
+    "-i CLIP -s 320x240 -c:v mpeg4 -b:v 1000k -r 30000/1001 -c:a aac -b:a 96k -ar 24000 "
+    "-f psp OUT";
 
 // One ffmpeg command on the clip, measured from outside as the child is.
 bool RunFfmpeg(const char* arguments, const std::string& clip, const std::string& movie, SSide& side,
@@ -197,13 +200,12 @@ bool RunFfmpeg(const char* arguments, const std::string& clip, const std::string
     text.replace(text.find("CLIP"), 4, Quote(UnixPath(clip)));
     text.replace(text.find("OUT"), 3, Quote(UnixPath(movie)));
     int status = -1;
-    std::string measured = MediaProbe::Run(
-        "python3 -c 'import resource,subprocess,sys,time; t=time.time(); "
-        "r=subprocess.run(sys.argv[1:]).returncode; w=time.time()-t; "
-        "u=resource.getrusage(resource.RUSAGE_CHILDREN); "
-        "print(r, w, u.ru_utime+u.ru_stime, u.ru_maxrss/1024.0)' " +
-            prefix + "ffmpeg -y -v error -nostdin " + text,
-        &status);
+    std::string measured = MediaProbe::Run("python3 -c 'import resource,subprocess,sys,time; t=time.time(); "
+                                           "r=subprocess.run(sys.argv[1:]).returncode; w=time.time()-t; "
+                                           "u=resource.getrusage(resource.RUSAGE_CHILDREN); "
+                                           "print(r, w, u.ru_utime+u.ru_stime, u.ru_maxrss/1024.0)' " +
+                                               prefix + "ffmpeg -y -v error -nostdin " + text,
+                                           &status);
     int code = 1;
     if (std::sscanf(measured.c_str(), "%d %lf %lf %lf", &code, &side.wall, &side.cpu, &side.peak) != 4 ||
         code != 0) {
@@ -329,7 +331,8 @@ int main(int argc, char** argv) {
 
     const std::string fours = "taskset -c 0-3 ";
     const std::string folder = temp + "qv loop benchmark\\";
-    const std::string p1Movie = temp + "qv loop benchmark P1.MP4", userMovie = temp + "qv loop benchmark user.MP4";
+    const std::string p1Movie = temp + "qv loop benchmark P1.MP4",
+                      userMovie = temp + "qv loop benchmark user.MP4";
     std::printf("load average before: %s\n", Load().c_str());
 
     // The serial road's movie, the reference of the threaded one.
@@ -381,6 +384,9 @@ int main(int argc, char** argv) {
     user4.Print("user's command, 4 CPUs");
     streamLoop.Print("loop, program stream");
     streamP1.Print("P1, program stream");
+    SFigures serialRoad;
+    serialRoad.Add(serial);
+    serialRoad.Print("serial road (1 run)");
     std::printf("(the loop's wall is measured inside its process, ffmpeg's around its process)\n");
 
     std::printf("goals, on the medians:\n");
