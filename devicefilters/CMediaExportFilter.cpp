@@ -23,6 +23,10 @@ CMediaExportFilter::~CMediaExportFilter() {
 }
 
 void CMediaExportFilter::DeleteWriter() {
+    // A filter released while it still runs: the pins' threads write to the writer.
+    for (CffExportInputPin* pin : {mVideoPin, mAudioPin})
+        if (pin)
+            pin->StopEncoding();
     CAutoLock lock(&mWriterLock);
     if (mWriter) {
         mWriter->Close();

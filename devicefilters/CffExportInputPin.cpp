@@ -140,7 +140,7 @@ HRESULT CffExportInputPin::Active() {
 
 // The writer has closed by now: nothing queued could be written any more.
 HRESULT CffExportInputPin::Inactive() {
-    mQueue.Stop();
+    StopEncoding();
     return CSmartRenderedPin::Inactive();
 }
 

@@ -30,6 +30,8 @@ public:
 
     // Waits until every accepted sample is written; false when one failed.
     bool Drain();
+    // Ends the encoding thread, dropping what it still holds.
+    void StopEncoding() { mQueue.Stop(); }
 
     // Read by the engine's progress monitor on its own thread.
     STDMETHODIMP GetPassTime(double* seconds) override;
