@@ -98,13 +98,28 @@ void CFastObjectListControl::OnGetdispinfo(NMHDR* header, LRESULT* result) {
         item.iImage = static_cast<int>(GetObjectImage(display->GetObjectA()));
 }
 
+// While the rows are built or taken down as a whole (the display is busy
+// setting its object) every row's insertion or removal would refresh every
+// row: the whole list is refreshed once when the object is set instead.
 void CFastObjectListControl::DisplayChanged(CObjectDisplay* display) {
-    if (display == this) {
-        for (int i = 0; i < GetChildDisplayCount(); ++i)
-            RefreshOneDisplay(GetChildDisplay(i));
-    } else {
+    if (display != this) {
         RefreshOneDisplay(display);
+        return;
     }
+    if (IsBusy() || !GetSafeHwnd())
+        return;
+    for (int row = 0; row < GetChildDisplayCount(); ++row)
+        if (CObjectDisplay* child = GetChildDisplay(row))
+            CheckItem(row, GetObjectChecked(child->GetObjectA()));
+    // The texts are asked for again while painting.
+    InvalidateRect(nullptr, TRUE);
+}
+
+bool CFastObjectListControl::SetObject(CPersistObject* object) {
+    if (!CTopObjectDisplay::SetObject(object))
+        return false;
+    DisplayChanged(this);
+    return true;
 }
 
 void CFastObjectListControl::RefreshOneDisplay(CObjectDisplay* display) {
@@ -113,15 +128,19 @@ void CFastObjectListControl::RefreshOneDisplay(CObjectDisplay* display) {
     int row = static_cast<int>(display->GetDisplayHandle());
     if (row != -1)
         CheckItem(row, GetObjectChecked(display->GetObjectA()));
-    // The texts are asked for again while painting.
     InvalidateRect(nullptr, TRUE);
 }
 
+// A row that already shows the state is left alone and nobody is told:
+// unselecting every row of a long list would otherwise tell of each one.
 void CFastObjectListControl::SelectChild(CObjectDisplay* display, bool selected) {
-    CTopObjectDisplay::SelectChild(display, selected);
     int row = static_cast<int>(GetChildDisplayHandle(display));
-    if (row != -1 && GetSafeHwnd())
+    if (row != -1 && GetSafeHwnd()) {
+        if (((GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0) == selected)
+            return;
         SetItemState(row, selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+    }
+    CTopObjectDisplay::SelectChild(display, selected);
 }
 
 void CFastObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
@@ -134,7 +153,7 @@ void CFastObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
     if (change->uChanged & LVIF_STATE) {
         for (int row = 0; row < GetChildDisplayCount(); ++row) {
             bool selected = (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-            CObjectDisplay* display = FindDisplayFromHandle(row);
+            CObjectDisplay* display = GetChildDisplay(row);
             if (display && display->IsSelected() != selected) {
                 display->SetSelected(selected);
                 Broadcast(kObjectDisplaySelected, display, &selected);

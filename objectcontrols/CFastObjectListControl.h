@@ -26,6 +26,7 @@ public:
                                             int index) override;
     void DisposeChildDisplayHandle(CObjectDisplay* display) override;
     void DisplayChanged(CObjectDisplay* display) override;
+    bool SetObject(CPersistObject* object) override;
     void SyncDisplays() override;
     void Refresh() override;
     CObjectDisplay* CreateChildDisplay(CPersistObject* object) override;
@@ -33,7 +34,7 @@ public:
     void SelectChild(CObjectDisplay* display, bool selected) override;
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
-    virtual LONG_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const;
+    LONG_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const override;
 
     void SetupImageList();
     bool IsItemChecked(int row) const { return UObjectListUtils::IsItemChecked(*this, row); }
