@@ -23,6 +23,10 @@ CMediaExportFilter::~CMediaExportFilter() {
 }
 
 void CMediaExportFilter::DeleteWriter() {
+    // A filter released while it still runs: the pins' threads write to the writer.
+    for (CffExportInputPin* pin : {mVideoPin, mAudioPin})
+        if (pin)
+            pin->StopEncoding();
     CAutoLock lock(&mWriterLock);
     if (mWriter) {
         mWriter->Close();
@@ -183,6 +187,11 @@ STDMETHODIMP CMediaExportFilter::Run(REFERENCE_TIME start) {
 
 STDMETHODIMP CMediaExportFilter::Stop() {
     CAutoLock lock(&mLock);
+    // The pins' encoding threads finish what they took, outside the writer's
+    // lock they write under.
+    for (CffExportInputPin* pin : {mVideoPin, mAudioPin})
+        if (pin && pin->IsConnected())
+            pin->Drain();
     {
         CAutoLock writerLock(&mWriterLock);
         if (mWriter)
