@@ -1,13 +1,12 @@
 #include "encodingui/UQuickTimeSettings.h"
 
-#include "encodingui/UOutputAccess.h"
 #include "graphengine/CDirectShowSystem2.h"
 #include "graphengine/CFormatTypes.h"
 #include "graphengine/CQuickTimeDirectExporter.h"
 #include "graphengine/CQuickTimeExportPersist.h"
 #include "graphengine/CQuickTimePersist.h"
 #include "graphengine/StQuickTimeLoader.h"
-#include "mediadata/CVideoOutput2.h"
+#include "mediadata/CMediaOutput2.h"
 
 #include <new>
 
@@ -26,6 +25,13 @@ ULONG FormatOf(StQtCodecs* codecs, CVideoOutput2* track) {
     return codecs->GetVideoCodecFormatByName(track->GetDisplayName());
 }
 
+// The routines take any stored object; only a media output has the tracks.
+CMediaOutput2* MediaOutputOf(CPersistObject* output) {
+    return output && output->IsInstanceOf(CMediaOutput2::kMediaOutputType)
+               ? static_cast<CMediaOutput2*>(output)
+               : nullptr;
+}
+
 } // namespace
 
 bool UQuickTimeSettings::IsQuickTimeLoaded() {
@@ -38,7 +44,8 @@ void UQuickTimeSettings::ApplyQuickTimeVideoSettings(ESplitterType type, CVideoO
         return;
     if (track->GetSettings().GetSize() == 0 && CQuickTimePersist::sData) {
         ULONG format = FormatOf(codecs, track);
-        CTaggedHandle* remembered = format ? CQuickTimePersist::sData->GetVideoData().FindTag(format) : nullptr;
+        CTaggedHandle* remembered =
+            format ? CQuickTimePersist::sData->GetVideoData().FindTag(format) : nullptr;
         if (remembered)
             track->SetSettings(remembered->GetData());
     }
@@ -63,16 +70,17 @@ bool UQuickTimeSettings::PromptQuickTimeVideoCodec(ESplitterType type, CVideoOut
 bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
     if (!IsQuickTimeLoaded() || !CQuickTimePersist::sData || !CQuickTimeExportPersist::sData)
         return false;
-    CVideoOutput2* video = UOutputAccess::GetVideoOutput(output);
-    CAudioOutput2* audio = UOutputAccess::GetAudioOutput(output);
-    if (!video || !audio)
+    CMediaOutput2* media = MediaOutputOf(output);
+    if (!media)
         return false;
-    ESplitterType type = static_cast<ESplitterType>(UOutputAccess::GetSplitterType(output));
+    CVideoOutput2* video = &media->GetVideoOutput();
+    CAudioOutput2* audio = &media->GetAudioOutput();
+    ESplitterType type = media->GetSplitterType();
     CQuickTimeExportTypePersist* entry = CQuickTimeExportPersist::sData->Add(type);
     if (!entry)
         return false;
 
-    LONG tvType = UOutputAccess::GetTvType(output);
+    LONG tvType = media->GetTvType();
     CString videoName = video->GetDisplayName();
     CString audioName = audio->GetDisplayName();
     const CAudioInfo2& info = audio->GetAudioInfo();
@@ -81,7 +89,8 @@ bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
     unsigned short bits = info.GetBitsPerSample();
     ULONG bitrate = audio->GetBitrate();
 
-    CQtExportSettings* settings = entry->Find(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
+    CQtExportSettings* settings =
+        entry->Find(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
     if (settings) {
         CHandle blob = settings->GetSettings();
         if (!ShowQuickTimeExportDialog(output, blob))
@@ -92,7 +101,8 @@ bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
 
     // A new preset starts from the closest one; it is kept only when the
     // dialog is confirmed, so a cancelled dialog leaves the presets as they were.
-    CQtExportSettings* rough = entry->RoughFind(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
+    CQtExportSettings* rough =
+        entry->RoughFind(tvType, videoName, audioName, sampleRate, channels, bits, bitrate);
     CQtExportSettings* created = new (std::nothrow) CQtExportSettings;
     if (!created)
         return false;
@@ -116,9 +126,10 @@ bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
 }
 
 bool UQuickTimeSettings::ShowQuickTimeExportDialog(CPersistObject* output, CHandle& settings) {
-    if (!IsQuickTimeLoaded() || !output)
+    CMediaOutput2* media = MediaOutputOf(output);
+    if (!IsQuickTimeLoaded() || !media)
         return false;
-    ESplitterType type = static_cast<ESplitterType>(UOutputAccess::GetSplitterType(output));
+    ESplitterType type = media->GetSplitterType();
     CFormatType* format = CFormatTypes::sFormatTypes().FindFileType(type);
     if (!format || format->GetConfigureFlag() != kConfigureQuickTime)
         return false;
