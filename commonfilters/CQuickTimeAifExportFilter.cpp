@@ -1,8 +1,8 @@
 #include "commonfilters/CQuickTimeAifExportFilter.h"
 
 #include "commonfilters/CQuickTimeTrackExport.h"
-#include "commonfilters/UQuickTimeUtils.h"
 #include "commonfilters/UExportFilterUtils.h"
+#include "commonfilters/UQuickTimeUtils.h"
 #include "graphengine/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
@@ -41,8 +41,8 @@ STDMETHODIMP CQuickTimeExportInputPin::NonDelegatingQueryInterface(REFIID riid, 
 }
 
 STDMETHODIMP CQuickTimeExportInputPin::GetPages(CAUUID* pages) {
-    return UExportFilterUtils::OnePage(pages,
-                 mVideo ? CLSID_QuickTimeVideoExportPropertyPage : CLSID_QuickTimeAudioExportPropertyPage);
+    return UExportFilterUtils::OnePage(pages, mVideo ? CLSID_QuickTimeVideoExportPropertyPage
+                                                     : CLSID_QuickTimeAudioExportPropertyPage);
 }
 
 STDMETHODIMP CQuickTimeExportInputPin::SetCodec(LONG code) {
@@ -284,33 +284,17 @@ CQuickTimeExporter* CQuickTimeAifExportFilter::Engine() {
 
 STDMETHODIMP CQuickTimeAifExportFilter::Run(REFERENCE_TIME start) {
     CAutoLock lock(&mFilterLock);
-    const HRESULT hr = CSmartRenderedFilter::Run(start);
-    char text[64];
-    snprintf(text, sizeof(text), "Start result %d", int(hr));
-    CTracer::Trace(text);
-    return hr;
+    return UExportFilterUtils::TraceStart(CSmartRenderedFilter::Run(start));
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::Stop() {
     CAutoLock lock(&mFilterLock);
-    mVideoPin->SetStopping(true);
-    mAudioPin->SetStopping(true);
-    mEngine.Stop();
-    mVideoPin->SetStopping(false);
-    mAudioPin->SetStopping(false);
-    mVideoPin->DropTrack();
-    mAudioPin->DropTrack();
+    UExportFilterUtils::StopExport(mVideoPin, mAudioPin, mEngine, nullptr);
     return CSmartRenderedFilter::Stop();
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE*) {
-    char text[MAX_PATH];
-    const HRESULT hr = UExportFilterUtils::ToFileName(name, text);
-    if (FAILED(hr))
-        return hr;
-    CAutoLock lock(&mFilterLock);
-    strcpy(mFileName, text);
-    return S_OK;
+    return UExportFilterUtils::SetFileName(mFilterLock, name, mFileName);
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) {

@@ -267,11 +267,7 @@ bool CQuickTimeDvExportFilter::StartExport() {
 
 STDMETHODIMP CQuickTimeDvExportFilter::Run(REFERENCE_TIME start) {
     CAutoLock lock(&mFilterLock);
-    const HRESULT hr = CSmartRenderedFilter::Run(start);
-    char text[64];
-    snprintf(text, sizeof(text), "Start result %d", int(hr));
-    CTracer::Trace(text);
-    return hr;
+    return UExportFilterUtils::TraceStart(CSmartRenderedFilter::Run(start));
 }
 
 // A new run starts with a closed engine: the tracks and the component's
@@ -293,30 +289,12 @@ STDMETHODIMP CQuickTimeDvExportFilter::Pause() {
 
 STDMETHODIMP CQuickTimeDvExportFilter::Stop() {
     CAutoLock lock(&mFilterLock);
-    {
-        CSlvSingleLock receive(mReceiveLock, true);
-        mVideoPin->SetStopping(true);
-        mAudioPin->SetStopping(true);
-    }
-    mEngine.Stop();
-    {
-        CSlvSingleLock receive(mReceiveLock, true);
-        mVideoPin->SetStopping(false);
-        mAudioPin->SetStopping(false);
-        mVideoPin->DropTrack();
-        mAudioPin->DropTrack();
-    }
+    UExportFilterUtils::StopExport(mVideoPin, mAudioPin, mEngine, &mReceiveLock);
     return CSmartRenderedFilter::Stop();
 }
 
 STDMETHODIMP CQuickTimeDvExportFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE*) {
-    char text[MAX_PATH];
-    const HRESULT hr = UExportFilterUtils::ToFileName(name, text);
-    if (FAILED(hr))
-        return hr;
-    CAutoLock lock(&mFilterLock);
-    strcpy(mFileName, text);
-    return S_OK;
+    return UExportFilterUtils::SetFileName(mFilterLock, name, mFileName);
 }
 
 STDMETHODIMP CQuickTimeDvExportFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) {

@@ -1,7 +1,10 @@
 #include "commonfilters/UExportFilterUtils.h"
 
+#include "platform/dshowbase/CCritSec.h"
 #include "platform/dshowbase/CPosPassThru.h"
+#include "windowsutils/CTracer.h"
 
+#include <cstdio>
 #include <cstring>
 
 HRESULT UExportFilterUtils::ToFileName(LPCOLESTR name, char (&text)[MAX_PATH]) {
@@ -10,6 +13,16 @@ HRESULT UExportFilterUtils::ToFileName(LPCOLESTR name, char (&text)[MAX_PATH]) {
     if (lstrlenW(name) >= MAX_PATH ||
         !WideCharToMultiByte(CP_ACP, 0, name, -1, text, MAX_PATH, nullptr, nullptr))
         return E_INVALIDARG;
+    return S_OK;
+}
+
+HRESULT UExportFilterUtils::SetFileName(CCritSec& lock, LPCOLESTR name, char (&field)[MAX_PATH]) {
+    char text[MAX_PATH];
+    const HRESULT hr = ToFileName(name, text);
+    if (FAILED(hr))
+        return hr;
+    CAutoLock hold(&lock);
+    strcpy(field, text);
     return S_OK;
 }
 
@@ -50,4 +63,11 @@ HRESULT UExportFilterUtils::QuerySeeking(CPosPassThru*& seeking, LPUNKNOWN owner
         }
     }
     return seeking->NonDelegatingQueryInterface(riid, ppv);
+}
+
+HRESULT UExportFilterUtils::TraceStart(HRESULT hr) {
+    char text[64];
+    snprintf(text, sizeof(text), "Start result %d", int(hr));
+    CTracer::Trace(text);
+    return hr;
 }
