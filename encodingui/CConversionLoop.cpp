@@ -5,6 +5,8 @@
 #include "mediadata/CConversionBatch.h"
 #include "windowsutils/UFileUtils.h"
 
+#include <cstring>
+
 namespace {
 
 // Uploads leave no file of their own behind.
@@ -69,9 +71,17 @@ bool CConversionLoop::NextItem() {
 }
 
 void CConversionLoop::PrepareSaveFile() {
+    mStartError.Empty();
     if (!mCurrentItem || !mFolder)
         return;
     CMediaFile2& input = mCurrentItem->GetInput();
+    const CString& name = input.GetOutputFile().GetFilePath();
+    if (!IsPlainFileName(name)) {
+        // A name with folder parts would write outside the chosen folder.
+        mStartError.Format(kNotPlainNameText, static_cast<const char*>(name));
+        mSaveFile.SetFilePath("");
+        return;
+    }
     CString path;
     if (mFolder->GetSameDirectory())
         path = input.GetFilePath().GetPathOnly() + "\\" + input.GetOutputFile().GetFilePath();
@@ -117,17 +127,39 @@ void CConversionLoop::OnComplete() {
     // An end that carries an error (the graph aborted, or stalled) is a
     // failed item, never a converted one.
     CDirectShowAdministrator2* administrator = GetAdministrator();
+    // The writers complete their files when the graph stops.
+    if (administrator)
+        administrator->Stop();
     if (administrator && !administrator->GetErrorText().IsEmpty())
         MarkFailed(administrator->GetErrorText());
     else if (mCurrentItem &&
              static_cast<LONG>(mCurrentItem->GetMediaOutput().GetSplitterType()) != kFtpOutputType &&
-             !UFileUtils::FileExist(mSaveFile.GetFilePath()))
+             !HasContent(mSaveFile.GetFilePath()))
         // A graph can reach its end without its writer ever writing (no
         // stream reached it): that is no converted file either.
         MarkFailed(kNotWrittenText);
-    else if (mCurrentItem)
+    else if (mCurrentItem && KeepOutput())
         mCurrentItem->GetInput().SetStatus(kStatusConverted);
     CConversionPlaybackLoop::OnComplete();
+}
+
+bool CConversionLoop::KeepOutput() { return true; }
+
+bool CConversionLoop::HasContent(const char* path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!path || !*path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data))
+        return false;
+    return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+           (data.nFileSizeHigh || data.nFileSizeLow);
+}
+
+bool CConversionLoop::IsPlainFileName(const char* name) {
+    if (!name || !*name || !lstrcmpA(name, ".") || !lstrcmpA(name, ".."))
+        return false;
+    for (const char* c = name; *c; ++c)
+        if (std::strchr("\\/:*?\"<>|", *c) || static_cast<unsigned char>(*c) < 32)
+            return false;
+    return true;
 }
 
 void CConversionLoop::FailItem() {

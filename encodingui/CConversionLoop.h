@@ -24,6 +24,7 @@ public:
                                                 "3. Your codec settings are valid.\n";
     static constexpr const char* kNotStartedText = "Unable to start the task.";
     static constexpr const char* kNotWrittenText = "The output file was not written.";
+    static constexpr const char* kNotPlainNameText = "The output file name \"%s\" is not a plain file name.";
 
     CConversionLoop();
     CConversionLoop(const CConversionLoop& other);
@@ -41,7 +42,11 @@ public:
     void FailItem() override;
     void FinishLoop() override;
     void SetBatch(CConversionBatch* batch) override;
+    // The path the current item writes, or the reason it cannot start.
     virtual void PrepareSaveFile();
+    // The current item converted: its files take their names. False, with
+    // the item marked failed, when they cannot.
+    virtual bool KeepOutput();
     virtual void ResetStatus();
 
     CSaveDir2* GetFolder() const { return mFolder; }
@@ -53,6 +58,10 @@ public:
     CString GetErrorText(CMediaConversionData* item) const;
     // The text of the final report for the failed items listed now; empty without any.
     CString BuildReport() const;
+    // A file name with no folder parts: no drive, no "\", "/" or "..".
+    static bool IsPlainFileName(const char* name);
+    // Whether a file of at least one byte is there.
+    static bool HasContent(const char* path);
 
     const char* GetText() override;
     double GetProgress() override;

@@ -1,17 +1,13 @@
 #include "encodingui/CMediaFile2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
+#include "encodingui/CVideoDetailDialog.h"
 #include "encodingui/UControlUtils.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CVideoTrack.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
 namespace {
-
-CMediaFile2Controller::TDetailRunner& DetailRunner() {
-    static CMediaFile2Controller::TDetailRunner runner = nullptr;
-    return runner;
-}
 
 CMediaFile2* AsFile(CPersistObject* object) { return static_cast<CMediaFile2*>(object); }
 
@@ -22,12 +18,6 @@ CMediaFile2Controller::CMediaFile2Controller() : mPathEdit(nullptr), mPreviewBut
 }
 
 CMediaFile2Controller::~CMediaFile2Controller() {}
-
-CMediaFile2Controller::TDetailRunner CMediaFile2Controller::SetDetailRunner(TDetailRunner runner) {
-    TDetailRunner previous = DetailRunner();
-    DetailRunner() = runner;
-    return previous;
-}
 
 void CMediaFile2Controller::SetControls(CEdit* pathEdit, CButton* previewButton) {
     mPathEdit = pathEdit;
@@ -59,11 +49,12 @@ const char* CMediaFile2Controller::GetText() {
 
 void CMediaFile2Controller::Prompt() {
     CMediaFile2* file = AsFile(GetObjectA());
-    if (!file || !DetailRunner())
+    if (!file)
         return;
-    CMediaFile2 copy(*file);
-    if (DetailRunner()(copy))
-        CopyBack(copy);
+    CVideoDetailDialog dialog;
+    dialog.SetData(*file);
+    if (dialog.DoModal() == IDOK)
+        CopyBack(dialog.GetData());
 }
 
 void CMediaFile2Controller::CopyBack(CMediaFile2& copy) {

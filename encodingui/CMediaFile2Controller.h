@@ -11,9 +11,6 @@ class CMediaFile2;
 // only on OK.
 class CMediaFile2Controller : public CObjectController2 {
 public:
-    // Runs the details dialog on the copy; true on OK.
-    typedef bool (*TDetailRunner)(CMediaFile2& copy);
-
     CMediaFile2Controller();
     ~CMediaFile2Controller() override;
 
@@ -23,15 +20,13 @@ public:
     void SetControls(CEdit* pathEdit, CButton* previewButton);
     void ReflectFile();
     void ReflectPreview();
+    // The media details dialog on a copy of the file; the copy's settings
+    // come back only on OK.
     void Prompt();
     // The edited settings of the copy, through the file's setters: every
     // video track's aspect ratio and crop, the first slice's start and
     // end, and the track choices.
     void CopyBack(CMediaFile2& copy);
-
-    // The media details dialog lives with the application; until it sets
-    // its runner, Preview changes nothing. Returns the previous runner.
-    static TDetailRunner SetDetailRunner(TDetailRunner runner);
 
 private:
     CEdit* mPathEdit;

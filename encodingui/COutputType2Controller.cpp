@@ -4,6 +4,7 @@
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UQuickTimeSettings.h"
 #include "graphengine/CFormatTypes.h"
+#include "graphengine/UFilterUtils2.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mfcutils/app/StWindowUpdate.h"
 #include "mfcutils/app/UWindowsUtils.h"
@@ -25,20 +26,6 @@ const SInstallMessage kInstallMessages[] = {
     {kSplitterOgg, "Please install OGG DirectShow filters to output to OGG files."},
     {kSplitterMatroska, "Please install Matroska Pack to output to Matroska files."}};
 
-bool AllInstalled(ESplitterType) { return true; }
-
-void MessageBoxPrompter(const char* message) { AfxMessageBox(message, MB_OKCANCEL); }
-
-COutputType2Controller::TInstalledCheck& InstalledCheck() {
-    static COutputType2Controller::TInstalledCheck check = AllInstalled;
-    return check;
-}
-
-COutputType2Controller::TErrorPrompter& ErrorPrompter() {
-    static COutputType2Controller::TErrorPrompter prompter = MessageBoxPrompter;
-    return prompter;
-}
-
 CMediaOutput2* AsMediaOutput(CPersistObject* object) { return static_cast<CMediaOutput2*>(object); }
 
 bool Allows(CFormatType* row, LONG bit) { return row && row->AllowInterface(bit); }
@@ -51,19 +38,9 @@ COutputType2Controller::COutputType2Controller() : mTypeCombo(nullptr) {
 
 COutputType2Controller::~COutputType2Controller() {}
 
-COutputType2Controller::TInstalledCheck COutputType2Controller::SetInstalledCheck(TInstalledCheck check) {
-    TInstalledCheck previous = InstalledCheck();
-    InstalledCheck() = check ? check : AllInstalled;
-    return previous;
+bool COutputType2Controller::FormatInstalled(ESplitterType type) {
+    return UFilterUtils2::FormatInstalled(type);
 }
-
-COutputType2Controller::TErrorPrompter COutputType2Controller::SetErrorPrompter(TErrorPrompter prompter) {
-    TErrorPrompter previous = ErrorPrompter();
-    ErrorPrompter() = prompter ? prompter : MessageBoxPrompter;
-    return previous;
-}
-
-bool COutputType2Controller::FormatInstalled(ESplitterType type) { return InstalledCheck()(type); }
 
 const char* COutputType2Controller::GetInstallMessage(ESplitterType type) {
     for (const SInstallMessage& message : kInstallMessages)
@@ -73,8 +50,9 @@ const char* COutputType2Controller::GetInstallMessage(ESplitterType type) {
 }
 
 void COutputType2Controller::PromptErrorMessage(ESplitterType type) {
+    // The answer changes nothing: the old format stays either way.
     if (const char* message = GetInstallMessage(type))
-        ErrorPrompter()(message);
+        AfxMessageBox(message, MB_OKCANCEL);
 }
 
 void COutputType2Controller::Enable(CPanel* panel, bool enable) {

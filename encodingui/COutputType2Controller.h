@@ -13,9 +13,6 @@ class CPanel;
 // be chosen.
 class COutputType2Controller : public CObjectController2 {
 public:
-    typedef bool (*TInstalledCheck)(ESplitterType type);
-    typedef void (*TErrorPrompter)(const char* message);
-
     COutputType2Controller();
     ~COutputType2Controller() override;
 
@@ -40,15 +37,11 @@ public:
 
     // What the install message of a type says; null for types without one.
     static const char* GetInstallMessage(ESplitterType type);
+    // A message box with the install message; nothing for other types.
     static void PromptErrorMessage(ESplitterType type);
-    // Whether a format's writer and multiplexer are present. The engine
-    // offers no probe of its own here, so every format counts as installed
-    // until a check is set. Both setters return the previous function; null
-    // restores the default.
-    static TInstalledCheck SetInstalledCheck(TInstalledCheck check);
+    // Whether the format's multiplexers and writer (and, for an alias, a
+    // matching codec) are present: the engine probes each format once.
     static bool FormatInstalled(ESplitterType type);
-    // Shows the install message (a message box by default).
-    static TErrorPrompter SetErrorPrompter(TErrorPrompter prompter);
 
 protected:
     ESplitterType GetObjectSplitterType();

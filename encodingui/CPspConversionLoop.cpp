@@ -25,9 +25,11 @@ int Distance(int a, int b) { return ((b - a) % kNumberCount + kNumberCount) % kN
 
 } // namespace
 
-CPspConversionLoop::CPspConversionLoop() {}
+CPspConversionLoop::CPspConversionLoop() : mOutputFiles(CPspConversionAdministrator::kThumbnailExtension) {}
 
-CPspConversionLoop::CPspConversionLoop(const CPspConversionLoop& other) : CConversionLoop(other) {}
+// A copy writes files of its own.
+CPspConversionLoop::CPspConversionLoop(const CPspConversionLoop& other)
+    : CConversionLoop(other), mOutputFiles(CPspConversionAdministrator::kThumbnailExtension) {}
 
 CPspConversionLoop& CPspConversionLoop::operator=(const CPspConversionLoop& other) {
     CConversionLoop::operator=(other);
@@ -95,33 +97,81 @@ void CPspConversionLoop::MoveSequencePast(unsigned short n, unsigned short taken
         CPspConversion::sSequence = NextMovieNumber(taken);
 }
 
+bool CPspConversionLoop::TakeFreeNumber(const CString& folder, unsigned short from) {
+    unsigned short free = 0;
+    if (!FindFreeNumber(folder, mList, mCurrentItem, from, free)) {
+        mStartError.Format(kNoFreeNumberText, static_cast<const char*>(folder));
+        return false;
+    }
+    MoveSequencePast(from, free);
+    mCurrentItem->GetInput().GetOutputFile().SetFilePath(MovieName(free));
+    return true;
+}
+
 void CPspConversionLoop::PrepareSaveFile() {
     mStartError.Empty();
+    mOutputFiles.Discard();
+    mSaveFile.SetFilePath("");
     if (!mCurrentItem || !mFolder)
         return;
-    CString folder = mFolder->GetFilePath() + kVideoFolder;
-    CPersistFile2& output = mCurrentItem->GetInput().GetOutputFile();
-    CString name = output.GetFilePath();
-    int number = ParseMovieNumber(name);
-    CString movie = folder + name;
-    bool taken = number < 0 ? UFileUtils::FileExist(movie) ||
-                                  UFileUtils::FileExist(UFileUtils::ReplaceExtension(
-                                      movie, CPspConversionAdministrator::kThumbnailExtension))
-                            : MovieExists(folder, static_cast<unsigned short>(number));
-    if (taken) {
-        // Nothing already on the stick is replaced: the item, its name and
-        // the counter move on to a free number.
+    mMovieFolder = mFolder->GetFilePath() + kVideoFolder;
+    int number = ParseMovieNumber(mCurrentItem->GetInput().GetOutputFile().GetFilePath());
+    // The handheld lists only its own names, and nothing already on the
+    // stick is replaced: any other name, or a taken number, moves the item
+    // and the counter on to a free number.
+    if (number < 0 || MovieExists(mMovieFolder, static_cast<unsigned short>(number))) {
         unsigned short from = static_cast<unsigned short>(number < 0 ? CPspConversion::sSequence : number);
-        unsigned short free = 0;
-        if (!FindFreeNumber(folder, mList, mCurrentItem, from, free)) {
-            mStartError.Format(kNoFreeNumberText, static_cast<const char*>(folder));
-            mSaveFile.SetFilePath("");
+        if (!TakeFreeNumber(mMovieFolder, from))
             return;
-        }
-        MoveSequencePast(from, free);
-        name = MovieName(free);
-        output.SetFilePath(name);
     }
-    mSaveFile.SetFilePath(folder + name);
+    CItemOutputFiles::RemoveLeftovers(mMovieFolder);
+    if (!mOutputFiles.Open(mMovieFolder)) {
+        mStartError = mOutputFiles.GetErrorText();
+        return;
+    }
+    mSaveFile.SetFilePath(mOutputFiles.GetTemporaryMovie());
     mSaveFile.SetFileReplace(kFileReplaceOverwrite);
+}
+
+bool CPspConversionLoop::KeepOutput() {
+    CPersistFile2& output = mCurrentItem->GetInput().GetOutputFile();
+    for (int tries = 0; tries < kNumberCount; ++tries) {
+        CString movie = mMovieFolder + output.GetFilePath();
+        switch (mOutputFiles.Commit(movie)) {
+        case CItemOutputFiles::kCommitted:
+            mSaveFile.SetFilePath(movie);
+            return true;
+        case CItemOutputFiles::kNameTaken:
+            // Another conversion into the folder placed a movie of this
+            // number while this one was written.
+            if (TakeFreeNumber(mMovieFolder, NextMovieNumber(static_cast<unsigned short>(
+                                                 ParseMovieNumber(output.GetFilePath())))))
+                continue;
+            break;
+        case CItemOutputFiles::kCommitFailed:
+            mStartError = mOutputFiles.GetErrorText();
+            break;
+        }
+        break;
+    }
+    if (mStartError.IsEmpty())
+        mStartError.Format(kNoFreeNumberText, static_cast<const char*>(mMovieFolder));
+    MarkFailed(mStartError);
+    mStartError.Empty();
+    return false;
+}
+
+void CPspConversionLoop::Cancel() {
+    CConversionLoop::Cancel();
+    mOutputFiles.Discard();
+}
+
+void CPspConversionLoop::FinishLoop() {
+    mOutputFiles.Discard();
+    CConversionLoop::FinishLoop();
+}
+
+void CPspConversionLoop::Reset() {
+    CConversionLoop::Reset();
+    mOutputFiles.Discard();
 }

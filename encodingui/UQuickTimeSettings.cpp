@@ -5,7 +5,10 @@
 #include "graphengine/CQuickTimeDirectExporter.h"
 #include "graphengine/CQuickTimeExportPersist.h"
 #include "graphengine/CQuickTimePersist.h"
+#include "graphengine/CQuickTimeVideoEncoder.h"
+#include "graphengine/CVideoCodecInfo.h"
 #include "graphengine/StQuickTimeLoader.h"
+#include "graphengine/UQuickTimeUtils.h"
 #include "mediadata/CMediaOutput2.h"
 
 #include <new>
@@ -59,12 +62,40 @@ void UQuickTimeSettings::ApplyQuickTimeVideoSettings(ESplitterType type, CVideoO
 }
 
 bool UQuickTimeSettings::PromptQuickTimeVideoCodec(ESplitterType type, CVideoOutput2* track) {
-    if (!track || !CodecsOf(type))
+    StQtCodecs* codecs = CodecsOf(type);
+    if (!track || !codecs)
         return false;
-    // The movie services built here offer no standard compression component,
-    // so the compressor dialog never opens: nothing is confirmed and the
-    // track stays as it is.
-    return false;
+    CQuickTimeVideoEncoder* encoder = new (std::nothrow) CQuickTimeVideoEncoder;
+    if (!encoder)
+        return false;
+    encoder->SetFormat(FormatOf(codecs, track));
+    encoder->SetFrameRate(track->GetVideoInfo().GetFrameRate());
+    encoder->SetKeyFrame(static_cast<int>(track->GetKeyFrame()));
+    encoder->SetQuality(UQuickTimeUtils::SelvaneToQuickTimeQuality(track->GetQuality()));
+    encoder->SetBitrate(track->GetBitrate());
+    encoder->SetSettings(track->GetSettings());
+    bool confirmed = encoder->OpenCompressor() && encoder->Prompt();
+    if (confirmed) {
+        ULONG format = encoder->GetFormat();
+        CVideoCodecInfo* codec = codecs->FindVideoCodec(format);
+        if (!codec) {
+            CString name = UQuickTimeUtils::FourccToText(format);
+            codec = codecs->AddVideoCodec(name, name, format, 1, 32);
+            if (codec && CDirectShowSystem2::sSystem)
+                CDirectShowSystem2::sSystem->AddQuickTimeVideoCodec(codec, type);
+        }
+        // The name first: a new name empties the blob.
+        if (codec)
+            track->SetDisplayName(codec->GetDisplayName());
+        track->GetVideoInfo().SetFrameRate(encoder->GetFrameRate());
+        track->SetKeyFrame(static_cast<ULONG>(encoder->GetKeyFrame()));
+        track->SetQuality(UQuickTimeUtils::QuickTimeToSelvaneQuality(encoder->GetQuality()));
+        track->SetBitrate(encoder->GetBitrate());
+        track->SetSettings(encoder->GetSettings());
+    }
+    encoder->CloseCompressor();
+    delete encoder;
+    return confirmed;
 }
 
 bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {

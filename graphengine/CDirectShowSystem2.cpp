@@ -4,6 +4,7 @@
 #include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CFormatTypes.h"
 #include "graphengine/CLameDll.h"
+#include "graphengine/CSubtitleFilter.h"
 #include "graphengine/StQuickTime.h"
 #include "graphengine/StQuickTimeLoader.h"
 #include "graphengine/StffMpegLoader.h"
@@ -27,7 +28,6 @@ bool CDirectShowSystem2::sCapturing = false;
 CDirectShowSystem2* CDirectShowSystem2::sSystem = nullptr;
 bool CDirectShowSystem2::sHasSubtitleFilter = false;
 bool CDirectShowSystem2::sSupportSubtitleTested = false;
-bool (*CDirectShowSystem2::sCreateSubtitleFilter)(CDirectShowGraph& graph) = nullptr;
 
 namespace {
 
@@ -253,7 +253,10 @@ bool CDirectShowSystem2::SupportSubtitle() {
     if (!sSupportSubtitleTested) {
         CDirectShowGraph* graph = new CDirectShowGraph;
         if (graph->Create()) {
-            sHasSubtitleFilter = sCreateSubtitleFilter && sCreateSubtitleFilter(*graph);
+            CSubtitleFilter* subtitle = new CSubtitleFilter(graph, "Subtitle");
+            sHasSubtitleFilter = subtitle->Create();
+            subtitle->Release();
+            delete subtitle;
             graph->Release();
         }
         delete graph;

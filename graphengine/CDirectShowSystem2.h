@@ -12,7 +12,6 @@
 #include "graphengine/UDeviceIterator.h"
 #include "graphengine/WmSdk.h"
 
-class CDirectShowGraph;
 class CRealSystem;
 class StQuickTime;
 class StQuickTimeLoader;
@@ -104,9 +103,6 @@ public:
     static CDirectShowSystem2* sSystem;
     static bool sHasSubtitleFilter;
     static bool sSupportSubtitleTested;
-    // Creates the subtitle filter on a graph, true when that succeeded; set
-    // by the filter chains. Without it no subtitle filter is offered.
-    static bool (*sCreateSubtitleFilter)(CDirectShowGraph& graph);
 
     // The application handles video: video compressors, QuickTime and
     // RealMedia are considered.

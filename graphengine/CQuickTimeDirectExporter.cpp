@@ -99,10 +99,14 @@ void CQuickTimeDirectExporter::SetMovieSettings() {
         SetTrackSettings(GetTrack(i));
 }
 
-void CQuickTimeDirectExporter::SetTrackSettings(CQuickTimeDirectTrackExport*) {
-    // The tracks' compression settings live in standard compression
-    // components, which the platform's services do not offer: the export
-    // component keeps them itself.
+void CQuickTimeDirectExporter::SetTrackSettings(CQuickTimeDirectTrackExport* track) {
+    QTAtomContainer settings = nullptr;
+    if (!mComponent || !track || !track->GetCompressor() ||
+        MovieExportGetSettingsAsAtomContainer(mComponent, &settings) != noErr || !settings)
+        return;
+    // A component whose settings are not a compressor's leaves the track's as they are.
+    SCSetSettingsFromAtomContainer(track->GetCompressor(), settings);
+    DisposeHandle(settings);
 }
 
 bool CQuickTimeDirectExporter::DoDialog() {

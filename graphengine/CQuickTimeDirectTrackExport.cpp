@@ -24,11 +24,14 @@ TimeValue Round(double value) { return static_cast<TimeValue>(std::trunc(value +
 
 CQuickTimeDirectTrackExport::CQuickTimeDirectTrackExport()
     : mExporter(nullptr), mFileType(0), mPropertyProc(nullptr), mDataProc(nullptr), mTrackId(0),
-      mFillEvent(nullptr), mSpaceEvent(nullptr), mRunning(false), mEnded(false), mEncoding(nullptr) {}
+      mCompressor(nullptr), mFillEvent(nullptr), mSpaceEvent(nullptr), mRunning(false), mEnded(false),
+      mEncoding(nullptr) {}
 
 CQuickTimeDirectTrackExport::~CQuickTimeDirectTrackExport() {
     ResetBuffers();
     CloseEvents();
+    if (mCompressor)
+        CloseComponent(mCompressor);
 }
 
 void CQuickTimeDirectTrackExport::SetMovieExporter(CQuickTimeDirectExporter* exporter, OSType fileType) {
@@ -216,7 +219,9 @@ void CQuickTimeDirectTrackExport::WaitForReceiving() {
 
 CQuickTimeDirectVideoExport::CQuickTimeDirectVideoExport()
     : mColor(kColorArgb32), mWidth(0), mHeight(0), mFrameRate(0.0), mTopDown(true), mBitrate(256000),
-      mQuality(100), mTimeScale(0), mDescription(nullptr) {}
+      mQuality(100), mTimeScale(0), mDescription(nullptr) {
+    mCompressor = OpenDefaultComponent(StandardCompressionType, StandardCompressionSubType);
+}
 
 CQuickTimeDirectVideoExport::CQuickTimeDirectVideoExport(CQuickTimeDirectExporter* exporter, OSType fileType)
     : CQuickTimeDirectVideoExport() {
@@ -318,34 +323,30 @@ OSErr CQuickTimeDirectVideoExport::GetProperty(LONG, OSType property, void* valu
     case scTimeScaleType:
         *static_cast<Fixed*>(value) = static_cast<Fixed>(mTimeScale) << 16;
         return noErr;
-    // The platform's services offer no standard compression component to
-    // fill these first: the fields it would answer stay 0.
-    case scDataRateSettingsType: {
-        int32_t* v = static_cast<int32_t*>(value);
-        v[0] = static_cast<int32_t>(mBitrate / 8);
-        v[1] = mFrameRate > 0 ? static_cast<int32_t>(std::trunc(1000.0 / mFrameRate + 0.5)) : 0;
-        v[2] = mQuality;
-        v[3] = mQuality;
-        return noErr;
-    }
-    case scSpatialSettingsType: {
-        int32_t* v = static_cast<int32_t*>(value);
-        v[0] = 0;
-        v[1] = 0;
-        v[2] = 0;
-        v[3] = mQuality;
-        return noErr;
-    }
-    case scTemporalSettingsType: {
-        int32_t* v = static_cast<int32_t*>(value);
-        v[0] = mQuality;
-        v[1] = static_cast<int32_t>(std::trunc(mFrameRate * 65536.0 + 0.5));
-        v[2] = 0;
-        return noErr;
-    }
+    case scDataRateSettingsType:
+    case scSpatialSettingsType:
+    case scTemporalSettingsType:
+        break;
     default:
         return paramErr;
     }
+    // The compressor's settings, with the track's own rate and quality over them.
+    if (!mCompressor || SCGetInfo(mCompressor, property, value) != noErr)
+        return paramErr;
+    if (property == scDataRateSettingsType) {
+        SCDataRateSettings* v = static_cast<SCDataRateSettings*>(value);
+        v->dataRate = static_cast<int32_t>(mBitrate / 8);
+        v->frameDuration = mFrameRate > 0 ? static_cast<int32_t>(std::trunc(1000.0 / mFrameRate + 0.5)) : 0;
+        v->minSpatialQuality = mQuality;
+        v->minTemporalQuality = mQuality;
+    } else if (property == scSpatialSettingsType) {
+        static_cast<SCSpatialSettings*>(value)->spatialQuality = mQuality;
+    } else {
+        SCTemporalSettings* v = static_cast<SCTemporalSettings*>(value);
+        v->temporalQuality = mQuality;
+        v->frameRate = static_cast<Fixed>(std::trunc(mFrameRate * 65536.0 + 0.5));
+    }
+    return noErr;
 }
 
 OSErr CQuickTimeDirectVideoExport::GetData(MovieExportGetDataParams* params) {
@@ -370,7 +371,9 @@ OSErr CQuickTimeDirectVideoExport::GetData(MovieExportGetDataParams* params) {
 // Audio.
 
 CQuickTimeDirectAudioExport::CQuickTimeDirectAudioExport()
-    : mChannels(2), mSampleRate(22050), mBits(16), mBitrate(128000), mDescription(nullptr) {}
+    : mChannels(2), mSampleRate(22050), mBits(16), mBitrate(128000), mDescription(nullptr) {
+    mCompressor = OpenDefaultComponent(StandardCompressionType, SoundMediaType);
+}
 
 CQuickTimeDirectAudioExport::CQuickTimeDirectAudioExport(CQuickTimeDirectExporter* exporter, OSType fileType)
     : CQuickTimeDirectAudioExport() {

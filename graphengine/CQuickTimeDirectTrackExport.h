@@ -2,6 +2,7 @@
 
 #include "basicutils/video/EColorFormat.h"
 #include "graphengine/CQtSampleHandle.h"
+#include "platform/standins/ImageCompression.h"
 #include "platform/standins/MovieExport.h"
 #include "windowsutils/CSlvCriticalSection.h"
 
@@ -45,6 +46,9 @@ public:
     void SetMovieExporter(CQuickTimeDirectExporter* exporter, OSType fileType);
     CQuickTimeDirectExporter* GetMovieExporter() const { return mExporter; }
     LONG GetTrackId() const { return mTrackId; }
+    // The track's standard compression component; null where the services
+    // have none for its media.
+    ComponentInstance GetCompressor() const { return mCompressor; }
 
     void Start();
     void Stop();
@@ -76,6 +80,7 @@ protected:
     MovieExportGetPropertyUPP mPropertyProc;
     MovieExportGetDataUPP mDataProc;
     LONG mTrackId;
+    ComponentInstance mCompressor;
 
 private:
     void ReleaseBuffer(CQtSampleHandle* buffer);

@@ -11,7 +11,8 @@
 
 namespace {
 
-const GUID kExportSettingsData = {0x023A4094, 0xDE14, 0x4848, {0x98, 0xD6, 0x88, 0x5F, 0x2E, 0x63, 0xF3, 0xD4}};
+const GUID kExportSettingsData = {
+    0x023A4094, 0xDE14, 0x4848, {0x98, 0xD6, 0x88, 0x5F, 0x2E, 0x63, 0xF3, 0xD4}};
 const GUID kExportSettings = {0x2B7EA43D, 0x2C24, 0x4F12, {0xAC, 0x59, 0xCF, 0x16, 0x46, 0x4E, 0x15, 0x6E}};
 const GUID kExportSettings2 = {0xBDF03CD7, 0xB30C, 0x415F, {0xAD, 0xE4, 0xEE, 0x48, 0x07, 0x59, 0x01, 0x8B}};
 const GUID kExportRates = {0x2EEABF84, 0x0098, 0x485B, {0xB9, 0x08, 0x67, 0xC9, 0x14, 0xCB, 0xD6, 0x7A}};
@@ -109,8 +110,8 @@ CQuickTimeMp4ExportWriter::CQuickTimeMp4ExportWriter(CDirectShowGraph* graph, co
 }
 
 CQuickTimeFileWriter::CQuickTimeFileWriter(CDirectShowGraph* graph, const char* name)
-    : CMediaFileWriter(graph, name), mFileType('MooV'), mQuality(95), mVideoBitRate(320000), mKeyFrameRate(15),
-      mVideoPin(CreateWriterInputPin(this, "Video", MEDIATYPE_Video)),
+    : CMediaFileWriter(graph, name), mFileType('MooV'), mQuality(95), mVideoBitRate(320000),
+      mKeyFrameRate(15), mVideoPin(CreateWriterInputPin(this, "Video", MEDIATYPE_Video)),
       mAudioPin(CreateWriterInputPin(this, "Audio", MEDIATYPE_Audio)), mVideo(nullptr), mVideo2(nullptr),
       mVideo3(nullptr), mAudio(nullptr), mSettings2(nullptr) {
     mId = kMovieWriter;
@@ -145,8 +146,8 @@ bool CQuickTimeFileWriter::Create() {
 }
 
 bool CQuickTimeFileWriter::ConfigureFilter() {
-    StQtCodecs* codecs = StQuickTimeLoader::sLoader ? StQuickTimeLoader::sLoader->GetFileTypeCodecs(mFileType)
-                                                    : nullptr;
+    StQtCodecs* codecs =
+        StQuickTimeLoader::sLoader ? StQuickTimeLoader::sLoader->GetFileTypeCodecs(mFileType) : nullptr;
     ULONG videoFormat = codecs ? codecs->GetVideoCodecFormatByName(mVideoCodecName) : 0;
     ULONG audioFormat = codecs ? codecs->GetAudioCodecFormatByName(mAudioCodecName) : 0;
     mVideo->Slot1(LONG_PTR(videoFormat), 0);

@@ -7,6 +7,7 @@
 #include "graphengine/CProcessingFilters.h"
 #include "graphengine/CScalerFilter.h"
 #include "graphengine/CSnapshotFilter.h"
+#include "graphengine/CSubtitleFilter.h"
 #include "graphengine/CTimeFilters.h"
 #include "graphengine/DirectShowPinUtils.h"
 #include "platform/dshowbase/CMediaType.h"
@@ -420,8 +421,8 @@ AM_MEDIA_TYPE* CAudioTransformChain::FindOutputMediaType(ULONG sampleRate, unsig
 // Video
 
 CVideoTransformChain::CVideoTransformChain(CDirectShowGraph* graph, CFilterPin* sourcePin)
-    : CTransformChain(graph, sourcePin), mSubtitlePin(nullptr), mScaler(nullptr), mSnapshot(nullptr),
-      mPulseRegulator(nullptr), mColorConverter(nullptr), mEncoder(nullptr) {}
+    : CTransformChain(graph, sourcePin), mSubtitlePin(nullptr), mSubtitleMixer(nullptr), mScaler(nullptr),
+      mSnapshot(nullptr), mPulseRegulator(nullptr), mColorConverter(nullptr), mEncoder(nullptr) {}
 
 CVideoTransformChain::CVideoTransformChain(const CVideoTransformChain& other)
     : CVideoTransformChain(other.mGraph, other.mSourcePin) {
@@ -439,6 +440,10 @@ CVideoTransformChain::~CVideoTransformChain() { Release(); }
 CDecoderInfo* CVideoTransformChain::GetDecoderInfo() { return CVideoDecoderInfo::sDecoderInfo; }
 
 CFilterPin* CVideoTransformChain::GetNextPin(CFilterPin* pin) {
+    // The picture passes the mixer from its video input to its output; the
+    // subtitle input is a branch of its own.
+    if (mSubtitleMixer && pin && pin->GetConnectedPin() == mSubtitleMixer->GetVideoPin())
+        return mSubtitleMixer->GetOutputPin();
     CInOutFilter* filters[] = {mColorConverter, mScaler, mSnapshot, mPulseRegulator, mEncoder};
     for (CInOutFilter* filter : filters)
         if (CFilterPin* next = NextOf(filter, pin))
@@ -447,6 +452,8 @@ CFilterPin* CVideoTransformChain::GetNextPin(CFilterPin* pin) {
 }
 
 CFilterPin* CVideoTransformChain::GetPreviousPin(CFilterPin* pin) {
+    if (mSubtitleMixer && pin && pin == mSubtitleMixer->GetOutputPin())
+        return mSubtitleMixer->GetVideoPin()->GetConnectedPin();
     CInOutFilter* filters[] = {mColorConverter, mScaler, mSnapshot, mPulseRegulator, mEncoder};
     for (CInOutFilter* filter : filters)
         if (CFilterPin* previous = PreviousOf(filter, pin))
@@ -464,7 +471,16 @@ void CVideoTransformChain::ReleaseSelf() {
     CTransformChain::ReleaseSelf();
 }
 
-void CVideoTransformChain::ReleaseSubtitleMixer() {}
+void CVideoTransformChain::ReleaseSubtitleMixer() {
+    if (!mSubtitleMixer)
+        return;
+    mSubtitleMixer->GetOutputPin()->Disconnect();
+    mSubtitleMixer->GetInputPin()->Disconnect();
+    mSubtitleMixer->GetVideoPin()->Disconnect();
+    mSubtitleMixer->Release();
+    delete mSubtitleMixer;
+    mSubtitleMixer = nullptr;
+}
 void CVideoTransformChain::ReleaseScaler() { ReleaseFilter(mScaler); }
 void CVideoTransformChain::ReleaseSnapshot() { ReleaseFilter(mSnapshot); }
 void CVideoTransformChain::ReleasePulseRegulator() { ReleaseFilter(mPulseRegulator); }
@@ -472,8 +488,19 @@ void CVideoTransformChain::ReleaseColorConverter() { ReleaseFilter(mColorConvert
 void CVideoTransformChain::ReleaseEncoder() { ReleaseFilter(mEncoder); }
 
 bool CVideoTransformChain::ConnectSubtitleMixer() {
-    // No subtitle mixer is available to burn a subtitle stream in.
-    return mSubtitlePin == nullptr;
+    if (!mSubtitlePin)
+        return true;
+    // Already burning the subtitles in: connecting it at the end again would close a loop.
+    if (mSubtitleMixer && mSubtitleMixer->GetVideoPin()->GetConnectedPin())
+        return true;
+    if (!mSubtitleMixer)
+        mSubtitleMixer = new CSubtitleFilter(mGraph, "Subtitle");
+    CFilterPin* end = GetOutputPin();
+    if (end && mSubtitleMixer->Create() && mSubtitleMixer->GetVideoPin()->Connect(end, nullptr) &&
+        mSubtitleMixer->GetInputPin()->Connect(mSubtitlePin, nullptr))
+        return true;
+    ReleaseSubtitleMixer();
+    return false;
 }
 
 bool CVideoTransformChain::AppendScaler(EColorFormat color) {

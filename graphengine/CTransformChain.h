@@ -23,6 +23,7 @@ class CRechannelerFilter;
 class CResamplerFilter;
 class CScalerFilter;
 class CSnapshotFilter;
+class CSubtitleFilter;
 class CTimeCleaner;
 class CTimeDropper;
 class CTimeShifter;
@@ -174,11 +175,13 @@ public:
     bool GetVideoSize(unsigned short& width, unsigned short& height, double& aspectRatio);
     bool GetFrameRate(double& frameRate);
     CSnapshotFilter* GetSnapshot() const { return mSnapshot; }
+    CSubtitleFilter* GetSubtitleMixer() const { return mSubtitleMixer; }
 
 private:
     bool AppendScaler(EColorFormat color);
 
     CFilterPin* mSubtitlePin;
+    CSubtitleFilter* mSubtitleMixer;
     CScalerFilter* mScaler;
     CSnapshotFilter* mSnapshot;
     CPulseRegulator* mPulseRegulator;

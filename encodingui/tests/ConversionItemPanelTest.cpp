@@ -8,6 +8,7 @@
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "encodingui/tests/UTestMediaFiles.h"
 #include "graphengine/CDirectShowSystem2.h"
+#include "graphengine/tests/TestSubtitleRenderer.h"
 #include "mediadata/CMediaConversionData.h"
 #include "mediadata/CPspConversion.h"
 #include "platform/gtest/WineGTest.h"
@@ -24,7 +25,10 @@ const STestAudio kCdAudio = {44100, 2, 16};
 
 class ConversionItemPanelTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { UTestCodecSystem::Start(); }
+    static void SetUpTestSuite() {
+        CoInitialize(nullptr);
+        UTestCodecSystem::Start();
+    }
     void SetUp() override {
         CPspConversion::sSequence = 0;
         ASSERT_TRUE(host.Make());
@@ -66,11 +70,8 @@ protected:
     std::string OutputName() { return static_cast<const char*>(Input().GetOutputFile().GetFilePath()); }
     std::string Summary() { return panel->GetItemController().GetText(); }
 
-    // The subtitle probe's answer, as the installed components would give it.
-    void SetSubtitleSupport(bool supported) {
-        CDirectShowSystem2::sSupportSubtitleTested = true;
-        CDirectShowSystem2::sHasSubtitleFilter = supported;
-    }
+    // The next panel asks the installed components again.
+    void ForgetSubtitleProbe() { CDirectShowSystem2::sSupportSubtitleTested = false; }
 
     bool savedHasSubtitle = CDirectShowSystem2::sHasSubtitleFilter;
     bool savedTested = CDirectShowSystem2::sSupportSubtitleTested;
@@ -220,7 +221,8 @@ TEST_F(ConversionItemPanelTest, AspectRatiosAreStoredAsValidatedAndShownAsStored
 }
 
 TEST_F(ConversionItemPanelTest, TheAudioTrackRerunsTheDecisionAndSubtitlesDoNot) {
-    SetSubtitleSupport(true);
+    CTestSubtitleRenderer renderer;
+    ForgetSubtitleProbe();
     FillItem(true, true, 1, 2);
     CConversionMediaPanel& shown = Show();
 
@@ -243,12 +245,17 @@ TEST_F(ConversionItemPanelTest, TheAudioTrackRerunsTheDecisionAndSubtitlesDoNot)
     ASSERT_TRUE(Choose(&shown, IDC_ITEM_SUBTITLE, "2"));
     EXPECT_EQ(1, Input().GetSelectSubtitle());
     EXPECT_EQ("M4V10001.MP4", OutputName());
+    // However often the panel refreshes, the renderer was asked for once.
+    EXPECT_EQ(1, renderer.Created());
 }
 
-TEST_F(ConversionItemPanelTest, SubtitlesStayHiddenWithoutSupport) {
-    SetSubtitleSupport(false);
+// This platform has no subtitle renderer: the controls stay hidden.
+TEST_F(ConversionItemPanelTest, SubtitlesStayHiddenWithoutARenderer) {
+    ForgetSubtitleProbe();
     FillItem(true, true, 0, 2);
     CConversionMediaPanel& shown = Show();
+    EXPECT_FALSE(CDirectShowSystem2::sHasSubtitleFilter);
+    EXPECT_TRUE(CDirectShowSystem2::sSupportSubtitleTested);
     EXPECT_FALSE(IsShown(&shown, IDC_ITEM_SHOW_SUBTITLE));
     EXPECT_FALSE(IsShown(&shown, IDC_ITEM_SUBTITLE));
 }

@@ -13,6 +13,9 @@
 #include "platform/gtest/WineGTest.h"
 #include "windowsutils/UFileUtils.h"
 
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -30,6 +33,10 @@ std::string TempFolder() {
     char path[MAX_PATH] = "";
     GetTempPathA(sizeof path, path);
     return path;
+}
+
+std::map<std::string, std::string> Contents(const std::string& folder) {
+    return UTestMediaFiles::FolderContents(folder);
 }
 
 enum : LONG { kItemStarted = 439922, kLoopEnded = 439923, kItemDone = 439924 };
@@ -142,6 +149,16 @@ protected:
         return folder + "MP_ROOT\\100MNV01\\M4V" + std::to_string(n) + ".THM";
     }
     static std::string NewFolder() { return TempFolder() + "loop" + std::to_string(++sRun) + "\\"; }
+    static std::string VideoFolder(const std::string& folder) { return folder + "MP_ROOT\\100MNV01\\"; }
+    // The movies and thumbnails the scripted jobs left under their names.
+    static std::map<std::string, std::string> Written(std::vector<int> numbers) {
+        std::map<std::string, std::string> files;
+        for (int n : numbers) {
+            files["M4V" + std::to_string(n) + ".MP4"] = "movie";
+            files["M4V" + std::to_string(n) + ".THM"] = "thumbnail";
+        }
+        return files;
+    }
 
     static int sRun;
     std::string mFolder;
@@ -172,7 +189,13 @@ TEST_F(ConversionLoopTest, EachItemIsConvertedInTurnIntoTheHandheldsVideoFolder)
                       std::string(loop.GetText()));
         }
     }
-    EXPECT_EQ((std::vector<std::string>{Movie(10000), Movie(10001), Movie(10002)}), loop.mSaved);
+    ASSERT_EQ(3u, loop.mSaved.size());
+    for (const std::string& saved : loop.mSaved)
+        EXPECT_EQ(VideoFolder(mFolder) + CItemOutputFiles::kTemporaryPrefix,
+                  saved.substr(0, VideoFolder(mFolder).size() + 3))
+            << "written under a temporary name in the video folder";
+    EXPECT_EQ(Written({10000, 10001, 10002}), Contents(VideoFolder(mFolder)))
+        << "each movie and thumbnail under its own name once complete, no temporary left";
     EXPECT_EQ((std::vector<LONG>{kItemStarted, kItemDone, kItemStarted, kItemDone, kItemStarted, kItemDone,
                                  kLoopEnded}),
               recorder.mMessages);
@@ -313,19 +336,15 @@ TEST_F(ConversionLoopTest, AnItemWhoseNumberIsTakenMovesOnToTheNextFreeNumber) {
         CPspConversion::sSequence = c.sequence;
         for (int i = 0; i < c.items; ++i)
             Add(stick, ("clip" + std::to_string(i) + ".mp4").c_str());
-        std::vector<std::string> present;
-        for (int n : c.present) {
-            present.push_back(n > 0 ? Movie(folder, n) : Thumbnail(folder, -n));
-            Write(present.back(), "from elsewhere");
-        }
+        for (int n : c.present)
+            Write(n > 0 ? Movie(folder, n) : Thumbnail(folder, -n), "from elsewhere");
         CScriptedLoop run;
         run.SetBatch(&stick);
         ASSERT_TRUE(run.Start());
         for (int i = 0; i < c.items; ++i)
             run.Job()->End();
-        std::vector<std::string> expected;
+        std::map<std::string, std::string> expected = Written(c.written);
         for (size_t i = 0; i < c.written.size(); ++i) {
-            expected.push_back(Movie(folder, c.written[i]));
             EXPECT_EQ("M4V" + std::to_string(c.written[i]) + ".MP4",
                       std::string(stick.GetConversionList()
                                       .GetFile(static_cast<int>(i))
@@ -334,15 +353,11 @@ TEST_F(ConversionLoopTest, AnItemWhoseNumberIsTakenMovesOnToTheNextFreeNumber) {
                                       .GetFilePath()))
                 << "the item's output name follows";
         }
-        EXPECT_EQ(expected, run.mSaved);
+        for (int n : c.present)
+            expected[n > 0 ? "M4V" + std::to_string(n) + ".MP4" : "M4V" + std::to_string(-n) + ".THM"] =
+                "from elsewhere";
+        EXPECT_EQ(expected, Contents(VideoFolder(folder))) << "the files from elsewhere untouched";
         EXPECT_EQ(c.next, CPspConversion::sSequence) << "the counter follows";
-        for (const std::string& path : present) {
-            CHandle data;
-            ASSERT_TRUE(UFileUtils::ReadFile(path.c_str(), data)) << path;
-            EXPECT_EQ(std::string("from elsewhere"),
-                      std::string(reinterpret_cast<const char*>(data.GetBuffer()), data.GetSize()))
-                << path << " untouched";
-        }
     }
 }
 
@@ -356,12 +371,14 @@ TEST_F(ConversionLoopTest, OutputsGoToTheFolderOrBesideTheInputWithTheFoldersRep
     } cases[] = {
         {false, false, kFileReplaceAsk, "Z:\\out\\M4V10000.MP4", kFileReplaceAsk},
         {false, true, kFileReplaceRename, "Z:\\clips\\M4V10000.MP4", kFileReplaceRename},
-        {true, true, kFileReplaceAsk, "Z:\\out\\MP_ROOT\\100MNV01\\M4V10000.MP4", kFileReplaceOverwrite},
+        // The handheld's movie is written under a temporary name in its video folder.
+        {true, true, kFileReplaceAsk, "MP_ROOT\\100MNV01\\~qv", kFileReplaceOverwrite},
     };
     for (const auto& c : cases) {
         CPspConversion::sSequence = CPspConversion::kFirstSequence;
         CConversionBatch out;
-        out.GetFilePath().SetFilePath("Z:\\out");
+        std::string folder = c.handheld ? NewFolder() : std::string("Z:\\out\\");
+        out.GetFilePath().SetFilePath(folder.c_str());
         out.GetFilePath().SetSameDirectory(c.sameDirectory);
         out.GetFilePath().SetFileReplace(c.replace);
         Add(out, "clip.mp4");
@@ -371,10 +388,217 @@ TEST_F(ConversionLoopTest, OutputsGoToTheFolderOrBesideTheInputWithTheFoldersRep
         loop.SetBatch(&out);
         // The first item is prepared when the walk reaches it.
         ASSERT_TRUE(loop.NextItem());
-        EXPECT_EQ(std::string(c.path), std::string(loop.GetSaveFile().GetFilePath()));
+        std::string path = c.handheld ? folder + c.path : c.path;
+        std::string saved = static_cast<const char*>(loop.GetSaveFile().GetFilePath());
+        EXPECT_EQ(path, c.handheld ? saved.substr(0, path.size()) : saved);
         EXPECT_EQ(c.used, loop.GetSaveFile().GetFileReplace());
         EXPECT_EQ(kStatusConverting, out.GetConversionList().GetFile(0)->GetInput().GetStatus());
     }
+}
+
+// A movie the handheld lists is always a whole one: an item that does not
+// complete leaves no movie or thumbnail, and those of the items that did are
+// kept.
+TEST_F(ConversionLoopTest, AnItemThatDoesNotCompleteLeavesNothingOfItsOwn) {
+    const struct {
+        const char* what;
+        const char* input;
+        std::function<void(CScriptedLoop&)> end;
+        bool lastRuns;
+        EProcessStatus status;
+    } cases[] = {
+        {"cancelled", "two.mp4", [](CScriptedLoop& l) { l.Cancel(); }, false, kStatusCanceled},
+        {"skipped", "two.mp4", [](CScriptedLoop& l) { l.Skip(); }, true, kStatusCanceled},
+        {"failed", "two.mp4", [](CScriptedLoop& l) { l.Job()->End(CDirectShowAdministrator2::kAbortText); },
+         true, kStatusError},
+        {"not written", "empty.mp4", [](CScriptedLoop& l) { l.Job()->End(); }, true, kStatusError},
+        {"not started", "bad.mp4", [](CScriptedLoop&) {}, true, kStatusError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPspConversion::sSequence = CPspConversion::kFirstSequence;
+        std::string folder = NewFolder();
+        CConversionBatch stick;
+        stick.GetFilePath().SetFilePath(folder.c_str());
+        Add(stick, "one.mp4");
+        CMediaConversionData* item = Add(stick, c.input);
+        Add(stick, "three.mp4");
+        CModalDriver report(CTestDialogScript::MessageBoxTitle().c_str(),
+                            [](HWND box) { CModalDriver::PressButton(box, IDOK); });
+        CScriptedLoop run;
+        run.SetBatch(&stick);
+        ASSERT_TRUE(run.Start());
+        run.Job()->End();
+        c.end(run);
+        if (c.lastRuns)
+            run.Job()->End();
+        EXPECT_EQ(c.status, item->GetInput().GetStatus());
+        EXPECT_EQ(Written(c.lastRuns ? std::vector<int>{10000, 10002} : std::vector<int>{10000}),
+                  Contents(VideoFolder(folder)));
+    }
+}
+
+// Another conversion into the same folder (a second instance of the program)
+// may place a movie of the same number while this one is written: this one
+// then takes the next free number, and neither replaces the other.
+TEST_F(ConversionLoopTest, AMovieWhoseNumberWasTakenWhileItWasWrittenTakesTheNextFreeNumber) {
+    const struct {
+        const char* what;
+        std::vector<int> placed; // movies (positive) and thumbnails (negative) placed meanwhile
+        int number;
+    } cases[] = {
+        {"its movie's name", {10000}, 10001},
+        {"its thumbnail's name", {-10000}, 10001},
+        {"the next one too", {10000, -10001}, 10002},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPspConversion::sSequence = CPspConversion::kFirstSequence;
+        std::string folder = NewFolder();
+        CConversionBatch stick;
+        stick.GetFilePath().SetFilePath(folder.c_str());
+        CMediaConversionData* item = Add(stick, "clip.mp4");
+        CScriptedLoop run;
+        run.SetBatch(&stick);
+        ASSERT_TRUE(run.Start());
+        std::map<std::string, std::string> expected = Written({c.number});
+        for (int n : c.placed) {
+            std::string path = n > 0 ? Movie(folder, n) : Thumbnail(folder, -n);
+            Write(path, "the other's");
+            expected[UFileUtils::GetFileNameOnly(path.c_str())] = "the other's";
+        }
+        run.Job()->End();
+        EXPECT_EQ(kStatusConverted, item->GetInput().GetStatus()) << std::string(run.GetErrorText(item));
+        EXPECT_EQ("M4V" + std::to_string(c.number) + ".MP4",
+                  std::string(item->GetInput().GetOutputFile().GetFilePath()));
+        EXPECT_EQ(expected, Contents(VideoFolder(folder)));
+        EXPECT_EQ(c.number + 1, CPspConversion::sSequence) << "the counter moves past it";
+    }
+}
+
+// What a killed run left under temporary names goes with the next conversion
+// into the folder; what a running conversion writes there stays.
+TEST_F(ConversionLoopTest, TemporariesOfAKilledRunGoWithTheNextConversionThoseOfARunningOneStay) {
+    char command[] = "cmd.exe /c exit";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION writer = {};
+    ASSERT_TRUE(CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                               &startup, &writer));
+    auto Temporary = [](DWORD process, const char* rest) {
+        char name[64];
+        std::snprintf(name, sizeof name, "~qv%lX_%s", static_cast<unsigned long>(process), rest);
+        return std::string(name);
+    };
+    std::string video = VideoFolder(mFolder);
+    const std::string others[] = {Temporary(writer.dwProcessId, "1.tmp"),
+                                  Temporary(writer.dwProcessId, "1.THM")};
+    const std::string stale = Temporary(GetCurrentProcessId(), "FFFF.tmp");
+    const char* const kept[] = {"~qvnotes.txt", "M4V10005.MP4"};
+    for (const std::string& name : others)
+        Write(video + name, "being written");
+    Write(video + stale, "from a run whose process number this one has now");
+    for (const char* name : kept)
+        Write(video + name, "the user's");
+
+    auto Convert = [&](const char* input) {
+        CConversionBatch stick;
+        stick.GetFilePath().SetFilePath(mFolder.c_str());
+        Add(stick, input);
+        CScriptedLoop run;
+        run.SetBatch(&stick);
+        ASSERT_TRUE(run.Start());
+        run.Job()->End();
+    };
+    Convert("one.mp4");
+    std::map<std::string, std::string> expected = Written({10000});
+    for (const char* name : kept)
+        expected[name] = "the user's";
+    std::map<std::string, std::string> running = expected;
+    for (const std::string& name : others)
+        running[name] = "being written";
+    EXPECT_EQ(running, Contents(video)) << "the running writer's files stay, the stale one goes";
+
+    TerminateProcess(writer.hProcess, 1);
+    WaitForSingleObject(writer.hProcess, 10000);
+    CloseHandle(writer.hProcess);
+    CloseHandle(writer.hThread);
+    Convert("two.mp4");
+    for (auto& file : Written({10001}))
+        expected.insert(file);
+    EXPECT_EQ(expected, Contents(video)) << "the killed writer's files went";
+}
+
+// A name from a list file or the item's edit never leads out of the folder.
+TEST_F(ConversionLoopTest, OutputNamesArePlainFileNamesAndTheHandheldsAlwaysItsOwn) {
+    const struct {
+        const char* name;
+        bool plain;
+    } names[] = {
+        {"..\\..\\..\\escaped.MP4", false},
+        {"C:\\escaped.MP4", false},
+        {"C:escaped.MP4", false},
+        {"sub\\M4V10001.MP4", false},
+        {"sub/M4V10001.MP4", false},
+        {"..", false},
+        {"", false},
+        {"movie.mp4", true},
+        {"M4V10000.MP4", true},
+        {"my movie (2).avi", true},
+    };
+    std::string escaped = TempFolder() + "escaped.MP4";
+    DeleteFileA(escaped.c_str());
+    for (const auto& n : names)
+        EXPECT_EQ(n.plain, CConversionLoop::IsPlainFileName(n.name)) << n.name;
+
+    // The handheld's loop names every such item after a free number.
+    CPspConversion::sSequence = 10007;
+    for (const auto& n : names)
+        Add(n.name)->GetInput().GetOutputFile().SetFilePath(n.name);
+    ASSERT_TRUE(loop.Start());
+    const int count = sizeof names / sizeof names[0];
+    std::vector<int> numbers;
+    for (int i = 0; i < count; ++i) {
+        loop.Job()->End();
+        CMediaConversionData* item = batch.GetConversionList().GetFile(i);
+        EXPECT_EQ(kStatusConverted, item->GetInput().GetStatus()) << names[i].name;
+        int number = CPspConversionLoop::ParseMovieNumber(item->GetInput().GetOutputFile().GetFilePath());
+        EXPECT_GE(number, 10000) << names[i].name;
+        numbers.push_back(number);
+    }
+    EXPECT_EQ(Written(numbers), Contents(VideoFolder(mFolder)));
+    EXPECT_EQ(static_cast<size_t>(count), Written(numbers).size() / 2) << "one number each";
+    EXPECT_TRUE(Contents(mFolder).empty());
+    EXPECT_FALSE(UFileUtils::FileExist(escaped.c_str()));
+
+    // The plain loop refuses a name with folder parts.
+    CConversionBatch out;
+    std::string folder = NewFolder();
+    out.GetFilePath().SetFilePath(folder.c_str());
+    for (const auto& n : names)
+        Add(out, n.name)->GetInput().GetOutputFile().SetFilePath(n.name);
+    CModalDriver report(CTestDialogScript::MessageBoxTitle().c_str(),
+                        [](HWND box) { CModalDriver::PressButton(box, IDOK); });
+    CScriptedPlainLoop plain;
+    plain.SetBatch(&out);
+    ASSERT_TRUE(plain.Start());
+    std::vector<std::string> saved;
+    for (int i = 0; i < count; ++i) {
+        CMediaConversionData* item = out.GetConversionList().GetFile(i);
+        if (names[i].plain) {
+            plain.Job()->End();
+            saved.push_back(folder + names[i].name);
+            EXPECT_EQ(kStatusConverted, item->GetInput().GetStatus()) << names[i].name;
+        } else {
+            EXPECT_EQ(kStatusError, item->GetInput().GetStatus()) << names[i].name;
+            CString reason;
+            reason.Format(CConversionLoop::kNotPlainNameText,
+                          static_cast<const char*>(item->GetInput().GetOutputFile().GetFilePath()));
+            EXPECT_EQ(std::string(reason), std::string(plain.GetErrorText(item)));
+        }
+    }
+    EXPECT_EQ(saved, plain.mSaved);
+    EXPECT_FALSE(UFileUtils::FileExist(escaped.c_str()));
 }
 
 TEST(PspMovieNumberTest, NamesAndTheNumberRing) {

@@ -6,6 +6,7 @@
 #include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "encodingui/tests/UTestDialogScript.h"
+#include "encodingui/tests/UTestFormatProbe.h"
 #include "graphengine/CFormatTypes.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/WineGTest.h"
@@ -16,9 +17,6 @@
 namespace {
 
 typedef CTestDialogScript S;
-
-bool AllInstalled(ESplitterType) { return true; }
-void IgnoreMessage(const char*) {}
 
 struct SControlSearch {
     int id;
@@ -62,7 +60,8 @@ bool Choose(HWND dialog, int id, const char* text) {
     if (index == CB_ERR)
         return false;
     ::SendMessageA(combo, CB_SETCURSEL, index, 0);
-    ::SendMessageA(::GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    ::SendMessageA(::GetParent(combo), WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE),
+                   reinterpret_cast<LPARAM>(combo));
     return true;
 }
 
@@ -73,25 +72,19 @@ protected:
         InitDialogTestControls();
     }
     void SetUp() override {
-        previousCheck = COutputType2Controller::SetInstalledCheck(AllInstalled);
-        previousPrompter = COutputType2Controller::SetErrorPrompter(IgnoreMessage);
+        UTestFormatProbe::LearnAllInstalled();
         job.GetMediaOutput().SetSplitterType(kSplitterAvi);
         job.GetFilePath().SetFilePath("Z:\\exports\\holiday.avi");
     }
-    void TearDown() override {
-        COutputType2Controller::SetInstalledCheck(previousCheck);
-        COutputType2Controller::SetErrorPrompter(previousPrompter);
-    }
+    void TearDown() override { UTestFormatProbe::ForgetAll(); }
 
     CMediaWriter2 job;
-    COutputType2Controller::TInstalledCheck previousCheck = nullptr;
-    COutputType2Controller::TErrorPrompter previousPrompter = nullptr;
 };
 
 TEST_F(ExportSettingsDialogTest, TheVideoPagesFollowTheFormatAndCancelKeepsTheJob) {
     // A codec set by bit rate: of the video mode pages only "Bitrate" shows.
-    CTestCodec codec(UTestCodecSystem::AddVideoCodec("Sample Bitrate Video", {kSplitterAvi, kSplitterRealMedia},
-                                                     0, 2));
+    CTestCodec codec(
+        UTestCodecSystem::AddVideoCodec("Sample Bitrate Video", {kSplitterAvi, kSplitterRealMedia}, 0, 2));
     std::vector<std::string> avi, real, backToAvi;
     std::string shown;
     CVideoStackExportDialog dialog;
@@ -110,10 +103,12 @@ TEST_F(ExportSettingsDialogTest, TheVideoPagesFollowTheFormatAndCancelKeepsTheJo
     EXPECT_EQ(IDCANCEL, dialog.DoModal());
     ASSERT_EQ(1u, script.Done());
     EXPECT_EQ("Format", shown);
-    EXPECT_EQ((std::vector<std::string>{"Format", "Video Settings", "Bitrate", "Audio Settings", "File Path"}), avi);
+    EXPECT_EQ(
+        (std::vector<std::string>{"Format", "Video Settings", "Bitrate", "Audio Settings", "File Path"}),
+        avi);
     EXPECT_EQ((std::vector<std::string>{"Format", "RealMedia Settings", "Video Settings", "Bitrate",
-                                        "Video Complexity", "Key Frames", "Audio Settings", "Audio Complexity",
-                                        "File Path"}),
+                                        "Video Complexity", "Key Frames", "Audio Settings",
+                                        "Audio Complexity", "File Path"}),
               real);
     EXPECT_EQ(avi, backToAvi);
     // The copy took the edit and renamed its file; the caller's job did not.

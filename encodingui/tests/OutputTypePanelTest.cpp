@@ -4,6 +4,8 @@
 #include "encodingui/COutputTypePanels.h"
 #include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/tests/PanelTestSupport.h"
+#include "encodingui/tests/UTestDialogScript.h"
+#include "encodingui/tests/UTestFormatProbe.h"
 #include "graphengine/CFormatTypes.h"
 #include "mediadata/CMediaOutput2.h"
 #include "platform/gtest/WineGTest.h"
@@ -16,15 +18,21 @@ namespace {
 
 enum : DWORD { kNoProduct = 1, kProduct = 63387 };
 
-std::vector<std::string> sMessages;
-void RecordMessage(const char* message) { sMessages.push_back(message); }
+using UTestFormatProbe::Forget;
+using UTestFormatProbe::Learn;
 
-std::vector<ESplitterType> sMissing;
-bool InstalledUnlessMissing(ESplitterType type) {
-    for (ESplitterType missing : sMissing)
-        if (missing == type)
-            return false;
-    return true;
+// Chooses the entry while a script answers the message boxes it brings up;
+// returns their texts.
+std::vector<std::string> ChooseAndAnswer(CWnd* panel, int id, const char* name) {
+    std::vector<std::string> messages;
+    CTestDialogScript script;
+    for (int i = 0; i < 2; ++i)
+        script.Then(CTestDialogScript::MessageBoxTitle(), [&messages](HWND box) {
+            messages.push_back(CTestDialogScript::StaticTexts(box));
+            CTestDialogScript::Press(box, IDOK);
+        });
+    EXPECT_TRUE(Choose(panel, id, name)) << name;
+    return messages;
 }
 
 // Sibling panels in the video controller's thirteen positions.
@@ -46,20 +54,18 @@ enum {
 
 class OutputTypePanelTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { CoInitialize(nullptr); }
+    static void TearDownTestSuite() { CoUninitialize(); }
     void SetUp() override {
         ASSERT_TRUE(host.Make());
-        sMessages.clear();
-        sMissing.clear();
-        previousPrompter = COutputType2Controller::SetErrorPrompter(RecordMessage);
-        previousCheck = COutputType2Controller::SetInstalledCheck(InstalledUnlessMissing);
+        UTestFormatProbe::LearnAllInstalled();
         for (auto& sibling : siblings) {
             sibling = std::make_unique<CDuration2Panel>(kNoProduct);
             ASSERT_TRUE(sibling->CreateInWindow(&host));
         }
     }
     void TearDown() override {
-        COutputType2Controller::SetErrorPrompter(previousPrompter);
-        COutputType2Controller::SetInstalledCheck(previousCheck);
+        UTestFormatProbe::ForgetAll();
         for (auto& sibling : siblings)
             sibling.reset();
         host.DestroyWindow();
@@ -73,8 +79,6 @@ protected:
 
     CPanelHost host;
     std::unique_ptr<CDuration2Panel> siblings[13];
-    COutputType2Controller::TErrorPrompter previousPrompter = nullptr;
-    COutputType2Controller::TInstalledCheck previousCheck = nullptr;
 };
 
 TEST_F(OutputTypePanelTest, EachPanelIsBuiltFromItsTemplateAndHidesConfigure) {
@@ -168,28 +172,63 @@ TEST_F(OutputTypePanelTest, TheVideoTypeSwitchesTheSiblingPanelsToWhatTheFormatA
     EXPECT_TRUE(output.GetLoop());
 }
 
+// The engine's own probe on this machine: Wine offers the AVI multiplexer
+// and the file writer, but no Matroska or Ogg multiplexer.
+TEST_F(OutputTypePanelTest, AFormatWhoseWriterThisMachineLacksIsRefusedWithItsInstallMessage) {
+    CVideoOutputTypePanel panel(kNoProduct);
+    ASSERT_TRUE(panel.CreateInWindow(&host));
+    CMediaOutput2 output;
+    ASSERT_TRUE(output.SetSplitterType(kSplitterAnimatedGif));
+    panel.SetObject(&output);
+    for (ESplitterType type : {kSplitterMatroska, kSplitterOgg, kSplitterAvi})
+        Forget(type);
+
+    struct {
+        ESplitterType type;
+        const char* name;
+        const char* message;
+    } const lacking[] = {{kSplitterMatroska, CFormatTypes::kVideoMatroskaText,
+                          "Please install Matroska Pack to output to Matroska files."},
+                         {kSplitterOgg, CFormatTypes::kVideoOggText,
+                          "Please install OGG DirectShow filters to output to OGG files."}};
+    for (const auto& c : lacking) {
+        EXPECT_EQ(std::vector<std::string>{c.message}, ChooseAndAnswer(&panel, IDC_FILE_TYPE, c.name));
+        EXPECT_EQ(kSplitterAnimatedGif, output.GetSplitterType()) << c.name;
+        EXPECT_EQ(CFormatTypes::kVideoAnimatedGifText, SelectedText(&panel, IDC_FILE_TYPE)) << c.name;
+        // The answer is kept, and given again on the next choice.
+        EXPECT_TRUE(CFormatTypes::sFormatTypes().FindFileType(c.type)->GetTested()) << c.name;
+        EXPECT_EQ(std::vector<std::string>{c.message}, ChooseAndAnswer(&panel, IDC_FILE_TYPE, c.name));
+    }
+
+    EXPECT_TRUE(ChooseAndAnswer(&panel, IDC_FILE_TYPE, CFormatTypes::kVideoAviText).empty());
+    EXPECT_EQ(kSplitterAvi, output.GetSplitterType());
+    EXPECT_EQ(CFormatTypes::kVideoAviText, SelectedText(&panel, IDC_FILE_TYPE));
+    EXPECT_TRUE(CFormatTypes::sFormatTypes().FindFileType(kSplitterAvi)->GetLoaded());
+}
+
+// Formats the probe found missing: those with an install message explain
+// themselves, the others only snap back.
 TEST_F(OutputTypePanelTest, AFormatWithMissingComponentsIsRefusedWithItsInstallMessage) {
     CVideoOutputTypePanel panel(kNoProduct);
     ASSERT_TRUE(panel.CreateInWindow(&host));
     CMediaOutput2 output;
     panel.SetObject(&output);
-    sMissing = {kSplitterDivx, kSplitterAnimatedGif, kSplitterMatroska};
+    for (ESplitterType type : {kSplitterDivx, kSplitterAnimatedGif, kSplitterWindowsMedia})
+        Learn(type, false);
 
     struct {
         const char* name;
         const char* message;
-    } const cases[] = {
-        {CFormatTypes::kVideoDivxText, "Please install DivX codecs to output to DivX files."},
-        {CFormatTypes::kVideoMatroskaText, "Please install Matroska Pack to output to Matroska files."},
-        {CFormatTypes::kVideoAnimatedGifText, nullptr}};
+    } const cases[] = {{CFormatTypes::kVideoDivxText, "Please install DivX codecs to output to DivX files."},
+                       {CFormatTypes::kVideoWmvText,
+                        "Please install Windows Media Format 9 runtime to output to Windows Media files."},
+                       {CFormatTypes::kVideoAnimatedGifText, nullptr}};
     for (const auto& c : cases) {
-        sMessages.clear();
-        ASSERT_TRUE(Choose(&panel, IDC_FILE_TYPE, c.name)) << c.name;
+        std::vector<std::string> messages = ChooseAndAnswer(&panel, IDC_FILE_TYPE, c.name);
         EXPECT_EQ(kSplitterAvi, output.GetSplitterType()) << c.name;
         EXPECT_EQ(CFormatTypes::kVideoAviText, SelectedText(&panel, IDC_FILE_TYPE)) << c.name;
-        ASSERT_EQ(c.message ? 1u : 0u, sMessages.size()) << c.name;
-        if (c.message)
-            EXPECT_EQ(c.message, sMessages[0]);
+        EXPECT_EQ(c.message ? std::vector<std::string>{c.message} : std::vector<std::string>{}, messages)
+            << c.name;
     }
     struct {
         ESplitterType type;
@@ -199,9 +238,8 @@ TEST_F(OutputTypePanelTest, AFormatWithMissingComponentsIsRefusedWithItsInstallM
     for (const auto& t : texts)
         EXPECT_EQ(t.hasMessage, COutputType2Controller::GetInstallMessage(t.type) != nullptr) << t.type;
 
-    ASSERT_TRUE(Choose(&panel, IDC_FILE_TYPE, CFormatTypes::kVideoXvidText));
+    EXPECT_TRUE(ChooseAndAnswer(&panel, IDC_FILE_TYPE, CFormatTypes::kVideoXvidText).empty());
     EXPECT_EQ(kSplitterXvid, output.GetSplitterType());
-    EXPECT_TRUE(sMessages.empty());
 }
 
 TEST_F(OutputTypePanelTest, TheDvPanelOffersTheDvFormatsAndItsDefaultTurnsOthersIntoAvi) {

@@ -2,8 +2,11 @@
 // clips of common kinds become movies with thumbnails on the stick, while a
 // truncated clip and a graph made to stall end as errors with their reasons;
 // a second run leaves the first run's movies as they were. Program streams
-// whose streams start late come out whole and in sync.
+// whose streams start late come out whole and in sync. Items skipped,
+// cancelled, failed or killed leave nothing on the stick, and two processes
+// converting into one stick at once keep both movies.
 #include "devicefilters/tests/MediaProbe.h"
+#include "encodingui/CItemOutputFiles.h"
 #include "encodingui/CMediaConversionAdministrator2.h"
 #include "encodingui/CPspConversionLoop.h"
 #include "encodingui/CPspFormatDecision.h"
@@ -27,7 +30,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <initializer_list>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -189,7 +195,7 @@ protected:
     // Runs the list as the conversion task would: the progress dialog's timer
     // polls the loop's progress. The stalled item's graph is held paused while
     // the stall monitor's clock runs on.
-    std::string Run(CMediaConversionData* stalled) {
+    std::string Run(CMediaConversionData* stalled, std::function<void(CPspConversionLoop&)> tick = nullptr) {
         CPspConversionLoop loop;
         CEndRecorder ends;
         loop.AddListener(&ends);
@@ -216,6 +222,8 @@ protected:
                 job->Pause();
             if (stalled && loop.GetCurrentFile() == stalled && job && job->IsPaused())
                 gClockOffset += 61000;
+            if (tick)
+                tick(loop);
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 100, QS_ALLINPUT);
         }
         EXPECT_EQ(1, ends.mEnds) << "the loop ended";
@@ -225,6 +233,29 @@ protected:
         }
         loop.Reset();
         return report;
+    }
+
+    std::string VideoFolder() const { return mStick + "MP_ROOT\\100MNV01\\"; }
+    // The names of a folder's files.
+    static std::set<std::string> Names(const std::string& folder) {
+        std::set<std::string> names;
+        for (auto& file : UTestMediaFiles::FolderContents(folder))
+            names.insert(file.first);
+        return names;
+    }
+    // The movies and thumbnails of those names.
+    static std::set<std::string> Names(std::initializer_list<const char*> movies) {
+        std::set<std::string> names;
+        for (const char* movie : movies) {
+            names.insert(std::string(movie) + ".MP4");
+            names.insert(std::string(movie) + ".THM");
+        }
+        return names;
+    }
+    // A stick of the test's own.
+    void UseStick(const char* name) {
+        mStick = ChainTestKit::TempFolder() + name + "\\";
+        batch.GetFilePath().SetFilePath(mStick.c_str());
     }
 
     std::string Movie(CMediaConversionData* item) {
@@ -275,6 +306,8 @@ TEST_F(PspBatchConversionTest, TheListBecomesHandheldMoviesAndFailuresEndAsError
     EXPECT_EQ("The conversion stalled: no progress for 60 seconds.", mReasons[stalled]);
     EXPECT_NE(std::string::npos, report.find("truncated.mp4\n")) << report;
     EXPECT_NE(std::string::npos, report.find("The following files are not converted:")) << report;
+    EXPECT_EQ(Names({"M4V10000", "M4V10002", "M4V10004", "M4V10005"}), Names(VideoFolder()))
+        << "the failed items left nothing";
 
     const char* names[] = {"M4V10000.MP4", "M4V10002.MP4", "M4V10004.MP4"};
     for (size_t i = 0; i < good.size(); ++i) {
@@ -409,4 +442,214 @@ TEST_F(PspBatchConversionTest, ProgramStreamsWhoseStreamsStartLateConvertToTheir
             EXPECT_NEAR(0.0, best, 0.09) << "the source's frame at " << at << " s";
         }
     }
+}
+
+namespace {
+
+// The job's own share of its part, 0 without a job.
+double JobProgress(CPspConversionLoop& loop) {
+    CMediaConversionAdministrator2* job =
+        dynamic_cast<CMediaConversionAdministrator2*>(loop.GetAdministrator());
+    return job ? job->GetProgress() : 0;
+}
+
+DWORD FileSize(const std::string& folder, const char* pattern) {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + pattern).c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return 0;
+    FindClose(search);
+    return found.nFileSizeLow;
+}
+
+std::string Environment(const char* name) {
+    char value[MAX_PATH] = "";
+    GetEnvironmentVariableA(name, value, sizeof value);
+    return value;
+}
+
+// Another process of this program that converts one clip into a stick.
+HANDLE StartConversion(const std::string& clip, int seconds, const std::string& stick,
+                       const std::string& result) {
+    char program[MAX_PATH] = "";
+    GetModuleFileNameA(nullptr, program, sizeof program);
+    std::string command = std::string("\"") + program +
+                          ".so\" --gtest_also_run_disabled_tests "
+                          "--gtest_filter=PspConversionProcess.DISABLED_ConvertsOneClip";
+    SetEnvironmentVariableA("QV_CONVERT_CLIP", clip.c_str());
+    SetEnvironmentVariableA("QV_CONVERT_SECONDS", std::to_string(seconds).c_str());
+    SetEnvironmentVariableA("QV_CONVERT_STICK", stick.c_str());
+    SetEnvironmentVariableA("QV_CONVERT_RESULT", result.c_str());
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process = {};
+    BOOL started = CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &process);
+    SetEnvironmentVariableA("QV_CONVERT_CLIP", nullptr);
+    if (!started)
+        return nullptr;
+    CloseHandle(process.hThread);
+    return process.hProcess;
+}
+
+const char* const kReadyName = "qv-psp-conversion-ready";
+const char* const kGoName = "qv-psp-conversion-go";
+
+// A clip of 320x240 with sound, of that picture and length.
+bool MakePictureClip(const char* picture, int seconds, const std::string& path) {
+    return ChainTestKit::MakeClip(
+        std::string("-f lavfi -i ") + picture +
+            "=size=320x240:rate=25 -f lavfi -i sine=frequency=440:sample_rate=44100 -t " +
+            std::to_string(seconds) + " -ac 2 -c:v mpeg4 -c:a libmp3lame",
+        path);
+}
+
+// The conversion process: the engine as the program starts it, no clips of
+// the suite's own.
+class PspConversionProcess : public PspBatchConversionTest {
+protected:
+    static void SetUpTestSuite() {
+        sFolders = new RedirectedAppData();
+        UEngineRegistries::StartUp();
+        UTestCodecSystem::Start();
+    }
+};
+
+} // namespace
+
+// Skip and Cancel during an item: it leaves nothing on the stick, the item
+// converted between them keeps its movie.
+TEST_F(PspBatchConversionTest, SkippedAndCancelledItemsLeaveNothingOnTheStick) {
+    UseStick("stick-skip");
+    CMediaConversionData* skipped = Add(kClips[1].name, kClips[1]);
+    CMediaConversionData* converted = Add(kClips[1].name, kClips[1]);
+    CMediaConversionData* cancelled = Add(kClips[1].name, kClips[1]);
+    DWORD written[2] = {0, 0};
+    Run(nullptr, [&](CPspConversionLoop& loop) {
+        CMediaConversionData* item = loop.GetCurrentFile();
+        if ((item != skipped && item != cancelled) || JobProgress(loop) < 0.4)
+            return;
+        // Half a movie is on the stick under its temporary name.
+        written[item == cancelled] = FileSize(VideoFolder(), "~qv*.tmp");
+        if (item == skipped)
+            loop.Skip();
+        else
+            loop.Cancel();
+    });
+    EXPECT_GT(written[0], 10000u) << "the skipped movie was being written";
+    EXPECT_GT(written[1], 10000u) << "the cancelled movie was being written";
+    EXPECT_EQ(kStatusCanceled, skipped->GetInput().GetStatus());
+    EXPECT_EQ(kStatusConverted, converted->GetInput().GetStatus()) << mReasons[converted];
+    EXPECT_EQ(kStatusCanceled, cancelled->GetInput().GetStatus());
+    EXPECT_EQ(Names({"M4V10001"}), Names(VideoFolder()));
+    auto format = MediaProbe::Probe(Movie(converted), "", "format=duration");
+    EXPECT_NEAR(kClips[1].seconds, Number(format, "duration"), 0.2);
+}
+
+// Two conversions started at once into one stick, both starting from the same
+// number: two movies under two names, each with its own thumbnail.
+TEST_F(PspBatchConversionTest, TwoConversionsAtOnceIntoOneStickKeepBothMovies) {
+    UseStick("stick-two");
+    const char* pictures[] = {"testsrc2", "smptebars"};
+    std::string clips[2], results[2];
+    HANDLE processes[2] = {};
+    HANDLE ready = CreateSemaphoreA(nullptr, 0, 2, kReadyName);
+    HANDLE go = CreateEventA(nullptr, TRUE, FALSE, kGoName);
+    for (int i = 0; i < 2; ++i) {
+        clips[i] = sClipFolder + pictures[i] + ".avi";
+        ASSERT_TRUE(MakePictureClip(pictures[i], 8, clips[i]));
+        results[i] = mStick + pictures[i] + ".txt";
+        processes[i] = StartConversion(clips[i], 8, mStick, results[i]);
+        ASSERT_NE(nullptr, processes[i]);
+    }
+    // Both have built their engines; they begin together.
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 120000));
+    SetEvent(go);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForMultipleObjects(2, processes, TRUE, 240000));
+    std::string names[2];
+    for (int i = 0; i < 2; ++i) {
+        DWORD code = 1;
+        GetExitCodeProcess(processes[i], &code);
+        EXPECT_EQ(0u, code) << pictures[i];
+        CloseHandle(processes[i]);
+        names[i] = ReadFileText(results[i]);
+    }
+    CloseHandle(ready);
+    CloseHandle(go);
+
+    EXPECT_NE(names[0], names[1]);
+    std::set<std::string> expected;
+    for (const std::string& name : names) {
+        expected.insert(name);
+        expected.insert(UFileUtils::ReplaceExtension(name.c_str(), "THM"));
+    }
+    EXPECT_EQ((Names({"M4V10000", "M4V10001"})), expected) << "both took the first numbers";
+    EXPECT_EQ(expected, Names(VideoFolder()));
+    double at = CMediaConversionAdministrator2::PspCaptureTime(8);
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(pictures[i]);
+        std::string movie = VideoFolder() + names[i];
+        std::string thumbnail = UFileUtils::ReplaceExtension(movie.c_str(), "THM");
+        const std::string& own = clips[i];
+        const std::string& other = clips[1 - i];
+        EXPECT_GT(MoviePsnr(movie, 4, own, 4), MoviePsnr(movie, 4, other, 4) + 10) << "the movie is its clip";
+        EXPECT_GT(FramePsnr(thumbnail, own, at), FramePsnr(thumbnail, other, at) + 10)
+            << "the thumbnail is its movie's";
+        auto format = MediaProbe::Probe(movie, "", "format=duration");
+        EXPECT_NEAR(8.0, Number(format, "duration"), 0.2);
+    }
+}
+
+// A conversion killed while it writes leaves no movie or thumbnail under a
+// handheld name; the next conversion into the stick removes what it left.
+TEST_F(PspBatchConversionTest, AKilledConversionLeavesNoMovieAndTheNextConversionRemovesItsFiles) {
+    UseStick("stick-kill");
+    std::string clip = sClipFolder + "long.avi";
+    ASSERT_TRUE(MakePictureClip("testsrc2", 60, clip));
+    HANDLE process = StartConversion(clip, 60, mStick, mStick + "killed.txt");
+    ASSERT_NE(nullptr, process);
+    // Killed once its thumbnail (at 7.5 s) and a good part of its movie are written.
+    DWORD begin = GetTickCount();
+    while (GetTickCount() - begin < 180000 &&
+           (FileSize(VideoFolder(), "~qv*.THM") == 0 || FileSize(VideoFolder(), "~qv*.tmp") < 200000) &&
+           WaitForSingleObject(process, 100) == WAIT_TIMEOUT) {
+    }
+    ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(process, 0)) << "still converting";
+    TerminateProcess(process, 9);
+    WaitForSingleObject(process, 30000);
+    CloseHandle(process);
+    std::set<std::string> left = Names(VideoFolder());
+    EXPECT_EQ(2u, left.size());
+    for (const std::string& name : left)
+        EXPECT_EQ(std::string(CItemOutputFiles::kTemporaryPrefix), name.substr(0, 3)) << name;
+
+    CMediaConversionData* next = Add(kClips[1].name, kClips[1]);
+    Run(nullptr);
+    EXPECT_EQ(kStatusConverted, next->GetInput().GetStatus()) << mReasons[next];
+    EXPECT_EQ(Names({"M4V10000"}), Names(VideoFolder())) << "the killed run's files went";
+}
+
+// Run by the tests above as a process of its own: converts the clip of the
+// environment into its stick, after the start signal when there is one, and
+// writes the movie's name into the result file.
+TEST_F(PspConversionProcess, DISABLED_ConvertsOneClip) {
+    mStick = Environment("QV_CONVERT_STICK");
+    batch.GetFilePath().SetFilePath(mStick.c_str());
+    SClip clip = {nullptr,
+                  nullptr,
+                  std::atof(Environment("QV_CONVERT_SECONDS").c_str()),
+                  {320, 240, 25, 4.0 / 3.0},
+                  {44100, 2, 16}};
+    CMediaConversionData* item = Add(Environment("QV_CONVERT_CLIP").c_str(), clip);
+    HANDLE ready = OpenSemaphoreA(SEMAPHORE_MODIFY_STATE, FALSE, kReadyName);
+    HANDLE go = OpenEventA(SYNCHRONIZE, FALSE, kGoName);
+    if (ready && go) {
+        ReleaseSemaphore(ready, 1, nullptr);
+        WaitForSingleObject(go, 120000);
+    }
+    Run(nullptr);
+    ASSERT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
+    WriteFileText(Environment("QV_CONVERT_RESULT"),
+                  std::string(item->GetInput().GetOutputFile().GetFilePath()));
 }

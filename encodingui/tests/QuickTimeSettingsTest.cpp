@@ -3,13 +3,52 @@
 #include "encodingui/COutputType2Controller.h"
 #include "encodingui/CVideoOutput2Controller.h"
 #include "encodingui/tests/UTestCodecSystem.h"
+#include "encodingui/tests/UTestDialogScript.h"
 #include "encodingui/tests/UTestQuickTime.h"
 #include "mediadata/CMediaOutput2.h"
 #include "platform/gtest/WineGTest.h"
+#include "platform/standins/ImageCompressionIds.h"
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
+
+// The compression dialog as it shows during the call: the compressor of
+// that row (none: as it is) and the fields given, then the button.
+struct SCompressorChoice {
+    int row;
+    const char* quality;
+    const char* keyFrames;
+    const char* dataRate;
+    int button;
+};
+
+size_t WithCompressorDialog(const SCompressorChoice& choice, const std::function<void()>& call,
+                            std::string* shown = nullptr) {
+    CTestDialogScript script;
+    script.Then(QV_SC_DIALOG_TITLE, [&](HWND d) {
+        if (shown) {
+            char text[64] = "";
+            GetDlgItemTextA(d, IDC_SC_COMPRESSOR, text, sizeof text);
+            *shown = text;
+        }
+        if (choice.row >= 0)
+            SendDlgItemMessageA(d, IDC_SC_COMPRESSOR, CB_SETCURSEL, choice.row, 0);
+        const std::pair<int, const char*> fields[] = {{IDC_SC_QUALITY, choice.quality},
+                                                      {IDC_SC_KEYFRAMES, choice.keyFrames},
+                                                      {IDC_SC_DATARATE, choice.dataRate}};
+        for (const auto& field : fields)
+            if (field.second)
+                SetDlgItemTextA(d, field.first, field.second);
+        CTestDialogScript::Press(d, choice.button);
+    });
+    call();
+    return script.Done();
+}
+
+const SCompressorChoice kCancelJpeg = {1, "10", "3", "1", IDCANCEL};
 
 enum : LONG { kMovie = 600, kMpeg4 = 640, kPsp = 2022, kExportTest = 9650 };
 
@@ -84,9 +123,11 @@ TEST_F(QuickTimeSettingsTest, AnUnconfirmedCompressorDialogRemembersNothing) {
     CVideoOutput2 track;
     track.SetDisplayName(mp4v.c_str());
     track.SetQuality(40);
-    // These services have no compressor dialog: it never confirms.
-    EXPECT_FALSE(CTestQuickTime::Prompt(kMovie, &track));
-    CTestQuickTime::Apply(kMovie, &track, true);
+    bool confirmed = true;
+    EXPECT_EQ(1u,
+              WithCompressorDialog(kCancelJpeg, [&] { confirmed = CTestQuickTime::Prompt(kMovie, &track); }));
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(1u, WithCompressorDialog(kCancelJpeg, [&] { CTestQuickTime::Apply(kMovie, &track, true); }));
     EXPECT_EQ("mp4v-bytes", TestBytes(track)) << "the remembered blob is still loaded first";
     EXPECT_EQ(mp4v, std::string(track.GetDisplayName()));
     EXPECT_EQ(40, track.GetQuality());
@@ -105,8 +146,8 @@ TEST_F(QuickTimeSettingsTest, TheVideoControllerLoadsTheRememberedBlobOfAMovieCo
     CVideoOutput2Controller video;
     ASSERT_TRUE(video.SetObject(&output, false));
 
-    // "More..." on an empty blob.
-    video.ShowSettingsDialog();
+    // "More..." on an empty blob; the compressor dialog is cancelled.
+    EXPECT_EQ(1u, WithCompressorDialog(kCancelJpeg, [&] { video.ShowSettingsDialog(); }));
     EXPECT_EQ("mp4v-bytes", TestBytes(Video()));
 
     // Another codec empties the blob; the reaction loads that codec's one.
@@ -163,7 +204,6 @@ TEST_F(QuickTimeSettingsTest, AnExportDialogThatCannotRunChangesNothing) {
         LONG type;
     } cases[] = {
         {"a format not configured through the exporter", kMovie},
-        {"a configured format whose exporter does not open here", kMpeg4},
         {"a type the registry lacks", 9999},
     };
     for (const Case& c : cases) {
@@ -181,6 +221,84 @@ TEST_F(QuickTimeSettingsTest, AnExportDialogThatCannotRunChangesNothing) {
     EXPECT_EQ("given", bytes) << "the component hands back the settings it was given";
     EXPECT_FALSE(CTestQuickTime::ShowExport(nullptr, bytes));
     EXPECT_FALSE(CTestQuickTime::Configure(nullptr));
+}
+
+TEST_F(QuickTimeSettingsTest, AConfirmedCompressorDialogSetsTheTrackAndIsRemembered) {
+    CTestQuickTime quickTime;
+    const std::string jpeg = CTestQuickTime::VideoCodecName(kMovie, "jpeg");
+    ASSERT_FALSE(jpeg.empty());
+    CVideoOutput2 track;
+    track.SetDisplayName(mp4v.c_str());
+    track.SetQuality(40);
+    track.SetKeyFrame(10);
+    track.SetBitrate(800000);
+    track.GetVideoInfo().SetFrameRate(25);
+    std::string shown;
+    EXPECT_EQ(1u,
+              WithCompressorDialog(
+                  {1, "70", "6", "50", IDOK}, [&] { CTestQuickTime::Apply(kMovie, &track, true); }, &shown));
+    EXPECT_EQ("MPEG-4 Video", shown) << "the dialog starts from the track's codec";
+    EXPECT_EQ(jpeg, std::string(track.GetDisplayName()));
+    EXPECT_NEAR(70, track.GetQuality(), 1);
+    EXPECT_EQ(6u, track.GetKeyFrame());
+    EXPECT_EQ(50u * 1024 * 8, track.GetBitrate());
+    EXPECT_DOUBLE_EQ(25.0, track.GetVideoInfo().GetFrameRate());
+    std::string remembered;
+    ASSERT_TRUE(CTestQuickTime::Remembered("jpeg", &remembered));
+    EXPECT_FALSE(remembered.empty());
+    EXPECT_EQ(remembered, TestBytes(track));
+
+    // The blob brings the choice back into the next dialog.
+    bool confirmed = false;
+    EXPECT_EQ(1u, WithCompressorDialog(
+                      {-1, nullptr, nullptr, nullptr, IDOK},
+                      [&] { confirmed = CTestQuickTime::Prompt(kMovie, &track); }, &shown));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ("Photo - JPEG", shown);
+    EXPECT_EQ(remembered, TestBytes(track));
+}
+
+TEST_F(QuickTimeSettingsTest, ACompressorTheTableLacksIsAddedToIt) {
+    CTestQuickTime quickTime;
+    const int codecs = CTestQuickTime::VideoCodecCount(kMpeg4);
+    ASSERT_TRUE(CTestQuickTime::VideoCodecName(kMpeg4, "png ").empty());
+    CVideoOutput2 track;
+    track.SetDisplayName(CTestQuickTime::VideoCodecName(kMpeg4, "mp4v").c_str());
+    track.GetVideoInfo().SetFrameRate(25);
+    bool confirmed = false;
+    EXPECT_EQ(1u, WithCompressorDialog({2, nullptr, nullptr, nullptr, IDOK},
+                                       [&] { confirmed = CTestQuickTime::Prompt(kMpeg4, &track); }));
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(codecs + 1, CTestQuickTime::VideoCodecCount(kMpeg4));
+    EXPECT_EQ("png ", CTestQuickTime::VideoCodecName(kMpeg4, "png "));
+    EXPECT_EQ("png ", std::string(track.GetDisplayName()));
+}
+
+// The MP4 exporter's dialog is the compression dialog of its pictures: its
+// choice comes back as the settings blob, a cancel keeps the blob.
+TEST_F(QuickTimeSettingsTest, TheMovieExportDialogHandsBackTheChosenCompression) {
+    CTestQuickTime quickTime;
+    SetUpOutput(kMpeg4, mp4v);
+    std::string bytes = "kept";
+    bool confirmed = true;
+    EXPECT_EQ(1u, WithCompressorDialog(kCancelJpeg,
+                                       [&] { confirmed = CTestQuickTime::ShowExport(&output, bytes); }));
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ("kept", bytes);
+    EXPECT_EQ(1u, WithCompressorDialog(kCancelJpeg, [&] { confirmed = CTestQuickTime::Configure(&output); }));
+    EXPECT_FALSE(confirmed);
+    EXPECT_LE(CTestQuickTime::PresetCount(kMpeg4), 0) << "no preset is kept for a dialog not confirmed";
+
+    bytes.clear();
+    EXPECT_EQ(1u, WithCompressorDialog({1, nullptr, nullptr, nullptr, IDOK},
+                                       [&] { confirmed = CTestQuickTime::ShowExport(&output, bytes); }));
+    EXPECT_TRUE(confirmed);
+    EXPECT_FALSE(bytes.empty());
+    std::string shown;
+    EXPECT_EQ(1u, WithCompressorDialog(
+                      {-1, nullptr, nullptr, nullptr, IDCANCEL},
+                      [&] { confirmed = CTestQuickTime::ShowExport(&output, bytes); }, &shown));
+    EXPECT_EQ("Photo - JPEG", shown) << "the blob is handed to the exporter";
 }
 
 TEST_F(QuickTimeSettingsTest, WithTheSwitchOffNothingActs) {

@@ -85,7 +85,18 @@ std::string CTestDialogScript::Text(HWND dialog, int id) {
 }
 
 void CTestDialogScript::Press(HWND dialog, int id) {
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+HWND CTestDialogScript::Descendant(HWND dialog, int id) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (::GetDlgCtrlID(child) == id)
+            return child;
+        if (HWND found = Descendant(child, id))
+            return found;
+    }
+    return nullptr;
 }
 
 void CTestDialogScript::SelectRow(HWND list, int row) {
@@ -105,7 +116,9 @@ std::string CTestDialogScript::Cell(HWND list, int row, int column) {
     return text;
 }
 
-int CTestDialogScript::RowCount(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
+int CTestDialogScript::RowCount(HWND list) {
+    return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0));
+}
 
 std::vector<std::string> CTestDialogScript::Headers(HWND list, std::vector<int>* widths) {
     std::vector<std::string> headers;

@@ -28,6 +28,8 @@ public:
     static std::string StaticTexts(HWND dialog);
     static std::string Text(HWND dialog, int id);
     static void Press(HWND dialog, int id);
+    // A control anywhere below the dialog, inside its panels too.
+    static HWND Descendant(HWND dialog, int id);
     static void SelectRow(HWND list, int row);
     static std::string Cell(HWND list, int row, int column);
     static int RowCount(HWND list);

@@ -1,5 +1,8 @@
 #include "encodingui/tests/UTestMediaFiles.h"
 
+#include "basicutils/framework/CHandle.h"
+#include "windowsutils/UFileUtils.h"
+
 void UTestMediaFiles::Fill(CMediaFile2& file, const char* path, double seconds, const STestVideo* video,
                            const STestAudio* audio) {
     file.GetFilePath().SetFilePath(path);
@@ -23,4 +26,24 @@ void UTestMediaFiles::Fill(CMediaFile2& file, const char* path, double seconds, 
         track->GetAudioInfo().SetBitsPerSample(audio->bits);
         file.AddAudioTrack(track);
     }
+}
+
+std::map<std::string, std::string> UTestMediaFiles::FolderContents(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA((folder + "*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return files;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+            continue;
+        CHandle data;
+        std::string path = folder + found.cFileName;
+        files[found.cFileName] =
+            UFileUtils::ReadFile(path.c_str(), data)
+                ? std::string(reinterpret_cast<const char*>(data.GetBuffer()), data.GetSize())
+                : std::string();
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+    return files;
 }

@@ -4,6 +4,9 @@
 
 #include "mediadata/CMediaFile2.h"
 
+#include <map>
+#include <string>
+
 struct STestVideo {
     unsigned short width;
     unsigned short height;
@@ -21,4 +24,6 @@ class UTestMediaFiles {
 public:
     static void Fill(CMediaFile2& file, const char* path, double seconds, const STestVideo* video,
                      const STestAudio* audio);
+    // The files of a folder (not its sub-folders) by name, with their bytes.
+    static std::map<std::string, std::string> FolderContents(const std::string& folder);
 };

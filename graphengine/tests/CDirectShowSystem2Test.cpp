@@ -11,6 +11,7 @@
 #include "graphengine/UCodecClasses.h"
 #include "graphengine/UEngineRegistries.h"
 #include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/tests/TestSubtitleRenderer.h"
 #include "mfcutils/persist/CDeviceController.h"
 #include "mfcutils/persist/UPersistStorage.h"
 
@@ -219,21 +220,31 @@ TEST_F(SystemTest, ASecondSystemDoesNotReplaceTheFirst) {
     EXPECT_EQ(&first, CDirectShowSystem2::sSystem);
 }
 
-// The subtitle filter belongs to the filter chains: without their creator
-// the probe answers false, and it runs once.
-TEST_F(SystemTest, TheSubtitleProbeRunsOnce) {
-    static int calls = 0;
-    CDirectShowSystem2::sCreateSubtitleFilter = [](CDirectShowGraph&) {
-        ++calls;
-        return true;
-    };
-    bool first = CDirectShowSystem2::SupportSubtitle();
-    bool second = CDirectShowSystem2::SupportSubtitle();
-    CDirectShowSystem2::sCreateSubtitleFilter = nullptr;
+// The probe asks COM for the subtitle renderer on a scratch graph. This
+// platform has none: the answer is false. With a renderer served under
+// either class id the answer is true, and the probe creates it only once.
+TEST_F(SystemTest, TheSubtitleProbeCreatesTheRendererOnceAndRemembersTheAnswer) {
+    ASSERT_TRUE(SUCCEEDED(CoInitialize(nullptr)));
+    CDirectShowSystem2::sSupportSubtitleTested = false;
+    EXPECT_FALSE(CDirectShowSystem2::SupportSubtitle());
     EXPECT_TRUE(CDirectShowSystem2::sSupportSubtitleTested);
-    EXPECT_EQ(first, second);
-    EXPECT_LE(calls, 1);
-    EXPECT_EQ(calls == 1, first);
+    {
+        // Remembered: a renderer that turns up later is not asked for.
+        CTestSubtitleRenderer renderer;
+        EXPECT_FALSE(CDirectShowSystem2::SupportSubtitle());
+        EXPECT_EQ(0, renderer.Created());
+    }
+    for (const GUID& id : {kSubtitleRendererId, kSubtitleRendererId2}) {
+        CDirectShowSystem2::sSupportSubtitleTested = false;
+        CTestSubtitleRenderer renderer(id);
+        EXPECT_TRUE(CDirectShowSystem2::SupportSubtitle());
+        EXPECT_TRUE(CDirectShowSystem2::SupportSubtitle());
+        EXPECT_EQ(1, renderer.Created());
+    }
+    EXPECT_TRUE(CDirectShowSystem2::SupportSubtitle()) << "the answer outlives the renderer";
+    CDirectShowSystem2::sSupportSubtitleTested = false;
+    CDirectShowSystem2::sHasSubtitleFilter = false;
+    CoUninitialize();
 }
 
 TEST(CWindowsMediaSystem2, VersionNumbersAndBitRateTolerance) {

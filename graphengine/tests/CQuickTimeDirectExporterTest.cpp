@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "commonfilters/tests/ShellProbe.h"
 #include "graphengine/CQuickTimeDirectExporter.h"
 #include "platform/gtest/TestTempFolder.h"
-#include "commonfilters/tests/ShellProbe.h"
 
 #include <cmath>
 #include <cstdio>
@@ -155,9 +155,14 @@ TEST(CQuickTimeDirectExporter, ComponentsByFileType) {
     CQuickTimeDirectExporter movie;
     movie.SetFileType(FourCC('M', 'o', 'o', 'V'));
     EXPECT_FALSE(movie.IsAudioOnly());
-    EXPECT_FALSE(movie.Open()) << "the platform's services write no movies";
-    EXPECT_FALSE(movie.Start());
-    EXPECT_TRUE(movie.Stop());
+    EXPECT_TRUE(movie.Open());
+    EXPECT_TRUE(movie.Stop()) << "stopping what never started";
+    movie.Close();
+
+    CQuickTimeDirectExporter unknown;
+    unknown.SetFileType(FourCC('W', 'A', 'V', 'E'));
+    EXPECT_FALSE(unknown.Open());
+    EXPECT_FALSE(unknown.Start());
 
     std::string longPath(1024, 'a');
     EXPECT_FALSE(movie.SetFilePath(longPath.c_str()));

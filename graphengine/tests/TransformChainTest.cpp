@@ -7,9 +7,11 @@
 #include "graphengine/CFilterPin.h"
 #include "graphengine/CMultiOutputFilter.h"
 #include "graphengine/CRenderers.h"
+#include "graphengine/CSubtitleFilter.h"
 #include "graphengine/CTransformChain.h"
 #include "graphengine/UDirectShowUtils.h"
 #include "graphengine/tests/ChainTestKit.h"
+#include "graphengine/tests/TestSubtitleRenderer.h"
 #include "platform/dshowbase/CMediaType.h"
 
 #include <control.h>
@@ -254,6 +256,72 @@ TEST_F(TransformChain, AFailedAppendLeavesTheChainAsItWas) {
     CVideoTransformChain wrong(&mGraph, input.Audio());
     EXPECT_TRUE(wrong.ConnectSubtitleMixer());
     EXPECT_EQ(3, FilterCount(mGraph));
+}
+
+// A picture with a subtitle stream: the mixer takes the picture between the
+// source and the scaler, the subtitles on its own input, and goes with the chain.
+TEST_F(TransformChain, TheSubtitleMixerBurnsTheSubtitlePinIntoThePictureBeforeTheScaler) {
+    const GUID sourceId = TestClassId(51);
+    CTestClassRegistration sourceClass(sourceId, [sourceId] { return MakeTestSubtitleSource(sourceId); });
+    CDirectShowFilter source(&mGraph, "Source");
+    source.SetId(sourceId, false, false, false);
+    ASSERT_TRUE(source.Create());
+    CFilterPin video(&source, "Video", false);
+    video.SearchTag("Video", true);
+    CFilterPin subtitle(&source, "Subtitle", false);
+    subtitle.SearchTag("Subtitle", true);
+    IPin* subtitleSide = subtitle.GetPin();
+    ASSERT_NE(nullptr, subtitleSide);
+
+    {
+        // No renderer on this platform: the picture goes on without it.
+        CVideoTransformChain chain(&mGraph, &video);
+        chain.SetSubtitlePin(&subtitle);
+        EXPECT_FALSE(chain.ConnectSubtitleMixer());
+        EXPECT_EQ(nullptr, chain.GetSubtitleMixer());
+        EXPECT_EQ((std::vector<std::string>{"Source"}), FilterNames(mGraph));
+        EXPECT_EQ(&video, chain.GetOutputPin());
+    }
+
+    // Either make of renderer, each naming its pins its own way.
+    for (const GUID& id : {kSubtitleRendererId, kSubtitleRendererId2}) {
+        CTestSubtitleRenderer renderer(id);
+        {
+            CVideoTransformChain chain(&mGraph, &video);
+            chain.SetSubtitlePin(&subtitle);
+            ASSERT_TRUE(chain.ConnectSubtitleMixer());
+            ASSERT_TRUE(chain.ConnectScaler(160, 120, 0, 0, 0, 0, 4.0 / 3.0, kColorI420, false, false));
+            EXPECT_EQ((std::vector<std::string>{"Source", "Subtitle", "Scaler"}), FilterNames(mGraph));
+            CSubtitleFilter* mixer = chain.GetSubtitleMixer();
+            ASSERT_NE(nullptr, mixer);
+            EXPECT_EQ(mixer->GetVideoPin(), video.GetConnectedPin());
+            EXPECT_EQ(mixer->GetInputPin(), subtitle.GetConnectedPin());
+            IPin* peer = nullptr;
+            ASSERT_EQ(S_OK, subtitleSide->ConnectedTo(&peer));
+            EXPECT_EQ(mixer->GetInputPin()->GetPin(), peer);
+            peer->Release();
+            EXPECT_STREQ("Scaler", chain.GetOutputPin()->GetFilter()->GetName());
+            EXPECT_EQ(mixer->GetOutputPin(), chain.GetPreviousPin(chain.GetOutputPin()));
+            EXPECT_EQ(&video, chain.GetPreviousPin(mixer->GetOutputPin()));
+            unsigned short width = 0, height = 0;
+            double aspect = 0;
+            ASSERT_TRUE(chain.GetVideoSize(width, height, aspect));
+            EXPECT_EQ(160, width);
+            EXPECT_EQ(120, height);
+
+            // Once per chain.
+            EXPECT_TRUE(chain.ConnectSubtitleMixer());
+            EXPECT_EQ(mixer, chain.GetSubtitleMixer());
+            EXPECT_EQ(3, FilterCount(mGraph));
+            EXPECT_EQ(1, renderer.Created());
+        }
+        EXPECT_EQ((std::vector<std::string>{"Source"}), FilterNames(mGraph));
+        IPin* peer = nullptr;
+        EXPECT_EQ(VFW_E_NOT_CONNECTED, subtitleSide->ConnectedTo(&peer));
+        EXPECT_EQ(nullptr, subtitle.GetConnectedPin());
+        EXPECT_EQ(nullptr, video.GetConnectedPin());
+    }
+    source.Release();
 }
 
 typedef ChainFixture FileWriters;

@@ -97,7 +97,8 @@ bool UDirectoryUtils::CreateDirectoryIfNotExist(const char* path) {
         return false;
     if (!CreateDirectoryIfNotExist(folder.Left(cut)))
         return false;
-    return CreateDirectoryA(folder);
+    // Another process writing into the same place may make it meanwhile.
+    return CreateDirectoryA(folder) || (GetLastError() == ERROR_ALREADY_EXISTS && Exist(folder));
 }
 
 bool UDirectoryUtils::EstablishPath(const char* filePath) {

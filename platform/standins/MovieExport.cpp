@@ -1,4 +1,5 @@
 #include "platform/standins/MovieExport.h"
+#include "platform/standins/ImageCompression.h"
 #include "platform/standins/MovieToolboxPrivate.h"
 
 extern "C" {
@@ -27,22 +28,43 @@ struct DataSource {
 
 // What each file type writes: 'AIFF' the first sound source as big-endian
 // PCM; 'dvc!' the first picture source as DV frames with the first sound
-// source beside it. Other sources are pulled and left out, so their
-// producers never wait.
+// source beside it; the movie types the first picture source compressed as
+// the settings say, with the first sound source beside it. Other sources are
+// pulled and left out, so their producers never wait.
 struct ExportFormat {
     OSType fileType;
     const char* muxer;
+    bool movie;
 };
-const ExportFormat kFormats[] = {{FourCC('A', 'I', 'F', 'F'), "aiff"}, {FourCC('d', 'v', 'c', '!'), "dv"}};
+const ExportFormat kFormats[] = {{FourCC('A', 'I', 'F', 'F'), "aiff", false},
+                                 {FourCC('d', 'v', 'c', '!'), "dv", false},
+                                 {FourCC('M', 'o', 'o', 'V'), "mov", true},
+                                 {FourCC('m', 'p', 'g', '4'), "mp4", true},
+                                 {FourCC('3', 'g', 'p', 'p'), "3gp", true}};
 
 } // namespace
 
+// An export component, or (without a format) a standard compression one.
+// A movie type's compressor holds the settings of its pictures.
 struct ComponentRecord {
     const ExportFormat* format = nullptr;
     std::vector<DataSource> sources;
     LONG nextId = 1;
     std::vector<char> settings;
+    Compressor* compressor = nullptr;
+    ~ComponentRecord() { DeleteCompressor(compressor); }
 };
+
+ComponentInstance movietoolbox::NewCompressionComponent() {
+    ComponentRecord* c = new (std::nothrow) ComponentRecord;
+    if (c && !(c->compressor = NewCompressor())) {
+        delete c;
+        return nullptr;
+    }
+    return c;
+}
+
+Compressor* movietoolbox::CompressorOfComponent(ComponentInstance c) { return c ? c->compressor : nullptr; }
 
 ComponentInstance OpenComponentForExport(const ComponentDescription* d) {
     if (!d || d->componentType != MovieExportType)
@@ -59,6 +81,10 @@ ComponentInstance OpenComponentForExport(const ComponentDescription* d) {
         ComponentRecord* c = new (std::nothrow) ComponentRecord;
         if (c)
             c->format = &f;
+        if (c && f.movie && !(c->compressor = NewCompressor())) {
+            delete c;
+            return nullptr;
+        }
         return c;
     }
     return nullptr;
@@ -72,7 +98,7 @@ OSErr CloseComponent(ComponentInstance component) {
 OSErr MovieExportAddDataSource(MovieExportComponent c, OSType trackType, TimeScale scale, LONG* trackID,
                                MovieExportGetPropertyUPP getPropertyProc, MovieExportGetDataUPP getDataProc,
                                void* refCon) {
-    if (!c || !trackID || !getDataProc || scale <= 0)
+    if (!c || !c->format || !trackID || !getDataProc || scale <= 0)
         return paramErr;
     *trackID = c->nextId++;
     c->sources.push_back({*trackID, trackType, scale, getPropertyProc, getDataProc, refCon});
@@ -92,16 +118,25 @@ OSErr MovieExportRemoveDataSource(MovieExportComponent c, LONG trackID) {
 }
 
 OSErr MovieExportDoUserDialog(MovieExportComponent c, Movie, Track, TimeValue, TimeValue, bool* canceled) {
-    if (!c)
+    if (!c || !c->format)
         return paramErr;
     if (canceled)
         *canceled = false;
+    // The movie types ask for the compression of their pictures.
+    if (c->format->movie) {
+        const OSErr e = SCRequestSequenceSettings(c);
+        if (e == scUserCancelled && canceled)
+            *canceled = true;
+        return e == scUserCancelled ? OSErr(noErr) : e;
+    }
     return noErr;
 }
 
 OSErr MovieExportGetSettingsAsAtomContainer(MovieExportComponent c, QTAtomContainer* settings) {
-    if (!c || !settings)
+    if (!c || !c->format || !settings)
         return paramErr;
+    if (c->format->movie)
+        return SCGetSettingsAsAtomContainer(c, settings);
     *settings = NewHandle(LONG(c->settings.size()));
     if (!*settings)
         return memFullErr;
@@ -111,8 +146,10 @@ OSErr MovieExportGetSettingsAsAtomContainer(MovieExportComponent c, QTAtomContai
 }
 
 OSErr MovieExportSetSettingsFromAtomContainer(MovieExportComponent c, QTAtomContainer settings) {
-    if (!c || !settings)
+    if (!c || !c->format || !settings)
         return paramErr;
+    if (c->format->movie)
+        return SCSetSettingsFromAtomContainer(c, settings);
     c->settings.assign(*settings, *settings + GetHandleSize(settings));
     return noErr;
 }
@@ -447,14 +484,360 @@ OSErr ExportDv(MovieExportComponent c, const std::string& path) {
     const OSErr finished = writer.Finish();
     return result != noErr ? result : finished;
 }
+
+// The pictures of a source compressed one by one into a movie track, sound
+// beside them as PCM. The compression starts from the component's settings;
+// what the picture source answers for them takes precedence.
+class MovieWriterExport {
+public:
+    MovieWriterExport(MovieExportComponent c) : mComponent(c) {}
+    ~MovieWriterExport() {
+        if (mCompressor) {
+            SCCompressSequenceEnd(mCompressor);
+            CloseComponent(mCompressor);
+        }
+        DisposeMovie(mMovie);
+        DisposeHandle(mSoundDescription);
+        swr_free(&mResample);
+        av_frame_free(&mAacFrame);
+        av_packet_free(&mAacPacket);
+        avcodec_free_context(&mAac);
+    }
+
+    OSErr Open(const std::string& path, const DataSource* video, const DataSource* sound) {
+        mMovie = NewMovieFileOfType(path, mComponent->format->muxer);
+        if (!mMovie)
+            return memFullErr;
+        if (video) {
+            mCompressor = NewCompressionComponent();
+            if (!mCompressor)
+                return memFullErr;
+            QTAtomContainer settings = nullptr;
+            SCGetSettingsAsAtomContainer(mComponent, &settings);
+            SCSetSettingsFromAtomContainer(mCompressor, settings);
+            DisposeHandle(settings);
+            SCSpatialSettings spatial;
+            SCTemporalSettings temporal;
+            SCDataRateSettings rate;
+            SCGetInfo(mCompressor, scSpatialSettingsType, &spatial);
+            SCGetInfo(mCompressor, scTemporalSettingsType, &temporal);
+            SCGetInfo(mCompressor, scDataRateSettingsType, &rate);
+            const CodecType own = spatial.codecType;
+            if (video->property) {
+                video->property(video->refCon, video->id, scSpatialSettingsType, &spatial);
+                video->property(video->refCon, video->id, scTemporalSettingsType, &temporal);
+                video->property(video->refCon, video->id, scDataRateSettingsType, &rate);
+            }
+            if (!spatial.codecType)
+                spatial.codecType = own;
+            if (SCSetInfo(mCompressor, scSpatialSettingsType, &spatial) != noErr)
+                return badFormat;
+            SCSetInfo(mCompressor, scTemporalSettingsType, &temporal);
+            SCSetInfo(mCompressor, scDataRateSettingsType, &rate);
+            mVideoTrack = NewMovieTrack(mMovie, Property<Fixed>(*video, movieExportWidth, 0),
+                                        Property<Fixed>(*video, movieExportHeight, 0), 0);
+            mVideo =
+                mVideoTrack ? NewTrackMedia(mVideoTrack, VideoMediaType, video->scale, nullptr, 0) : nullptr;
+            if (!mVideo)
+                return GetMoviesError();
+        }
+        if (sound) {
+            mChannels = Property<int16_t>(*sound, scSoundChannelCountType, 2);
+            mBits = Property<int16_t>(*sound, scSoundSampleSizeType, 16);
+            if (mChannels < 1 || mChannels > 8 || (mBits != 8 && mBits != 16))
+                return paramErr;
+            // The MPEG-4 file types hold no PCM: their sound is AAC.
+            if (mComponent->format->fileType != FourCC('M', 'o', 'o', 'V')) {
+                const OSErr e = OpenAac(sound->scale);
+                if (e != noErr)
+                    return e;
+            }
+            mSoundTrack = NewMovieTrack(mMovie, 0, 0, 0x100);
+            mSound =
+                mSoundTrack ? NewTrackMedia(mSoundTrack, SoundMediaType, sound->scale, nullptr, 0) : nullptr;
+            if (!mSound)
+                return GetMoviesError();
+        }
+        return noErr;
+    }
+
+    OSErr AddPicture(const MovieExportGetDataParams& p) {
+        const ImageDescription* d = p.desc && GetHandleSize(p.desc) >= LONG(sizeof(ImageDescription))
+                                        ? reinterpret_cast<const ImageDescription*>(*p.desc)
+                                        : nullptr;
+        if (!d || d->width <= 0 || d->height <= 0)
+            return paramErr;
+        const OSType format = d->depth == 32   ? k32BGRAPixelFormat
+                              : d->depth == 24 ? k24BGRPixelFormat
+                              : d->depth == 16 ? k16LE555PixelFormat
+                                               : 0;
+        const LONG rowBytes = LONG(d->width) * (d->depth / 8);
+        if (!format || p.dataSize < rowBytes * d->height)
+            return paramErr;
+        const Rect bounds = {0, 0, d->height, d->width};
+        GWorldPtr world = nullptr;
+        OSErr e = QTNewGWorldFromPtr(&world, format, &bounds, nullptr, nullptr, 0, p.dataPtr, rowBytes);
+        if (e != noErr)
+            return e;
+        PixMapHandle pixels = GetGWorldPixMap(world);
+        if (!mDescription)
+            e = SCCompressSequenceBegin(mCompressor, pixels, &bounds, &mDescription);
+        Handle data = nullptr;
+        LONG size = 0;
+        short notSync = 0;
+        if (e == noErr)
+            e = SCCompressSequenceFrame(mCompressor, pixels, &bounds, &data, &size, &notSync);
+        DisposeGWorld(world);
+        if (e != noErr)
+            return e;
+        if (GetMediaSampleCount(mVideo) == 0)
+            mVideoStart = p.actualTime;
+        return AddMediaSample(mVideo, data, 0, ULONG(size), std::max<TimeValue>(1, p.durationPerSample),
+                              reinterpret_cast<SampleDescriptionHandle>(mDescription), 1,
+                              notSync ? mediaSampleNotSync : 0, nullptr);
+    }
+
+    OSErr AddSound(const MovieExportGetDataParams& p) {
+        const LONG frameBytes = mChannels * mBits / 8;
+        const LONG count = p.dataSize / frameBytes;
+        if (count <= 0)
+            return noErr;
+        if (mAac) {
+            if (!mAacStarted)
+                mSoundStart = p.actualTime;
+            mAacStarted = true;
+            return EncodeAac(reinterpret_cast<const uint8_t*>(p.dataPtr), count, LittleEndian(p));
+        }
+        if (!mSoundDescription) {
+            mSoundDescription = NewHandleClear(LONG(sizeof(SoundDescription)));
+            if (!mSoundDescription)
+                return memFullErr;
+            SoundDescription* d = reinterpret_cast<SoundDescription*>(*mSoundDescription);
+            d->descSize = 36;
+            // 8-bit sound arrives offset binary, as 'raw ' holds it.
+            d->dataFormat = mBits == 8 ? FourCC('r', 'a', 'w', ' ') : FourCC('t', 'w', 'o', 's');
+            if (mBits == 16 && p.desc && GetHandleSize(p.desc) >= LONG(sizeof(SoundDescription)) &&
+                reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat != FourCC('t', 'w', 'o', 's'))
+                d->dataFormat = FourCC('s', 'o', 'w', 't');
+            d->numChannels = int16_t(mChannels);
+            d->sampleSize = int16_t(mBits);
+            d->sampleRate = UnsignedFixed(p.sourceTimeScale) << 16;
+            mSoundStart = p.actualTime;
+        }
+        Handle data = NewHandle(count * frameBytes);
+        if (!data)
+            return memFullErr;
+        memcpy(*data, p.dataPtr, size_t(count * frameBytes));
+        const OSErr e = AddMediaSample(mSound, data, 0, ULONG(count * frameBytes), 1, mSoundDescription,
+                                       count, 0, nullptr);
+        DisposeHandle(data);
+        return e;
+    }
+
+    OSErr Finish() {
+        if (mAac && mAacStarted) {
+            const OSErr e = EncodeAac(nullptr, 0, true);
+            if (e != noErr)
+                return e;
+        }
+        const TimeScale scale = GetMovieTimeScale(mMovie);
+        if (mVideo && GetMediaSampleCount(mVideo) > 0)
+            InsertMediaIntoTrack(mVideoTrack,
+                                 TimeValue(av_rescale(mVideoStart, scale, GetMediaTimeScale(mVideo))), 0,
+                                 GetMediaDuration(mVideo), fixed1);
+        if (mSound && GetMediaSampleCount(mSound) > 0)
+            InsertMediaIntoTrack(mSoundTrack,
+                                 TimeValue(av_rescale(mSoundStart, scale, GetMediaTimeScale(mSound))), 0,
+                                 GetMediaDuration(mSound), fixed1);
+        return AddMovieResource(mMovie, 0, nullptr, nullptr);
+    }
+
+private:
+    static bool LittleEndian(const MovieExportGetDataParams& p) {
+        return !(p.desc && GetHandleSize(p.desc) >= LONG(sizeof(SoundDescription)) &&
+                 reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat == FourCC('t', 'w', 'o', 's'));
+    }
+
+    OSErr OpenAac(int rate) {
+        const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
+        mAac = codec ? avcodec_alloc_context3(codec) : nullptr;
+        mAacFrame = av_frame_alloc();
+        mAacPacket = av_packet_alloc();
+        if (!mAac || !mAacFrame || !mAacPacket)
+            return memFullErr;
+        mAac->sample_fmt = AV_SAMPLE_FMT_FLTP;
+        mAac->sample_rate = rate;
+        av_channel_layout_default(&mAac->ch_layout, mChannels);
+        mAac->bit_rate = 64000 * std::min(mChannels, 2);
+        mAac->time_base = AVRational{1, rate};
+        mAac->flags |= AV_CODEC_FLAG_GLOBAL_HEADER; // the description carries the decoder's setup
+        if (avcodec_open2(mAac, codec, nullptr) < 0)
+            return badFormat;
+        AVChannelLayout layout{};
+        av_channel_layout_default(&layout, mChannels);
+        const int failed =
+            swr_alloc_set_opts2(&mResample, &layout, AV_SAMPLE_FMT_FLTP, rate, &layout,
+                                mBits == 8 ? AV_SAMPLE_FMT_U8 : AV_SAMPLE_FMT_S16, rate, 0, nullptr);
+        av_channel_layout_uninit(&layout);
+        if (failed < 0 || swr_init(mResample) < 0)
+            return paramErr;
+        mAacFrame->format = AV_SAMPLE_FMT_FLTP;
+        mAacFrame->nb_samples = mAac->frame_size;
+        mAacFrame->sample_rate = rate;
+        av_channel_layout_copy(&mAacFrame->ch_layout, &mAac->ch_layout);
+        if (av_frame_get_buffer(mAacFrame, 0) < 0)
+            return memFullErr;
+        // The sound description with the decoder's setup behind it.
+        mSoundDescription = NewHandleClear(LONG(sizeof(SoundDescription)) + mAac->extradata_size);
+        if (!mSoundDescription)
+            return memFullErr;
+        SoundDescription* d = reinterpret_cast<SoundDescription*>(*mSoundDescription);
+        d->descSize = 36;
+        d->dataFormat = FourCC('m', 'p', '4', 'a');
+        d->numChannels = int16_t(mChannels);
+        d->sampleSize = 16;
+        d->compressionID = variableCompression;
+        d->sampleRate = UnsignedFixed(rate) << 16;
+        if (mAac->extradata_size > 0)
+            memcpy(*mSoundDescription + sizeof(SoundDescription), mAac->extradata,
+                   size_t(mAac->extradata_size));
+        return noErr;
+    }
+
+    // Sound into whole encoder frames; the last call (no data) pads and drains.
+    OSErr EncodeAac(const uint8_t* data, LONG count, bool littleEndian) {
+        const uint8_t* in = data;
+        std::vector<uint8_t> swapped;
+        if (data && mBits == 16 && !littleEndian) {
+            swapped.assign(data, data + size_t(count) * mChannels * 2);
+            for (size_t k = 0; k + 1 < swapped.size(); k += 2)
+                std::swap(swapped[k], swapped[k + 1]);
+            in = swapped.data();
+        }
+        if (swr_convert(mResample, nullptr, 0, data ? &in : nullptr, data ? count : 0) < 0)
+            return paramErr;
+        for (;;) {
+            const int queued = swr_get_out_samples(mResample, 0);
+            if (queued <= 0 || (data && queued < mAac->frame_size))
+                break;
+            if (av_frame_make_writable(mAacFrame) < 0)
+                return memFullErr;
+            const int made = swr_convert(mResample, mAacFrame->data, mAac->frame_size, nullptr, 0);
+            if (made <= 0)
+                break;
+            mAacFrame->nb_samples = made;
+            mAacFrame->pts = mAacSamples;
+            mAacSamples += made;
+            if (avcodec_send_frame(mAac, mAacFrame) < 0)
+                return codecErr;
+            const OSErr e = DrainAac();
+            if (e != noErr)
+                return e;
+        }
+        if (data)
+            return noErr;
+        if (avcodec_send_frame(mAac, nullptr) < 0)
+            return codecErr;
+        return DrainAac();
+    }
+
+    OSErr DrainAac() {
+        for (;;) {
+            const int r = avcodec_receive_packet(mAac, mAacPacket);
+            if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
+                return noErr;
+            if (r < 0)
+                return codecErr;
+            Handle data = NewHandle(mAacPacket->size);
+            OSErr e = data ? noErr : memFullErr;
+            if (data) {
+                memcpy(*data, mAacPacket->data, size_t(mAacPacket->size));
+                e = AddMediaSample(mSound, data, 0, ULONG(mAacPacket->size),
+                                   TimeValue(std::max<int64_t>(1, mAacPacket->duration)), mSoundDescription,
+                                   1, 0, nullptr);
+                DisposeHandle(data);
+            }
+            av_packet_unref(mAacPacket);
+            if (e != noErr)
+                return e;
+        }
+    }
+
+    MovieExportComponent mComponent;
+    Movie mMovie = nullptr;
+    ComponentInstance mCompressor = nullptr;
+    ImageDescriptionHandle mDescription = nullptr; // the compressor's
+    Track mVideoTrack = nullptr, mSoundTrack = nullptr;
+    Media mVideo = nullptr, mSound = nullptr;
+    Handle mSoundDescription = nullptr;
+    TimeValue mVideoStart = 0, mSoundStart = 0;
+    int mChannels = 2, mBits = 16;
+    AVCodecContext* mAac = nullptr;
+    AVFrame* mAacFrame = nullptr;
+    AVPacket* mAacPacket = nullptr;
+    SwrContext* mResample = nullptr;
+    int64_t mAacSamples = 0;
+    bool mAacStarted = false;
+};
+
+OSErr ExportMovie(MovieExportComponent c, const std::string& path) {
+    const DataSource* video = nullptr;
+    const DataSource* sound = nullptr;
+    for (const DataSource& s : c->sources) {
+        if (s.type == VideoMediaType && !video)
+            video = &s;
+        if (s.type == SoundMediaType && !sound)
+            sound = &s;
+    }
+    if (!video && !sound)
+        return paramErr;
+    MovieWriterExport writer(c);
+    OSErr result = writer.Open(path, video, sound);
+    std::vector<bool> done(c->sources.size(), false);
+    std::vector<TimeValue> times(c->sources.size(), 0);
+    size_t open = c->sources.size();
+    while (result == noErr && open > 0) {
+        size_t i = c->sources.size();
+        for (size_t k = 0; k < c->sources.size(); ++k)
+            if (!done[k] && (i == c->sources.size() ||
+                             double(times[k]) / c->sources[k].scale < double(times[i]) / c->sources[i].scale))
+                i = k;
+        const DataSource& s = c->sources[i];
+        MovieExportGetDataParams p{};
+        p.recordSize = sizeof(p);
+        p.trackID = s.id;
+        p.sourceTimeScale = s.scale;
+        p.requestedTime = times[i];
+        if (&s == sound)
+            p.requestedSampleCount = std::max<LONG>(1, s.scale / 10);
+        const OSErr e = s.data(s.refCon, &p);
+        if (e != noErr || p.dataSize <= 0 || !p.dataPtr) {
+            done[i] = true;
+            --open;
+            if (e != noErr && e != eofErr)
+                result = e;
+            continue;
+        }
+        times[i] = std::max(times[i] + 1,
+                            p.actualTime + p.actualSampleCount * std::max<TimeValue>(1, p.durationPerSample));
+        if (&s == video)
+            result = writer.AddPicture(p);
+        else if (&s == sound)
+            result = writer.AddSound(p);
+    }
+    // Nothing is written for a failed export.
+    return result != noErr ? result : writer.Finish();
+}
 } // namespace
 
 OSErr MovieExportFromProceduresToDataRef(MovieExportComponent c, Handle dataRef, OSType dataRefType) {
-    if (!c || !dataRef || dataRefType != AliasDataHandlerSubType || GetHandleSize(dataRef) < 2)
+    if (!c || !c->format || !dataRef || dataRefType != AliasDataHandlerSubType || GetHandleSize(dataRef) < 2)
         return paramErr;
     const std::string path(*dataRef, strnlen(*dataRef, size_t(GetHandleSize(dataRef))));
     if (c->format->fileType == FourCC('d', 'v', 'c', '!'))
         return ExportDv(c, path);
+    if (c->format->movie)
+        return ExportMovie(c, path);
     const DataSource* sound = nullptr;
     for (const DataSource& s : c->sources)
         if (s.type == SoundMediaType && !sound)

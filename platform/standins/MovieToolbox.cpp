@@ -148,7 +148,9 @@ struct MovieRecord {
     TimeValue time = 0;
     GWorldPtr world = nullptr;
     bool active = false;
+    MovieWriter* writer = nullptr; // a movie being made
     ~MovieRecord() {
+        DeleteMovieWriter(writer);
         for (TrackRecord* t : tracks)
             delete t;
     }
@@ -831,4 +833,53 @@ OSErr GetMediaSample(Media media, Handle dataOut, LONG maxSizeToGrow, LONG* size
     if (description)
         GetMediaSampleDescription(media, 1, description);
     return tLastError = noErr;
+}
+
+Movie movietoolbox::NewWrittenMovie(MovieWriter* writer) {
+    MovieRecord* movie = new (std::nothrow) MovieRecord;
+    if (movie)
+        movie->writer = writer;
+    return movie;
+}
+
+MovieWriter* movietoolbox::WriterOf(Movie movie) { return movie ? movie->writer : nullptr; }
+
+Track movietoolbox::AddWrittenTrack(Movie movie, int width, int height) {
+    TrackRecord* track = movie ? new (std::nothrow) TrackRecord : nullptr;
+    if (!track)
+        return nullptr;
+    track->movie = movie;
+    track->media.track = track;
+    track->width = width;
+    track->height = height;
+    movie->tracks.push_back(track);
+    return track;
+}
+
+Media movietoolbox::SetWrittenMedia(Track track, OSType type, TimeScale scale) {
+    if (!track || !track->movie || !track->movie->writer || scale <= 0)
+        return nullptr;
+    track->media.type = type;
+    track->media.scale = scale;
+    if (type == VideoMediaType && !track->movie->video)
+        track->movie->video = track;
+    return &track->media;
+}
+
+Movie movietoolbox::MovieOf(Media media) { return media && media->track ? media->track->movie : nullptr; }
+Movie movietoolbox::MovieOf(Track track) { return track ? track->movie : nullptr; }
+
+void movietoolbox::NoteWrittenSample(Media media, TimeValue time, TimeValue duration, int32_t size,
+                                     bool key) {
+    media->samples.push_back({time, duration, 0, size, key});
+    media->duration = std::max(media->duration, time + duration);
+}
+
+bool movietoolbox::GetPixMapFormat(PixMapHandle pixels, AVPixelFormat* format, int* width, int* height) {
+    if (!pixels || !*pixels || !(*pixels)->base)
+        return false;
+    *format = PixelFormat((*pixels)->format);
+    *width = (*pixels)->width;
+    *height = (*pixels)->height;
+    return true;
 }

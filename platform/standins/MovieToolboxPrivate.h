@@ -11,6 +11,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+typedef struct ComponentRecord* ComponentInstance;
+
 namespace movietoolbox {
 
 void SetError(OSErr error);
@@ -36,5 +38,30 @@ struct WaveParams {
 // The format code of a codec, and the codec a plain format code stands for.
 OSType SoundFormatOfCodec(AVCodecID codec);
 AVCodecID CodecOfPlainSoundFormat(OSType format, short sampleSize);
+
+// The writing side's hooks into movies, tracks and pictures.
+struct MovieWriter;
+// The state of a standard compression component.
+struct Compressor;
+Compressor* NewCompressor();
+void DeleteCompressor(Compressor* compressor);
+ComponentInstance NewCompressionComponent();
+// The compressor of a standard compression component, or of an export
+// component's pictures; null for any other.
+Compressor* CompressorOfComponent(ComponentInstance component);
+// The encoder of a compressor type; AV_CODEC_ID_NONE for one not offered.
+AVCodecID CodecOfImageType(OSType codecType);
+void DeleteMovieWriter(MovieWriter* writer);
+// A movie written to the path (a Unix one) by the muxer when its movie
+// resource is added.
+Movie NewMovieFileOfType(const std::string& path, const char* muxer);
+Movie NewWrittenMovie(MovieWriter* writer);
+MovieWriter* WriterOf(Movie movie);
+Track AddWrittenTrack(Movie movie, int width, int height);
+Media SetWrittenMedia(Track track, OSType type, TimeScale scale);
+Movie MovieOf(Media media);
+Movie MovieOf(Track track);
+void NoteWrittenSample(Media media, TimeValue time, TimeValue duration, int32_t size, bool key);
+bool GetPixMapFormat(PixMapHandle pixels, AVPixelFormat* format, int* width, int* height);
 
 } // namespace movietoolbox

@@ -494,4 +494,54 @@ TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersCo
     EXPECT_TRUE(program.Close());
 }
 
+// A list file whose item names a place outside the stick: the movie still goes
+// into the stick's video folder under a name of the handheld's own.
+TEST_F(QuilloVideoProgramTest, AnOutputNameFromTheListFileNeverLeadsOutOfTheStick) {
+    const SClip& clip = kClips[1];
+    ASSERT_TRUE(ShellProbe::MakeClip(clip.arguments, folder.Path(clip.name)));
+    ASSERT_TRUE(program.Start());
+    program.Command(ID_VIDEO_ADD);
+    HWND prompter = program.WaitForWindow("#32770", nullptr);
+    ASSERT_NE(nullptr, prompter);
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {clip.name}));
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(program.List()) == 1; }, 90000));
+    ASSERT_TRUE(program.Close());
+
+    const char* const kEscape = "..\\..\\..\\escaped.MP4";
+    std::string data = StDataFileBackup::Read();
+    size_t at = data.find("M4V10000.MP4");
+    ASSERT_NE(std::string::npos, at) << data;
+    data.replace(at, 12, kEscape);
+    {
+        std::ofstream out(ShellProbe::UnixPath(StDataFileBackup::DataFilePath()), std::ios::binary);
+        out << data;
+    }
+
+    ProgramDriver again;
+    ASSERT_TRUE(again.Start());
+    HWND list = again.List();
+    ASSERT_EQ(1, again.RowCount(list));
+    // The list shows the name's last part.
+    EXPECT_EQ(std::vector<std::string>{"escaped.MP4"}, again.ColumnTexts(list, "Save to"));
+    const std::string stick = folder.Path("stick");
+    CreateDirectoryA(stick.c_str(), nullptr);
+    ASSERT_TRUE(again.ChooseOutputFolder(stick));
+    again.Command(ID_VIDEO_CONVERT);
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            return again.ColumnTexts(list, "Status")[0] != "Ready" &&
+                   again.ColumnTexts(list, "Status")[0] != "Converting";
+        },
+        300000));
+    for (HWND report : again.Dialogs())
+        ProgramDriver::Click(report, IDOK);
+    again.Settle(500);
+    EXPECT_EQ(std::vector<std::string>{"Converted"}, again.ColumnTexts(list, "Status"));
+    const std::string name = again.ColumnTexts(list, "Save to")[0];
+    EXPECT_EQ("M4V1000", name.substr(0, 7)) << name;
+    ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\" + name, clip.seconds);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.Path("escaped.MP4").c_str()));
+    EXPECT_TRUE(again.Close());
+}
+
 } // namespace

@@ -7,10 +7,10 @@
 
 namespace {
 
-const BYTE *DibRow(CxImage &image, DWORD y) {
-    const BITMAPINFOHEADER *h = static_cast<const BITMAPINFOHEADER *>(image.GetDIB());
+const BYTE* DibRow(CxImage& image, DWORD y) {
+    const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(image.GetDIB());
     const DWORD stride = ((h->biWidth * h->biBitCount + 31) / 32) * 4;
-    return reinterpret_cast<const BYTE *>(h) + h->biSize + h->biClrUsed * sizeof(RGBQUAD) + stride * y;
+    return reinterpret_cast<const BYTE*>(h) + h->biSize + h->biClrUsed * sizeof(RGBQUAD) + stride * y;
 }
 
 } // namespace
@@ -21,12 +21,12 @@ TEST(CxImage, ArraysBecomeBottomUp24BitDibs) {
     for (bool flip : {true, false}) {
         CxImage image;
         ASSERT_TRUE(image.CreateFromArray(pixels, 2, 2, 32, 8, flip));
-        const BITMAPINFOHEADER *h = static_cast<const BITMAPINFOHEADER *>(image.GetDIB());
+        const BITMAPINFOHEADER* h = static_cast<const BITMAPINFOHEADER*>(image.GetDIB());
         EXPECT_EQ(2, h->biWidth);
         EXPECT_EQ(2, h->biHeight);
         EXPECT_EQ(24, h->biBitCount);
         // DIB row 0 is the bottom one: the blue row when the source was top-down.
-        const BYTE *bottom = DibRow(image, 0);
+        const BYTE* bottom = DibRow(image, 0);
         EXPECT_EQ(flip ? 255 : 0, bottom[0]) << flip;
         EXPECT_EQ(flip ? 0 : 255, bottom[2]) << flip;
         EXPECT_FALSE(image.IsGrayScale());
@@ -34,8 +34,8 @@ TEST(CxImage, ArraysBecomeBottomUp24BitDibs) {
 
     const WORD rgb555[] = {0x7C00, 0x001F}; // red, blue
     CxImage image;
-    ASSERT_TRUE(image.CreateFromArray(reinterpret_cast<const BYTE *>(rgb555), 2, 1, 16, 4, false));
-    const BYTE *row = DibRow(image, 0);
+    ASSERT_TRUE(image.CreateFromArray(reinterpret_cast<const BYTE*>(rgb555), 2, 1, 16, 4, false));
+    const BYTE* row = DibRow(image, 0);
     EXPECT_EQ(255, row[2]);
     EXPECT_EQ(0, row[0]);
     EXPECT_EQ(255, row[3]);
@@ -49,7 +49,7 @@ TEST(CxImage, RefusesBadArrays) {
     EXPECT_FALSE(image.CreateFromArray(pixels, 2, 2, 8, 8, false));
     EXPECT_FALSE(image.CreateFromArray(pixels, 4, 2, 32, 8, false)); // rows shorter than the pixels
     EXPECT_FALSE(image.IsValid());
-    BYTE *buffer = nullptr;
+    BYTE* buffer = nullptr;
     int32_t size = 0;
     EXPECT_FALSE(image.Encode(buffer, size, CXIMAGE_FORMAT_JPG));
     EXPECT_EQ(nullptr, buffer);
@@ -71,7 +71,7 @@ TEST(CxImage, DecreaseBppMapsToTheNearestPaletteEntry) {
     CxImage image;
     ASSERT_TRUE(image.CreateFromArray(pixels.data(), 4, 1, 24, 12, false));
     ASSERT_TRUE(image.DecreaseBpp(8, false, palette, 4));
-    const BYTE *row = DibRow(image, 0);
+    const BYTE* row = DibRow(image, 0);
     EXPECT_EQ(1, row[0]);
     EXPECT_EQ(2, row[1]);
     EXPECT_EQ(0, row[2]);

@@ -200,13 +200,14 @@ TEST(MovieToolbox, SoundConverterDecodesThroughTheFillCallback) {
     DisposeHandle(feed.buffer);
 }
 
-TEST(MovieToolbox, ExportComponentsExistForAiffAndDvOnly) {
+TEST(MovieToolbox, ExportComponentsExistForTheirFileTypes) {
     const struct {
         OSType fileType, manufacturer;
         bool exists;
     } rows[] = {{FourCC('A', 'I', 'F', 'F'), SoundMediaManufacturer, true},
                 {FourCC('d', 'v', 'c', '!'), kAnyManufacturer, true},
-                {FourCC('M', 'o', 'o', 'V'), kAnyManufacturer, false},
+                {FourCC('M', 'o', 'o', 'V'), kAnyManufacturer, true},
+                {FourCC('m', 'p', 'g', '4'), kAnyManufacturer, true},
                 {FourCC('W', 'A', 'V', 'E'), SoundMediaManufacturer, false}};
     for (const auto& row : rows) {
         ComponentDescription d = {MovieExportType, row.fileType, row.manufacturer,
