@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basicutils/video/EColorFormat.h"
 #include "windowsutils/CSlvCriticalSection.h"
 
 #include <windows.h>
@@ -29,6 +30,19 @@ public:
     // The seeking interface asked of the filter, passed through to the lead
     // pin; seeking is made on first use and stays the filter's.
     static HRESULT QuerySeeking(CPosPassThru*& seeking, LPUNKNOWN owner, IPin* lead, REFIID riid, void** ppv);
+    // PCM sound with its whole wave format.
+    static bool IsPcmSound(const AM_MEDIA_TYPE* type);
+    // A picture type whose format block holds its whole video header: a
+    // shorter block would be read past its end.
+    static bool IsVideoType(const AM_MEDIA_TYPE* type);
+    // What the input pins keep of an accepted type: the sound's rate,
+    // channels and width; the picture's colour, its size (the target
+    // rectangle's, else the bitmap's), whether its rows run top down (any
+    // non-RGB colour does) and its frame rate.
+    static void ReadSound(const AM_MEDIA_TYPE* type, LONG& sampleRate, WORD& channels, WORD& bits);
+    static void ReadPicture(const AM_MEDIA_TYPE* type, EColorFormat& color, WORD& width, WORD& height,
+                            bool& topDown, double& frameRate);
+
     // The result of the filter's Run, told to the trace.
     static HRESULT TraceStart(HRESULT hr);
 
