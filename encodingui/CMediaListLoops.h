@@ -119,12 +119,9 @@ public:
 class CMediaSliceLoop : public CDxLoop2 {
 public:
     static constexpr const char* kConvertingFormat = "Converting %d out of %d slice%s...";
-    static constexpr const char* kReportHeader = "The following files are not converted:\n";
-    static constexpr const char* kReportHints = "\nPlease make sure\n"
-                                                "1. The input files exist;\n"
-                                                "2. The output directory path is a valid complete path with "
-                                                "drive letter; and\n"
-                                                "3. Your codec settings are valid.\n";
+    // The report of the batch conversion, word for word.
+    static constexpr const char* kReportHeader = CMediaConversionLoop::kReportHeader;
+    static constexpr const char* kReportHints = CMediaConversionLoop::kReportHints;
 
     CMediaSliceLoop();
     ~CMediaSliceLoop() override;
