@@ -25,47 +25,18 @@ CAudioCdTrack2* AsTrack(CPersistObject* object) {
 
 } // namespace
 
-CAudioCdTrackListDisplay::CAudioCdTrackListDisplay(CObjectDisplay* parent)
-    : CObjectListDisplay(parent), mFile(nullptr) {}
+CAudioCdTrackListDisplay::CAudioCdTrackListDisplay(CObjectDisplay* parent) : CMediaFileListDisplay(parent) {}
 
-CAudioCdTrackListDisplay::~CAudioCdTrackListDisplay() { SetFile(nullptr); }
+CAudioCdTrackListDisplay::~CAudioCdTrackListDisplay() {}
 
-bool CAudioCdTrackListDisplay::SetObject(CPersistObject* object) {
-    if (!CObjectListDisplay::SetObject(object))
-        return false;
+CPersistFile2* CAudioCdTrackListDisplay::GetOutputFileOf(CPersistObject* object) {
     CAudioCdTrack2* track = AsTrack(object);
-    SetFile(track ? &track->GetOutputFile() : nullptr);
-    return true;
+    return track ? &track->GetOutputFile() : nullptr;
 }
 
-void CAudioCdTrackListDisplay::SetFile(CPersistFile2* file) {
-    if (file == mFile)
-        return;
-    if (mFile)
-        mFile->RemoveListener(this);
-    mFile = file;
-    if (mFile)
-        mFile->AddListener(this);
-}
-
-bool CAudioCdTrackListDisplay::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == kMessageBroadcasterDied && mFile && p == static_cast<CBroadcaster*>(mFile))
-        mFile = nullptr;
-    return CObjectListDisplay::ListenToMessage(message, p, q);
-}
-
-bool CAudioCdTrackListDisplay::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    switch (code) {
-    case CAudioCdTrack2::kAudioCdTrackBlockCountChanged:
-    case CAudioCdTrack2::kAudioCdTrackCheckedChanged:
-    case CMediaInfo2::kMediaInfoEstimatedSizeChanged:
-    case CMediaInfo2::kMediaInfoStatusChanged:
-    case CPersistFile2::kPersistFilePathChanged:
-        DisplayChanged(this);
-        return true;
-    default:
-        return CObjectListDisplay::Respond(code, sender, p1, p2);
-    }
+bool CAudioCdTrackListDisplay::RedrawsOn(LONG code) const {
+    return code == CAudioCdTrack2::kAudioCdTrackBlockCountChanged ||
+           code == CAudioCdTrack2::kAudioCdTrackCheckedChanged || CMediaFileListDisplay::RedrawsOn(code);
 }
 
 BEGIN_MESSAGE_MAP(CAudioCdTrackListControl, CObjectListControl)

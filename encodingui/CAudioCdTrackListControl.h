@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encodingui/CMediaFileListDisplay.h"
 #include "objectcontrols/CObjectListControl.h"
 
 class CAudioCdReader2;
@@ -8,19 +9,14 @@ class CPersistFile2;
 
 // The row of one CD track: redrawn when its length, check, estimate or
 // status changes (the track is the row's object) or its output path does.
-class CAudioCdTrackListDisplay : public CObjectListDisplay {
+class CAudioCdTrackListDisplay : public CMediaFileListDisplay {
 public:
     explicit CAudioCdTrackListDisplay(CObjectDisplay* parent);
     ~CAudioCdTrackListDisplay() override;
 
-    bool SetObject(CPersistObject* object) override;
-    bool ListenToMessage(LONG message, void* p, void* q) override;
-    bool Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) override;
-
-    void SetFile(CPersistFile2* file);
-
-private:
-    CPersistFile2* mFile;
+protected:
+    CPersistFile2* GetOutputFileOf(CPersistObject* object) override;
+    bool RedrawsOn(LONG code) const override;
 };
 
 // The tracks of an audio CD (the display's object is its CAudioCdReader2),

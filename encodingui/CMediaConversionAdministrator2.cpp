@@ -8,6 +8,7 @@
 #include "mfcutils/app/CDelayedFunction.h"
 #include "windowsutils/UFileUtils.h"
 
+#include <cmath>
 #include <cstdio>
 
 // {187463A0-5BB7-11D3-ACBE-0080C75E246E}
@@ -262,6 +263,9 @@ bool CMediaConversionAdministrator2::InPart(double seconds) const {
 
 double CMediaConversionAdministrator2::PspCaptureTime(double seconds) {
     double t = seconds * 0.25;
+    // Halving never brings an infinite time down.
+    if (!std::isfinite(t))
+        return 0;
     while (t > 20)
         t *= 0.5;
     return t;

@@ -41,7 +41,7 @@ CMediaConversionData* AsItem(CPersistObject* object) {
 } // namespace
 
 CMediaConversionListDisplay::CMediaConversionListDisplay(CObjectDisplay* parent)
-    : CObjectListDisplay(parent), mInput(nullptr), mFile(nullptr) {}
+    : CMediaFileListDisplay(parent), mInput(nullptr) {}
 
 CMediaConversionListDisplay::~CMediaConversionListDisplay() {
     // The base's destructor no longer reaches this class's SetObject.
@@ -49,11 +49,16 @@ CMediaConversionListDisplay::~CMediaConversionListDisplay() {
 }
 
 bool CMediaConversionListDisplay::SetObject(CPersistObject* object) {
-    if (!CObjectListDisplay::SetObject(object))
+    if (!CMediaFileListDisplay::SetObject(object))
         return false;
     CMediaConversionData* item = AsItem(object);
     SetInput(item ? &item->GetInput() : nullptr);
     return true;
+}
+
+CPersistFile2* CMediaConversionListDisplay::GetOutputFileOf(CPersistObject* object) {
+    CMediaConversionData* item = AsItem(object);
+    return item ? &item->GetInput().GetOutputFile() : nullptr;
 }
 
 void CMediaConversionListDisplay::SetInput(CMediaFile2* input) {
@@ -67,37 +72,10 @@ void CMediaConversionListDisplay::SetInput(CMediaFile2* input) {
     SetFile(mInput ? &mInput->GetOutputFile() : nullptr);
 }
 
-void CMediaConversionListDisplay::SetFile(CPersistFile2* file) {
-    if (file == mFile)
-        return;
-    if (mFile)
-        mFile->RemoveListener(this);
-    mFile = file;
-    if (mFile)
-        mFile->AddListener(this);
-}
-
 bool CMediaConversionListDisplay::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == kMessageBroadcasterDied) {
-        if (mInput && p == static_cast<CBroadcaster*>(mInput))
-            mInput = nullptr;
-        if (mFile && p == static_cast<CBroadcaster*>(mFile))
-            mFile = nullptr;
-    }
-    return CObjectListDisplay::ListenToMessage(message, p, q);
-}
-
-bool CMediaConversionListDisplay::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    switch (code) {
-    case CMediaFile2::kMediaFileDurationChanged:
-    case CMediaInfo2::kMediaInfoEstimatedSizeChanged:
-    case CMediaInfo2::kMediaInfoStatusChanged:
-    case CPersistFile2::kPersistFilePathChanged:
-        DisplayChanged(this);
-        return true;
-    default:
-        return CObjectListDisplay::Respond(code, sender, p1, p2);
-    }
+    if (message == kMessageBroadcasterDied && mInput && p == static_cast<CBroadcaster*>(mInput))
+        mInput = nullptr;
+    return CMediaFileListDisplay::ListenToMessage(message, p, q);
 }
 
 BEGIN_MESSAGE_MAP(CMediaConversionListControl, CFastObjectListControl)
@@ -270,6 +248,9 @@ void CMediaConversionListControl::RemoveCompleted() {
         if (item && item->GetInput().GetStatus() == kStatusConverted)
             items.Add(item);
     }
+    // As Remove does: whoever shows the selected item lets it go before it is deleted.
+    if (items.GetItemCount() > 0)
+        SelectAll(false);
     DeleteItems(items);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "encodingui/CMediaFileListDisplay.h"
 #include "encodingui/CMediaFileVerifier.h"
 #include "objectcontrols/CFastObjectListControl.h"
 
@@ -12,23 +13,22 @@ class CPersistFile2;
 
 // The row of one conversion item: redrawn when the input's duration,
 // estimate or status, or its output file's path, changes.
-class CMediaConversionListDisplay : public CObjectListDisplay {
+class CMediaConversionListDisplay : public CMediaFileListDisplay {
 public:
     explicit CMediaConversionListDisplay(CObjectDisplay* parent);
     ~CMediaConversionListDisplay() override;
 
     bool SetObject(CPersistObject* object) override;
     bool ListenToMessage(LONG message, void* p, void* q) override;
-    bool Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) override;
 
     void SetInput(CMediaFile2* input);
-    void SetFile(CPersistFile2* file);
     CMediaFile2* GetInput() const { return mInput; }
-    CPersistFile2* GetFile() const { return mFile; }
+
+protected:
+    CPersistFile2* GetOutputFileOf(CPersistObject* object) override;
 
 private:
     CMediaFile2* mInput;
-    CPersistFile2* mFile;
 };
 
 // The conversion list: one row per item of a CConversionList (the display's

@@ -10,9 +10,13 @@ CMediaFileListDisplay::~CMediaFileListDisplay() { SetFile(nullptr); }
 bool CMediaFileListDisplay::SetObject(CPersistObject* object) {
     if (!CObjectListDisplay::SetObject(object))
         return false;
-    bool isFile = object && object->IsInstanceOf(CMediaFile2::kMediaFileType);
-    SetFile(isFile ? &static_cast<CMediaFile2*>(object)->GetOutputFile() : nullptr);
+    SetFile(GetOutputFileOf(object));
     return true;
+}
+
+CPersistFile2* CMediaFileListDisplay::GetOutputFileOf(CPersistObject* object) {
+    bool isFile = object && object->IsInstanceOf(CMediaFile2::kMediaFileType);
+    return isFile ? &static_cast<CMediaFile2*>(object)->GetOutputFile() : nullptr;
 }
 
 void CMediaFileListDisplay::SetFile(CPersistFile2* file) {
@@ -31,15 +35,22 @@ bool CMediaFileListDisplay::ListenToMessage(LONG message, void* p, void* q) {
     return CObjectListDisplay::ListenToMessage(message, p, q);
 }
 
-bool CMediaFileListDisplay::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
+bool CMediaFileListDisplay::RedrawsOn(LONG code) const {
     switch (code) {
     case CMediaFile2::kMediaFileDurationChanged:
     case CMediaInfo2::kMediaInfoEstimatedSizeChanged:
     case CMediaInfo2::kMediaInfoStatusChanged:
     case CPersistFile2::kPersistFilePathChanged:
-        DisplayChanged(this);
         return true;
     default:
-        return CObjectListDisplay::Respond(code, sender, p1, p2);
+        return false;
     }
+}
+
+bool CMediaFileListDisplay::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
+    if (RedrawsOn(code)) {
+        DisplayChanged(this);
+        return true;
+    }
+    return CObjectListDisplay::Respond(code, sender, p1, p2);
 }

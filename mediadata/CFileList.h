@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
+#include "basicutils/framework/CPersistStorage.h"
 #include "mediadata/UMediaData.h"
 
 // The operations of a persisted object that owns a list of items of one
@@ -22,11 +23,13 @@ public:
         CPersistObject::SaveSelf(key, storage);
         mFiles.Save(kFileListFilesTag, storage);
     }
-    // A stored list may name any registered class: the others are dropped.
+    // A stored list may name any registered class: the others are dropped
+    // and the load fails.
     void LoadSelf(const char* key, CPersistStorage& storage) override {
         CPersistObject::LoadSelf(key, storage);
         mFiles.Load(kFileListFilesTag, storage);
-        UMediaData::DropForeignItems(mFiles, kItemType);
+        if (UMediaData::DropForeignItems(mFiles, kItemType))
+            storage.ReportLoadFailure();
     }
 
     // The list owns an added item; a removed one goes back to the caller.

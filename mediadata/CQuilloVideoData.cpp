@@ -52,7 +52,9 @@ void CQuilloVideoData::Load(const char* key, CPersistStorage& storage) {
     // storages read in sequence and are loaded as they come.
     bool file = dynamic_cast<CXmlReaderPersistStorage*>(&storage) != nullptr;
     mLoadRefused = file && !HoldsConversionDocument(key, storage);
-    if (!mLoadRefused)
+    if (mLoadRefused)
+        storage.ReportLoadFailure();
+    else
         CConversionBatch::Load(key, storage);
 }
 

@@ -121,14 +121,17 @@ bool UMediaData::Initialize() {
     return ok;
 }
 
-void UMediaData::DropForeignItems(CPersistList& list, LONG type) {
+int UMediaData::DropForeignItems(CPersistList& list, LONG type) {
+    int dropped = 0;
     for (int i = list.GetItemCount() - 1; i >= 0; --i) {
         CPersistObject* item = list.GetAt(i);
         if (item && !item->IsInstanceOf(type)) {
             list.Remove(item);
             delete item;
+            ++dropped;
         }
     }
+    return dropped;
 }
 
 const char* UMediaData::ValidateWithMember(CPersistObject& owner, CPersistObject& member) {

@@ -16,8 +16,8 @@ public:
 
     // Deletes the items of a loaded list that are not of the type: a stored
     // list may name any registered class, and the owners take every item for
-    // one of theirs.
-    static void DropForeignItems(CPersistList& list, LONG type);
+    // one of theirs. Gives how many were dropped.
+    static int DropForeignItems(CPersistList& list, LONG type);
 
     // How writers and batches check themselves before a conversion: their
     // own check, then the member they write to; each notifies its failure.

@@ -89,13 +89,28 @@ void CFastObjectListControl::OnGetdispinfo(NMHDR* header, LRESULT* result) {
         item.iImage = static_cast<int>(GetObjectImage(display->GetObjectA()));
 }
 
+// While the rows are built or taken down as a whole (the display is busy
+// setting its object) every row's insertion or removal would refresh every
+// row: the whole list is refreshed once when the object is set instead.
 void CFastObjectListControl::DisplayChanged(CObjectDisplay* display) {
-    if (display == this) {
-        for (int i = 0; i < GetChildDisplayCount(); ++i)
-            RefreshOneDisplay(GetChildDisplay(i));
-    } else {
+    if (display != this) {
         RefreshOneDisplay(display);
+        return;
     }
+    if (IsBusy() || !GetSafeHwnd())
+        return;
+    for (int row = 0; row < GetChildDisplayCount(); ++row)
+        if (CObjectDisplay* child = GetChildDisplay(row))
+            CheckItem(row, GetObjectChecked(child->GetObjectA()));
+    // The texts are asked for again while painting.
+    InvalidateRect(nullptr, TRUE);
+}
+
+bool CFastObjectListControl::SetObject(CPersistObject* object) {
+    if (!CTopObjectDisplay::SetObject(object))
+        return false;
+    DisplayChanged(this);
+    return true;
 }
 
 void CFastObjectListControl::RefreshOneDisplay(CObjectDisplay* display) {
@@ -104,14 +119,19 @@ void CFastObjectListControl::RefreshOneDisplay(CObjectDisplay* display) {
     int row = static_cast<int>(display->GetDisplayHandle());
     if (row != -1)
         CheckItem(row, GetObjectChecked(display->GetObjectA()));
-    // The texts are asked for again while painting.
     InvalidateRect(nullptr, TRUE);
 }
 
+// A row that already shows the state is left alone and nobody is told:
+// unselecting every row of a long list would otherwise tell of each one.
 void CFastObjectListControl::SelectChild(CObjectDisplay* display, bool selected) {
+    int row = static_cast<int>(GetChildDisplayHandle(display));
+    if (row != -1 && GetSafeHwnd()) {
+        if (((GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0) == selected)
+            return;
+        SetItemState(row, selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+    }
     CTopObjectDisplay::SelectChild(display, selected);
-    if (GetSafeHwnd())
-        TObjectListHandlers::SelectRow(*this, static_cast<int>(GetChildDisplayHandle(display)), selected);
 }
 
 void CFastObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
@@ -121,8 +141,9 @@ void CFastObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
 void CFastObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
     *result = 0;
     NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
+    // Row i shows child display i.
     if (change->uChanged & LVIF_STATE)
-        TObjectListHandlers::SyncSelection(*this);
+        TObjectListHandlers::SyncSelection(*this, [this](int row) { return GetChildDisplay(row); });
     TObjectListHandlers::CheckAfterChange(*this, change);
 }
 

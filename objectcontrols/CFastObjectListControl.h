@@ -26,6 +26,7 @@ public:
                                             int index) override;
     void DisposeChildDisplayHandle(CObjectDisplay* display) override;
     void DisplayChanged(CObjectDisplay* display) override;
+    bool SetObject(CPersistObject* object) override;
     void SyncDisplays() override;
     void Refresh() override;
     CObjectDisplay* CreateChildDisplay(CPersistObject* object) override;

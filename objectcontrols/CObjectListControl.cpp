@@ -106,7 +106,7 @@ void CObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
     *result = 0;
     NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
     if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
-        TObjectListHandlers::SyncSelection(*this);
+        TObjectListHandlers::SyncSelection(*this, [this](int row) { return FindDisplayFromHandle(row); });
     TObjectListHandlers::CheckAfterChange(*this, change);
 }
 

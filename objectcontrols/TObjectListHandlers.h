@@ -45,11 +45,12 @@ template <class Control> void Release(Control& control) {
     control.SetObject(nullptr);
 }
 
-// Each row's selection goes to its display, which tells the listeners.
-template <class Control> void SyncSelection(Control& control) {
+// Each row's selection goes to the display the control finds for the row,
+// which tells the listeners.
+template <class Control, class Find> void SyncSelection(Control& control, Find find) {
     for (int row = 0; row < control.GetChildDisplayCount(); ++row) {
         bool selected = (control.GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-        CObjectDisplay* display = control.FindDisplayFromHandle(row);
+        CObjectDisplay* display = find(row);
         if (display && display->IsSelected() != selected) {
             display->SetSelected(selected);
             control.Broadcast(CObjectDisplay::kObjectDisplaySelected, display, &selected);

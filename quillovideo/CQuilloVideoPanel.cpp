@@ -1,10 +1,11 @@
 #include "quillovideo/CQuilloVideoPanel.h"
 
+#include "basicutils/framework/CPersistStorage.h"
 #include "encodingui/CProgramOptionsDialog.h"
+#include "graphengine/CDxLoop2.h"
 #include "mfcutils/app/StWindowUpdate.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/dialogs/CErrorDialog.h"
-#include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/mfc/AfxMessageMacros.h"
 #include "quillovideo/CQuilloConversionTask.h"
 #include "quillovideo/QuilloVideoResource.h"
@@ -15,6 +16,7 @@ const char* const CQuilloVideoPanel::kFolderCaption = "Output Directory:";
 BEGIN_MESSAGE_MAP(CQuilloVideoPanel, CMainPanel)
 ON_WM_SIZE()
 ON_WM_DESTROY()
+ON_WM_TIMER()
 ON_COMMAND(ID_VIDEO_ADD, OnAdd)
 ON_COMMAND(ID_VIDEO_REMOVE, OnRemove)
 ON_COMMAND(ID_VIDEO_CLEAR, OnClear)
@@ -40,7 +42,7 @@ END_MESSAGE_MAP()
 CQuilloVideoPanel::CQuilloVideoPanel(CWnd* parent)
     : CMainPanel(IDD_QUILLOVIDEO_PANEL, parent), mContainer(nullptr), mItemExpander(nullptr),
       mItemPanel(0, nullptr), mFolderExpander(nullptr), mFolderPanel(false, 0, nullptr), mTask(nullptr),
-      mList(false, true, true) {
+      mList(false, true, true), mSaveFailureTold(false) {
     mContainer.AddListener(this);
     mList.AddListener(this);
     mHost.SetDataObject(&mDocument);
@@ -80,10 +82,132 @@ BOOL CQuilloVideoPanel::OnInitDialog() {
     mContainer.Arrange();
     mList.SetObject(&mDocument.GetConversionList());
     mFolderPanel.SetObject(&mDocument.GetFilePath());
+    if (DidLoadRun()) {
+        mLoadReport = DescribeLoad();
+        // A file that was not read whole is replaced by what was read at the
+        // first look (its copy is kept); one read whole already holds it.
+        if (mHost.WasReadWhole())
+            mSavedImage = DocumentImage();
+        SetTimer(kSaveTimer, kSaveInterval, nullptr);
+    }
     return TRUE;
 }
 
+namespace {
+
+// The name of a stored item that could not be read whole: its input file
+// when that much was read.
+CString DamagedItemText(const CPersistList::SDamagedItem& damaged) {
+    CString text;
+    text.Format("item %d", static_cast<int>(damaged.position) + 1);
+    CPersistObject* object = damaged.item;
+    if (object && object->IsInstanceOf(CMediaConversionData::kMediaConversionDataType)) {
+        CString name = static_cast<CMediaConversionData*>(object)->GetInput().GetFilePath().GetFileNameOnly();
+        if (!name.IsEmpty())
+            text += " (" + name + ")";
+    }
+    return text;
+}
+
+} // namespace
+
+CString CQuilloVideoPanel::DescribeLoad() {
+    CString path = CPersistDataHost::GetDefaultPath();
+    CString text;
+    switch (mHost.GetLoadResult()) {
+    case UPersistStorage::kFailed:
+        text.Format("The conversion list %s could not be read: it is not a file this program wrote, or it "
+                    "cannot be opened. The list starts empty.",
+                    static_cast<LPCSTR>(path));
+        break;
+    case UPersistStorage::kSkipped:
+        text.Format("The conversion list %s was not read: the program ended while reading it the last time. "
+                    "The list starts empty.",
+                    static_cast<LPCSTR>(path));
+        break;
+    case UPersistStorage::kDamaged: {
+        CPersistList& files = mDocument.GetConversionList().GetFiles();
+        CString read, dropped;
+        for (const CPersistList::SDamagedItem& damaged : files.GetDamagedItems()) {
+            CString& names = damaged.item ? read : dropped;
+            if (!names.IsEmpty())
+                names += ", ";
+            names += DamagedItemText(damaged);
+        }
+        text.Format("The conversion list %s is damaged. ", static_cast<LPCSTR>(path));
+        if (!read.IsEmpty())
+            text +=
+                "Some settings of these items could not be read and were left at their defaults: " + read +
+                ". ";
+        if (!dropped.IsEmpty())
+            text += "These items could not be read and were left out: " + dropped + ". ";
+        if (files.GetMissingCount() > 0) {
+            CString missing;
+            missing.Format("%d more items it names are not in the file. ",
+                           static_cast<int>(files.GetMissingCount()));
+            text += missing;
+        }
+        if (files.GetDamagedItems().empty() && files.GetMissingCount() == 0)
+            text += "Some of its settings could not be read and were left at their defaults. ";
+        files.ForgetDamage();
+        break;
+    }
+    default:
+        return "";
+    }
+    if (!mHost.GetKeptFile().IsEmpty())
+        text += "\nThe file is kept as " + mHost.GetKeptFile() + ".";
+    else
+        text += "\nThe file could not be kept aside, so the list will not be saved over it.";
+    return text;
+}
+
+std::string CQuilloVideoPanel::DocumentImage() {
+    CPersistStorage image;
+    mDocument.Save(CPersistDataHost::kDataKey, image);
+    ULONG length = 0;
+    const BYTE* bytes = image.GetData(length);
+    return std::string(reinterpret_cast<const char*>(bytes), bytes ? length : 0);
+}
+
+void CQuilloVideoPanel::SaveIfChanged(bool converting) {
+    if (!converting && IsConverting())
+        return;
+    // A file that could not be kept aside is left alone, as the start told;
+    // only the save at the end says again that the list is not written.
+    if (UPersistStorage::IsHeld(CPersistDataHost::GetDefaultPath()))
+        return;
+    std::string current = DocumentImage();
+    if (current == mSavedImage)
+        return;
+    if (mHost.SaveDefault()) {
+        mSavedImage.swap(current);
+        mSaveFailureTold = false;
+    } else if (!mSaveFailureTold) {
+        mSaveFailureTold = true;
+        ReportSaveFailure(CPersistDataHost::GetDefaultPath());
+    }
+}
+
+void CQuilloVideoPanel::OnTimer(UINT_PTR id) {
+    if (id != kSaveTimer) {
+        CMainPanel::OnTimer(id);
+        return;
+    }
+    if (!mLoadReport.IsEmpty()) {
+        // Told once, before anything else: ticks during the message do not repeat it.
+        CString report = mLoadReport;
+        mLoadReport.Empty();
+        CErrorDialog::Prompt(report);
+    }
+    SaveIfChanged(false);
+}
+
 bool CQuilloVideoPanel::ListenToMessage(LONG message, void* p, void* q) {
+    if (message == CDxLoop2::kItemDone || message == CDxLoop2::kLoopEnded) {
+        SaveIfChanged(true);
+        return true;
+    }
     if (message == CObjectDisplay::kObjectDisplaySelected) {
         ShowSelectedItem();
         return true;
@@ -119,12 +243,12 @@ void CQuilloVideoPanel::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CQuilloVideoPanel::OnDestroy() {
+    KillTimer(kSaveTimer);
     CPanel::OnDestroy();
     if (!DidLoadRun())
         return;
     if (!mHost.SaveDefault())
-        ReportSaveFailure(UDirectoryUtils::GetUserAppDataDirectory() +
-                          CPersistDataHost::GetDefaultFileName());
+        ReportSaveFailure(CPersistDataHost::GetDefaultPath());
 }
 
 void CQuilloVideoPanel::ReportSaveFailure(const char* path) {
@@ -163,6 +287,9 @@ void CQuilloVideoPanel::OnConvert() {
     mTask->SetVideoWindow(nullptr, &mVideoWindow);
     mTask->SetBatch(&mDocument);
     mTask->Start();
+    // Each item's end is written at once.
+    if (mTask->GetLoop())
+        mTask->GetLoop()->AddListener(this);
 }
 
 void CQuilloVideoPanel::OnProperties() { mList.RunPropertiesDialog(); }

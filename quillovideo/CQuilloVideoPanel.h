@@ -12,10 +12,14 @@
 
 #include <afxcmn.h>
 
+#include <string>
+
 // The main window's client: the document with its conversion list, the list
 // on top, the item and output-folder sections below it, and the commands that
-// work on them. The document is read from "Data.xml" when the panel is made
-// and written back when it goes.
+// work on them. The document is read from "Data.xml" when the panel is made;
+// it is written back whenever it changed (looked at every second, and after
+// each converted item) and when the panel goes, so that a program that is
+// killed loses at most its last edit. What the read left out is told at start.
 class CQuilloPspConversionTask;
 
 class CQuilloVideoPanel : public CMainPanel, public CListener {
@@ -33,16 +37,25 @@ public:
 
     static const char* const kItemCaption;
     static const char* const kFolderCaption;
+    enum : UINT_PTR { kSaveTimer = 1 };
+    enum : UINT { kSaveInterval = 1000 };
 
 protected:
     // The selected item goes to the item panel, or none unless exactly one is selected.
     void ShowSelectedItem();
     // Tells the user when the document could not be written back.
     virtual void ReportSaveFailure(const char* path);
+    // What the read of "Data.xml" left out, or an empty text when it read it whole.
+    CString DescribeLoad();
+    // Writes the document when it differs from what was last written or read;
+    // while a conversion runs only its own steps write (their items are in flux).
+    void SaveIfChanged(bool converting);
+    std::string DocumentImage();
     static void ShowPane(CCmdUI* pCmdUI, bool shown, const CString& text);
 
     afx_msg void OnSize(UINT nType, int cx, int cy);
     afx_msg void OnDestroy();
+    afx_msg void OnTimer(UINT_PTR id);
     afx_msg void OnAdd();
     afx_msg void OnRemove();
     afx_msg void OnClear();
@@ -74,4 +87,11 @@ private:
     CDirectShowWindow mVideoWindow;
     CStatic mSettingFrame;
     CMediaConversionListControl mList;
+    // The document as last written or read, in the stream form: compared to
+    // tell a change.
+    std::string mSavedImage;
+    // Shown once the window is up.
+    CString mLoadReport;
+    // A failed save is told once, until a save succeeds again.
+    bool mSaveFailureTold;
 };

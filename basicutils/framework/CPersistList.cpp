@@ -39,6 +39,11 @@ CPersistList& CPersistList::operator=(const CPersistList& other) {
 
 CPersistList::~CPersistList() { Clean(); }
 
+void CPersistList::ForgetDamage() {
+    mDamaged.clear();
+    mMissing = 0;
+}
+
 bool CPersistList::IsInstanceOf(LONG type) const {
     return type == kPersistListType || CPersistObject::IsInstanceOf(type);
 }
@@ -73,6 +78,8 @@ void CPersistList::Clean() {
             delete item;
     }
     mItems.RemoveAll();
+    // The damaged items named are gone.
+    ForgetDamage();
 }
 
 CPersistObject* CPersistList::Clone() const { return ClonePersistObject(*this); }
@@ -115,11 +122,20 @@ void CPersistList::SaveSelf(const char* key, CPersistStorage& storage) {
 
 void CPersistList::LoadSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::LoadSelf(key, storage);
+    ForgetDamage();
     LONG count = 0;
     storage.Load(kPersistListCountTag, count);
-    // A stream that ran out holds no more values: a count read from a cut or
-    // hostile stream must not make the list grow without bound.
-    for (LONG i = 0; i < count && !storage.HasLoadFailed(); ++i) {
+    if (count < 0) {
+        storage.ReportLoadFailure();
+        count = 0;
+    }
+    for (LONG i = 0; i < count; ++i) {
+        // A stream that failed holds no more values: a count read from a cut
+        // or hostile stream must not make the list grow without bound.
+        if (storage.HasLoadFailed() && !storage.FindsValuesByKey()) {
+            mMissing = count - i;
+            break;
+        }
         char typeKey[32], itemKey[32];
         std::snprintf(typeKey, sizeof typeKey, kPersistListTypeTag, static_cast<int>(i));
         std::snprintf(itemKey, sizeof itemKey, kPersistListItemTag, static_cast<int>(i));
@@ -128,14 +144,20 @@ void CPersistList::LoadSelf(const char* key, CPersistStorage& storage) {
         // The stored items ran out before the count: a damaged or hostile count.
         if (!storage.HasObject(itemKey)) {
             storage.ReportLoadFailure();
+            mMissing = count - i;
             break;
         }
         CPersistObject* item = CMetaClassController::CreateOne(type);
         if (!item) {
             storage.SkipObject(itemKey);
+            storage.ReportLoadFailure();
+            mDamaged.push_back({i, nullptr});
             continue;
         }
+        ULONG failures = storage.GetLoadFailureCount();
         item->Load(itemKey, storage);
+        if (storage.GetLoadFailureCount() != failures)
+            mDamaged.push_back({i, item});
         Add(item);
     }
 }

@@ -2,6 +2,8 @@
 
 #include "basicutils/framework/CPersistObject.h"
 
+#include <vector>
+
 // A list of persisted objects that broadcasts every insertion and removal
 // (the item in p1) and, when owning, deletes its items in Clean.
 class CPersistList : public CPersistObject {
@@ -31,8 +33,22 @@ public:
     CPersistObject* Clone() const override;
     void SaveSelf(const char* key, CPersistStorage& storage) override;
     // Stops, and the load fails, where the stored items run out before the
-    // count: an item the storage does not hold is not made up.
+    // count: an item the storage does not hold is not made up. A storage
+    // that finds values by key goes on after an item that failed.
     void LoadSelf(const char* key, CPersistStorage& storage) override;
+
+    // What the last load could not read, for the owner to tell the user:
+    // each stored item whose load failed, by its place in the stored list,
+    // with the item as far as it was read (it is in the list) or null when no
+    // object of its type could be made (it was left out); and how many items
+    // the stored count named beyond those the storage held.
+    struct SDamagedItem {
+        LONG position;
+        CPersistObject* item;
+    };
+    const std::vector<SDamagedItem>& GetDamagedItems() const { return mDamaged; }
+    LONG GetMissingCount() const { return mMissing; }
+    void ForgetDamage();
 
     virtual void AddAt(CPersistObject* item, int index);
     virtual void Add(CPersistObject* item);
@@ -58,4 +74,6 @@ private:
     // Set by Clean for the one Remove of the item at that index: no search.
     int mRemoveHint;
     bool mRemovedAtHint;
+    std::vector<SDamagedItem> mDamaged;
+    LONG mMissing = 0;
 };

@@ -46,12 +46,13 @@ bool CPersistStorage::Initialize() {
     return true;
 }
 
-CPersistStorage::CPersistStorage() : mReadPos(0), mReadPosSet(false), mLoadFailed(false), mLoadDepth(0) {}
+CPersistStorage::CPersistStorage()
+    : mReadPos(0), mReadPosSet(false), mLoadFailed(false), mLoadFailures(0), mLoadDepth(0) {}
 
 // A copy is not inside any object's load.
 CPersistStorage::CPersistStorage(const CPersistStorage& other)
     : mData(other.mData), mReadPos(other.mReadPos), mReadPosSet(other.mReadPosSet),
-      mLoadFailed(other.mLoadFailed), mLoadDepth(0) {}
+      mLoadFailed(other.mLoadFailed), mLoadFailures(other.mLoadFailures), mLoadDepth(0) {}
 
 CPersistStorage& CPersistStorage::operator=(const CPersistStorage& other) {
     if (this == &other)
@@ -60,6 +61,7 @@ CPersistStorage& CPersistStorage::operator=(const CPersistStorage& other) {
     mReadPos = other.mReadPos;
     mReadPosSet = other.mReadPosSet;
     mLoadFailed = other.mLoadFailed;
+    mLoadFailures = other.mLoadFailures;
     return *this;
 }
 
@@ -237,7 +239,7 @@ void CPersistStorage::Load(const char*, void* bytes, ULONG len) {
         out[i] = sLoadLookup[in[i]];
     if (n < len) {
         std::memset(out + n, 0, len - n);
-        mLoadFailed = true;
+        ReportLoadFailure();
     }
     mReadPos = pos + n;
 }
@@ -254,10 +256,12 @@ ULONG CPersistStorage::LoadBigEndian(const char* key, int bytes) {
 void CPersistStorage::LoadStringLength(const char* key, ULONG& length) {
     DWORD before = ReadPosition();
     bool failed = mLoadFailed;
+    ULONG failures = mLoadFailures;
     Load(key, length);
     length = BoundLength(length);
     mReadPos = before;
     mLoadFailed = failed;
+    mLoadFailures = failures;
 }
 
 const BYTE* CPersistStorage::GetData(ULONG& length) {
@@ -279,7 +283,7 @@ void CPersistStorage::SkipObject(const char*) {
         return;
     mReadPos = mData.GetSize();
     mReadPosSet = true;
-    mLoadFailed = true;
+    ReportLoadFailure();
 }
 
 bool CPersistStorage::HasObject(const char*) {
@@ -295,7 +299,7 @@ ULONG CPersistStorage::BoundLength(ULONG n) {
     DWORD avail = pos < mData.GetSize() ? mData.GetSize() - pos : 0;
     if (n <= avail)
         return n;
-    mLoadFailed = true;
+    ReportLoadFailure();
     return avail;
 }
 

@@ -90,7 +90,16 @@ public:
     bool HasLoadFailed() const { return mLoadFailed; }
     // What was stored could not be loaded whole: the load goes on with what
     // can be read and reports the failure.
-    void ReportLoadFailure() { mLoadFailed = true; }
+    void ReportLoadFailure() {
+        mLoadFailed = true;
+        ++mLoadFailures;
+    }
+    // Failures reported over the storage's life: a caller compares the
+    // counts before and after one object's load to tell whether it failed.
+    ULONG GetLoadFailureCount() const { return mLoadFailures; }
+    // Whether values are found by key, so that a failed object leaves the
+    // ones after it readable; a stream that failed holds nothing more.
+    bool FindsValuesByKey() const { return !HoldsStream(); }
 
     static bool Initialize();
     static const BYTE sSaveLookup[256];
@@ -115,5 +124,6 @@ private:
     DWORD mReadPos;
     bool mReadPosSet;
     bool mLoadFailed;
+    ULONG mLoadFailures;
     ULONG mLoadDepth;
 };

@@ -21,8 +21,9 @@ CMainPanel::~CMainPanel() {
 BOOL CMainPanel::OnInitDialog() {
     CPanel::OnInitDialog();
     mLoadRan = mHost.GetDataObject() != nullptr;
-    // A file that exists but cannot be read, or whose load was skipped after a
-    // crash, is held by the storage: the save at destruction leaves it alone.
+    // A file that could not be read whole, or whose load was skipped after a
+    // crash, is kept aside by the host first: the save at destruction never
+    // replaces the only copy of it.
     mHost.LoadDefault();
     return TRUE;
 }

@@ -1,17 +1,21 @@
 #include "mfcutils/persist/CPersistDataHost.h"
 
 #include "basicutils/framework/StApplicationId.h"
+#include "mfcutils/persist/UDirectoryUtils.h"
 #include "mfcutils/persist/UPersistStorage.h"
 #include "windowsutils/UApplicationUtils.h"
 
-CPersistDataHost::CPersistDataHost() : mObject(nullptr) {}
+CPersistDataHost::CPersistDataHost() : mObject(nullptr), mLoadResult(UPersistStorage::kNoFile) {}
 
-CPersistDataHost::CPersistDataHost(const CPersistDataHost &other)
-    : mObject(other.mObject), mFileName(other.mFileName) {}
+CPersistDataHost::CPersistDataHost(const CPersistDataHost& other)
+    : mObject(other.mObject), mFileName(other.mFileName), mLoadResult(other.mLoadResult),
+      mKeptFile(other.mKeptFile) {}
 
-CPersistDataHost &CPersistDataHost::operator=(const CPersistDataHost &other) {
+CPersistDataHost& CPersistDataHost::operator=(const CPersistDataHost& other) {
     mObject = other.mObject;
     mFileName = other.mFileName;
+    mLoadResult = other.mLoadResult;
+    mKeptFile = other.mKeptFile;
     return *this;
 }
 
@@ -24,8 +28,18 @@ CString CPersistDataHost::GetFileDescription() {
     return CString(UApplicationUtils::GetApplicationName(id)) + " data";
 }
 
+CString CPersistDataHost::GetDefaultPath() {
+    return UDirectoryUtils::GetUserAppDataDirectory() + GetDefaultFileName();
+}
+
 bool CPersistDataHost::LoadDefault() {
-    return mObject && UPersistStorage::DefaultLoad(*mObject, kDataKey, GetDefaultFileName());
+    mKeptFile.Empty();
+    if (!mObject)
+        return false;
+    bool loaded = UPersistStorage::DefaultLoad(*mObject, kDataKey, GetDefaultFileName(), &mLoadResult);
+    if (!WasReadWhole())
+        UPersistStorage::KeepAside(GetDefaultPath(), &mKeptFile);
+    return loaded;
 }
 
 bool CPersistDataHost::SaveDefault() {
@@ -48,7 +62,7 @@ bool CPersistDataHost::SaveData() {
     return mObject && UPersistStorage::PromptSave(*mObject, kDataExtension, GetFileDescription());
 }
 
-void CPersistDataHost::ReportOpenFailure(const char *path) {
+void CPersistDataHost::ReportOpenFailure(const char* path) {
     CString text;
     text.Format("The file %s could not be opened: it cannot be read or is not a %s file.", path,
                 static_cast<LPCSTR>(GetFileDescription()));

@@ -4,6 +4,7 @@
 #include "mfcutils/persist/CXmlElement.h"
 #include "mfcutils/persist/UPersistUtils.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,9 +12,10 @@ namespace {
 
 // The decimal value of a text as the C library's atol reads it, kept to its
 // low 32 bits so that "-1" gives all bits set. A number outside what 32 bits
-// hold, signed or unsigned (-2147483648 to 4294967295), is refused: false,
-// and the value is 0.
-bool DecimalValue(const char *text, ULONG &value) {
+// hold, signed or unsigned (-2147483648 to 4294967295), or a text with no
+// number at all (the writer never stores one), is refused: false, and the
+// value is 0.
+bool DecimalValue(const char* text, ULONG& value) {
     value = 0;
     while (*text == ' ' || *text == '\t' || *text == '\r' || *text == '\n')
         ++text;
@@ -22,6 +24,8 @@ bool DecimalValue(const char *text, ULONG &value) {
         ++text;
     const ULONGLONG limit = negative ? 0x80000000ull : 0xFFFFFFFFull;
     ULONGLONG magnitude = 0;
+    if (*text < '0' || *text > '9')
+        return false;
     for (; *text >= '0' && *text <= '9'; ++text) {
         magnitude = magnitude * 10 + static_cast<ULONGLONG>(*text - '0');
         if (magnitude > limit)
@@ -32,7 +36,7 @@ bool DecimalValue(const char *text, ULONG &value) {
 }
 
 // The bytes of a hex text (either case); an odd last digit is dropped.
-int HexBytes(const CString &text, BYTE *out, int max) {
+int HexBytes(const CString& text, BYTE* out, int max) {
     int n = text.GetLength() / 2;
     if (n > max)
         n = max;
@@ -43,7 +47,7 @@ int HexBytes(const CString &text, BYTE *out, int max) {
 
 } // namespace
 
-CXmlReader::CXmlReader(const char *path)
+CXmlReader::CXmlReader(const char* path)
     : mPath(path ? path : ""), mDocument(nullptr), mCurrent(nullptr), mState(kNoFile) {
     Read();
 }
@@ -85,7 +89,7 @@ void CXmlReader::Read() {
         return;
     }
     mDocument = new CXmlDocument;
-    if (!mDocument->Parse(reinterpret_cast<const char *>(text.GetBuffer()))) {
+    if (!mDocument->Parse(reinterpret_cast<const char*>(text.GetBuffer()))) {
         delete mDocument;
         mDocument = nullptr;
         mState = kNotXml;
@@ -99,7 +103,7 @@ void CXmlReader::Enter() {
     mConsumed.erase(mCurrent);
 }
 
-void CXmlReader::Enter(const char *key) {
+void CXmlReader::Enter(const char* key) {
     if (!mCurrent)
         Enter();
     else {
@@ -113,14 +117,14 @@ void CXmlReader::Leave() {
         mCurrent = mCurrent->GetParent();
 }
 
-bool CXmlReader::Has(const char *key) const { return mCurrent && mCurrent->FindChild(key, false); }
+bool CXmlReader::Has(const char* key) const { return mCurrent && mCurrent->FindChild(key, false); }
 
-const CString *CXmlReader::Find(const char *key, bool consume) {
+const CString* CXmlReader::Find(const char* key, bool consume) {
     if (!mCurrent)
         return nullptr;
-    CXmlElement *child = mCurrent->FindChild(key, false);
+    CXmlElement* child = mCurrent->FindChild(key, false);
     if (child) {
-        int &consumed = mConsumed[mCurrent][std::string(child->GetName(), child->GetName().GetLength())];
+        int& consumed = mConsumed[mCurrent][std::string(child->GetName(), child->GetName().GetLength())];
         if (consumed > 0) {
             // The child this read is due: the next of that tag, or the last.
             int seen = 0;
@@ -138,28 +142,28 @@ const CString *CXmlReader::Find(const char *key, bool consume) {
     return &child->GetText();
 }
 
-CXmlReaderPersistStorage::CXmlReaderPersistStorage(const char *, const char *path) : mReader(path) {}
+CXmlReaderPersistStorage::CXmlReaderPersistStorage(const char*, const char* path) : mReader(path) {}
 
 CXmlReaderPersistStorage::~CXmlReaderPersistStorage() {}
 
-void CXmlReaderPersistStorage::EnterObject(const char *key) { mReader.Enter(key); }
+void CXmlReaderPersistStorage::EnterObject(const char* key) { mReader.Enter(key); }
 
 void CXmlReaderPersistStorage::LeaveObject() { mReader.Leave(); }
 
 void CXmlReaderPersistStorage::ResetLoad(bool) {}
 
-ULONG CXmlReaderPersistStorage::LoadValue(const char *key) {
-    const CString *text = mReader.Find(key);
+ULONG CXmlReaderPersistStorage::LoadValue(const char* key) {
+    const CString* text = mReader.Find(key);
     ULONG value = 0;
     if (text && !DecimalValue(*text, value))
         ReportLoadFailure();
     return value;
 }
 
-bool CXmlReaderPersistStorage::HasObject(const char *key) { return mReader.Has(key); }
+bool CXmlReaderPersistStorage::HasObject(const char* key) { return mReader.Has(key); }
 
-void CXmlReaderPersistStorage::Load(const char *key, CHandle &value) {
-    const CString *text = mReader.Find(key);
+void CXmlReaderPersistStorage::Load(const char* key, CHandle& value) {
+    const CString* text = mReader.Find(key);
     if (!text) {
         value.Clean();
         return;
@@ -169,61 +173,65 @@ void CXmlReaderPersistStorage::Load(const char *key, CHandle &value) {
     HexBytes(*text, value.GetBuffer(), n);
 }
 
-void CXmlReaderPersistStorage::Load(const char *key, LONG *value) { Load(key, *value); }
+void CXmlReaderPersistStorage::Load(const char* key, LONG* value) { Load(key, *value); }
 
-void CXmlReaderPersistStorage::Load(const char *key, char *buffer, ULONG size) {
-    const CString *text = mReader.Find(key);
+void CXmlReaderPersistStorage::Load(const char* key, char* buffer, ULONG size) {
+    const CString* text = mReader.Find(key);
     if (text)
         UPersistUtils::CopyText(*text, buffer, size);
 }
 
-void CXmlReaderPersistStorage::Load(const char *key, char *buffer) {
-    const CString *text = mReader.Find(key);
+void CXmlReaderPersistStorage::Load(const char* key, char* buffer) {
+    const CString* text = mReader.Find(key);
     if (text)
         std::memcpy(buffer, static_cast<LPCSTR>(*text), static_cast<size_t>(text->GetLength()) + 1);
 }
 
-void CXmlReaderPersistStorage::Load(const char *key, float &value) {
+void CXmlReaderPersistStorage::Load(const char* key, float& value) {
     double d;
     Load(key, d);
     value = static_cast<float>(d);
 }
 
-void CXmlReaderPersistStorage::Load(const char *key, double &value) {
-    const CString *text = mReader.Find(key);
+void CXmlReaderPersistStorage::Load(const char* key, double& value) {
+    const CString* text = mReader.Find(key);
     value = text ? std::strtod(*text, nullptr) : 0.0;
+    if (!std::isfinite(value) || std::fabs(value) > kMaxRealMagnitude) {
+        value = 0.0;
+        ReportLoadFailure();
+    }
 }
 
-void CXmlReaderPersistStorage::Load(const char *key, LONG &value) {
+void CXmlReaderPersistStorage::Load(const char* key, LONG& value) {
     value = static_cast<LONG>(LoadValue(key));
 }
-void CXmlReaderPersistStorage::Load(const char *key, ULONG &value) { value = LoadValue(key); }
-void CXmlReaderPersistStorage::Load(const char *key, short &value) {
+void CXmlReaderPersistStorage::Load(const char* key, ULONG& value) { value = LoadValue(key); }
+void CXmlReaderPersistStorage::Load(const char* key, short& value) {
     value = static_cast<short>(LoadValue(key));
 }
-void CXmlReaderPersistStorage::Load(const char *key, unsigned short &value) {
+void CXmlReaderPersistStorage::Load(const char* key, unsigned short& value) {
     value = static_cast<unsigned short>(LoadValue(key));
 }
-void CXmlReaderPersistStorage::Load(const char *key, bool &value) { value = LoadValue(key) != 0; }
-void CXmlReaderPersistStorage::Load(const char *key, char &value) {
+void CXmlReaderPersistStorage::Load(const char* key, bool& value) { value = LoadValue(key) != 0; }
+void CXmlReaderPersistStorage::Load(const char* key, char& value) {
     value = static_cast<char>(LoadValue(key));
 }
-void CXmlReaderPersistStorage::Load(const char *key, unsigned char &value) {
+void CXmlReaderPersistStorage::Load(const char* key, unsigned char& value) {
     value = static_cast<unsigned char>(LoadValue(key));
 }
 
-void CXmlReaderPersistStorage::Load(const char *key, void *bytes, ULONG len) {
-    const CString *text = mReader.Find(key);
+void CXmlReaderPersistStorage::Load(const char* key, void* bytes, ULONG len) {
+    const CString* text = mReader.Find(key);
     if (text)
-        HexBytes(*text, static_cast<BYTE *>(bytes), static_cast<int>(len));
+        HexBytes(*text, static_cast<BYTE*>(bytes), static_cast<int>(len));
 }
 
-void CXmlReaderPersistStorage::LoadStringLength(const char *key, ULONG &length) {
+void CXmlReaderPersistStorage::LoadStringLength(const char* key, ULONG& length) {
     // Only measures: the text itself is read by the load that follows.
-    const CString *text = mReader.Find(key, false);
+    const CString* text = mReader.Find(key, false);
     length = text ? static_cast<ULONG>(text->GetLength()) + 1 : 0;
 }
 
-const BYTE *CXmlReaderPersistStorage::GetData(ULONG &) { return nullptr; }
+const BYTE* CXmlReaderPersistStorage::GetData(ULONG&) { return nullptr; }
 
-void CXmlReaderPersistStorage::SetData(const void *, ULONG) {}
+void CXmlReaderPersistStorage::SetData(const void*, ULONG) {}

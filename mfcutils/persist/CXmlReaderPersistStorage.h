@@ -19,34 +19,34 @@ public:
         kNotXml      // the file was read but is not of the XML form
     };
 
-    explicit CXmlReader(const char *path);
+    explicit CXmlReader(const char* path);
     virtual ~CXmlReader();
 
     void Enter();
-    void Enter(const char *key);
+    void Enter(const char* key);
     void Leave();
     // The text of the current element's child of that key; null when there is
     // no such child or its text is empty. Values an object writes twice under
     // one key are read back in order: each consuming read moves on to the
     // next child of that key, and reads past the last give the last again.
-    const CString *Find(const char *key, bool consume = true);
+    const CString* Find(const char* key, bool consume = true);
     // Whether the current element has a child of that key, empty or not.
-    bool Has(const char *key) const;
+    bool Has(const char* key) const;
 
-    const CString &GetPath() const { return mPath; }
+    const CString& GetPath() const { return mPath; }
     EState GetState() const { return mState; }
 
 private:
-    CXmlReader(const CXmlReader &) = delete;
-    CXmlReader &operator=(const CXmlReader &) = delete;
+    CXmlReader(const CXmlReader&) = delete;
+    CXmlReader& operator=(const CXmlReader&) = delete;
     void Read();
 
     CString mPath;
-    CXmlDocument *mDocument;
-    CXmlElement *mCurrent;
+    CXmlDocument* mDocument;
+    CXmlElement* mCurrent;
     EState mState;
     // How many children of each tag the loads of an element have consumed.
-    std::map<const CXmlElement *, std::map<std::string, int>> mConsumed;
+    std::map<const CXmlElement*, std::map<std::string, int>> mConsumed;
 };
 
 // Loads an object tree from an XML file written by CXmlPersistStorage. The file
@@ -54,43 +54,48 @@ private:
 // current element by its key, and a missing value reads as the defaults below.
 class CXmlReaderPersistStorage : public CPersistStorage {
 public:
+    // The real values stored are times in seconds, rates and ratios: none
+    // comes near this, and a larger one would overflow what is made of it.
+    static constexpr double kMaxRealMagnitude = 1e9;
+
     // root is not used: the file's root element is taken whatever its tag.
-    CXmlReaderPersistStorage(const char *root, const char *path);
+    CXmlReaderPersistStorage(const char* root, const char* path);
     ~CXmlReaderPersistStorage() override;
 
     using CPersistStorage::Load;
     using CPersistStorage::Save;
 
-    void EnterObject(const char *key) override;
+    void EnterObject(const char* key) override;
     void LeaveObject() override;
     void ResetLoad(bool force) override;
 
     // Missing: the block is emptied.
-    void Load(const char *key, CHandle &value) override;
-    void Load(const char *key, LONG *value) override;
+    void Load(const char* key, CHandle& value) override;
+    void Load(const char* key, LONG* value) override;
     // Missing: the buffer is left as it was.
-    void Load(const char *key, char *buffer, ULONG size) override;
-    void Load(const char *key, char *buffer) override;
-    // Missing: 0, false, 0.0. An integer text outside 32 bits reads as 0 and
-    // the load fails.
-    void Load(const char *key, float &value) override;
-    void Load(const char *key, double &value) override;
-    void Load(const char *key, LONG &value) override;
-    void Load(const char *key, ULONG &value) override;
-    void Load(const char *key, short &value) override;
-    void Load(const char *key, unsigned short &value) override;
-    void Load(const char *key, bool &value) override;
-    void Load(const char *key, char &value) override;
-    void Load(const char *key, unsigned char &value) override;
+    void Load(const char* key, char* buffer, ULONG size) override;
+    void Load(const char* key, char* buffer) override;
+    // Missing: 0, false, 0.0. An integer text outside 32 bits or without a
+    // number, and a real value that is not finite or beyond
+    // kMaxRealMagnitude, read as 0 and the load fails.
+    void Load(const char* key, float& value) override;
+    void Load(const char* key, double& value) override;
+    void Load(const char* key, LONG& value) override;
+    void Load(const char* key, ULONG& value) override;
+    void Load(const char* key, short& value) override;
+    void Load(const char* key, unsigned short& value) override;
+    void Load(const char* key, bool& value) override;
+    void Load(const char* key, char& value) override;
+    void Load(const char* key, unsigned char& value) override;
     // At most len bytes; missing: the bytes are left as they were.
-    void Load(const char *key, void *bytes, ULONG len) override;
+    void Load(const char* key, void* bytes, ULONG len) override;
     // The text's length + 1, or 0 when it is missing.
-    void LoadStringLength(const char *key, ULONG &length) override;
-    const BYTE *GetData(ULONG &length) override;
-    void SetData(const void *bytes, ULONG len) override;
+    void LoadStringLength(const char* key, ULONG& length) override;
+    const BYTE* GetData(ULONG& length) override;
+    void SetData(const void* bytes, ULONG len) override;
     // Whether the current element has a child of that key; an item element
     // that is not there ends a list's load as failed.
-    bool HasObject(const char *key) override;
+    bool HasObject(const char* key) override;
 
     // True when the file was parsed.
     bool IsValid() const { return mReader.GetState() == CXmlReader::kValid; }
@@ -98,7 +103,7 @@ public:
     CXmlReader::EState GetState() const { return mReader.GetState(); }
 
 private:
-    ULONG LoadValue(const char *key);
+    ULONG LoadValue(const char* key);
 
     CXmlReader mReader;
 };

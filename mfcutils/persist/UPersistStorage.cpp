@@ -13,40 +13,69 @@
 namespace {
 
 // The held files of this run, by upper-case path.
-std::set<std::string> &HeldFiles() {
+std::set<std::string>& HeldFiles() {
     static std::set<std::string> held;
     return held;
 }
 
-std::string HeldName(const char *path) {
+std::string HeldName(const char* path) {
     CString name(path);
     name.MakeUpper();
     return static_cast<LPCSTR>(name);
 }
 
-void Hold(const char *path) { HeldFiles().insert(HeldName(path)); }
-void Release(const char *path) { HeldFiles().erase(HeldName(path)); }
+void Hold(const char* path) { HeldFiles().insert(HeldName(path)); }
+void Release(const char* path) { HeldFiles().erase(HeldName(path)); }
 
-void SetResult(UPersistStorage::ELoadResult *result, UPersistStorage::ELoadResult value) {
+void SetResult(UPersistStorage::ELoadResult* result, UPersistStorage::ELoadResult value) {
     if (result)
         *result = value;
 }
 
 } // namespace
 
-bool UPersistStorage::IsHeld(const char *path) { return HeldFiles().count(HeldName(path)) != 0; }
+bool UPersistStorage::IsHeld(const char* path) { return HeldFiles().count(HeldName(path)) != 0; }
 
-bool UPersistStorage::Save(CPersistObject &object, const char *key, CPersistStorage &storage) {
+bool UPersistStorage::KeepAside(const char* path, CString* kept) {
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+        DWORD error = GetLastError();
+        if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+            Release(path);
+            return true;
+        }
+    }
+    // Earlier copies stay: each may hold what the user had.
+    for (int n = 1; n <= kMaxKeptCopies; ++n) {
+        CString name = CString(path) + kKeptExtension;
+        if (n > 1) {
+            CString number;
+            number.Format("-%d", n);
+            name += number;
+        }
+        if (CopyFileA(path, name, TRUE)) {
+            if (kept)
+                *kept = name;
+            Release(path);
+            return true;
+        }
+        if (GetLastError() != ERROR_FILE_EXISTS && GetLastError() != ERROR_ALREADY_EXISTS)
+            break;
+    }
+    Hold(path);
+    return false;
+}
+
+bool UPersistStorage::Save(CPersistObject& object, const char* key, CPersistStorage& storage) {
     object.Save(key, storage);
     return true;
 }
 
-bool UPersistStorage::Load(CPersistObject &object, const char *key, CPersistStorage &storage) {
+bool UPersistStorage::Load(CPersistObject& object, const char* key, CPersistStorage& storage) {
     object.Load(key, storage);
     return true;
 }
 
-bool UPersistStorage::SaveFile(CPersistObject &object, const char *key, const CString &path) {
+bool UPersistStorage::SaveFile(CPersistObject& object, const char* key, const CString& path) {
     if (IsHeld(path))
         return false;
     CXmlPersistStorage storage(key, path);
@@ -54,16 +83,16 @@ bool UPersistStorage::SaveFile(CPersistObject &object, const char *key, const CS
     return storage.IsWritten();
 }
 
-bool UPersistStorage::DefaultSave(CPersistObject &object, const char *key, const char *fileName) {
+bool UPersistStorage::DefaultSave(CPersistObject& object, const char* key, const char* fileName) {
     return SaveFile(object, key, UDirectoryUtils::GetUserAppDataDirectory() + fileName);
 }
 
-bool UPersistStorage::SystemSave(CPersistObject &object, const char *key, const char *fileName) {
+bool UPersistStorage::SystemSave(CPersistObject& object, const char* key, const char* fileName) {
     return SaveFile(object, key, UDirectoryUtils::GetCommonAppDataDirectory() + fileName);
 }
 
-UPersistStorage::ELoadResult UPersistStorage::LoadFile(CPersistObject &object, const char *key,
-                                                       const CString &path) {
+UPersistStorage::ELoadResult UPersistStorage::LoadFile(CPersistObject& object, const char* key,
+                                                       const CString& path) {
     CXmlReaderPersistStorage reader(key, path);
     switch (reader.GetState()) {
     case CXmlReader::kValid:
@@ -76,8 +105,8 @@ UPersistStorage::ELoadResult UPersistStorage::LoadFile(CPersistObject &object, c
     }
 }
 
-bool UPersistStorage::GuardedLoad(CPersistObject &object, const char *key, const CString &path,
-                                  ELoadResult *result) {
+bool UPersistStorage::GuardedLoad(CPersistObject& object, const char* key, const CString& path,
+                                  ELoadResult* result) {
     StLoadGuard guard(path);
     ELoadResult outcome = guard.Crashed() ? kSkipped : LoadFile(object, key, path);
     if (outcome == kSkipped || outcome == kFailed)
@@ -88,19 +117,19 @@ bool UPersistStorage::GuardedLoad(CPersistObject &object, const char *key, const
     return outcome == kLoaded || outcome == kDamaged;
 }
 
-bool UPersistStorage::DefaultLoad(CPersistObject &object, const char *key, const char *fileName,
-                                  ELoadResult *result) {
+bool UPersistStorage::DefaultLoad(CPersistObject& object, const char* key, const char* fileName,
+                                  ELoadResult* result) {
     return GuardedLoad(object, key, UDirectoryUtils::GetUserAppDataDirectory() + fileName, result);
 }
 
-bool UPersistStorage::SystemLoad(CPersistObject &object, const char *key, const char *fileName,
-                                 ELoadResult *result) {
+bool UPersistStorage::SystemLoad(CPersistObject& object, const char* key, const char* fileName,
+                                 ELoadResult* result) {
     return GuardedLoad(object, key, UDirectoryUtils::GetCommonAppDataDirectory() + fileName, result);
 }
 
 namespace {
 
-void AddFilter(CFilePrompter &prompter, const char *extension, const char *description) {
+void AddFilter(CFilePrompter& prompter, const char* extension, const char* description) {
     CString pattern = CString("*.") + extension;
     prompter.AddFilter(pattern, CString(description) + "(" + pattern + ")");
 }
@@ -109,7 +138,7 @@ void AddFilter(CFilePrompter &prompter, const char *extension, const char *descr
 
 // The user chose the file and confirmed replacing it, so a prompted save
 // writes even a held file, which then holds the current object.
-bool UPersistStorage::PromptSave(CPersistObject &object, const char *extension, const char *description) {
+bool UPersistStorage::PromptSave(CPersistObject& object, const char* extension, const char* description) {
     CFilePrompter prompter;
     AddFilter(prompter, extension, description);
     if (!prompter.PromptSaveAs())
@@ -123,8 +152,8 @@ bool UPersistStorage::PromptSave(CPersistObject &object, const char *extension, 
     return storage.IsWritten();
 }
 
-bool UPersistStorage::PromptLoad(CPersistObject &object, const char *extension, const char *description,
-                                 ELoadResult *result, CString *path) {
+bool UPersistStorage::PromptLoad(CPersistObject& object, const char* extension, const char* description,
+                                 ELoadResult* result, CString* path) {
     CFilePrompter prompter;
     AddFilter(prompter, extension, description);
     if (!prompter.PromptOpen(false)) {

@@ -110,7 +110,7 @@ std::string ProgramDriver::ProgramFolder() {
 
 std::string ProgramDriver::ProgramPath() { return ProgramFolder() + "\\quillovideo.exe.so"; }
 
-bool ProgramDriver::Start(DWORD timeoutMs) {
+bool ProgramDriver::Start(DWORD timeoutMs, DWORD settleMs) {
     // The program's launcher script starts Wine's loader by this name.
     const char* loaders[] = {"/usr/bin/wine64", "/usr/lib/wine/wine64", "/usr/bin/wine"};
     for (const char* loader : loaders)
@@ -135,7 +135,7 @@ bool ProgramDriver::Start(DWORD timeoutMs) {
         return false;
     for (DWORD waited = 0; waited < timeoutMs; waited += 100) {
         if ((mFrame = FindFrame()) != nullptr) {
-            Settle(500);
+            Settle(settleMs);
             return true;
         }
         if (!IsRunning())
@@ -262,10 +262,10 @@ HWND ProgramDriver::Descendant(UINT id) const {
     return data.found;
 }
 
-bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
+HWND ProgramDriver::SectionField(const char* caption, bool open) const {
     const UINT kExpander = 10077, kHeader = 10027, kPathField = 11010;
     // The section's expander sits beside its header; its panel holds the
-    // field (the item panel above has a field of the same id).
+    // field (the other section has a field of the same id).
     struct SSections {
         std::vector<HWND> headers;
         static BOOL CALLBACK Collect(HWND window, LPARAM param) {
@@ -277,21 +277,26 @@ bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
     EnumChildWindows(mFrame, SSections::Collect, reinterpret_cast<LPARAM>(&sections));
     HWND section = nullptr;
     for (HWND header : sections.headers)
-        if (Text(header).find("Output Directory:") == 0)
+        if (Text(header).find(caption) == 0)
             section = GetParent(header);
     if (!section)
-        return false;
+        return nullptr;
     FindId search{kPathField, nullptr};
     EnumChildWindows(section, FindById, reinterpret_cast<LPARAM>(&search));
     HWND field = search.found;
-    if (!field)
-        return false;
     // A click opens a closed section and closes an open one.
-    for (int click = 0; click < 2 && !IsWindowVisible(field); ++click) {
+    for (int click = 0; open && field && click < 2 && !IsWindowVisible(field); ++click) {
         DWORD_PTR result = 0;
         SendMessageTimeoutA(GetDlgItem(section, kExpander), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
         Settle(500);
     }
+    return field;
+}
+
+bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
+    HWND field = SectionField("Output Directory:", true);
+    if (!field)
+        return false;
     if (!IsWindowVisible(field))
         return false;
     SendMessageA(field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));

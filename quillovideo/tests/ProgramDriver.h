@@ -16,8 +16,9 @@ public:
     ProgramDriver(const ProgramDriver&) = delete;
     ProgramDriver& operator=(const ProgramDriver&) = delete;
 
-    // Starts bin/quillovideo.exe beside this test program and waits for its main window.
-    bool Start(DWORD timeoutMs = 60000);
+    // Starts bin/quillovideo.exe beside this test program and waits for its
+    // main window, then lets it settle for that long.
+    bool Start(DWORD timeoutMs = 60000, DWORD settleMs = 500);
     // Closes the main window and waits for the process to end; false when it did not end.
     bool Close(DWORD timeoutMs = 60000);
     // Ends a program that did not close.
@@ -57,6 +58,9 @@ public:
     HWND Descendant(UINT id) const;
     // Opens the "Output Directory:" section and types the folder into its field.
     bool ChooseOutputFolder(const std::string& folder) const;
+    // The path field of the settings section with that caption ("Convert
+    // File:", "Output Directory:"), its section opened first when asked.
+    HWND SectionField(const char* caption, bool open) const;
     // Moves a track bar of a dialog and tells its owner, as a drag that ends there does.
     bool MoveSlider(HWND slider, int position) const;
 

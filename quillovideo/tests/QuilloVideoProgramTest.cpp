@@ -12,6 +12,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -109,6 +110,60 @@ bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     return false;
 }
 
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(ShellProbe::UnixPath(path), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(ShellProbe::UnixPath(path), std::ios::binary);
+    std::ostringstream data;
+    data << in.rdbuf();
+    return data.str();
+}
+
+// The text of the top-level conversion item i of a list the program wrote
+// (its nested lists hold item_0 only), from its opening tag to the next item.
+std::pair<size_t, size_t> ItemSpan(const std::string& data, int i) {
+    size_t begin = data.find("<item_" + std::to_string(i) + ">");
+    size_t end = data.find("<type_" + std::to_string(i + 1) + ">", begin);
+    if (end == std::string::npos)
+        end = data.find("</files>", begin);
+    return {begin, end};
+}
+
+// The list with the first value of that tag in item i given another text
+// (objects may share the tag: "input" is also a ratio of the aspect).
+std::string WithValue(std::string data, int i, const std::string& tag, const std::string& text) {
+    auto span = ItemSpan(data, i);
+    const std::string open = "<" + tag + ">", close = "</" + tag + ">";
+    for (size_t at = data.find(open, span.first); at != std::string::npos && at < span.second;
+         at = data.find(open, at + 1)) {
+        size_t begin = at + open.size();
+        size_t end = data.find_first_of("<", begin);
+        if (end != std::string::npos && data.compare(end, close.size(), close) == 0)
+            return data.replace(begin, end - begin, text);
+    }
+    return "";
+}
+
+// Dismisses the program's message boxes until none is left.
+void DismissDialogs(ProgramDriver& program) {
+    for (int round = 0; round < 10 && !program.Dialogs().empty(); ++round) {
+        for (HWND dialog : program.Dialogs()) {
+            ProgramDriver::Click(dialog, IDOK);
+            ProgramDriver::Click(dialog, IDCANCEL);
+        }
+        program.Settle(300);
+    }
+}
+
+void RemoveKeptFiles() {
+    DeleteFileA((StDataFileBackup::DataFilePath() + ".damaged").c_str());
+    for (int n = 2; n < 10; ++n)
+        DeleteFileA((StDataFileBackup::DataFilePath() + ".damaged-" + std::to_string(n)).c_str());
+}
+
 class QuilloVideoProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(ProgramDriver::RegisterModules()); }
@@ -132,6 +187,17 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 3; }, 90000))
             << "rows: " << program.RowCount(list);
         program.Settle();
+    }
+
+    // The list of the three clips as the program writes it, with the clips'
+    // real durations, tracks and output names: the base of the damaged files.
+    std::string MakeListOfThree() {
+        if (!MakeClips() || !program.Start())
+            return "";
+        AddClips();
+        if (HasFatalFailure() || !program.Close())
+            return "";
+        return StDataFileBackup::Read();
     }
 
     StDataFileBackup backup;
@@ -224,6 +290,14 @@ TEST_F(QuilloVideoProgramTest, AListThatCannotBeWrittenBackAtTheEndIsReported) {
     CreateDirectoryA(StDataFileBackup::DataFolder().c_str(), nullptr);
     ASSERT_TRUE(CreateDirectoryA(StDataFileBackup::DataFilePath().c_str(), nullptr));
     ASSERT_TRUE(program.Start());
+    // It cannot be read at the start either, nor kept aside, and is told so first.
+    HWND unread = program.WaitForWindow("#32770", nullptr, 30000);
+    ASSERT_NE(nullptr, unread);
+    EXPECT_NE(std::string::npos, ProgramDriver::DialogTexts(unread).find("could not be kept aside"))
+        << ProgramDriver::DialogTexts(unread);
+    ProgramDriver::Click(unread, IDOK);
+    ProgramDriver::Click(unread, IDCANCEL);
+    ASSERT_TRUE(WaitFor([&] { return program.Dialogs().empty(); }, 10000));
     PostMessageA(program.Frame(), WM_CLOSE, 0, 0);
     HWND error = program.WaitForWindow("#32770", nullptr, 30000);
     ASSERT_NE(nullptr, error) << "the failed save is told";
@@ -491,6 +565,216 @@ TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersCo
     EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_CLEAR)) << "once the conversion has ended";
     program.Command(ID_VIDEO_REMOVE_COMPLETED);
     EXPECT_TRUE(WaitFor([&] { return program.RowCount(list) == 1; }, 10000));
+    EXPECT_TRUE(program.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, AKilledProgramLosesNoneOfTheListTheFolderOrTheCounter) {
+    ASSERT_TRUE(MakeClips());
+    const SClip fourth = {
+        "fourth.mp4",
+        "-f lavfi -i testsrc=size=320x240:rate=25:duration=1 -f lavfi -i "
+        "sine=frequency=330:sample_rate=44100:duration=1 -ac 2 -c:v libx264 -pix_fmt yuv420p "
+        "-c:a aac -shortest",
+        1.0};
+    ASSERT_TRUE(ShellProbe::MakeClip(fourth.arguments, folder.Path(fourth.name)));
+    ASSERT_TRUE(program.Start());
+    AddClips();
+    if (HasFatalFailure())
+        return;
+    const std::string stick = folder.Path("stick");
+    CreateDirectoryA(stick.c_str(), nullptr);
+    ASSERT_TRUE(program.ChooseOutputFolder(stick));
+    // The options give every item a new name and move the counter on.
+    program.Command(ID_FILE_OPTIONS);
+    HWND options = program.WaitForWindow("#32770", "Options");
+    ASSERT_NE(nullptr, options);
+    HWND slider = nullptr;
+    for (HWND child = GetWindow(options, GW_CHILD); child && !slider; child = GetWindow(child, GW_HWNDNEXT))
+        slider = FindWindowExA(child, nullptr, TRACKBAR_CLASSA, nullptr);
+    ASSERT_NE(nullptr, slider);
+    ASSERT_TRUE(program.MoveSlider(slider, 25));
+    ProgramDriver::Click(options, IDOK);
+    const std::vector<std::string> renamed{"M4V10003.MP4", "M4V10004.MP4", "M4V10005.MP4"};
+    ASSERT_TRUE(WaitFor([&] { return program.ColumnTexts(program.List(), "Save to") == renamed; }, 10000));
+    // Written within the time a user takes to reach for the next edit.
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            const std::string data = StDataFileBackup::Read();
+            return data.find("M4V10005.MP4") != std::string::npos && data.find("stick") != std::string::npos;
+        },
+        5000));
+    program.Kill();
+
+    ProgramDriver again;
+    ASSERT_TRUE(again.Start());
+    ProgramDriver::Screenshot("14-after-kill");
+    EXPECT_TRUE(again.Dialogs().empty()) << "the list was read whole: nothing to tell";
+    HWND list = again.List();
+    EXPECT_EQ((std::vector<std::string>{kClips[0].name, kClips[1].name, kClips[2].name}),
+              again.ColumnTexts(list, "Original file"));
+    EXPECT_EQ(renamed, again.ColumnTexts(list, "Save to"));
+    EXPECT_EQ(stick + "\\", ProgramDriver::Text(again.SectionField("Output Directory:", true)));
+    ASSERT_TRUE(again.DropFiles(list, {folder.Path(fourth.name)}));
+    ASSERT_TRUE(WaitFor([&] { return again.RowCount(list) == 4; }, 90000));
+    EXPECT_EQ("M4V10006.MP4", again.ColumnTexts(list, "Save to")[3])
+        << "the counter went on from where it was";
+    EXPECT_TRUE(again.Close());
+}
+
+// A list that could not be read whole is told of at the start, by its items
+// where it can be, and kept beside the list the program writes from then on.
+TEST_F(QuilloVideoProgramTest, AListReadInPartOrNotAtAllIsToldAtStartAndKeptBesideTheNewOne) {
+    const std::string base = MakeListOfThree();
+    ASSERT_NE("", base);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : base)
+        utf16 += std::string(1, c) + '\0';
+    std::string noCount = base, entity = base;
+    noCount.replace(noCount.find("<count>3</count>"), 16, "<count>-1</count>");
+    entity.replace(entity.find("<count>3</count>"), 16, "<count>&three;</count>");
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* told;
+        int rows;
+    } cases[] = {
+        {"a number beyond 32 bits in item 2", WithValue(base, 1, "bitrate", "4294967296"),
+         "could not be read and were left at their defaults: item 2 (second.mkv)", 3},
+        {"a count of -1", noCount, "is damaged", 0},
+        {"an entity in the count", entity, "is damaged", 0},
+        {"a single zero byte", std::string(1, '\0'), "could not be read", 0},
+        {"not XML", "These are not the settings you are looking for.\r\n", "could not be read", 0},
+        {"UTF-16", utf16, "could not be read", 0},
+    };
+    const std::string kept = StDataFileBackup::DataFilePath() + ".damaged";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE("", c.bytes);
+        RemoveKeptFiles();
+        WriteFile(StDataFileBackup::DataFilePath(), c.bytes);
+        ProgramDriver first;
+        ASSERT_TRUE(first.Start());
+        HWND told = first.WaitForWindow("#32770", nullptr, 20000);
+        ASSERT_NE(nullptr, told) << "the start tells what was lost";
+        const std::string texts = ProgramDriver::DialogTexts(told);
+        EXPECT_NE(std::string::npos, texts.find(c.told)) << texts;
+        EXPECT_NE(std::string::npos, texts.find("kept as " + kept)) << texts;
+        DismissDialogs(first);
+        EXPECT_EQ(c.rows, first.RowCount(first.List()));
+        EXPECT_TRUE(first.Close());
+        EXPECT_EQ(c.bytes, ReadFile(kept)) << "the file as it was is kept";
+
+        // What the program wrote reads whole: nothing more to tell, nothing kept again.
+        ProgramDriver second;
+        ASSERT_TRUE(second.Start());
+        second.Settle(1500);
+        EXPECT_TRUE(second.Dialogs().empty());
+        EXPECT_EQ(c.rows, second.RowCount(second.List()));
+        EXPECT_TRUE(second.Close());
+        EXPECT_FALSE(ReadFile(kept + "-2").size()) << "read whole, so not kept";
+    }
+    RemoveKeptFiles();
+}
+
+// Infinite, not-a-number and huge texts in each real value of the items:
+// every item holding one is named as damaged, and nothing hangs, not even a
+// conversion of them.
+TEST_F(QuilloVideoProgramTest, RealValuesThatAreNotFiniteOrHugeLoadAsDamageAndNeverHang) {
+    const std::string base = MakeListOfThree();
+    ASSERT_NE("", base);
+    // The real-valued tags of an item, as the program writes them ("%f").
+    std::vector<std::string> tags;
+    auto span = ItemSpan(base, 0);
+    for (size_t at = base.find('<', span.first); at < span.second; at = base.find('<', at + 1)) {
+        size_t close = base.find('>', at);
+        std::string tag = base.substr(at + 1, close - at - 1);
+        size_t end = base.find("</" + tag + ">", close);
+        std::string text = base.substr(close + 1, end == std::string::npos ? 0 : end - close - 1);
+        if (tag[0] != '/' && text.size() > 7 && text[text.size() - 7] == '.' &&
+            text.find_first_not_of("-.0123456789") == std::string::npos &&
+            std::find(tags.begin(), tags.end(), tag) == tags.end())
+            tags.push_back(tag);
+    }
+    EXPECT_GE(tags.size(), 6u) << "durations, rates and ratios";
+    EXPECT_NE(tags.end(), std::find(tags.begin(), tags.end(), "duration"));
+    const char* values[] = {"1e999", "nan", "1e300"};
+    const std::string stick = folder.Path("stick");
+    CreateDirectoryA(stick.c_str(), nullptr);
+    for (const std::string& tag : tags) {
+        SCOPED_TRACE(tag);
+        std::string data = base;
+        for (int i = 0; i < 3; ++i)
+            data = WithValue(data, i, tag, values[i]);
+        ASSERT_NE("", data);
+        RemoveKeptFiles();
+        WriteFile(StDataFileBackup::DataFilePath(), data);
+        ProgramDriver damaged;
+        ASSERT_TRUE(damaged.Start());
+        HWND told = damaged.WaitForWindow("#32770", nullptr, 20000);
+        ASSERT_NE(nullptr, told);
+        const std::string texts = ProgramDriver::DialogTexts(told);
+        EXPECT_NE(std::string::npos,
+                  texts.find("item 1 (first.mp4), item 2 (second.mkv), item 3 (third.mov)"))
+            << texts;
+        DismissDialogs(damaged);
+        HWND list = damaged.List();
+        EXPECT_EQ(3, damaged.RowCount(list));
+        if (tag == "duration") {
+            ASSERT_TRUE(damaged.ChooseOutputFolder(stick));
+            damaged.Command(ID_VIDEO_CONVERT);
+            // The window keeps answering while the items are converted or fail.
+            for (int i = 0; i < 10; ++i) {
+                DWORD_PTR result = 0;
+                EXPECT_NE(0, SendMessageTimeoutA(damaged.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result))
+                    << i;
+                damaged.Settle(300);
+            }
+            EXPECT_TRUE(WaitFor(
+                [&] {
+                    for (const std::string& status : damaged.ColumnTexts(list, "Status"))
+                        if (status == "Ready" || status == "Converting")
+                            return false;
+                    return true;
+                },
+                300000));
+            DismissDialogs(damaged);
+        }
+        EXPECT_TRUE(damaged.Close());
+    }
+    RemoveKeptFiles();
+}
+
+// Remove Completed takes the selected, converted item away from the item
+// section too: nothing goes on naming its movie.
+TEST_F(QuilloVideoProgramTest, RemoveCompletedTakesTheSelectedItemOutOfTheItemSection) {
+    const std::string base = MakeListOfThree();
+    ASSERT_NE("", base);
+    std::string data = base;
+    auto span = ItemSpan(data, 1);
+    size_t estimate = data.find("<estimate>", span.first);
+    ASSERT_NE(std::string::npos, estimate);
+    data.insert(estimate, "<status>2</status>\r\n");
+    WriteFile(StDataFileBackup::DataFilePath(), data);
+    ASSERT_TRUE(program.Start());
+    HWND list = program.List();
+    ASSERT_EQ((std::vector<std::string>{"Ready", "Converted", "Ready"}), program.ColumnTexts(list, "Status"));
+    program.SelectRows(list, {1});
+    program.Settle(500);
+    HWND field = program.SectionField("Convert File:", true);
+    ASSERT_NE(nullptr, field);
+    EXPECT_NE(std::string::npos, ProgramDriver::Text(field).find("M4V10001.MP4"))
+        << ProgramDriver::Text(field);
+    ProgramDriver::Screenshot("15-converted-selected");
+    program.Command(ID_VIDEO_REMOVE_COMPLETED);
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 10000));
+    program.Settle(500);
+    ProgramDriver::Screenshot("16-completed-removed");
+    // With no item the section goes away.
+    EXPECT_FALSE(IsWindowVisible(field) &&
+                 ProgramDriver::Text(field).find("M4V10001.MP4") != std::string::npos)
+        << ProgramDriver::Text(field);
+    EXPECT_FALSE(IsWindowVisible(field));
+    EXPECT_EQ("", program.StatusText(0)) << "nothing is selected";
     EXPECT_TRUE(program.Close());
 }
 

@@ -250,6 +250,79 @@ TEST(CPersistList, KeyedLoadSkipsItemsOfUnknownOrMissingType) {
     EXPECT_EQ(0, loaded.GetItemCount()) << "a missing count gives an empty list";
 }
 
+// Refuses a number stored as "refused", as the XML reader refuses one beyond 32 bits.
+class RefusingStorage : public KeyedTestStorage {
+public:
+    using KeyedTestStorage::Load;
+    void Load(const char* key, LONG& v) override {
+        auto found = values.find(PathOf(key));
+        if (found != values.end() && found->second == "refused") {
+            v = 0;
+            ReportLoadFailure();
+            return;
+        }
+        KeyedTestStorage::Load(key, v);
+    }
+    // As the XML reader: an object is there when any value lies under it.
+    bool HasObject(const char* key) override {
+        std::string prefix = PathOf(key) + "/";
+        auto next = values.lower_bound(prefix);
+        return next != values.end() && next->first.compare(0, prefix.size(), prefix) == 0;
+    }
+};
+
+// A keyed storage loses nothing after a failure: every item it holds is
+// loaded, and the list names what it could not read for its owner to tell.
+TEST(CPersistList, KeyedLoadGoesOnAfterDamageAndNamesWhatItCouldNotRead) {
+    const struct {
+        const char* what;
+        const char* key;
+        const char* value; // null: the value is erased
+        std::vector<std::string> names;
+        std::vector<LONG> damaged; // positions; the item is in the list unless its type is unknown
+        LONG missing;
+    } cases[] = {
+        {"whole", "root/count", "3", {"one", "two", "three"}, {}, 0},
+        {"a refused value in the middle", "root/item 1/value", "refused", {"one", "", "three"}, {1}, 0},
+        {"a refused value in the first", "root/item 0/value", "refused", {"", "two", "three"}, {0}, 0},
+        {"an unknown type", "root/type 1", "12345", {"one", "three"}, {1}, 0},
+        {"a negative count", "root/count", "-1", {}, {}, 0},
+        {"a count beyond the items", "root/count", "5", {"one", "two", "three"}, {}, 2},
+        {"a refused count", "root/count", "refused", {}, {}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPersistList root(true);
+        root.Add(new TestPersistItem(1, "one"));
+        root.Add(new TestPersistItem(2, "two"));
+        root.Add(new TestPersistItem(3, "three"));
+        RefusingStorage storage;
+        root.Save("root", storage);
+        storage.values[c.key] = c.value;
+
+        CPersistList loaded(true);
+        loaded.Load("root", storage);
+        bool whole = c.damaged.empty() && c.missing == 0 && c.names.size() == 3;
+        EXPECT_EQ(!whole, storage.HasLoadFailed());
+        std::vector<std::string> names;
+        for (int i = 0; i < loaded.GetItemCount(); ++i) {
+            auto* item = static_cast<TestPersistItem*>(loaded.GetAt(i));
+            names.push_back(item->mValue ? item->mName : "");
+        }
+        EXPECT_EQ(c.names, names);
+        ASSERT_EQ(c.damaged.size(), loaded.GetDamagedItems().size());
+        for (size_t i = 0; i < c.damaged.size(); ++i) {
+            const CPersistList::SDamagedItem& damaged = loaded.GetDamagedItems()[i];
+            EXPECT_EQ(c.damaged[i], damaged.position);
+            if (damaged.item)
+                EXPECT_EQ(damaged.item, loaded.GetAt(static_cast<int>(damaged.position)));
+        }
+        EXPECT_EQ(c.missing, loaded.GetMissingCount());
+        loaded.Clean();
+        EXPECT_TRUE(loaded.GetDamagedItems().empty()) << "what is named goes with the items";
+    }
+}
+
 TEST(CPersistList, StreamStopsAtAnUnknownTypeInsteadOfReadingItsValues) {
     CPersistList root(true);
     root.Add(new TestPersistItem(1, "one"));

@@ -58,17 +58,23 @@ TEST_F(CMainPanelTest, TheDocumentIsLoadedAtCreationAndSavedAtDestruction) {
     EXPECT_STREQ("changed", third.mName);
 }
 
-TEST_F(CMainPanelTest, AFileThatCannotBeReadIsNotOverwritten) {
+// What the file held is never lost: it is kept beside the document, which is
+// then saved in its place.
+TEST_F(CMainPanelTest, AFileThatCannotBeReadIsKeptBesideTheNewOne) {
     const std::string files[] = {"name=my list\r\nsize=3\r\n", std::string("\x00\x01\xFF\xFE junk", 10),
                                  "<?xml version=\"1.0\"?>\r\n"};
+    const std::string kept = path + ".damaged";
     for (const std::string& damaged : files) {
+        DeleteFileA(kept.c_str());
         WriteBytes(path, damaged);
         CSampleDocument document;
         document.mName = "empty";
         RunPanel(&document);
-        EXPECT_EQ(damaged, ReadBytes(path));
+        EXPECT_EQ(damaged, ReadBytes(kept));
+        EXPECT_NE(std::string::npos, ReadBytes(path).find("<name>empty</name>"));
         EXPECT_STREQ("empty", document.mName);
     }
+    DeleteFileA(kept.c_str());
 }
 
 TEST_F(CMainPanelTest, ADocumentGivenAfterCreationNeverReplacesTheFile) {

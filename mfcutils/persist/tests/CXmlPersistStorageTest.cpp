@@ -23,7 +23,7 @@ const GUID kSampleGuid = {0x65E8773D, 0x8F56, 0x11D0, {0xA3, 0xB9, 0x00, 0xA0, 0
 
 // The file of one object "Settings" holding the given lines between its
 // object id 0 (not written) and its end.
-std::string SettingsFile(const std::string &lines) {
+std::string SettingsFile(const std::string& lines) {
     return std::string(kHeader) + "<Settings>\r\n" + lines + "</Settings>\r\n";
 }
 
@@ -32,7 +32,7 @@ protected:
     std::string Path() const { return mFolder.Path("test.xml"); }
 
     // Saves under the root "Settings" whatever save writes.
-    bool SaveWith(const std::function<void(CPersistStorage &)> &save) {
+    bool SaveWith(const std::function<void(CPersistStorage&)>& save) {
         CXmlPersistStorage storage("Settings", Path().c_str());
         storage.EnterObject("Settings");
         save(storage);
@@ -55,7 +55,7 @@ TEST_F(XmlStorageTest, WritesTheSettingsExampleByteForByteAndReadsItBack) {
         settings.Save("Settings", storage);
         EXPECT_TRUE(storage.IsWritten());
     }
-    const char *lines[] = {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>",
+    const char* lines[] = {"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>",
                            "<Settings>",
                            "<obj_id>7</obj_id>",
                            "<obj_ver>2500</obj_ver>",
@@ -73,7 +73,7 @@ TEST_F(XmlStorageTest, WritesTheSettingsExampleByteForByteAndReadsItBack) {
                            "</files>",
                            "</Settings>"};
     std::string expected;
-    for (const char *line : lines)
+    for (const char* line : lines)
         expected += std::string(line) + "\r\n";
     EXPECT_EQ(expected, ReadBytes(Path()));
 
@@ -96,180 +96,182 @@ TEST_F(XmlStorageTest, WritesTheSettingsExampleByteForByteAndReadsItBack) {
 TEST_F(XmlStorageTest, EveryValueKindIsWrittenAsItsTextAndReadsBack) {
     const BYTE block[] = {0x00, 0xAB, 0x10};
     const struct {
-        const char *what;
-        std::function<void(CPersistStorage &)> save;
-        const char *line;
-        std::function<void(CPersistStorage &)> check;
+        const char* what;
+        std::function<void(CPersistStorage&)> save;
+        const char* line;
+        std::function<void(CPersistStorage&)> check;
     } cases[] = {
-        {"long", [](CPersistStorage &s) { s.Save("v", LONG(-5)); }, "<v>-5</v>",
-         [](CPersistStorage &s) {
+        {"long", [](CPersistStorage& s) { s.Save("v", LONG(-5)); }, "<v>-5</v>",
+         [](CPersistStorage& s) {
              LONG v = 0;
              s.Load("v", v);
              EXPECT_EQ(-5, v);
          }},
-        {"long pointer", [](CPersistStorage &s) { s.Save("v", LONG(123456)); }, "<v>123456</v>",
-         [](CPersistStorage &s) {
+        {"long pointer", [](CPersistStorage& s) { s.Save("v", LONG(123456)); }, "<v>123456</v>",
+         [](CPersistStorage& s) {
              LONG v = 0;
              s.Load("v", &v);
              EXPECT_EQ(123456, v);
          }},
-        {"all bits set", [](CPersistStorage &s) { s.Save("v", ULONG(0xFFFFFFFF)); }, "<v>-1</v>",
-         [](CPersistStorage &s) {
+        {"all bits set", [](CPersistStorage& s) { s.Save("v", ULONG(0xFFFFFFFF)); }, "<v>-1</v>",
+         [](CPersistStorage& s) {
              ULONG v = 0;
              s.Load("v", v);
              EXPECT_EQ(0xFFFFFFFFu, v);
          }},
-        {"high bit", [](CPersistStorage &s) { s.Save("v", ULONG(0x80000000)); }, "<v>-2147483648</v>",
-         [](CPersistStorage &s) {
+        {"high bit", [](CPersistStorage& s) { s.Save("v", ULONG(0x80000000)); }, "<v>-2147483648</v>",
+         [](CPersistStorage& s) {
              ULONG v = 0;
              s.Load("v", v);
              EXPECT_EQ(0x80000000u, v);
          }},
-        {"short", [](CPersistStorage &s) { s.Save("v", short(-2)); }, "<v>-2</v>",
-         [](CPersistStorage &s) {
+        {"short", [](CPersistStorage& s) { s.Save("v", short(-2)); }, "<v>-2</v>",
+         [](CPersistStorage& s) {
              short v = 0;
              s.Load("v", v);
              EXPECT_EQ(-2, v);
          }},
-        {"unsigned short", [](CPersistStorage &s) { s.Save("v", static_cast<unsigned short>(65535)); },
+        {"unsigned short", [](CPersistStorage& s) { s.Save("v", static_cast<unsigned short>(65535)); },
          "<v>65535</v>",
-         [](CPersistStorage &s) {
+         [](CPersistStorage& s) {
              unsigned short v = 0;
              s.Load("v", v);
              EXPECT_EQ(65535, v);
          }},
-        {"char", [](CPersistStorage &s) { s.Save("v", static_cast<char>(-3)); }, "<v>-3</v>",
-         [](CPersistStorage &s) {
+        {"char", [](CPersistStorage& s) { s.Save("v", static_cast<char>(-3)); }, "<v>-3</v>",
+         [](CPersistStorage& s) {
              char v = 0;
              s.Load("v", v);
              EXPECT_EQ(-3, v);
          }},
-        {"unsigned char", [](CPersistStorage &s) { s.Save("v", static_cast<unsigned char>(200)); },
+        {"unsigned char", [](CPersistStorage& s) { s.Save("v", static_cast<unsigned char>(200)); },
          "<v>200</v>",
-         [](CPersistStorage &s) {
+         [](CPersistStorage& s) {
              unsigned char v = 0;
              s.Load("v", v);
              EXPECT_EQ(200, v);
          }},
-        {"true", [](CPersistStorage &s) { s.Save("v", true); }, "<v>1</v>",
-         [](CPersistStorage &s) {
+        {"true", [](CPersistStorage& s) { s.Save("v", true); }, "<v>1</v>",
+         [](CPersistStorage& s) {
              bool v = false;
              s.Load("v", v);
              EXPECT_TRUE(v);
          }},
-        {"double", [](CPersistStorage &s) { s.Save("v", 29.97); }, "<v>29.970000</v>",
-         [](CPersistStorage &s) {
+        {"double", [](CPersistStorage& s) { s.Save("v", 29.97); }, "<v>29.970000</v>",
+         [](CPersistStorage& s) {
              double v = 0;
              s.Load("v", v);
              EXPECT_DOUBLE_EQ(29.97, v);
          }},
-        {"negative double", [](CPersistStorage &s) { s.Save("v", -1.5); }, "<v>-1.500000</v>",
-         [](CPersistStorage &s) {
+        {"negative double", [](CPersistStorage& s) { s.Save("v", -1.5); }, "<v>-1.500000</v>",
+         [](CPersistStorage& s) {
              double v = 0;
              s.Load("v", v);
              EXPECT_DOUBLE_EQ(-1.5, v);
          }},
-        {"float", [](CPersistStorage &s) { s.Save("v", 0.25f); }, "<v>0.250000</v>",
-         [](CPersistStorage &s) {
+        {"float", [](CPersistStorage& s) { s.Save("v", 0.25f); }, "<v>0.250000</v>",
+         [](CPersistStorage& s) {
              float v = 0;
              s.Load("v", v);
              EXPECT_FLOAT_EQ(0.25f, v);
          }},
-        {"tiny double", [](CPersistStorage &s) { s.Save("v", 1e-9); }, "<v>0.000000</v>",
-         [](CPersistStorage &s) {
+        {"tiny double", [](CPersistStorage& s) { s.Save("v", 1e-9); }, "<v>0.000000</v>",
+         [](CPersistStorage& s) {
              double v = 1;
              s.Load("v", v);
              EXPECT_EQ(0.0, v);
          }},
-        {"huge double", [](CPersistStorage &s) { s.Save("v", 1e300); }, nullptr,
-         [](CPersistStorage &s) {
-             double v = 0;
+        {"huge double, written but refused on reading", [](CPersistStorage& s) { s.Save("v", 1e300); },
+         nullptr,
+         [](CPersistStorage& s) {
+             double v = 1;
              s.Load("v", v);
-             EXPECT_DOUBLE_EQ(1e300, v);
+             EXPECT_EQ(0.0, v);
+             EXPECT_TRUE(s.HasLoadFailed());
          }},
-        {"text with escapes", [](CPersistStorage &s) { s.Save("v", "a&b<c>d"); }, "<v>a&amp;b&lt;c&gt;d</v>",
-         [](CPersistStorage &s) {
+        {"text with escapes", [](CPersistStorage& s) { s.Save("v", "a&b<c>d"); }, "<v>a&amp;b&lt;c&gt;d</v>",
+         [](CPersistStorage& s) {
              char v[32] = "";
              s.Load("v", v, sizeof v);
              EXPECT_STREQ("a&b<c>d", v);
          }},
         {"byte block",
-         [&](CPersistStorage &s) {
+         [&](CPersistStorage& s) {
              CHandle h;
              h.Append(block, 3);
              s.Save("v", h);
          },
          "<v>00AB10</v>",
-         [&](CPersistStorage &s) {
+         [&](CPersistStorage& s) {
              CHandle h;
              s.Load("v", h);
              ASSERT_EQ(3u, h.GetSize());
              EXPECT_EQ(0, std::memcmp(block, h.GetBuffer(), 3));
          }},
-        {"bytes", [&](CPersistStorage &s) { s.Save("v", block + 1, 2); }, "<v>AB10</v>",
-         [&](CPersistStorage &s) {
+        {"bytes", [&](CPersistStorage& s) { s.Save("v", block + 1, 2); }, "<v>AB10</v>",
+         [&](CPersistStorage& s) {
              BYTE v[3] = {1, 2, 3};
              s.Load("v", v, 3); // at most what the text holds
              EXPECT_EQ(0xAB, v[0]);
              EXPECT_EQ(0x10, v[1]);
              EXPECT_EQ(3, v[2]);
          }},
-        {"guid", [](CPersistStorage &s) { s.Save("v", kSampleGuid); },
+        {"guid", [](CPersistStorage& s) { s.Save("v", kSampleGuid); },
          "<v>65E8773D-8F56-11D0-A3B9-00A0C9223196</v>",
-         [](CPersistStorage &s) {
+         [](CPersistStorage& s) {
              GUID v = kNullGuid;
              s.Load("v", v);
              EXPECT_TRUE(IsEqualGUID(kSampleGuid, v));
          }},
-        {"key with spaces", [](CPersistStorage &s) { s.Save("two words  ", LONG(2)); },
+        {"key with spaces", [](CPersistStorage& s) { s.Save("two words  ", LONG(2)); },
          "<two_words>2</two_words>",
-         [](CPersistStorage &s) {
+         [](CPersistStorage& s) {
              LONG v = 0;
              s.Load("two words  ", v);
              EXPECT_EQ(2, v);
          }},
-        {"zero", [](CPersistStorage &s) { s.Save("v", LONG(0)); }, "",
-         [](CPersistStorage &s) {
+        {"zero", [](CPersistStorage& s) { s.Save("v", LONG(0)); }, "",
+         [](CPersistStorage& s) {
              LONG v = 4;
              s.Load("v", v);
              EXPECT_EQ(0, v);
          }},
-        {"false", [](CPersistStorage &s) { s.Save("v", false); }, "",
-         [](CPersistStorage &s) {
+        {"false", [](CPersistStorage& s) { s.Save("v", false); }, "",
+         [](CPersistStorage& s) {
              bool v = true;
              s.Load("v", v);
              EXPECT_FALSE(v);
          }},
-        {"zero double", [](CPersistStorage &s) { s.Save("v", 0.0); }, "",
-         [](CPersistStorage &s) {
+        {"zero double", [](CPersistStorage& s) { s.Save("v", 0.0); }, "",
+         [](CPersistStorage& s) {
              double v = 4;
              s.Load("v", v);
              EXPECT_EQ(0.0, v);
          }},
-        {"minus zero", [](CPersistStorage &s) { s.Save("v", -0.0); }, "", [](CPersistStorage &) {}},
-        {"not a number", [](CPersistStorage &s) { s.Save("v", std::numeric_limits<double>::quiet_NaN()); },
-         "", [](CPersistStorage &) {}},
-        {"empty text", [](CPersistStorage &s) { s.Save("v", ""); }, "",
-         [](CPersistStorage &s) {
+        {"minus zero", [](CPersistStorage& s) { s.Save("v", -0.0); }, "", [](CPersistStorage&) {}},
+        {"not a number", [](CPersistStorage& s) { s.Save("v", std::numeric_limits<double>::quiet_NaN()); },
+         "", [](CPersistStorage&) {}},
+        {"empty text", [](CPersistStorage& s) { s.Save("v", ""); }, "",
+         [](CPersistStorage& s) {
              char v[8] = "kept";
              s.Load("v", v, sizeof v);
              EXPECT_STREQ("kept", v);
          }},
-        {"empty block", [](CPersistStorage &s) { s.Save("v", CHandle()); }, "",
-         [](CPersistStorage &s) {
+        {"empty block", [](CPersistStorage& s) { s.Save("v", CHandle()); }, "",
+         [](CPersistStorage& s) {
              CHandle h;
              h.Append("x", 1);
              s.Load("v", h);
              EXPECT_EQ(0u, h.GetSize());
          }},
-        {"null guid", [](CPersistStorage &s) { s.Save("v", kNullGuid); }, "",
-         [](CPersistStorage &s) {
+        {"null guid", [](CPersistStorage& s) { s.Save("v", kNullGuid); }, "",
+         [](CPersistStorage& s) {
              GUID v = kSampleGuid;
              s.Load("v", v);
              EXPECT_TRUE(IsEqualGUID(kNullGuid, v));
          }},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(SaveWith(c.save));
         if (c.line) {
@@ -285,7 +287,7 @@ TEST_F(XmlStorageTest, EveryValueKindIsWrittenAsItsTextAndReadsBack) {
 }
 
 TEST_F(XmlStorageTest, TextLoadsCutLongTextsAndSizeBuffersWithTheTextLength) {
-    ASSERT_TRUE(SaveWith([](CPersistStorage &s) { s.Save("t", "abcdefghij"); }));
+    ASSERT_TRUE(SaveWith([](CPersistStorage& s) { s.Save("t", "abcdefghij"); }));
     CXmlReaderPersistStorage reader("Settings", Path().c_str());
     reader.EnterObject("Settings");
     char shortText[5] = "----";
@@ -304,7 +306,7 @@ TEST_F(XmlStorageTest, TextLoadsCutLongTextsAndSizeBuffersWithTheTextLength) {
 }
 
 TEST_F(XmlStorageTest, NestedObjectsFindTheirOwnValuesAndMissingObjectsReadEmpty) {
-    ASSERT_TRUE(SaveWith([](CPersistStorage &s) {
+    ASSERT_TRUE(SaveWith([](CPersistStorage& s) {
         s.Save("v", LONG(1));
         s.EnterObject("inner");
         s.Save("v", LONG(2));
@@ -336,7 +338,7 @@ TEST_F(XmlStorageTest, NestedObjectsFindTheirOwnValuesAndMissingObjectsReadEmpty
 TEST_F(XmlStorageTest, ValuesWrittenTwiceUnderOneKeyReadBackInOrder) {
     // An output writes its encoder name and then its encoder control under
     // one key; a single value may be read any number of times.
-    ASSERT_TRUE(SaveWith([](CPersistStorage &s) {
+    ASSERT_TRUE(SaveWith([](CPersistStorage& s) {
         s.Save("encoder", "H.264 Encoder");
         s.Save("encoder", LONG(32));
         s.Save("once", LONG(7));
@@ -410,10 +412,10 @@ TEST_F(XmlStorageTest, TheWriterCreatesMissingFolders) {
 // Hand-written and older files: what the reader makes of them.
 TEST_F(XmlStorageTest, TheReaderToleratesFilesNotWrittenByTheWriter) {
     const struct {
-        const char *what;
+        const char* what;
         std::string file;
-        const char *key;
-        const char *expected; // the text read under key inside the root; null: the file is invalid
+        const char* key;
+        const char* expected; // the text read under key inside the root; null: the file is invalid
     } cases[] = {
         {"bare ampersand and bracket", SettingsFile("<t>Tom & Jerry > 2</t>\r\n"), "t", "Tom & Jerry > 2"},
         {"the five entities, once", SettingsFile("<t>&amp;lt; &lt;&gt;&quot;&apos; &nbsp;</t>\r\n"), "t",
@@ -434,7 +436,7 @@ TEST_F(XmlStorageTest, TheReaderToleratesFilesNotWrittenByTheWriter) {
         {"no root", std::string(kHeader), "t", nullptr},
         {"not xml", "obj id=7\r\n", "t", nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(Path(), c.file);
         CXmlReaderPersistStorage reader("Settings", Path().c_str());
@@ -448,7 +450,7 @@ TEST_F(XmlStorageTest, TheReaderToleratesFilesNotWrittenByTheWriter) {
 }
 
 TEST_F(XmlStorageTest, EmptyElementsParseAsEmptyChildrenOfTheirTag) {
-    for (const char *body : {"<e/>", "<e />"}) {
+    for (const char* body : {"<e/>", "<e />"}) {
         CXmlDocument document;
         std::string text = "<?xml version=\"1.0\" ?><r>" + std::string(body) + "<f>1</f></r>";
         ASSERT_NE(nullptr, document.Parse(text.c_str()));
@@ -466,7 +468,7 @@ TEST_F(XmlStorageTest, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack) {
         int depth;
         bool parses;
     } cases[] = {{CXmlElement::kMaxDepth, true}, {CXmlElement::kMaxDepth + 1, false}, {200000, false}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.depth);
         std::string text = "<?xml version=\"1.0\" ?>";
         for (int i = 0; i < c.depth; ++i)
@@ -475,7 +477,7 @@ TEST_F(XmlStorageTest, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack) {
         EXPECT_EQ(c.parses, document.Parse(text.c_str()) != nullptr);
         if (!c.parses)
             continue;
-        const CXmlElement *e = &document;
+        const CXmlElement* e = &document;
         int levels = 0;
         while (e->GetChildCount() == 1) {
             e = e->GetChild(0);
@@ -491,7 +493,7 @@ TEST_F(XmlStorageTest, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack) {
 // unsigned, they keep their low 32 bits; beyond, they are refused.
 TEST_F(XmlStorageTest, IntegerTextsBeyond32BitsAreRefused) {
     const struct {
-        const char *text;
+        const char* text;
         ULONG value;
         bool refused;
     } cases[] = {{"4294967295", 0xFFFFFFFF, false},
@@ -502,8 +504,11 @@ TEST_F(XmlStorageTest, IntegerTextsBeyond32BitsAreRefused) {
                  {"4294967296", 0, true},
                  {"-2147483649", 0, true},
                  {"-99999999999999999999999", 0, true},
-                 {"99999999999999999999999", 0, true}};
-    for (const auto &c : cases) {
+                 {"99999999999999999999999", 0, true},
+                 {"abc", 0, true},
+                 {"&three;", 0, true},
+                 {"-", 0, true}};
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         WriteBytes(Path(), SettingsFile(std::string("<n>") + c.text + "</n>\r\n"));
         CXmlReaderPersistStorage reader("Settings", Path().c_str());
@@ -512,6 +517,44 @@ TEST_F(XmlStorageTest, IntegerTextsBeyond32BitsAreRefused) {
         reader.Load("n", value);
         EXPECT_EQ(c.value, value);
         EXPECT_EQ(c.refused, reader.HasLoadFailed());
+    }
+}
+
+// Real texts that are not finite or beyond any time, rate or ratio the
+// program stores are refused as damage, in both widths.
+TEST_F(XmlStorageTest, RealTextsThatAreNotFiniteOrHugeAreRefused) {
+    const struct {
+        const char* text;
+        double value;
+        bool refused;
+    } cases[] = {{"29.970000", 29.97, false},
+                 {"-1.5", -1.5, false},
+                 {"1000000000", 1e9, false},
+                 {"-1000000000", -1e9, false},
+                 {"1e999", 0, true},
+                 {"-1e999", 0, true},
+                 {"inf", 0, true},
+                 {"-infinity", 0, true},
+                 {"nan", 0, true},
+                 {"NAN(123)", 0, true},
+                 {"1e300", 0, true},
+                 {"1000000001", 0, true},
+                 {"-1e10", 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        WriteBytes(Path(), SettingsFile(std::string("<d>") + c.text + "</d>\r\n<f>" + c.text + "</f>\r\n"));
+        CXmlReaderPersistStorage reader("Settings", Path().c_str());
+        reader.EnterObject("Settings");
+        double d = 99;
+        reader.Load("d", d);
+        EXPECT_DOUBLE_EQ(c.value, d);
+        EXPECT_EQ(c.refused, reader.HasLoadFailed());
+        CXmlReaderPersistStorage again("Settings", Path().c_str());
+        again.EnterObject("Settings");
+        float f = 99;
+        again.Load("f", f);
+        EXPECT_FLOAT_EQ(static_cast<float>(c.value), f);
+        EXPECT_EQ(c.refused, again.HasLoadFailed());
     }
 }
 
@@ -526,7 +569,7 @@ TEST_F(XmlStorageTest, ManyChildrenAreFoundAsTheFirstOfTheirTag) {
     EXPECT_STREQ("5", element.FindChild("t", false)->GetText());
     EXPECT_STREQ("39", element.FindChild("c39", false)->GetText());
     EXPECT_EQ(nullptr, element.FindChild("new key", false));
-    CXmlElement *made = element.FindChild("new key", true);
+    CXmlElement* made = element.FindChild("new key", true);
     EXPECT_STREQ("new_key", made->GetName());
     EXPECT_EQ(made, element.FindChild("new key", false));
     element.AddChild("t", "later");
@@ -540,7 +583,7 @@ TEST_F(XmlStorageTest, ALargeListSavesAndLoadsInLinearTime) {
     const int count = 100000;
     CSampleSettings settings;
     for (int i = 0; i < count; ++i) {
-        CSampleItem *item = new CSampleItem;
+        CSampleItem* item = new CSampleItem;
         item->mSize = i + 1;
         settings.mFiles.Add(item);
     }
@@ -556,7 +599,7 @@ TEST_F(XmlStorageTest, ALargeListSavesAndLoadsInLinearTime) {
     DWORD elapsed = GetTickCount() - start;
     EXPECT_FALSE(reader.HasLoadFailed());
     ASSERT_EQ(count, loaded.mFiles.GetItemCount());
-    EXPECT_EQ(count, static_cast<CSampleItem *>(loaded.mFiles.GetAt(count - 1))->mSize);
+    EXPECT_EQ(count, static_cast<CSampleItem*>(loaded.mFiles.GetAt(count - 1))->mSize);
     // A search of the list's children per item and a copy of the file text
     // per 128 bytes written made this quadratic.
     EXPECT_LT(elapsed, 10000u);
@@ -587,7 +630,7 @@ TEST_F(XmlStorageTest, MissingEmptyUnreadableAndForeignFilesAreToldApart) {
     SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-std::string LargeSave(CPersistStorage &s) {
+std::string LargeSave(CPersistStorage& s) {
     std::string text(4000, 'x');
     for (int i = 0; i < 100; ++i) {
         char key[16];
@@ -598,26 +641,26 @@ std::string LargeSave(CPersistStorage &s) {
 }
 
 TEST_F(XmlStorageTest, ASaveThatRunsOutOfRoomLeavesTheOldFileWhole) {
-    ASSERT_TRUE(SaveWith([](CPersistStorage &s) { s.Save("t", "old"); }));
+    ASSERT_TRUE(SaveWith([](CPersistStorage& s) { s.Save("t", "old"); }));
     std::string old = ReadBytes(Path());
     LimitFileSize(100000); // the new file needs about 400 KB
-    bool written = SaveWith([](CPersistStorage &s) { LargeSave(s); });
+    bool written = SaveWith([](CPersistStorage& s) { LargeSave(s); });
     RestoreFileSize();
     EXPECT_FALSE(written);
     EXPECT_EQ(old, ReadBytes(Path()));
     EXPECT_EQ(1, mFolder.FileCount()); // no temporary file left behind
 
-    EXPECT_TRUE(SaveWith([](CPersistStorage &s) { LargeSave(s); }));
+    EXPECT_TRUE(SaveWith([](CPersistStorage& s) { LargeSave(s); }));
     EXPECT_GT(ReadBytes(Path()).size(), 400000u);
     EXPECT_EQ(1, mFolder.FileCount());
 }
 
 TEST_F(XmlStorageTest, ASaveOverAFileInUseFailsAndLeavesIt) {
-    ASSERT_TRUE(SaveWith([](CPersistStorage &s) { s.Save("t", "old"); }));
+    ASSERT_TRUE(SaveWith([](CPersistStorage& s) { s.Save("t", "old"); }));
     std::string old = ReadBytes(Path());
     HANDLE holder = CreateFileA(Path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, holder);
-    EXPECT_FALSE(SaveWith([](CPersistStorage &s) { s.Save("t", "new"); }));
+    EXPECT_FALSE(SaveWith([](CPersistStorage& s) { s.Save("t", "new"); }));
     CloseHandle(holder);
     EXPECT_EQ(old, ReadBytes(Path()));
     EXPECT_EQ(1, mFolder.FileCount());

@@ -21,7 +21,7 @@ const char kNotXml[] = "this is not a settings file\r\n";
 // A settings object whose load ends the process, as a crash inside it would.
 class CCrashingSettings : public CSampleSettings {
 public:
-    void LoadSelf(const char *, CPersistStorage &) override { ExitProcess(9); }
+    void LoadSelf(const char*, CPersistStorage&) override { ExitProcess(9); }
 };
 
 // Files of the per-user and the common folder named for this process, and
@@ -34,23 +34,23 @@ protected:
         mBase = name;
     }
     void TearDown() override {
-        for (const std::string &path : mMade) {
+        for (const std::string& path : mMade) {
             DeleteFileA(path.c_str());
             StLoadGuard clear(path.c_str());
         }
     }
-    std::string Name(const char *suffix) { return mBase + suffix; }
-    std::string UserPath(const char *suffix) {
+    std::string Name(const char* suffix) { return mBase + suffix; }
+    std::string UserPath(const char* suffix) {
         mMade.push_back(
             static_cast<LPCSTR>(UDirectoryUtils::GetUserAppDataDirectory() + Name(suffix).c_str()));
         return mMade.back();
     }
-    std::string CommonPath(const char *suffix) {
+    std::string CommonPath(const char* suffix) {
         mMade.push_back(
             static_cast<LPCSTR>(UDirectoryUtils::GetCommonAppDataDirectory() + Name(suffix).c_str()));
         return mMade.back();
     }
-    static CSampleSettings Named(const char *name) {
+    static CSampleSettings Named(const char* name) {
         CSampleSettings settings;
         settings.mName = name;
         return settings;
@@ -63,7 +63,7 @@ protected:
 TEST_F(PersistStorageTest, DefaultAndSystemFilesLiveInTheirFoldersAndLoadBack) {
     SampleItemClass registered;
     const struct { bool system; } cases[] = {{false}, {true}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.system ? "system" : "default");
         std::string path = c.system ? CommonPath(".xml") : UserPath(".xml");
         CSampleSettings saved = Named("clip");
@@ -98,11 +98,11 @@ TEST_F(PersistStorageTest, AMissingFileLoadsNothingAndMaySaveLater) {
 
 TEST_F(PersistStorageTest, AFileThatCannotBeReadIsReportedAndNeverSavedOver) {
     const struct {
-        const char *what;
+        const char* what;
         bool lock; // held open without sharing while it is loaded
-        const char *content;
+        const char* content;
     } cases[] = {{"not xml", false, kNotXml}, {"locked", true, nullptr}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::string suffix = std::string("-") + c.what + ".xml";
         std::string path = UserPath(suffix.c_str());
@@ -176,7 +176,7 @@ TEST_F(PersistStorageTest, DISABLED_CrashInsideLoad) {
     ExitProcess(1); // not reached
 }
 
-DWORD RunChild(const std::string &file) {
+DWORD RunChild(const std::string& file) {
     char program[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program, sizeof program);
     std::string command =
@@ -241,7 +241,7 @@ TEST(UPersistUtils, PasswordsAreStoredProtectedAndReadBack) {
     // encrypted data is empty, and the system's unprotect read it out of bounds.
     CString zeros = protectedText.Left(2 * 40) + CString('0', 2 * 400);
     const struct {
-        const char *what;
+        const char* what;
         CString text;
     } unreadable[] = {{"empty", ""},
                       {"tampered", tampered},
@@ -250,7 +250,7 @@ TEST(UPersistUtils, PasswordsAreStoredProtectedAndReadBack) {
                       {"plain hex", "00112233"},
                       {"ids and zeros", zeros},
                       {"cut in half", protectedText.Left(protectedText.GetLength() / 2)}};
-    for (const auto &c : unreadable)
+    for (const auto& c : unreadable)
         EXPECT_STREQ("", UPersistUtils::Decrypt(c.text)) << c.what;
     EXPECT_STREQ("", UPersistUtils::Encrypt(""));
 }
@@ -271,7 +271,7 @@ TEST(UPersistUtils, APasswordSavedThroughTheXmlStorageLoadsBackAndAnAbsentOneIsE
     CString password = "old";
     UPersistUtils::DecryptLoad(reader, "password", password);
     EXPECT_STREQ("pw", password);
-    for (const char *key : {"empty", "absent"}) {
+    for (const char* key : {"empty", "absent"}) {
         password = "old";
         UPersistUtils::DecryptLoad(reader, key, password);
         EXPECT_STREQ("", password) << key;
@@ -322,7 +322,7 @@ public:
     CString mReported;
 
 protected:
-    void ReportOpenFailure(const char *path) override {
+    void ReportOpenFailure(const char* path) override {
         ++mReports;
         mReported = path;
     }
@@ -349,6 +349,67 @@ TEST(CPersistDataHost, TheDocumentLivesInDataXmlOfTheUserFolder) {
     EXPECT_TRUE(host.LoadDefault());
     EXPECT_STREQ("list", document.mName);
     DeleteFileA(path.c_str());
+}
+
+// The document is never written over a file it could not read whole: that
+// file is kept beside it at the load, each time under a new name, and the
+// saves that follow replace "Data.xml" only.
+TEST(CPersistDataHost, AFileNotReadWholeIsKeptAsideAtTheLoadAndThenSavedOver) {
+    SampleItemClass registered;
+    const std::string path = static_cast<LPCSTR>(CPersistDataHost::GetDefaultPath());
+    const std::string kept[] = {path + ".damaged", path + ".damaged-2", path + ".damaged-3"};
+    auto cleanUp = [&] {
+        DeleteFileA(path.c_str());
+        for (const std::string& name : kept)
+            DeleteFileA(name.c_str());
+    };
+    cleanUp();
+    CSampleSettings original;
+    original.mName = "precious";
+    original.mFiles.Add(new CSampleItem);
+    CTestDataHost writer;
+    writer.SetDataObject(&original);
+    ASSERT_TRUE(writer.SaveDefault());
+    const std::string whole = ReadBytes(path);
+    std::string damaged = whole;
+    size_t count = damaged.find("<count>1</count>");
+    ASSERT_NE(std::string::npos, count);
+    damaged.replace(count, 16, "<count>-1</count>");
+
+    const struct {
+        const char* what;
+        std::string bytes;
+        UPersistStorage::ELoadResult result;
+    } cases[] = {{"damaged", damaged, UPersistStorage::kDamaged},
+                 {"not xml", kNotXml, UPersistStorage::kFailed},
+                 {"a single zero byte", std::string(1, '\0'), UPersistStorage::kFailed}};
+    for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
+        SCOPED_TRACE(cases[i].what);
+        WriteBytes(path, cases[i].bytes);
+        CSampleSettings document;
+        CTestDataHost host;
+        host.SetDataObject(&document);
+        host.LoadDefault();
+        EXPECT_EQ(cases[i].result, host.GetLoadResult());
+        EXPECT_FALSE(host.WasReadWhole());
+        EXPECT_EQ(kept[i], static_cast<LPCSTR>(host.GetKeptFile())) << "earlier copies stay";
+        EXPECT_EQ(cases[i].bytes, ReadBytes(kept[i]));
+        document.mName = "new";
+        EXPECT_TRUE(host.SaveDefault());
+        EXPECT_NE(std::string::npos, ReadBytes(path).find("<name>new</name>"));
+        EXPECT_EQ(cases[i].bytes, ReadBytes(kept[i]));
+    }
+
+    // A file read whole is not copied.
+    WriteBytes(path, whole);
+    CSampleSettings document;
+    CTestDataHost host;
+    host.SetDataObject(&document);
+    EXPECT_TRUE(host.LoadDefault());
+    EXPECT_TRUE(host.WasReadWhole());
+    EXPECT_TRUE(host.GetKeptFile().IsEmpty());
+    EXPECT_FALSE(Exists(path + ".damaged-4"));
+    cleanUp();
 }
 
 TEST(CPersistDataHost, OpeningAFileThatIsNotADocumentReportsItAndKeepsTheDocument) {
