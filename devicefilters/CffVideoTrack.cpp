@@ -112,10 +112,14 @@ bool CffVideoTrack::SetUpCodec() {
     c->qcompress = 0.5f;
     c->workaround_bugs = 1;
     c->thread_count = 1;
-    c->rc_max_rate = 0;
+    // The rate asked is a ceiling (the handheld refuses a faster movie), and
+    // the encoder's own tolerance lets a short movie, or any movie's first
+    // second, run far above it: half a second's buffer, starting half full,
+    // holds every stretch of the movie to the rate.
+    c->rc_max_rate = mBitRate;
     c->rc_min_rate = 0;
-    c->rc_buffer_size = 0;
-    c->rc_initial_buffer_occupancy = 0;
+    c->rc_buffer_size = mBitRate / 2;
+    c->rc_initial_buffer_occupancy = mBitRate / 4;
     c->i_quant_factor = -0.8f;
     c->i_quant_offset = 0.0f;
     c->b_quant_factor = 1.25f;

@@ -7,6 +7,9 @@
 #include "graphengine/CSplitterInfo.h"
 #include "windowsutils/UFileUtils.h"
 
+#include <cctype>
+#include <string>
+
 namespace {
 
 const GUID kAsfReader = {0x187463A0, 0x5BB7, 0x11D3, {0xAC, 0xBE, 0x00, 0x80, 0xC7, 0x5E, 0x24, 0x6E}};
@@ -17,7 +20,56 @@ CFileFilterData* Registry() {
     return CSplitterInfo::sSplitterInfo ? &CSplitterInfo::sSplitterInfo->GetFilterData() : nullptr;
 }
 
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Whether the lower-cased text holds the word at the place (or anywhere, at npos).
+bool Holds(const std::string& lower, const char* word, size_t at = std::string::npos) {
+    const std::string key = Lower(word);
+    return at == std::string::npos ? lower.find(key) != std::string::npos
+                                   : lower.compare(at, key.size(), key) == 0;
+}
+
 } // namespace
+
+bool CFileInputFilters2::NamesOtherMedia(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    char buffer[4096];
+    DWORD read = 0;
+    const bool ok = ReadFile(file, buffer, sizeof(buffer), &read, nullptr) != FALSE;
+    CloseHandle(file);
+    if (!ok)
+        return false;
+    const std::string head = Lower(std::string(buffer, read));
+    size_t at = Holds(head, "\xEF\xBB\xBF", 0) ? 3 : 0;
+    while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at])))
+        ++at;
+    // Text playlists, and session descriptions of network streams.
+    for (const char* word : {"#EXTM3U", "[playlist]", "[Reference]"})
+        if (Holds(head, word, at))
+            return true;
+    // A list of addresses ("http://...", "rtsp://..."), as plain playlists are.
+    size_t scheme = at;
+    while (scheme < head.size() && scheme - at < 8 && std::isalpha(static_cast<unsigned char>(head[scheme])))
+        ++scheme;
+    if (scheme > at && Holds(head, "://", scheme))
+        return true;
+    if (Holds(head, "v=0", at) && Holds(head, "\nm="))
+        return true;
+    // Manifests and playlists in XML.
+    if (!Holds(head, "<", at))
+        return false;
+    for (const char* element : {"<MPD", "<SmoothStreamingMedia", "<smil", "<asx", "<playlist"})
+        if (Holds(head, element))
+            return true;
+    return false;
+}
 
 CFileInputFilters2::CFileInputFilters2(CDirectShowGraph* graph)
     : CSplitterInputFilters2(graph), mQuickTimeBlock(true) {}
@@ -37,6 +89,14 @@ CFileInputFilters2& CFileInputFilters2::operator=(const CFileInputFilters2& othe
 CFileInputFilters2::~CFileInputFilters2() {}
 
 bool CFileInputFilters2::CreateAndConnect() {
+    if (mFilePath.Find("://") >= 0) {
+        SetErrorText(kNotAFileText);
+        return false;
+    }
+    if (NamesOtherMedia(mFilePath)) {
+        SetErrorText(kNamesOtherMediaText);
+        return false;
+    }
     if (CSplitterInputFilters2::CreateAndConnect())
         return true;
     SetErrorText("Unable to create file input filters.");
@@ -52,7 +112,7 @@ bool CFileInputFilters2::CreateInput() {
     if (mInputFilter->Create()) {
         IQuickTimeDecoderOption* option = nullptr;
         if (SUCCEEDED(mInputFilter->GetFilter()->QueryInterface(IID_IQuickTimeDecoderOption,
-                                                                 reinterpret_cast<void**>(&option)))) {
+                                                                reinterpret_cast<void**>(&option)))) {
             option->SetOption(mQuickTimeBlock ? 1 : 0);
             option->Release();
         }

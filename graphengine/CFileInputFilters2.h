@@ -7,6 +7,17 @@
 // source, until one yields audio or video pins.
 class CFileInputFilters2 : public CSplitterInputFilters2 {
 public:
+    // Why a playlist or streaming manifest is refused: the sources would
+    // fetch what it names, over the network, instead of reading the file.
+    static constexpr const char* kNamesOtherMediaText =
+        "The file is a playlist or a streaming manifest: it only names media kept elsewhere.";
+    // Why an address is refused: a file the user chose is read, nothing that
+    // a source would fetch over the network.
+    static constexpr const char* kNotAFileText = "The name is a network address, not a file.";
+    // Whether the file's first bytes make it a playlist, streaming manifest
+    // or session description rather than media.
+    static bool NamesOtherMedia(const char* path);
+
     explicit CFileInputFilters2(CDirectShowGraph* graph);
     CFileInputFilters2(const CFileInputFilters2& other);
     CFileInputFilters2& operator=(const CFileInputFilters2& other);

@@ -289,6 +289,18 @@ void CSplitterInfo::AddDefaultFileExtensions() {
     }
 }
 
+CString CSplitterInfo::FileTypeNameOf(const char* extension) {
+    if (!sSplitterInfo || !extension)
+        return CString();
+    const CFileFilterData& registry = sSplitterInfo->mFilterData;
+    for (int i = 0; i < registry.GetFileTypeCount(); ++i) {
+        CFileTypeData* type = registry.GetFileType(i);
+        if (type && type->FindExtension(extension))
+            return type->GetName();
+    }
+    return CString();
+}
+
 CFilterData* CSplitterInfo::AddSplitter(CFilterData* filter, const char* name, const GUID& id) {
     return filter ? filter->AddNextFilter(name, id) : nullptr;
 }

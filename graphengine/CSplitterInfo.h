@@ -57,6 +57,9 @@ public:
 
     // The registry of the process, made by the engine's start-up (null before).
     static CSplitterInfo* sSplitterInfo;
+    // The name of the registry's file type that lists the extension, empty
+    // without one (or without a registry).
+    static CString FileTypeNameOf(const char* extension);
 
 private:
     CFileFilterData mFilterData;

@@ -7,6 +7,7 @@
 #include "graphengine/CLocalSetting.h"
 #include "graphengine/CQuilloVideoSetting.h"
 #include "graphengine/CSplitterInfo.h"
+#include "mediadata/CMediaFile2.h"
 
 #include <new>
 
@@ -27,6 +28,7 @@ bool UEngineRegistries::StartUp() {
         return false;
     if (!CSplitterInfo::sSplitterInfo)
         CSplitterInfo::sSplitterInfo = new (std::nothrow) CSplitterInfo;
+    CMediaFile2::SetExtensionTypeName(CSplitterInfo::FileTypeNameOf);
     if (!CVideoDecoderInfo::sDecoderInfo)
         CVideoDecoderInfo::sDecoderInfo = new (std::nothrow) CVideoDecoderInfo;
     if (!CAudioDecoderInfo::sDecoderInfo)
@@ -39,6 +41,7 @@ void UEngineRegistries::ShutDown() {
     CAudioDecoderInfo::sDecoderInfo = nullptr;
     delete CVideoDecoderInfo::sDecoderInfo;
     CVideoDecoderInfo::sDecoderInfo = nullptr;
+    CMediaFile2::SetExtensionTypeName(nullptr);
     delete CSplitterInfo::sSplitterInfo;
     CSplitterInfo::sSplitterInfo = nullptr;
 }

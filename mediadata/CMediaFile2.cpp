@@ -378,7 +378,14 @@ template <size_t N> const char* Find(const TFilterType (&table)[N], const char* 
     return nullptr;
 }
 
+CMediaFile2::TExtensionTypeName& ExtensionTypeName() {
+    static CMediaFile2::TExtensionTypeName name = nullptr;
+    return name;
+}
+
 } // namespace
+
+void CMediaFile2::SetExtensionTypeName(TExtensionTypeName name) { ExtensionTypeName() = name; }
 
 CString CMediaFile2::GetFileType() const {
     bool video = HasVideo();
@@ -390,6 +397,17 @@ CString CMediaFile2::GetFileType() const {
             for (const char* known : entry.extensions)
                 if (known && extension == known)
                     return Pick(entry.withVideo, entry.withoutVideo, video);
+        // The decoder also opens what its own chains could not: such a file
+        // is shown as the type its extension names, not as a movie file.
+        if (!extension.IsEmpty() && extension != "mov") {
+            CString named = ExtensionTypeName() ? ExtensionTypeName()(extension) : CString();
+            if (named.IsEmpty()) {
+                named = extension;
+                named.MakeUpper();
+                named += video ? " Video" : " Audio";
+            }
+            return named;
+        }
         return video ? "MOV Video" : "MOV Audio";
     }
     if (const char* name = Find(kFileSources, source, video))

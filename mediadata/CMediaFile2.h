@@ -77,6 +77,10 @@ public:
     // The display name of the file's type, from the filters that open it
     // (and the extension for the QuickTime decoder); empty when unknown.
     CString GetFileType() const;
+    // The file-type registry's name of the type listing an extension (lower
+    // case), empty when none does; the engine sets it while its registry lives.
+    typedef CString (*TExtensionTypeName)(const char* extension);
+    static void SetExtensionTypeName(TExtensionTypeName name);
 
     // Slice access; null for an index outside the list. GetSlice takes an
     // int for an index and a double for a time.

@@ -10,6 +10,8 @@
 #include "encodingui/CMediaConversionAdministrator2.h"
 #include "encodingui/CPspConversionLoop.h"
 #include "encodingui/CPspFormatDecision.h"
+#include "encodingui/UApplyMediaFile.h"
+#include "encodingui/UEstimateSize.h"
 #include "encodingui/tests/UTestCodecSystem.h"
 #include "encodingui/tests/UTestDialogScript.h"
 #include "encodingui/tests/UTestMediaFiles.h"
@@ -17,6 +19,7 @@
 #include "graphengine/CDirectShowWindow.h"
 #include "graphengine/CFileCheckAdministrator2.h"
 #include "graphengine/CGraphMonitor.h"
+#include "graphengine/CQuilloVideoSetting.h"
 #include "graphengine/UEngineRegistries.h"
 #include "graphengine/tests/ChainTestKit.h"
 #include "graphengine/tests/RedirectedAppData.h"
@@ -34,6 +37,7 @@
 #include <initializer_list>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +132,47 @@ double MoviePsnr(const std::string& movie, double at, const std::string& clip, d
         FrameAt(1, clipAt, "scale=320:240,") + "[b];[a][b]psnr\" -f null - 2>&1");
     size_t found = log.rfind("average:");
     return found == std::string::npos ? 0 : std::atof(log.c_str() + found + 8);
+}
+
+// Every picture of a file in its order, counted from its first, as small grey
+// images (a source is first scaled as the handheld's frame takes it).
+std::vector<std::string> GreyPictures(const std::string& path, const char* scale) {
+    std::string bytes =
+        MediaProbe::Run("ffmpeg -v error -nostdin -i " + MediaProbe::Quote(MediaProbe::UnixPath(path)) +
+                        " -map 0:v -vsync passthrough -vf \"" + scale +
+                        "scale=80:60,format=gray\" -f rawvideo - 2>/dev/null");
+    std::vector<std::string> pictures;
+    for (size_t at = 0; at + 80 * 60 <= bytes.size(); at += 80 * 60)
+        pictures.push_back(bytes.substr(at, 80 * 60));
+    return pictures;
+}
+
+double Difference(const std::string& a, const std::string& b) {
+    double sum = 0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(int(static_cast<unsigned char>(a[i])) - int(static_cast<unsigned char>(b[i])));
+    return sum / double(a.size());
+}
+
+// The bits of the movie's video in each whole second of its time line.
+std::vector<double> VideoBitsPerSecond(const std::string& movie) {
+    std::istringstream lines(
+        MediaProbe::Run("ffprobe -v error -select_streams v -show_entries packet=pts_time,size "
+                        "-of csv=p=0 " +
+                        MediaProbe::Quote(MediaProbe::UnixPath(movie)) + " 2>/dev/null"));
+    std::vector<double> seconds;
+    std::string line;
+    while (std::getline(lines, line)) {
+        const double at = std::atof(line.c_str());
+        const size_t comma = line.find(',');
+        if (comma == std::string::npos || at < 0)
+            continue;
+        const size_t second = size_t(at);
+        if (seconds.size() <= second)
+            seconds.resize(second + 1, 0);
+        seconds[second] += 8 * std::atof(line.c_str() + comma + 1);
+    }
+    return seconds;
 }
 
 double Number(std::map<std::string, std::string>& values, const char* key) {
@@ -442,6 +487,134 @@ TEST_F(PspBatchConversionTest, ProgramStreamsWhoseStreamsStartLateConvertToTheir
             EXPECT_NEAR(0.0, best, 0.09) << "the source's frame at " << at << " s";
         }
     }
+}
+
+// MPEG-2 coded in open groups with B-frames, as broadcast and camcorder files
+// have it, whose streams start late. The item comes from the file check as the
+// program makes it; the movie's picture n is the source's at n / 29.97 s.
+TEST_F(PspBatchConversionTest, LateOpenGroupClipsShowEverySourcePictureInOrder) {
+    const struct {
+        const char* name;
+        const char* size;
+        const char* format;
+        const char* frame; // the source as the handheld's frame shows it
+    } kRows[] = {
+        {"open group.mpg", "352x288", "-f vob", "scale=320:240,"},
+        {"open group.mp4", "352x288", "-f mp4", "scale=320:240,"},
+        {"open group wide.mpg", "720x405", "-f vob", "scale=427:240,crop=320:240,"},
+    };
+    std::vector<std::pair<std::string, CMediaConversionData*>> items;
+    std::vector<const char*> frames;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        std::string arguments = std::string(row.size) +
+                                "|25|48000|-ac 2 -c:v mpeg2video -b:v 3M -bf 2 -flags -cgop "
+                                "-c:a mp2 -output_ts_offset 0.5 " +
+                                row.format;
+        SClip clip = {row.name, arguments.c_str(), 5, {}, {}};
+        std::string path = sClipFolder + row.name;
+        ASSERT_TRUE(MakeClip(clip, path));
+        CFileCheckAdministrator2 check;
+        check.SetFilePath(path.c_str());
+        ASSERT_TRUE(check.Create()) << (const char*)check.GetErrorText();
+        CMediaConversionData* item = new CMediaConversionData;
+        UApplyMediaFile::ApplyMediaFile(&item->GetInput(), &check);
+        check.Release();
+        decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
+        batch.GetConversionList().AddFile(item);
+        items.push_back(std::make_pair(path, item));
+        frames.push_back(row.frame);
+    }
+
+    Run(nullptr);
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(items[i].first);
+        CMediaConversionData* item = items[i].second;
+        ASSERT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
+        std::vector<std::string> source = GreyPictures(items[i].first, frames[i]);
+        std::vector<std::string> movie = GreyPictures(Movie(item), "");
+        ASSERT_EQ(125u, source.size());
+        EXPECT_NEAR(5.0 * 30000 / 1001, double(movie.size()), 2);
+        int wrong = 0;
+        for (size_t n = 0; n < movie.size(); ++n) {
+            // The source's picture nearest the movie's, or the one before.
+            const double at = n * 25.0 * 1001 / 30000;
+            int best = -1;
+            double bestDifference = 1e9;
+            for (int k = std::max(0, int(at) - 6); k <= std::min(int(source.size()) - 1, int(at) + 6); ++k) {
+                const double d = Difference(movie[n], source[size_t(k)]);
+                if (d < bestDifference) {
+                    bestDifference = d;
+                    best = k;
+                }
+            }
+            if (std::fabs(best - at) > 1.0 && ++wrong <= 5)
+                ADD_FAILURE() << "movie picture " << n << " shows source picture " << best << ", not "
+                              << std::lround(at);
+        }
+        EXPECT_EQ(0, wrong) << "pictures out of place";
+    }
+}
+
+// Short movies of high-detail footage keep to the decision's video bit rate
+// from their first second (the handheld's early firmware refuses more than
+// the options' maximum), at the default quality and the lowest, so the size
+// estimate holds too.
+TEST_F(PspBatchConversionTest, ShortDetailedMoviesKeepToTheDecisionsBitRateFromTheFirstSecond) {
+    const struct {
+        const char* name;
+        const char* picture;
+        double seconds;
+        unsigned char quality;
+    } kRows[] = {
+        {"noise 5.mp4", "testsrc2=size=640x360:rate=25,noise=alls=24:allf=t", 5, 75},
+        {"noise 7.6.mp4", "testsrc2=size=640x360:rate=25,noise=alls=24:allf=t", 7.6, 75},
+        {"fractal 7.6.mp4", "mandelbrot=size=640x360:rate=25", 7.6, 75},
+        {"noise low.mp4", "testsrc2=size=640x360:rate=25,noise=alls=24:allf=t", 7.6, 5},
+    };
+    CQuilloVideoSetting* own = CQuilloVideoSetting::sSettings ? nullptr : new CQuilloVideoSetting;
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.name);
+        CQuilloVideoSetting::sSettings->GetPsp().SetQuality(row.quality);
+        const std::string path = sClipFolder + row.name;
+        char arguments[320];
+        std::snprintf(
+            arguments, sizeof arguments,
+            "-f lavfi -i %s -f lavfi -i sine=frequency=440:sample_rate=44100 -t %.1f -ac 2 -c:v libx264 "
+            "-crf 16 -pix_fmt yuv420p -c:a aac",
+            row.picture, row.seconds);
+        ASSERT_TRUE(ChainTestKit::MakeClip(arguments, path));
+        const STestVideo video = {640, 360, 25, 16.0 / 9.0};
+        const STestAudio audio = {44100, 2, 16};
+        SClip clip = {row.name, nullptr, row.seconds, video, audio};
+        CMediaConversionData* item = Add(row.name, clip);
+        const double wanted = item->GetMediaOutput().GetVideoOutput().GetBitrate();
+        const double maximum = decision.GetMaxBitrate();
+        UEstimateSize::EstimateSize(&item->GetInput(), &item->GetMediaOutput());
+        const double estimate = item->GetInput().GetEstimatedSize();
+
+        Run(nullptr);
+        ASSERT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
+        const std::string movie = Movie(item);
+        auto format = MediaProbe::Probe(movie, "", "format=duration,size");
+        const double duration = Number(format, "duration");
+        std::vector<double> seconds = VideoBitsPerSecond(movie);
+        double bits = 0;
+        for (double b : seconds)
+            bits += b;
+        const double average = bits / duration;
+        EXPECT_NEAR(wanted, average, wanted * 0.15) << "the movie's video bit rate";
+        EXPECT_LE(average, maximum);
+        ASSERT_FALSE(seconds.empty());
+        EXPECT_NEAR(wanted, seconds[0], wanted * 0.15) << "the first second";
+        for (size_t i = 0; i + 1 < seconds.size(); ++i)
+            EXPECT_LE(seconds[i], maximum) << "second " << i;
+        EXPECT_NEAR(estimate, Number(format, "size") / 1000, estimate * 0.15) << "the size estimate";
+        batch.GetConversionList().RemoveFile(item);
+        delete item;
+    }
+    CQuilloVideoSetting::sSettings->GetPsp().SetQuality(CSettingQuilloVideoOutput::kDefaultQuality);
+    delete own;
 }
 
 namespace {

@@ -1,14 +1,17 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "commonfilters/tests/LocalHttpServer.h"
 #include "commonfilters/tests/ShellProbe.h"
 #include "graphengine/CDecodingOutputFilters.h"
 #include "graphengine/CDirectShowGraph.h"
 #include "graphengine/CFileCheckAdministrator2.h"
 #include "graphengine/CFileInputFilters2.h"
 #include "graphengine/CInputFilters2.h"
+#include "graphengine/CSplitterInfo.h"
 #include "graphengine/UEngineRegistries.h"
 #include "graphengine/UMediaFileInfo.h"
 #include "graphengine/tests/RedirectedAppData.h"
+#include "mediadata/CMediaFile2.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,28 +77,25 @@ struct SCheckRow {
     const char* file;
     int video;
     int audio;
-    // The movie layer reports MPEG program and system streams at about 21
-    // frames/s instead of their 25, and the MPEG-4 AVIs at 24 (25 samples
-    // over their 1.04 s track): left to that layer.
-    bool rateKnown;
     EAviSplitter avi;
 };
 
+const GUID kMovieDecoder = {0x14574638, 0x37E2, 0x4CDB, {0x88, 0xAF, 0x9B, 0x4E, 0x3C, 0x33, 0x74, 0x60}};
+const GUID kFileSourceAsync = {0xE436EBB5, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
 const GUID kAviSplitter = {0x1B544C20, 0xFD0B, 0x11CE, {0x8C, 0x63, 0x00, 0xAA, 0x00, 0x44, 0xB5, 0x1E}};
 
 // The clips of the input fixture. The platform's AVI splitter leaves MPEG-4
 // and MJPEG video as a pin with no media type: those files must reach a
 // chain that delivers their pictures, while plain AVI stays with it.
 const SCheckRow kRows[] = {
-    {"h264.mp4", 1, 1, true, kAnySplitter},      {"h264.mov", 1, 1, true, kAnySplitter},
-    {"h264.3gp", 1, 1, true, kAnySplitter},      {"h264.mkv", 1, 1, true, kAnySplitter},
-    {"vp8.webm", 1, 1, true, kAnySplitter},      {"asp.avi", 1, 1, false, kAviSplitterPassed},
-    {"xvid.avi", 1, 1, false, kAviSplitterPassed},
-    {"mjpeg.avi", 1, 1, true, kAviSplitterPassed}, {"raw.avi", 1, 1, true, kAviSplitterKept},
-    {"program.mpg", 1, 1, false, kAnySplitter},  {"system.mpg", 1, 1, false, kAnySplitter},
-    {"video.flv", 1, 1, true, kAnySplitter},     {"theora.ogg", 1, 1, true, kAnySplitter},
-    {"video.wmv", 1, 1, true, kAnySplitter},     {"sound.wav", 0, 1, true, kAnySplitter},
-    {"sound.mp3", 0, 1, true, kAnySplitter},
+    {"h264.mp4", 1, 1, kAnySplitter},       {"h264.mov", 1, 1, kAnySplitter},
+    {"h264.3gp", 1, 1, kAnySplitter},       {"h264.mkv", 1, 1, kAnySplitter},
+    {"vp8.webm", 1, 1, kAnySplitter},       {"asp.avi", 1, 1, kAviSplitterPassed},
+    {"xvid.avi", 1, 1, kAviSplitterPassed}, {"mjpeg.avi", 1, 1, kAviSplitterPassed},
+    {"raw.avi", 1, 1, kAviSplitterKept},    {"program.mpg", 1, 1, kAnySplitter},
+    {"system.mpg", 1, 1, kAnySplitter},     {"video.flv", 1, 1, kAnySplitter},
+    {"theora.ogg", 1, 1, kAnySplitter},     {"video.wmv", 1, 1, kAnySplitter},
+    {"sound.wav", 0, 1, kAnySplitter},      {"sound.mp3", 0, 1, kAnySplitter},
 };
 
 class FileCheckClipTest : public ::testing::TestWithParam<SCheckRow>, protected FileCheckTestBase {
@@ -126,6 +126,26 @@ TEST_P(FileCheckClipTest, FindsDurationTracksAndName) {
     double duration = 0;
     ASSERT_TRUE(UMediaFileInfo::GetFileFormat(&admin, source, s1, s2, s3, s4, chained, duration));
     EXPECT_NEAR(probed, duration, 0.1);
+    {
+        // The type shown for the file: a file the movie decoder opened after
+        // its own chains failed shows the registry's type of its extension.
+        CMediaFile2 file;
+        file.GetFilePath().SetFilePath(path.c_str());
+        file.SetFileSourceId(source);
+        file.SetSplitterId(s1, 0);
+        if (row.video)
+            file.AddVideoTrack(new CVideoTrack);
+        file.AddAudioTrack(new CAudioTrack);
+        const std::string type = static_cast<const char*>(file.GetFileType());
+        const std::string extension = name.substr(name.find('.') + 1);
+        EXPECT_FALSE(type.empty());
+        if (extension != "mov")
+            EXPECT_EQ(std::string::npos, type.find("MOV ")) << type;
+        const CString listed = CSplitterInfo::FileTypeNameOf(extension.c_str());
+        if (source == kMovieDecoder && extension != "mov" && extension != "mp4" && extension != "3gp" &&
+            !listed.IsEmpty())
+            EXPECT_STREQ(listed, type.c_str());
+    }
     if (row.avi == kAviSplitterKept)
         EXPECT_EQ(kAviSplitter, s1);
     else if (row.avi == kAviSplitterPassed)
@@ -160,9 +180,7 @@ TEST_P(FileCheckClipTest, FindsDurationTracksAndName) {
                                                           decoder2, width, height, rate, aspect));
         EXPECT_EQ(160, width);
         EXPECT_EQ(120, height);
-        if (row.rateKnown) {
-            EXPECT_NEAR(25.0, rate, 0.01);
-        }
+        EXPECT_NEAR(25.0, rate, 0.01) << "the listed frame rate";
         EXPECT_FALSE(UMediaFileInfo::GetVideoTrackSettings(&admin, 1, subtype, fourCC, uncompressed, decoder,
                                                            decoder2, width, height, rate, aspect));
     }
@@ -280,6 +298,72 @@ TEST_F(FileCheckFailureTest, FilesThatCannotBeReadOrDecodedFailWithTheirTexts) {
         EXPECT_EQ(nullptr, admin.GetProcessingOutputFilters());
         EXPECT_EQ(0, UMediaFileInfo::GetVideoTrackCount(&admin));
     }
+}
+
+// A playlist or manifest names media on a server: the check and a
+// conversion's input read the chosen file only, refuse it with the reason and
+// ask nothing of the server, whatever the file is named.
+TEST_F(FileCheckFailureTest, PlaylistsAndManifestsAreRefusedWithoutAnyRequest) {
+    const std::string folder = TempFolder() + "qv check web\\";
+    CreateDirectoryA(folder.c_str(), nullptr);
+    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -c:v libx264 "
+                                     "-pix_fmt yuv420p -f mpegts",
+                                     folder + "segment.ts"));
+    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120:rate=25:duration=2 -c:v libx264 "
+                                     "-pix_fmt yuv420p -movflags frag_keyframe+empty_moov",
+                                     folder + "segment.mp4"));
+    LocalHttpServer server(folder);
+    ASSERT_TRUE(server.Started());
+    const std::string web = server.Address();
+    const std::string hls = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + web +
+                            "segment.ts\n#EXT-X-ENDLIST\n";
+    const std::string dash =
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<MPD xmlns=\"urn:mpeg:dash:schema:mpd:2011\" "
+        "type=\"static\" mediaPresentationDuration=\"PT2S\" minBufferTime=\"PT2S\" "
+        "profiles=\"urn:mpeg:dash:profile:isoff-live:2011\"><Period><AdaptationSet mimeType=\"video/mp4\">"
+        "<Representation id=\"v\" bandwidth=\"200000\" width=\"160\" height=\"120\"><BaseURL>" +
+        web + "segment.mp4</BaseURL></Representation></AdaptationSet></Period></MPD>\n";
+    const std::string urls = web + "segment.ts\r\n" + web + "segment.mp4\r\n";
+    const struct {
+        const char* name;
+        const std::string& text;
+    } files[] = {{"list.m3u8", hls},
+                 {"list.mp4", hls},
+                 {"manifest.mpd", dash},
+                 {"manifest.mp4", dash},
+                 {"addresses.ram", urls}};
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.name);
+        const std::string path = Scratch(f.name);
+        WriteBytes(path, f.text);
+        EXPECT_TRUE(CFileInputFilters2::NamesOtherMedia(path.c_str()));
+        CFileCheckAdministrator2 admin;
+        admin.SetFilePath(path.c_str());
+        EXPECT_FALSE(admin.Create());
+        EXPECT_STREQ(CFileInputFilters2::kNamesOtherMediaText, admin.GetErrorText());
+        EXPECT_EQ(nullptr, admin.GetGraph());
+        // A conversion's input, also with the source a stored item names.
+        for (const GUID& source : {GUID_NULL, kFileSourceAsync}) {
+            CDirectShowGraph graph;
+            ASSERT_TRUE(graph.Create());
+            CFileInputFilters2 input(&graph);
+            input.SetFilePath(path.c_str());
+            input.SetInputId(source);
+            EXPECT_FALSE(input.CreateAndConnect());
+            EXPECT_STREQ(CFileInputFilters2::kNamesOtherMediaText, input.GetErrorText());
+            input.Release();
+        }
+    }
+    // Nor is the segment itself read from the server by its address.
+    CFileCheckAdministrator2 address;
+    address.SetFilePath((web + "segment.ts").c_str());
+    EXPECT_FALSE(address.Create());
+    EXPECT_STREQ(CFileInputFilters2::kNotAFileText, address.GetErrorText());
+    EXPECT_EQ("", server.Requests());
+    // Media of every kind of the fixture are not taken for playlists.
+    for (const SCheckRow& row : kRows)
+        EXPECT_FALSE(CFileInputFilters2::NamesOtherMedia((ClipFolder() + "\\" + row.file).c_str()))
+            << row.file;
 }
 
 TEST_F(FileCheckFailureTest, AMissingFileFailsAndResetForgetsThePath) {

@@ -252,6 +252,10 @@ TEST(CMediaFile2, FileTypeComesFromTheFiltersThatOpenIt) {
         {qt, "", "Z:\\clips\\a.FLI", true, false, "", "FLIC Animation"},
         {qt, "", "Z:\\clips\\a.sd2", true, true, "", "SD2 Audio"},
         {qt, "", "Z:\\clips\\a.mov", true, true, "", "MOV Video"},
+        // Files of other types the decoder opened: named after the extension
+        // when no file-type registry names it.
+        {qt, "", "Z:\\clips\\a.webm", true, true, "", "WEBM Video"},
+        {qt, "", "Z:\\clips\\a.Ogg", false, true, "", "OGG Audio"},
         {qt, "", "Z:\\clips.mp4\\a", false, true, "", "MOV Audio"}, // a dot of the folder is no extension
         {qt, avi, "Z:\\a.gif", true, false, "", "GIF"},             // the source decides before the splitter
         {"187463A0-5BB7-11D3-ACBE-0080C75E246E", "", "", true, true, "", "WM Video"},

@@ -2,12 +2,15 @@
 #include "platform/standins/MovieToolboxPrivate.h"
 
 extern "C" {
+#include <libavutil/avstring.h>
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 
@@ -22,10 +25,51 @@ thread_local OSErr tMemError = noErr;
 struct SampleEntry {
     TimeValue time;
     TimeValue duration;
-    int64_t pts; // in the stream's time base
+    int64_t pts;   // presentation, in the stream's time base
+    int64_t stamp; // what names the packet again when read: its pts, else its dts
+    int64_t dts;   // where a seek must land to decode it
     int32_t size;
     bool key;
+    bool hasPts; // the file gave the presentation time; else it is worked out
 };
+
+// The stamp that names a packet while reading; AV_NOPTS_VALUE without any.
+int64_t PacketStamp(const AVPacket* packet) {
+    return packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+}
+
+// Demuxers that open what a file names (playlists, manifests, session
+// descriptions, edit lists) rather than read the file.
+const char* const kReferringFormats[] = {"hls", "dash", "concat", "imf", "sdp", "rtsp", "rtp"};
+
+bool Refers(const AVInputFormat* format) {
+    for (const char* name : kReferringFormats)
+        if (av_match_name(name, format->name))
+            return true;
+    return false;
+}
+
+// Opens the file the user chose and nothing else: the file protocol only,
+// and no format that would go on to other files or the network.
+int OpenLocalInput(const std::string& path, AVFormatContext** format) {
+    const std::string url = "file:" + path;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    AVIOContext* probe = nullptr;
+    const AVInputFormat* found = nullptr;
+    int result = avio_open2(&probe, url.c_str(), AVIO_FLAG_READ, nullptr, &options);
+    if (result >= 0)
+        result = av_probe_input_buffer2(probe, &found, url.c_str(), nullptr, 0, 0);
+    avio_closep(&probe);
+    if (result >= 0 && (!found || Refers(found)))
+        result = AVERROR_INVALIDDATA;
+    if (result >= 0) {
+        av_dict_set(&options, "protocol_whitelist", "file", 0);
+        result = avformat_open_input(format, url.c_str(), found, &options);
+    }
+    av_dict_free(&options);
+    return result;
+}
 
 } // namespace
 
@@ -39,7 +83,7 @@ struct StreamReader {
 
     ~StreamReader() { Close(); }
     bool Open(const std::string& path, int streamIndex) {
-        if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0)
+        if (OpenLocalInput(path, &format) < 0)
             return false;
         if (avformat_find_stream_info(format, nullptr) < 0 || streamIndex >= int(format->nb_streams))
             return false;
@@ -64,7 +108,9 @@ struct StreamReader {
                 return true;
         }
     }
-    bool Seek(int64_t pts) { return av_seek_frame(format, stream, pts, AVSEEK_FLAG_BACKWARD) >= 0; }
+    // Demuxers seek on decode times: a presentation time would land past a
+    // key frame whose pictures are shown later than it is decoded.
+    bool Seek(int64_t dts) { return av_seek_frame(format, stream, dts, AVSEEK_FLAG_BACKWARD) >= 0; }
 };
 
 struct MediaRecord {
@@ -77,6 +123,8 @@ struct MediaRecord {
     bool hasStart = false;
     std::vector<SampleEntry> samples;
     TimeValue duration = 0;
+    AVRational frameRate{0, 1}; // the stream's own, 0 when it names none
+    LONG count = 0;             // samples, a picture's repeats counted
     SoundDescription sound{};
     std::vector<uint8_t> wave; // WaveParams and extradata
     std::string path;
@@ -96,6 +144,26 @@ struct MediaRecord {
 
     TimeValue ToTime(int64_t pts) const { return TimeValue((pts - startPts) * timeBase.num); }
     int64_t ToPts(TimeValue t) const { return int64_t(t) / timeBase.num + startPts; }
+
+    // Where to seek to decode the entry: the decode time of the key frame
+    // shown at or before it (pictures shown before a key frame of an open
+    // group need the group before), else the media's start.
+    int64_t SeekTarget(LONG index) const {
+        for (LONG i = index; i >= 0; --i)
+            if (samples[size_t(i)].key)
+                return samples[size_t(i)].dts;
+        int64_t first = samples.empty() ? 0 : samples.front().dts;
+        for (const SampleEntry& e : samples)
+            first = std::min(first, e.dts);
+        return first;
+    }
+
+    // The time of the first entry after the time (one unit on past the last).
+    TimeValue TimeAfter(TimeValue t) const {
+        auto it = std::upper_bound(samples.begin(), samples.end(), t,
+                                   [](TimeValue v, const SampleEntry& e) { return v < e.time; });
+        return it == samples.end() ? t + 1 : it->time;
+    }
 
     // The entry that holds the time, or the first after it; -1 past the end.
     LONG Find(TimeValue t) const {
@@ -221,17 +289,78 @@ void IndexSamples(AVFormatContext* format, MovieRecord* movie) {
     while (av_read_frame(format, packet) >= 0) {
         MediaRecord* media =
             packet->stream_index < int(byStream.size()) ? byStream[size_t(packet->stream_index)] : nullptr;
-        const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
-        if (media && pts != AV_NOPTS_VALUE && packet->size > 0)
-            media->samples.push_back(
-                {0, TimeValue(packet->duration), pts, packet->size, (packet->flags & AV_PKT_FLAG_KEY) != 0});
+        const int64_t stamp = PacketStamp(packet);
+        if (media && stamp != AV_NOPTS_VALUE && packet->size > 0)
+            media->samples.push_back({0, TimeValue(packet->duration), stamp, stamp,
+                                      packet->dts != AV_NOPTS_VALUE ? packet->dts : stamp, packet->size,
+                                      (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pts != AV_NOPTS_VALUE});
         av_packet_unref(packet);
     }
     av_packet_free(&packet);
 }
 
+// Program streams and AVIs give no presentation time to many reference
+// pictures of a stream with B-frames. A reference picture is shown once the
+// next one is decoded, a B-frame (shown as decoded: its time is its decode
+// time) at once; the pictures so ordered take the decode times in order,
+// shifted by the reorder delay that a picture with a time of its own gives.
+void WorkOutPresentationTimes(std::vector<SampleEntry>& s) {
+    if (std::all_of(s.begin(), s.end(), [](const SampleEntry& e) { return e.hasPts; }))
+        return;
+    std::vector<SampleEntry*> decoded;
+    for (SampleEntry& e : s)
+        decoded.push_back(&e);
+    std::stable_sort(decoded.begin(), decoded.end(),
+                     [](const SampleEntry* a, const SampleEntry* b) { return a->dts < b->dts; });
+    std::vector<SampleEntry*> shown;
+    SampleEntry* held = nullptr;
+    for (SampleEntry* e : decoded) {
+        if (e->hasPts && e->pts == e->dts) {
+            shown.push_back(e);
+            continue;
+        }
+        if (held)
+            shown.push_back(held);
+        held = e;
+    }
+    if (held)
+        shown.push_back(held);
+    int64_t delay = 0;
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i]->hasPts) {
+            delay = shown[i]->pts - decoded[i]->dts;
+            break;
+        }
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (!shown[i]->hasPts)
+            shown[i]->pts = decoded[i]->dts + delay;
+}
+
+// Pictures shown, counted in the stream's frame periods: a gap of several
+// periods (an AVI's empty chunk, a picture the encoder dropped) repeats the
+// picture before it, so the count over the duration is the stream's rate.
+// Streams whose samples mostly do not last one period are counted as they are.
+LONG CountPictures(const MediaRecord& media) {
+    const std::vector<SampleEntry>& s = media.samples;
+    if (media.type != VideoMediaType || media.frameRate.num <= 0 || media.frameRate.den <= 0 || s.empty())
+        return LONG(s.size());
+    const double period = double(media.scale) * media.frameRate.den / media.frameRate.num;
+    size_t onePeriod = 0;
+    for (const SampleEntry& e : s)
+        onePeriod += std::fabs(e.duration - period) <= 0.02 * period;
+    if (period <= 0 || onePeriod * 2 < s.size())
+        return LONG(s.size());
+    // Before its first picture the media shows that picture too (an AVI's
+    // reorder delay).
+    LONG count = LONG(std::max(0L, std::lround(s.front().time / period)));
+    for (const SampleEntry& e : s)
+        count += LONG(std::max(1L, std::lround(e.duration / period)));
+    return count;
+}
+
 void FinishMedia(MediaRecord& media) {
     std::vector<SampleEntry>& s = media.samples;
+    WorkOutPresentationTimes(s);
     std::stable_sort(s.begin(), s.end(),
                      [](const SampleEntry& a, const SampleEntry& b) { return a.pts < b.pts; });
     // Repeated times (broken files) would make two samples of one time.
@@ -256,6 +385,7 @@ void FinishMedia(MediaRecord& media) {
     if (!s.empty() && s.back().duration <= 0)
         s.back().duration = typical > 0 ? typical : 1;
     media.duration = s.empty() ? 0 : s.back().time + s.back().duration;
+    media.count = CountPictures(media);
 }
 
 } // namespace
@@ -403,7 +533,7 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short*, unsigned char*, short
         path = Files()[size_t(refNum - 1)];
     }
     AVFormatContext* format = nullptr;
-    if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) < 0)
+    if (OpenLocalInput(path, &format) < 0)
         return tLastError = invalidMovie;
     if (avformat_find_stream_info(format, nullptr) < 0) {
         avformat_close_input(&format);
@@ -425,6 +555,7 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short*, unsigned char*, short
         media.startPts = st->start_time != AV_NOPTS_VALUE ? st->start_time : 0;
         media.hasStart = st->start_time != AV_NOPTS_VALUE;
         media.path = path;
+        media.frameRate = st->r_frame_rate.num > 0 ? st->r_frame_rate : st->avg_frame_rate;
         if (media.type == VideoMediaType) {
             t->width = st->codecpar->width;
             t->height = st->codecpar->height;
@@ -495,7 +626,7 @@ void GetMediaHandlerDescription(Media media, OSType* mediaType, unsigned char* c
 
 TimeScale GetMediaTimeScale(Media media) { return media ? media->scale : 0; }
 TimeValue GetMediaDuration(Media media) { return media ? media->duration : 0; }
-LONG GetMediaSampleCount(Media media) { return media ? LONG(media->samples.size()) : 0; }
+LONG GetMediaSampleCount(Media media) { return media ? media->count : 0; }
 OSErr GetMoviesError() { return tLastError; }
 void ClearMoviesStickyError() { tLastError = noErr; }
 
@@ -618,7 +749,9 @@ bool DecodeNext(MediaRecord& m) {
             int64_t pts = m.frame->best_effort_timestamp;
             if (pts == AV_NOPTS_VALUE)
                 pts = m.frame->pts;
-            m.frameTime = pts == AV_NOPTS_VALUE ? m.frameTime + 1 : m.ToTime(pts);
+            // A picture without a time (the last reference picture of a
+            // program stream) is the one the index shows next.
+            m.frameTime = pts != AV_NOPTS_VALUE ? m.ToTime(pts) : m.TimeAfter(m.frameTime);
             return true;
         }
         if (got != AVERROR(EAGAIN) || m.decoderDrained)
@@ -645,7 +778,7 @@ bool DecodeAt(MediaRecord& m, TimeValue target) {
         return true;
     if (!forward) {
         // Back to the key frame before the picture and decode up to it.
-        if (!m.reader.Seek(m.samples[size_t(index)].pts))
+        if (!m.reader.Seek(m.SeekTarget(index)))
             return false;
         avcodec_flush_buffers(m.decoder);
         m.decoderDrained = false;
@@ -795,19 +928,20 @@ OSErr GetMediaSample(Media media, Handle dataOut, LONG maxSizeToGrow, LONG* size
         return tLastError = invalidMedia;
     StreamReader& r = media->reader;
     if (media->cursor != index) {
-        if (!r.Seek(entry.pts))
+        if (!r.Seek(media->SeekTarget(index)))
             return tLastError = invalidMedia;
         media->cursor = -1;
     }
     // Read on to the sample's packet (the reader's next one when in order).
     bool found = false;
     while (r.Next()) {
-        const int64_t pts = r.packet->pts != AV_NOPTS_VALUE ? r.packet->pts : r.packet->dts;
-        if (pts == entry.pts) {
+        const int64_t stamp = PacketStamp(r.packet);
+        const int64_t dts = r.packet->dts != AV_NOPTS_VALUE ? r.packet->dts : stamp;
+        if (stamp == entry.stamp && dts == entry.dts) {
             found = true;
             break;
         }
-        if (pts > entry.pts && media->cursor == index)
+        if (stamp > entry.stamp && media->cursor == index)
             break;
     }
     if (!found || r.packet->size > room) {
