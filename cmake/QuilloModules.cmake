@@ -50,19 +50,39 @@ function(qv_program name)
     endif()
 endfunction()
 
-# qv_wine_dll(NAME SPEC file.spec SOURCES... [LIBS ...]): a Wine DLL NAME.dll.so
-# with its exports from the .spec file and the PE stub Wine needs to find it.
+# qv_wine_dll(NAME SPEC file.spec [VERSION description [SELF_REGISTER]] [TEST_MODULE] SOURCES... [LIBS ...]):
+# a Wine DLL NAME.dll.so with its exports from the .spec file and the PE stub
+# Wine needs to find it. VERSION gives a module of the program the program's
+# version block (in the stub too, where version readers look). A TEST_MODULE's
+# stub lies in bin/testmodules, apart from the program's own modules; Wine
+# finds its code in bin all the same.
 function(qv_wine_dll name)
-    cmake_parse_arguments(ARG "" "SPEC" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "SELF_REGISTER;TEST_MODULE" "SPEC;VERSION" "SOURCES;LIBS" ${ARGN})
     get_filename_component(spec ${ARG_SPEC} ABSOLUTE)
     add_library(${name} SHARED ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE qv_module_options ${ARG_LIBS})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".dll.so"
         LINK_DEPENDS ${spec})
     target_link_options(${name} PRIVATE -shared ${spec})
-    set(stub ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/${name}.dll)
+    set(stub_dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+    if(ARG_TEST_MODULE)
+        set(stub_dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/testmodules)
+    endif()
+    set(stub ${stub_dir}/${name}.dll)
+    set(stub_resources "")
+    if(ARG_VERSION)
+        set(QV_SELF_REGISTER "")
+        if(ARG_SELF_REGISTER)
+            set(QV_SELF_REGISTER "            VALUE \"OLESelfRegister\", \"\"")
+        endif()
+        set(version_rc ${CMAKE_CURRENT_BINARY_DIR}/${name}Version.rc)
+        configure_file(${PROJECT_SOURCE_DIR}/cmake/ModuleVersion.rc.in ${version_rc} @ONLY)
+        qv_resources(${name} ${version_rc})
+        set(stub_resources ${CMAKE_CURRENT_BINARY_DIR}/${name}Version.res)
+    endif()
     add_custom_command(TARGET ${name} POST_BUILD
-        COMMAND ${QV_WINEBUILD} --dll --fake-module -E ${spec} -F ${name}.dll -o ${stub}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${stub_dir}
+        COMMAND ${QV_WINEBUILD} --dll --fake-module -E ${spec} -F ${name}.dll -o ${stub} ${stub_resources}
         COMMENT "Writing the PE stub ${name}.dll")
 endfunction()
 

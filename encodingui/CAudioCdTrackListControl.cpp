@@ -49,6 +49,7 @@ int CAudioCdTrackListControl::OnCreate(LPCREATESTRUCTA create) {
     if (CObjectListControl::OnCreate(create) == -1)
         return -1;
     SetExtendedStyle(GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    EnableToolTips(TRUE);
     return 0;
 }
 

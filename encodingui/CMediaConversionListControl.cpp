@@ -99,6 +99,7 @@ int CMediaConversionListControl::OnCreate(LPCREATESTRUCTA create) {
     if (CFastObjectListControl::OnCreate(create) == -1)
         return -1;
     DragAcceptFiles(TRUE);
+    EnableToolTips(TRUE);
     return 0;
 }
 

@@ -34,8 +34,10 @@ void CMediaFileCheckThread::ExecuteSelf(LPARAM) {
             continue;
         SetStatusText(CString(kCheckingPrefix) + UFileUtils::GetFileNameOnly(path->GetFilePath()));
         CMediaFile2* file = new CMediaFile2;
-        file->GetFilePath().SetFilePath(path->GetFilePath());
-        CheckFile(file);
+        if (file->GetFilePath().SetFilePath(path->GetFilePath()))
+            CheckFile(file);
+        else // too long to be kept: refused unread, and shown by its name
+            file->GetFilePath().SetFilePath(UFileUtils::GetFileNameOnly(path->GetFilePath()));
         mResults.Add(file);
     }
     if (SUCCEEDED(com))

@@ -75,6 +75,7 @@ int CMediaFileListControl::OnCreate(LPCREATESTRUCTA create) {
     if (CFastObjectListControl::OnCreate(create) == -1)
         return -1;
     DragAcceptFiles(TRUE);
+    EnableToolTips(TRUE);
     return 0;
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 const ULONG kPspChoices[] = {160000, 196000, 240000, 320000, 384000, 512000, 640000, 720000, 768000};
-const ULONG kiPodChoices[] = {160000, 196000, 240000, 320000, 384000, 512000, 640000,
+const ULONG kiPodChoices[] = {160000, 196000, 240000,  320000,  384000,  512000,  640000,
                               720000, 800000, 1024000, 1400000, 1600000, 1800000, 2048000};
 
 void Check(CButton* button, bool checked) {
@@ -53,8 +53,11 @@ CSettingQuilloVideoOutput* CDeviceSettingController::GetSetting() const {
 void CDeviceSettingController::SetControls(CEntryCombo* bitrateCombo, CSliderCtrl* slider) {
     UControlUtils::FollowEntry(this, mBitrateCombo, bitrateCombo);
     mSlider = slider;
-    if (UControlUtils::HasWindow(mSlider))
+    if (UControlUtils::HasWindow(mSlider)) {
         mSlider->SetRange(0, 100);
+        // An arrow key moves one stored step: a smaller move would round back.
+        mSlider->SetLineSize(CSettingQuilloVideoOutput::kQualityStep);
+    }
 }
 
 CString CDeviceSettingController::GetBitrateText(ULONG bitrate) {
@@ -181,7 +184,9 @@ void CLameDllPathController::EnterFilePath() {
         ReflectFilePath();
 }
 
-void CLameDllPathController::FillPrompter(CFilePrompter& prompter) { prompter.AddFilter("*.dll", "lame_enc.dll"); }
+void CLameDllPathController::FillPrompter(CFilePrompter& prompter) {
+    prompter.AddFilter("*.dll", "lame_enc.dll");
+}
 
 void CLameDllPathController::PromptFilePath() {
     CSettingLameDll* setting = static_cast<CSettingLameDll*>(GetObjectA());
@@ -239,7 +244,8 @@ void CMinimizeTaskBarController::EnterMinimizeTaskBar() {
 }
 
 bool CMinimizeTaskBarController::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    if (sender && sender == GetObjectA() && code == CSettingMinimizeTaskBar::kMinimizeTaskBarMinimizeChanged) {
+    if (sender && sender == GetObjectA() &&
+        code == CSettingMinimizeTaskBar::kMinimizeTaskBarMinimizeChanged) {
         ReflectMinimizeTaskBar();
         return true;
     }
@@ -295,7 +301,8 @@ void CMpegAudioDecoderController::EnterBoth() {
 
 bool CMpegAudioDecoderController::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
     if (sender && sender == GetObjectA() &&
-        (code == CSettingDecodeMpeg::kDecodeMpegLeftChanged || code == CSettingDecodeMpeg::kDecodeMpegRightChanged)) {
+        (code == CSettingDecodeMpeg::kDecodeMpegLeftChanged ||
+         code == CSettingDecodeMpeg::kDecodeMpegRightChanged)) {
         ReflectChannel();
         return true;
     }

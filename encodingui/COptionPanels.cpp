@@ -3,9 +3,11 @@
 BEGIN_MESSAGE_MAP(CDeviceSettingPanel, CResourceObjectPanel)
 ON_CBN_SELCHANGE(CDeviceSettingPanel::kBitrateId, OnSelchangeBitrate)
 ON_NOTIFY(NM_RELEASEDCAPTURE, CDeviceSettingPanel::kSliderId, OnReleasedCaptureQuality)
+ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-CDeviceSettingPanel::CDeviceSettingPanel(CDeviceSettingController* controller, DWORD applicationId, CWnd* parent)
+CDeviceSettingPanel::CDeviceSettingPanel(CDeviceSettingController* controller, DWORD applicationId,
+                                         CWnd* parent)
     : CResourceObjectPanel(kTemplateId, applicationId, parent), mController(controller) {
     SetController(mController.get());
 }
@@ -32,6 +34,15 @@ void CDeviceSettingPanel::OnSelchangeBitrate() { mController->EnterBitrate(); }
 void CDeviceSettingPanel::OnReleasedCaptureQuality(NMHDR*, LRESULT* result) {
     mController->EnterQuality();
     *result = 0;
+}
+
+// Keys and clicks on the channel move the thumb without a released capture:
+// every move the track bar reports is taken.
+void CDeviceSettingPanel::OnHScroll(UINT code, UINT position, CScrollBar* bar) {
+    if (bar && bar->GetSafeHwnd() == mQualitySlider.GetSafeHwnd())
+        mController->EnterQuality();
+    else
+        CResourceObjectPanel::OnHScroll(code, position, bar);
 }
 
 CQuilloVideoSettingPspPanel::CQuilloVideoSettingPspPanel(DWORD applicationId, CWnd* parent)

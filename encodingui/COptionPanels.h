@@ -27,6 +27,7 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     afx_msg void OnSelchangeBitrate();
     afx_msg void OnReleasedCaptureQuality(NMHDR* header, LRESULT* result);
+    afx_msg void OnHScroll(UINT code, UINT position, CScrollBar* bar);
     DECLARE_MESSAGE_MAP()
 
 private:

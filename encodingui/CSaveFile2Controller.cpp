@@ -123,10 +123,11 @@ void CSaveFile2Controller::OpenFolder() {
     if (!file)
         return;
     // A folder path ends in its backslash, so this opens the folder itself.
+    // The path may come from a list file: only a folder is opened.
     const CString& path = file->GetFilePath();
     int slash = path.ReverseFind('\\');
     if (slash >= 0)
-        UShellUtils::Open(path.Left(slash));
+        UShellUtils::Explore(path.Left(slash));
 }
 
 void CSaveFile2Controller::SetPathFromPrompt(const char* path) {

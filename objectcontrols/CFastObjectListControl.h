@@ -34,7 +34,7 @@ public:
     void SelectChild(CObjectDisplay* display, bool selected) override;
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
-    virtual LONG_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const;
+    LONG_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const override;
 
     void SetupImageList();
     bool IsItemChecked(int row) const { return UObjectListUtils::IsItemChecked(*this, row); }

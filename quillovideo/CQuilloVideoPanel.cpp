@@ -82,6 +82,7 @@ BOOL CQuilloVideoPanel::OnInitDialog() {
     mContainer.Arrange();
     mList.SetObject(&mDocument.GetConversionList());
     mFolderPanel.SetObject(&mDocument.GetFilePath());
+    mList.EnableToolTips(TRUE);
     if (DidLoadRun()) {
         mLoadReport = DescribeLoad();
         // A file that was not read whole is replaced by what was read at the

@@ -1,5 +1,7 @@
 # Debian packages the build and the tests need; sourced by the other scripts.
-QV_PACKAGES="wine64 wine64-tools libwine-dev cmake g++ make libgtest-dev xvfb xauth \
+# fonts-wine: Wine's own fonts, without which windows draw their caption
+# buttons as letters (Wine recommends it; a recommends-less install leaves it out).
+QV_PACKAGES="wine64 wine64-tools libwine-dev fonts-wine cmake g++ make libgtest-dev xvfb xauth \
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad \
 gstreamer1.0-plugins-ugly gstreamer1.0-libav ffmpeg x11-apps imagemagick python3-pyftpdlib \
 libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev \
@@ -42,5 +44,11 @@ qv_wine_env() {
         # each time a visible top-level window is hidden or destroyed.
         "$WINELOADER" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >>"$QV_BUILD/wineboot.log" 2>&1
         wineserver -w
+    fi
+    # Wine's own fonts (fonts-wine: the caption buttons' symbols, Tahoma): this
+    # Wine looks for them under its data folder by a path it cannot resolve,
+    # so the prefix's Fonts folder, which it does read, gets them.
+    if [ -d /usr/share/wine/fonts ] && [ -d "$WINEPREFIX/drive_c/windows/Fonts" ]; then
+        cp -u /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
     fi
 }

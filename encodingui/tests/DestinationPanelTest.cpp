@@ -11,6 +11,7 @@
 #include "mediadata/CSaveDir2.h"
 #include "mediadata/CiPodConversion.h"
 #include "mfcutils/app/UShellUtils.h"
+#include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <string>
@@ -90,19 +91,34 @@ TEST_F(DestinationPanelTest, ATypedFolderGetsItsBackslashAndExploreOpensThatFold
     panel.SetObject(&dir);
     EXPECT_FALSE(IsEnabledControl(&panel, IDC_SAVE_EXPLORE));
 
-    Type(&panel, IDC_SAVE_PATH, "Z:\\work\\out");
-    EXPECT_STREQ("Z:\\work\\out\\", dir.GetFilePath());
-    EXPECT_EQ("Z:\\work\\out\\", TextOf(&panel, IDC_SAVE_PATH));
+    TestTempFolder folder;
+    const std::string out = folder.Path("out");
+    ASSERT_TRUE(CreateDirectoryA(out.c_str(), nullptr));
+    Type(&panel, IDC_SAVE_PATH, out.c_str());
+    EXPECT_EQ(out + "\\", std::string(static_cast<const char*>(dir.GetFilePath())));
+    EXPECT_EQ(out + "\\", TextOf(&panel, IDC_SAVE_PATH));
     EXPECT_TRUE(IsEnabledControl(&panel, IDC_SAVE_EXPLORE));
     Press(&panel, IDC_SAVE_EXPLORE);
     ASSERT_EQ(1u, sOpened.size());
-    EXPECT_EQ("Z:\\work\\out", sOpened[0]);
+    EXPECT_EQ(out, sOpened[0]);
 
     // Typing the stored text again changes nothing and keeps it shown.
     CNotificationCounter paths(dir, CPersistFile2::kPersistFilePathChanged);
-    Type(&panel, IDC_SAVE_PATH, "Z:\\work\\out");
+    Type(&panel, IDC_SAVE_PATH, out.c_str());
     EXPECT_EQ(0, paths.Count());
-    EXPECT_EQ("Z:\\work\\out\\", TextOf(&panel, IDC_SAVE_PATH));
+    EXPECT_EQ(out + "\\", TextOf(&panel, IDC_SAVE_PATH));
+
+    // A "folder" read from a list may name a program, a document or nothing:
+    // Explore opens none of them.
+    const std::string program = folder.Path("tool.exe");
+    const std::string document = folder.Path("notes.txt");
+    for (const std::string& file : {program, document})
+        CloseHandle(CreateFileA(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    for (const std::string& path : {program, document, folder.Path("gone")}) {
+        ASSERT_TRUE(dir.SetFilePath((path + "\\").c_str())) << path;
+        Press(&panel, IDC_SAVE_EXPLORE);
+        EXPECT_EQ(1u, sOpened.size()) << path;
+    }
 
     Type(&panel, IDC_SAVE_PATH, "");
     EXPECT_STREQ("", dir.GetFilePath());
@@ -156,9 +172,14 @@ TEST_F(DestinationPanelTest, TheFilePanelShowsTheNameAndOpensTheFileOrItsFolder)
     EXPECT_TRUE(IsEnabledControl(&panel, IDC_SAVE_PLAY));
     Press(&panel, IDC_SAVE_PLAY);
     Press(&panel, IDC_SAVE_EXPLORE);
-    ASSERT_EQ(2u, sOpened.size());
+    ASSERT_EQ(1u, sOpened.size()) << "the file's folder does not exist";
     EXPECT_EQ("Z:\\clips\\movie.mp4", sOpened[0]);
-    EXPECT_EQ("Z:\\clips", sOpened[1]);
+    TestTempFolder clips;
+    Type(&panel, IDC_SAVE_PATH, clips.Path("movie.mp4").c_str());
+    Press(&panel, IDC_SAVE_EXPLORE);
+    ASSERT_EQ(2u, sOpened.size());
+    EXPECT_EQ(clips.Path(), sOpened[1]);
+    Type(&panel, IDC_SAVE_PATH, "Z:/clips/movie.mp4");
 
     Choose(&panel, IDC_REPLACE_POLICY, "Rename the output file automatically");
     EXPECT_EQ(kFileReplaceRename, file.GetFileReplace());

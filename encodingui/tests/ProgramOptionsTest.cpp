@@ -56,7 +56,8 @@ void TypeBitrate(HWND dialog, const char* text) {
 void ReleaseSlider(HWND dialog, int position) {
     HWND slider = FindControl(dialog, CDeviceSettingPanel::kSliderId);
     ::SendMessageA(slider, TBM_SETPOS, TRUE, position);
-    NMHDR header = {slider, static_cast<UINT_PTR>(CDeviceSettingPanel::kSliderId), static_cast<UINT>(NM_RELEASEDCAPTURE)};
+    NMHDR header = {slider, static_cast<UINT_PTR>(CDeviceSettingPanel::kSliderId),
+                    static_cast<UINT>(NM_RELEASEDCAPTURE)};
     ::SendMessageA(::GetParent(slider), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
 }
 
@@ -119,9 +120,9 @@ TEST_F(ProgramOptionsTest, TypedBitratesAreKilobitsWithinTheSettingsBounds) {
         const char* typed;
         ULONG stored;
         const char* shown;
-    } cases[] = {{"500", 500000, "500.0 kb/sec"},  {"5000", 768000, "768.0 kb/sec"},
-                 {"no digits", 160000, "160.0 kb/sec"}, {"-300", 160000, "160.0 kb/sec"},
-                 {"640", 640000, "640.0 kb/sec"},   {"4294968", 768000, "768.0 kb/sec"},
+    } cases[] = {{"500", 500000, "500.0 kb/sec"},        {"5000", 768000, "768.0 kb/sec"},
+                 {"no digits", 160000, "160.0 kb/sec"},  {"-300", 160000, "160.0 kb/sec"},
+                 {"640", 640000, "640.0 kb/sec"},        {"4294968", 768000, "768.0 kb/sec"},
                  {"99999999999", 768000, "768.0 kb/sec"}};
     std::vector<std::string> shown;
     std::vector<ULONG> stored;
@@ -158,7 +159,8 @@ TEST_F(ProgramOptionsTest, CancelKeepsTheSettingsAndOkWritesThemBack) {
             // 52 is stored as the nearest step, 50, and the slider follows.
             ReleaseSlider(d, 52);
             quality = WindowText(FindControl(d, CDeviceSettingPanel::kQualityId));
-            position = static_cast<int>(::SendMessageA(FindControl(d, CDeviceSettingPanel::kSliderId), TBM_GETPOS, 0, 0));
+            position = static_cast<int>(
+                ::SendMessageA(FindControl(d, CDeviceSettingPanel::kSliderId), TBM_GETPOS, 0, 0));
             TypeBitrate(d, "400");
             S::Press(d, ok ? IDOK : IDCANCEL);
         });
@@ -169,6 +171,38 @@ TEST_F(ProgramOptionsTest, CancelKeepsTheSettingsAndOkWritesThemBack) {
         EXPECT_EQ(ok ? 50 : 75, mProduct.GetPsp().GetQuality());
         EXPECT_EQ(ok ? 400000u : 768000u, mProduct.GetPsp().GetMaxBitrate());
     }
+}
+
+// The keys of a track bar move it without a released capture; each move is
+// stored and shown at once, and OK keeps the last one.
+TEST_F(ProgramOptionsTest, KeysMovingTheQualitySliderAreShownAndKept) {
+    struct {
+        WPARAM key;
+        int expected; // from the default 75, one key after the other
+    } keys[] = {{VK_RIGHT, 80}, {VK_LEFT, 75}, {VK_UP, 70},   {VK_END, 100},
+                {VK_PRIOR, 80}, {VK_HOME, 5},  {VK_NEXT, 25}, {VK_DOWN, 30}};
+    std::vector<std::string> shown;
+    std::vector<int> stored;
+    CTestDialogScript script;
+    script.Then("Options", [&](HWND d) {
+        HWND slider = FindControl(d, CDeviceSettingPanel::kSliderId);
+        HWND label = FindControl(d, CDeviceSettingPanel::kQualityId);
+        for (const auto& key : keys) {
+            ::SendMessageA(slider, WM_KEYDOWN, key.key, 1);
+            ::SendMessageA(slider, WM_KEYUP, key.key, 0xC0000001);
+            shown.push_back(WindowText(label));
+            stored.push_back(static_cast<int>(::SendMessageA(slider, TBM_GETPOS, 0, 0)));
+        }
+        S::Press(d, IDOK);
+    });
+    EXPECT_TRUE(CProgramOptionsDialog::Prompt());
+    ASSERT_EQ(1u, script.Done());
+    ASSERT_EQ(std::size(keys), shown.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(std::to_string(keys[i].expected), shown[i]) << "key " << i;
+        EXPECT_EQ(keys[i].expected, stored[i]) << "key " << i;
+    }
+    EXPECT_EQ(30, mProduct.GetPsp().GetQuality());
 }
 
 TEST_F(ProgramOptionsTest, ChoosingOneChannelTurnsTheOtherOff) {
@@ -185,7 +219,8 @@ TEST_F(ProgramOptionsTest, ChoosingOneChannelTurnsTheOtherOff) {
     };
     auto click = [](HWND d, int id) {
         HWND button = FindControl(d, id);
-        ::SendMessageA(::GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+        ::SendMessageA(::GetParent(button), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(button));
     };
     CTestDialogScript script;
     script.Then("Options", [&](HWND d) {

@@ -29,9 +29,14 @@ bool CDirectoryPrompter::Prompt() {
     info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_RETURNFSANCESTORS | BIF_VALIDATE | BIF_NEWDIALOGSTYLE;
     if (!mCreate)
         info.ulFlags |= BIF_NONEWFOLDERBUTTON;
-    if (!mDefault.IsEmpty()) {
+    // The chooser finds a folder by its name without the closing backslash
+    // (a drive's root keeps it).
+    CString start = mDefault;
+    if (start.GetLength() > 3 && start[start.GetLength() - 1] == '\\')
+        start = start.Left(start.GetLength() - 1);
+    if (!start.IsEmpty()) {
         info.lpfn = SelectDefault;
-        info.lParam = reinterpret_cast<LPARAM>(static_cast<LPCSTR>(mDefault));
+        info.lParam = reinterpret_cast<LPARAM>(static_cast<LPCSTR>(start));
     }
     LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
     if (!chosen)

@@ -103,6 +103,7 @@ void AfxFreeThreadState() {
         delete map;
     if (state->m_hHookOldCbtFilter)
         UnhookWindowsHookEx(state->m_hHookOldCbtFilter);
+    AfxFreeToolTipState(state);
     delete state;
     TlsSetValue(slot, nullptr);
 }

@@ -47,6 +47,7 @@ struct AFX_THREAD_STATE {
     MSG m_lastSentMsg = {}; // the message the innermost window procedure handles
     MSG m_msgCur = {};      // the message the thread's loop retrieved last
     int m_nModalDepth = 0;
+    struct AFX_TOOLTIP_STATE* m_pToolTipState = nullptr; // made by the first window that shows tips
 };
 
 AFX_THREAD_STATE* AfxGetThreadState();
@@ -72,5 +73,7 @@ template <class Object, class Handle, Handle Object::*Member> struct AfxTemporar
 };
 // Deletes the temporary objects of every handle map of this thread.
 void AfxDeleteTempMaps();
+// Destroys the thread's tool-tip control and forgets its tools.
+void AfxFreeToolTipState(AFX_THREAD_STATE* state);
 // Releases what the framework kept for this thread, when the thread ends.
 void AfxFreeThreadState();

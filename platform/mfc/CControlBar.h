@@ -57,7 +57,9 @@ public:
     virtual CSize CalcDynamicLayout(int nLength, DWORD dwMode);
     virtual void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) = 0;
     DWORD GetBarStyle() const { return m_dwStyle; }
-    virtual void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
+    // CBRS_TOOLTIPS shows the tips of the bar's items, CBRS_FLYBY the
+    // prompt of the item under the mouse in the frame's status bar.
+    virtual void SetBarStyle(DWORD dwStyle);
     BOOL IsVisible() const { return IsWindowVisible(); }
     // The edges (CBRS_ALIGN_*) the bar may dock to; 0 keeps it where it is.
     void EnableDocking(DWORD dwDockStyle);
@@ -68,11 +70,22 @@ public:
     CDockContext* m_pDockContext; // owned; made by EnableDocking
     DWORD m_dwDockStyle;
 
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Tip texts are the frame's: the command's string.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+
     afx_msg LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnDestroy();
 
 protected:
+    enum : UINT_PTR { kFlyByTimer = 0xE000 };
     DWORD m_dwStyle;
+    UINT m_nFlyBy; // the command whose prompt the frame shows, 0 for none
+
+    // Follows the mouse: the item under it becomes the frame's prompt.
+    void TrackFlyBy();
 
     DECLARE_MESSAGE_MAP()
 };

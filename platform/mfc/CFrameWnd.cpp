@@ -4,6 +4,7 @@
 #include "platform/mfc/CCmdUI.h"
 #include "platform/mfc/CControlBar.h"
 #include "platform/mfc/CMenu.h"
+#include "platform/mfc/CStatusBar.h"
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/afxres.h"
 
@@ -19,6 +20,7 @@ ON_WM_INITMENUPOPUP()
 ON_WM_SETFOCUS()
 ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
+ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -198,6 +200,28 @@ void CFrameWnd::SetMessageText(UINT nID) {
     CString text;
     text.LoadString(nID);
     SetMessageText(text);
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
+    CWnd* bar = GetMessageBar();
+    if (!bar || !bar->IsKindOf(RUNTIME_CLASS(CStatusBar)))
+        return 0;
+    CStatusBar* status = static_cast<CStatusBar*>(bar);
+    UINT id = static_cast<UINT>(wParam);
+    if (id == 0 && !lParam) {
+        status->EndPrompt();
+        return 0;
+    }
+    CString prompt;
+    if (lParam) {
+        prompt = reinterpret_cast<LPCSTR>(lParam);
+    } else if (prompt.LoadString(id)) {
+        int newline = prompt.Find('\n');
+        if (newline >= 0)
+            prompt = prompt.Left(newline);
+    }
+    status->ShowPrompt(prompt);
+    return 0;
 }
 
 CControlBar* CFrameWnd::GetControlBar(UINT nID) {

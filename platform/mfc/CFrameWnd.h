@@ -80,6 +80,10 @@ public:
     afx_msg void OnSetFocus(CWnd* pOldWnd);
     // Tool tips of bar buttons: the part after '\n' of the command's string.
     afx_msg BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    // Fly-by help: the part before '\n' of the command's string (wParam)
+    // over the status bar's message pane, or the text lParam points to; 0
+    // and no text give the pane back.
+    afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
 
 protected:
     void LayoutDockBars();

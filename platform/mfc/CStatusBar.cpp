@@ -132,7 +132,7 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
     if (pane.strText == text)
         return TRUE;
     pane.strText = text;
-    if (!(pane.nStyle & SBPS_DISABLED))
+    if (!(pane.nStyle & SBPS_DISABLED) && nIndex != m_nPromptPane)
         SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex) | (pane.nStyle & 0xFF00),
                     reinterpret_cast<LPARAM>((LPCSTR)pane.strText));
     if (bUpdate)
@@ -169,12 +169,34 @@ void CStatusBar::SetPaneStyle(int nIndex, UINT nStyle) {
         return;
     bool stretchChanged = ((m_panes[nIndex].nStyle ^ nStyle) & SBPS_STRETCH) != 0;
     m_panes[nIndex].nStyle = nStyle;
-    // A disabled pane shows no text.
-    LPCSTR shown = (nStyle & SBPS_DISABLED) ? "" : (LPCSTR)m_panes[nIndex].strText;
-    SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex) | (nStyle & 0xFF00),
-                reinterpret_cast<LPARAM>(shown));
+    if (nIndex != m_nPromptPane)
+        ShowPane(nIndex);
     if (stretchChanged)
         UpdateParts();
+}
+
+void CStatusBar::ShowPane(int nIndex) {
+    const Pane& pane = m_panes[nIndex];
+    // A disabled pane shows no text.
+    LPCSTR shown = (pane.nStyle & SBPS_DISABLED) ? "" : (LPCSTR)pane.strText;
+    SendMessage(SB_SETTEXTA, static_cast<WPARAM>(nIndex) | (pane.nStyle & 0xFF00),
+                reinterpret_cast<LPARAM>(shown));
+}
+
+void CStatusBar::ShowPrompt(LPCSTR lpszText) {
+    if (GetCount() == 0)
+        return;
+    int index = CommandToIndex(0);
+    m_nPromptPane = index >= 0 ? index : 0;
+    SendMessage(SB_SETTEXTA, static_cast<WPARAM>(m_nPromptPane) | (m_panes[m_nPromptPane].nStyle & 0xFF00),
+                reinterpret_cast<LPARAM>(lpszText ? lpszText : ""));
+}
+
+void CStatusBar::EndPrompt() {
+    int index = m_nPromptPane;
+    m_nPromptPane = -1;
+    if (index >= 0 && index < GetCount())
+        ShowPane(index);
 }
 
 CSize CStatusBar::CalcFixedLayout(BOOL, BOOL bHorz) {

@@ -39,6 +39,11 @@ public:
     void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
     UINT GetPaneStyle(int nIndex) const;
     void SetPaneStyle(int nIndex, UINT nStyle);
+    // A command's prompt shown over the message pane (the separator pane, or
+    // the first one when there is none) until EndPrompt; the pane keeps its
+    // own text meanwhile and shows it again then.
+    void ShowPrompt(LPCSTR lpszText);
+    void EndPrompt();
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
@@ -56,7 +61,9 @@ protected:
         CString strText;
     };
     CArray<Pane> m_panes;
+    int m_nPromptPane = -1; // the pane a prompt covers, -1 for none
     void UpdateParts();
+    void ShowPane(int nIndex);
 
     DECLARE_MESSAGE_MAP()
 };

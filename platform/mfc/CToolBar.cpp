@@ -47,20 +47,33 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, CRect, UINT nID) {
     m_dwStyle = dwStyle & CBRS_ALL;
-    DWORD windowStyle =
-        (dwStyle & ~CBRS_ALL) | dwCtrlStyle | CCS_NOPARENTALIGN | CCS_NOMOVEY | CCS_NODIVIDER | CCS_NORESIZE;
-    if (m_dwStyle & CBRS_TOOLTIPS)
-        windowStyle |= TBSTYLE_TOOLTIPS;
+    // The bar's tips are the framework's (CBRS_TOOLTIPS), not the control's own.
+    DWORD windowStyle = ((dwStyle & ~CBRS_ALL) | dwCtrlStyle | CCS_NOPARENTALIGN | CCS_NOMOVEY |
+                         CCS_NODIVIDER | CCS_NORESIZE) &
+                        ~TBSTYLE_TOOLTIPS;
     if (!CWnd::Create(TOOLBARCLASSNAMEA, nullptr, windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID))
         return FALSE;
+    EnableToolTips((m_dwStyle & CBRS_TOOLTIPS) != 0);
     SendMessage(TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON));
     return TRUE;
 }
 
-void CToolBar::SetBarStyle(DWORD dwStyle) {
-    CControlBar::SetBarStyle(dwStyle);
-    if (m_hWnd)
-        ModifyStyle(TBSTYLE_TOOLTIPS, (dwStyle & CBRS_TOOLTIPS) ? TBSTYLE_TOOLTIPS : 0);
+LONG_PTR CToolBar::OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const {
+    int index = static_cast<int>(SendMessage(TB_HITTEST, 0, reinterpret_cast<LPARAM>(&point)));
+    // Separators answer with a negative index too.
+    if (index < 0 || index >= GetCount())
+        return -1;
+    TBBUTTON button = {};
+    if (!SendMessage(TB_GETBUTTON, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&button)) ||
+        (button.fsStyle & TBSTYLE_SEP) || button.idCommand <= 0)
+        return -1;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = static_cast<UINT_PTR>(button.idCommand);
+        GetItemRect(index, &pTI->rect);
+        pTI->lpszText = LPSTR_TEXTCALLBACKA;
+    }
+    return button.idCommand;
 }
 
 void CToolBar::SetSizes(SIZE sizeButton, SIZE sizeImage) {

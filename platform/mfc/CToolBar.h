@@ -43,7 +43,8 @@ public:
     BOOL SetButtonText(int nIndex, LPCSTR lpszText);
     CString GetButtonText(int nIndex) const;
 
-    void SetBarStyle(DWORD dwStyle) override;
+    // A button's tool is its command.
+    LONG_PTR OnToolHitTest(CPoint point, TTTOOLINFOA* pTI) const override;
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 

@@ -16,6 +16,9 @@ struct CCreateContext;
 #define WM_IDLEUPDATECMDUI                                                                                   \
     0x0363 // idle-time update of command user interfaces (wParam: disable if no handler)
 #define WM_INITIALUPDATE 0x0364
+#define WM_SETMESSAGESTRING 0x0362 // a frame shows a prompt (wParam: its command, 0 ends it)
+
+struct tagTOOLINFOA;
 
 struct AFX_SIZEPARENTPARAMS {
     HDWP hDWP; // null while only the layout is measured
@@ -58,6 +61,7 @@ public:
 
     virtual BOOL PreCreateWindow(CREATESTRUCTA& cs);
     virtual void PreSubclassWindow();
+    // Also shows the tool tips of a window that enabled them.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
@@ -80,6 +84,18 @@ public:
     LRESULT Default();
     static const MSG* GetCurrentMessage();
     WNDPROC* GetSuperWndProcAddr() { return &m_pfnSuper; }
+
+    // Tool tips: while enabled, the mouse over the window is asked about
+    // through OnToolHitTest, and the tool found gets the thread's tool-tip
+    // control, which asks the tool's window for its text (TTN_NEEDTEXT).
+    void EnableToolTips(BOOL bEnable = TRUE);
+    BOOL AreToolTipsEnabled() const { return (m_nFlags & WF_TOOLTIPS) != 0; }
+    // The tool at a point of the client area and its id, or -1; the default
+    // finds a child window with an id (info may be null).
+    virtual LONG_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* pTI) const;
+    void FilterToolTipMessage(MSG* pMsg);
+    // Hides the tip shown now.
+    static void CancelToolTips();
 
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
     // Asks the target's update handlers for the state of this window's child
@@ -327,6 +343,8 @@ public:
     static const CWnd wndNoTopMost;
 
 protected:
+    enum : UINT { WF_TOOLTIPS = 0x0001 };
+    UINT m_nFlags;
     WNDPROC m_pfnSuper;
     int m_nModalResult;
     BOOL m_bContinueModal;

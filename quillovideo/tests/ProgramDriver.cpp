@@ -262,10 +262,10 @@ HWND ProgramDriver::Descendant(UINT id) const {
     return data.found;
 }
 
-HWND ProgramDriver::SectionField(const char* caption, bool open) const {
-    const UINT kExpander = 10077, kHeader = 10027, kPathField = 11010;
+HWND ProgramDriver::SectionControl(const char* caption, UINT id, bool open) const {
+    const UINT kExpander = 10077, kHeader = 10027;
     // The section's expander sits beside its header; its panel holds the
-    // field (the other section has a field of the same id).
+    // controls (the other section has controls of the same ids).
     struct SSections {
         std::vector<HWND> headers;
         static BOOL CALLBACK Collect(HWND window, LPARAM param) {
@@ -281,16 +281,26 @@ HWND ProgramDriver::SectionField(const char* caption, bool open) const {
             section = GetParent(header);
     if (!section)
         return nullptr;
-    FindId search{kPathField, nullptr};
+    FindId search{id, nullptr};
     EnumChildWindows(section, FindById, reinterpret_cast<LPARAM>(&search));
-    HWND field = search.found;
+    HWND control = search.found;
     // A click opens a closed section and closes an open one.
-    for (int click = 0; open && field && click < 2 && !IsWindowVisible(field); ++click) {
+    for (int click = 0; open && control && click < 2 && !IsWindowVisible(control); ++click) {
         DWORD_PTR result = 0;
         SendMessageTimeoutA(GetDlgItem(section, kExpander), BM_CLICK, 0, 0, SMTO_NORMAL, 10000, &result);
         Settle(500);
     }
-    return field;
+    return control;
+}
+
+HWND ProgramDriver::SectionField(const char* caption, bool open) const {
+    const UINT kPathField = 11010;
+    return SectionControl(caption, kPathField, open);
+}
+
+HWND ProgramDriver::OutputFolderControl(UINT id) const {
+    HWND control = SectionControl("Output Directory:", id, true);
+    return control && IsWindowVisible(control) ? control : nullptr;
 }
 
 bool ProgramDriver::ChooseOutputFolder(const std::string& folder) const {
@@ -352,16 +362,25 @@ bool ProgramDriver::ChooseFiles(HWND dialog, const std::string& folder,
     return true;
 }
 
-bool ProgramDriver::DropFiles(HWND target, const std::vector<std::string>& paths) const {
+bool ProgramDriver::DropFiles(HWND target, const std::vector<std::string>& paths, bool wide) const {
     // The shell's drop: a DROPFILES block followed by the names, each ended
     // by a zero and the list by one more, handed over as fixed memory.
     std::vector<char> block(sizeof(DROPFILES));
-    for (const std::string& path : paths)
-        block.insert(block.end(), path.c_str(), path.c_str() + path.size() + 1);
-    block.push_back('\0');
+    for (const std::string& path : paths) {
+        if (!wide) {
+            block.insert(block.end(), path.c_str(), path.c_str() + path.size() + 1);
+            continue;
+        }
+        int count = MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, nullptr, 0);
+        std::vector<WCHAR> name(count > 0 ? count : 1, 0);
+        MultiByteToWideChar(CP_UTF8, 0, path.c_str(), -1, name.data(), count);
+        const char* bytes = reinterpret_cast<const char*>(name.data());
+        block.insert(block.end(), bytes, bytes + name.size() * sizeof(WCHAR));
+    }
+    block.insert(block.end(), wide ? sizeof(WCHAR) : 1, '\0');
     DROPFILES* header = reinterpret_cast<DROPFILES*>(block.data());
     header->pFiles = sizeof(DROPFILES);
-    header->fWide = FALSE;
+    header->fWide = wide ? TRUE : FALSE;
     RECT rect;
     GetClientRect(target, &rect);
     header->pt.x = rect.right / 2;
@@ -449,6 +468,48 @@ std::string ProgramDriver::StatusText(int pane) const {
     SendMessageA(bar, SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(block.Address()));
     block.Read(text, sizeof text - 1);
     return text;
+}
+
+RECT ProgramDriver::ToolBarButtonRect(UINT id) const {
+    RECT rect = {};
+    HWND bar = ToolBar();
+    LRESULT index = SendMessageA(bar, TB_COMMANDTOINDEX, id, 0);
+    RemoteBlock block(mProcess.hProcess, sizeof(RECT));
+    block.Write(&rect, sizeof rect);
+    if (index >= 0 && SendMessageA(bar, TB_GETITEMRECT, static_cast<WPARAM>(index),
+                                   reinterpret_cast<LPARAM>(block.Address())))
+        block.Read(&rect, sizeof rect);
+    return rect;
+}
+
+RECT ProgramDriver::CellRect(HWND list, int row, int column) const {
+    RECT rect = {};
+    rect.top = column;
+    rect.left = LVIR_LABEL;
+    RemoteBlock block(mProcess.hProcess, sizeof(RECT));
+    block.Write(&rect, sizeof rect);
+    if (SendMessageA(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(row),
+                     reinterpret_cast<LPARAM>(block.Address())))
+        block.Read(&rect, sizeof rect);
+    else
+        rect = RECT{};
+    return rect;
+}
+
+void ProgramDriver::MoveMouse(HWND window, POINT point) {
+    ClientToScreen(window, &point);
+    SetCursorPos(point.x, point.y);
+}
+
+std::string ProgramDriver::ShownTip() const {
+    FindData data{mProcess.dwProcessId, TOOLTIPS_CLASSA, "", {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&data));
+    for (HWND tip : data.found) {
+        std::string text = Text(tip);
+        if (!text.empty())
+            return text;
+    }
+    return std::string();
 }
 
 int ProgramDriver::ToolBarButtonCount() const {

@@ -56,18 +56,23 @@ public:
 
     // A window of the frame's tree by its control id (the first one found).
     HWND Descendant(UINT id) const;
+    // A control of the "Output Directory:" section, the section opened to show it.
+    HWND OutputFolderControl(UINT id) const;
     // Opens the "Output Directory:" section and types the folder into its field.
     bool ChooseOutputFolder(const std::string& folder) const;
     // The path field of the settings section with that caption ("Convert
     // File:", "Output Directory:"), its section opened first when asked.
     HWND SectionField(const char* caption, bool open) const;
+    // A control of that id in the section, its section opened first when asked.
+    HWND SectionControl(const char* caption, UINT id, bool open) const;
     // Moves a track bar of a dialog and tells its owner, as a drag that ends there does.
     bool MoveSlider(HWND slider, int position) const;
 
     // Fills the file prompter's name field and presses its OK button.
     bool ChooseFiles(HWND dialog, const std::string& folder, const std::vector<std::string>& names) const;
-    // Drops files on a window of the program, as the shell does.
-    bool DropFiles(HWND target, const std::vector<std::string>& paths) const;
+    // Drops files on a window of the program, as the shell does; wide names
+    // (given here in UTF-8) as the shell drops names of any language.
+    bool DropFiles(HWND target, const std::vector<std::string>& paths, bool wide = false) const;
 
     // Rows and columns of a list view of the program.
     int RowCount(HWND list) const;
@@ -77,6 +82,13 @@ public:
     std::vector<std::string> ColumnTexts(HWND list, const std::string& header) const;
     void SelectRows(HWND list, const std::vector<int>& rows) const;
     std::string StatusText(int pane) const;
+    // Where a tool bar button or a list cell lies, in its window's client area.
+    RECT ToolBarButtonRect(UINT id) const;
+    RECT CellRect(HWND list, int row, int column) const;
+    // Puts the mouse pointer on a point of a window, as a user moves it there.
+    static void MoveMouse(HWND window, POINT point);
+    // The text of the tool tip the program shows now; empty when none shows.
+    std::string ShownTip() const;
     std::vector<std::string> ToolBarCommands() const;
     int ToolBarButtonCount() const;
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -267,6 +268,17 @@ TEST_F(QuilloVideoProgramTest, StartsWithTitleMenuToolBarStatusBarAndAnEmptyList
     HWND about = program.WaitForWindow("#32770", "About", 20000);
     ASSERT_NE(nullptr, about) << "no About box";
     ProgramDriver::Screenshot("01-about");
+    // It lists the program's own modules, each with the program's version.
+    HWND components = GetDlgItem(about, 10039);
+    std::set<std::string> modules;
+    for (int row = 0; row < program.RowCount(components); ++row) {
+        modules.insert(program.CellText(components, row, 0));
+        EXPECT_EQ("1.3.0.51215", program.CellText(components, row, 1))
+            << program.CellText(components, row, 0);
+    }
+    EXPECT_EQ((std::set<std::string>{"commonfilters.dll", "devicefilters.dll", "ffmpegbridge.dll",
+                                     "lame_enc.dll", "screencapture.dll"}),
+              modules);
     ProgramDriver::Click(about, IDOK);
     ASSERT_TRUE(WaitFor([&] { return program.Dialogs().empty(); }, 10000));
 
@@ -826,6 +838,155 @@ TEST_F(QuilloVideoProgramTest, AnOutputNameFromTheListFileNeverLeadsOutOfTheStic
     ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\" + name, clip.seconds);
     EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(folder.Path("escaped.MP4").c_str()));
     EXPECT_TRUE(again.Close());
+}
+
+// A visible top-level window of any process whose title holds the text.
+HWND FindAnyWindow(const std::string& title) {
+    struct SSearch {
+        const std::string& title;
+        HWND found;
+        static BOOL CALLBACK Visit(HWND window, LPARAM param) {
+            SSearch* search = reinterpret_cast<SSearch*>(param);
+            if (IsWindowVisible(window) &&
+                ProgramDriver::Text(window).find(search->title) != std::string::npos) {
+                search->found = window;
+                return FALSE;
+            }
+            return TRUE;
+        }
+    } search{title, nullptr};
+    EnumWindows(SSearch::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+TEST_F(QuilloVideoProgramTest, ExploreOpensTheOutputFolderOnlyAsAFolder) {
+    const UINT kExplore = 11014;
+    const std::string stick = folder.Path("stick");
+    ASSERT_TRUE(CreateDirectoryA(stick.c_str(), nullptr));
+    // A program where a list file named a folder: Explore must not start it.
+    const std::string marker = folder.Path("started.txt");
+    const std::string starter = folder.Path("run.bat");
+    {
+        std::ofstream script(ShellProbe::UnixPath(starter));
+        script << "echo started > \"" << marker << "\"\r\n";
+    }
+    ASSERT_TRUE(program.Start());
+    ASSERT_TRUE(program.ChooseOutputFolder(stick));
+
+    // Explore with a program as the folder starts nothing.
+    ASSERT_TRUE(program.ChooseOutputFolder(starter));
+    HWND explore = program.OutputFolderControl(kExplore);
+    ASSERT_NE(nullptr, explore);
+    PostMessageA(GetParent(explore), WM_COMMAND, MAKEWPARAM(kExplore, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(explore));
+    program.Settle(3000);
+    EXPECT_EQ(INVALID_FILE_ATTRIBUTES, GetFileAttributesA(marker.c_str())) << "the program was started";
+
+    // A real folder opens in a file manager's window.
+    ASSERT_TRUE(program.ChooseOutputFolder(stick));
+    PostMessageA(GetParent(explore), WM_COMMAND, MAKEWPARAM(kExplore, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(explore));
+    HWND shown = nullptr;
+    EXPECT_TRUE(WaitFor([&] { return (shown = FindAnyWindow("stick")) != nullptr; }, 20000));
+    ProgramDriver::Screenshot("15-explored");
+    if (shown)
+        PostMessageA(shown, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(program.Close());
+}
+
+std::vector<WCHAR> Wide(const std::string& utf8) {
+    int count = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::vector<WCHAR> wide(count > 0 ? count : 1, 0);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), count);
+    return wide;
+}
+
+TEST_F(QuilloVideoProgramTest, DroppedNamesOfAnyLanguageAreAddedAndAPathTooLongIsRefusedByName) {
+    ASSERT_TRUE(MakeClips());
+    // Two clips under names the ANSI code page cannot hold.
+    const std::string cjk = folder.Path("\xE6\x98\xA0\xE7\x94\xBB.mp4");
+    const std::string emoji = folder.Path("clip \xF0\x9F\x8E\xAC.mkv");
+    ASSERT_TRUE(MoveFileW(Wide(folder.Path(kClips[0].name)).data(), Wide(cjk).data()));
+    ASSERT_TRUE(MoveFileW(Wide(folder.Path(kClips[1].name)).data(), Wide(emoji).data()));
+    // One so deep that its path is longer than a Windows path may be.
+    std::string deep = folder.Path(std::string(120, 'd'));
+    ASSERT_TRUE(CreateDirectoryW(Wide(deep).data(), nullptr));
+    deep += "\\" + std::string(120, 'e');
+    ASSERT_TRUE(CreateDirectoryW(Wide(deep).data(), nullptr));
+    const std::string tooLong = deep + "\\" + kClips[2].name;
+    ASSERT_GT(tooLong.size(), static_cast<size_t>(MAX_PATH));
+    ASSERT_TRUE(CopyFileW(Wide(folder.Path(kClips[2].name)).data(), Wide(tooLong).data(), TRUE));
+
+    ASSERT_TRUE(program.Start());
+    HWND list = program.List();
+    ASSERT_TRUE(program.DropFiles(list, {cjk, emoji, tooLong}, true));
+    HWND explanation = program.WaitForWindow("#32770", "Unable to add files", 90000);
+    ASSERT_NE(nullptr, explanation) << "the path too long is refused";
+    ProgramDriver::Screenshot("16-too-long");
+    HWND failed = FindWindowExA(explanation, nullptr, WC_LISTVIEWA, nullptr);
+    ASSERT_NE(nullptr, failed);
+    ASSERT_EQ(1, program.RowCount(failed));
+    EXPECT_EQ(kClips[2].name, program.CellText(failed, 0, 0));
+    ProgramDriver::Click(explanation, IDOK);
+    ProgramDriver::Click(explanation, IDCANCEL);
+
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 30000)) << program.RowCount(list);
+    program.Settle();
+    EXPECT_EQ((std::vector<std::string>{"Ready", "Ready"}), program.ColumnTexts(list, "Status"));
+    for (const std::string& name : program.ColumnTexts(list, "Original file")) {
+        EXPECT_EQ(std::string::npos, name.find('?')) << name;
+        EXPECT_NE("", name);
+    }
+    EXPECT_TRUE(program.Close());
+}
+
+TEST_F(QuilloVideoProgramTest, ToolBarButtonsAndListCellsShowTipsAndTheButtonsTheirPrompt) {
+    ASSERT_TRUE(MakeClips());
+    ASSERT_TRUE(program.Start());
+    AddClips();
+    if (HasFatalFailure())
+        return;
+    HWND bar = program.ToolBar();
+    HWND list = program.List();
+    program.SelectRows(list, {1});
+    program.Settle();
+    ASSERT_EQ(kClips[1].name, program.StatusText(0));
+
+    // Over a button: its tip, and its prompt in place of the file name.
+    struct {
+        UINT command;
+        const char* tip;
+        const char* prompt;
+    } const buttons[] = {{ID_VIDEO_ADD, "Add files", "Add video files to the conversion list"},
+                         {ID_VIDEO_CONVERT, "Convert", "Convert the files of the conversion list"}};
+    for (const auto& button : buttons) {
+        RECT rect = program.ToolBarButtonRect(button.command);
+        ASSERT_LT(rect.left, rect.right) << button.command;
+        ProgramDriver::MoveMouse(bar, POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2});
+        EXPECT_TRUE(WaitFor([&] { return program.ShownTip() == button.tip; }, 10000))
+            << button.command << ": " << program.ShownTip();
+        EXPECT_EQ(button.prompt, program.StatusText(0)) << button.command;
+        ProgramDriver::Screenshot("17-tip-" + std::to_string(button.command));
+    }
+
+    // Over a cell of the list: the row's file with its folder (rows are
+    // selected whole, so every cell of a row is the row's tool); the pane has
+    // its file name back.
+    RECT cell = program.CellRect(list, 2, 0);
+    ASSERT_LT(cell.left, cell.right);
+    ProgramDriver::MoveMouse(list, POINT{cell.left + 8, (cell.top + cell.bottom) / 2});
+    EXPECT_TRUE(WaitFor([&] { return program.ShownTip() == folder.Path(kClips[2].name); }, 10000))
+        << program.ShownTip();
+    ProgramDriver::Screenshot("18-cell-tip");
+    EXPECT_EQ(kClips[1].name, program.StatusText(0));
+    const std::vector<std::string> columns = program.Columns(list);
+    const int saveTo =
+        static_cast<int>(std::find(columns.begin(), columns.end(), "Save to") - columns.begin());
+    RECT other = program.CellRect(list, 0, saveTo);
+    ProgramDriver::MoveMouse(list, POINT{other.left + 4, (other.top + other.bottom) / 2});
+    EXPECT_TRUE(WaitFor([&] { return program.ShownTip() == folder.Path(kClips[0].name); }, 10000))
+        << program.ShownTip();
+    EXPECT_TRUE(program.Close());
 }
 
 } // namespace

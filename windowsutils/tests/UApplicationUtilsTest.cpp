@@ -13,7 +13,7 @@ std::string VersionFolder() {
     char path[MAX_PATH] = {0};
     GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path);
-    return folder.substr(0, folder.rfind('\\') + 1);
+    return folder.substr(0, folder.rfind('\\') + 1) + "testmodules\\";
 }
 
 } // namespace

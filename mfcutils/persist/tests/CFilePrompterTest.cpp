@@ -202,13 +202,16 @@ TEST_F(PromptTest, SaveOffersTheDefaultNameAndAddsTheFiltersExtension) {
 
 TEST_F(PromptTest, TheFolderPrompterStartsAtTheDefaultFolder) {
     CDirectoryPrompter prompter;
-    prompter.SetDefaultPath(mFolder.Path().c_str());
-    {
-        DialogDriver driver("Browse for Folder", "");
-        ASSERT_TRUE(prompter.PromptOpen());
-        ASSERT_TRUE(driver.Answered());
+    // Folder settings keep their closing backslash.
+    for (const std::string& start : {mFolder.Path(), mFolder.Path() + "\\"}) {
+        prompter.SetDefaultPath(start.c_str());
+        {
+            DialogDriver driver("Browse for Folder", "");
+            ASSERT_TRUE(prompter.PromptOpen());
+            ASSERT_TRUE(driver.Answered());
+        }
+        EXPECT_STREQ(mFolder.Path().c_str(), prompter.GetPath()) << start;
     }
-    EXPECT_STREQ(mFolder.Path().c_str(), prompter.GetPath());
     prompter.SetDefaultPath(mFolder.Path("..").c_str());
     {
         DialogDriver driver("Browse for Folder", nullptr);

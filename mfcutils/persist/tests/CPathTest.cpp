@@ -143,6 +143,79 @@ HDROP MakeDrop(const std::vector<std::string> &names) {
     return static_cast<HDROP>(memory);
 }
 
+// Text of the test in UTF-8, as wide text with its closing zero.
+std::vector<WCHAR> Wide(const std::string& utf8) {
+    int size = MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, nullptr, 0);
+    std::vector<WCHAR> wide(size > 0 ? size : 1, 0);
+    MultiByteToWideChar(CP_UTF8, 0, utf8.c_str(), -1, wide.data(), size);
+    return wide;
+}
+
+// The same with wide names, as the shell drops names of any language.
+HDROP MakeWideDrop(const std::vector<std::string>& utf8Names) {
+    std::vector<WCHAR> names;
+    for (const std::string& name : utf8Names) {
+        std::vector<WCHAR> wide = Wide(name);
+        names.insert(names.end(), wide.begin(), wide.end());
+    }
+    names.push_back(0);
+    HGLOBAL memory =
+        GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(DROPFILES) + names.size() * sizeof(WCHAR));
+    DROPFILES* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    std::memcpy(drop + 1, names.data(), names.size() * sizeof(WCHAR));
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+TEST_F(PathTest, DroppedNamesOutsideTheCodePageArriveAsShortNamesOfTheSameFiles) {
+    struct {
+        const char* name; // UTF-8
+        bool fits;        // in every ANSI code page
+    } const cases[] = {{"plain.avi", true},
+                       {"\xE6\x98\xA0\xE7\x94\xBB.avi", false},
+                       {"clip \xF0\x9F\x8E\xAC.mp4", false},
+                       {"\xE3\x83\x95\xE3\x82\xA9\xE3\x83\xAB\xE3\x83\x80", false}};
+    std::vector<std::string> dropped;
+    for (const auto& c : cases) {
+        std::string path = mFolder.Path(c.name);
+        std::vector<WCHAR> wide = Wide(path);
+        if (std::string(c.name).find('.') == std::string::npos) {
+            ASSERT_TRUE(CreateDirectoryW(wide.data(), nullptr)) << c.name;
+            WriteBytes(mFolder.Path("inside.txt"), "inner");
+            ASSERT_TRUE(
+                MoveFileW(Wide(mFolder.Path("inside.txt")).data(), Wide(path + "\\inside.txt").data()));
+        } else {
+            HANDLE file = CreateFileW(wide.data(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr);
+            ASSERT_NE(INVALID_HANDLE_VALUE, file) << c.name;
+            DWORD written = 0;
+            WriteFile(file, c.name, lstrlenA(c.name), &written, nullptr);
+            CloseHandle(file);
+        }
+        dropped.push_back(path);
+    }
+    HDROP drop = MakeWideDrop(dropped);
+    CDropFileList list(drop);
+    GlobalFree(drop);
+    ASSERT_EQ(static_cast<int>(std::size(cases)), list.GetPathCount());
+    for (int i = 0; i < list.GetPathCount(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        std::string path(list.GetPath(i)->GetFilePath());
+        EXPECT_EQ(std::string::npos, path.find('?')) << path;
+        if (cases[i].fits) {
+            EXPECT_EQ(dropped[i], path);
+        }
+        if (list.GetPath(i)->IsDir()) {
+            const CDirectoryPath* folder = static_cast<const CDirectoryPath*>(list.GetPath(i));
+            ASSERT_EQ(1, folder->GetPathCount());
+            EXPECT_EQ("inner", ReadBytes(std::string(folder->GetPath(0)->GetFilePath())));
+        } else {
+            EXPECT_EQ(cases[i].name, ReadBytes(path)) << "the same file, opened by its ANSI name";
+        }
+    }
+}
+
 TEST_F(PathTest, DroppedFoldersAreListedWholeAndFilesKeptWithTheirFullNames) {
     std::string longName = "C:\\" + std::string(300, 'n') + ".avi";
     HDROP drop = MakeDrop({mFolder.Path("a.txt"), mFolder.Path("sub"), longName});

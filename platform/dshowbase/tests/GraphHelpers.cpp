@@ -12,7 +12,7 @@ std::string TestModulePath() {
     GetModuleFileNameA(NULL, path, MAX_PATH);
     std::string s(path);
     s = s.substr(0, s.find_last_of('\\') + 1);
-    return s + "dshowbase_testfilters.dll";
+    return s + "testmodules\\dshowbase_testfilters.dll";
 }
 
 DWORD RunRegsvr32(const std::string& module, bool unregister) {

@@ -6,6 +6,8 @@
 #include "platform/mfc/afxdisp.h"
 #include "platform/mfc/afxext.h"
 
+#include <string>
+
 namespace {
 
 // A value whose upper half a 32-bit store would lose.
@@ -220,6 +222,97 @@ TEST_F(ControlsTest, BarsTakeTheirEdgesAndFollowTheCommandUserInterface) {
     char shown[64] = "";
     frame->status.SendMessage(SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(shown));
     EXPECT_STREQ("clip.avi", shown);
+    frame->DestroyWindow();
+}
+
+namespace {
+
+// The visible tool tip of this thread and its text.
+std::string ShownTip() {
+    struct SSearch {
+        std::string text;
+        static BOOL CALLBACK Visit(HWND window, LPARAM param) {
+            char name[64] = "";
+            GetClassNameA(window, name, sizeof name);
+            if (lstrcmpiA(name, TOOLTIPS_CLASSA) != 0 || !IsWindowVisible(window))
+                return TRUE;
+            char text[256] = "";
+            SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+            reinterpret_cast<SSearch*>(param)->text = text;
+            return FALSE;
+        }
+    } search;
+    EnumThreadWindows(GetCurrentThreadId(), SSearch::Visit, reinterpret_cast<LPARAM>(&search));
+    return search.text;
+}
+
+std::string ShownPane(CStatusBar& bar, int pane) {
+    char text[256] = "";
+    bar.SendMessage(SB_GETTEXTA, static_cast<WPARAM>(pane), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// Puts the mouse on a point of a window, as a user moves it there.
+void MoveMouse(CWnd& window, CPoint point) {
+    window.ClientToScreen(&point);
+    SetCursorPos(point.x, point.y);
+    window.PostMessage(WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+}
+
+} // namespace
+
+TEST_F(ControlsTest, ToolBarButtonsShowTheirTipAndTheirPromptWhileTheMouseIsOverThem) {
+    CBarFrame* frame = new CBarFrame;
+    ASSERT_TRUE(frame->Create(nullptr, "Bars", WS_OVERLAPPEDWINDOW, CRect(0, 0, 500, 400)));
+    frame->ShowWindow(SW_SHOW);
+    frame->RecalcLayout();
+    CToolBar& tools = frame->tools;
+    tools.SetBarStyle(tools.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
+    EXPECT_TRUE(tools.AreToolTipsEnabled());
+
+    // Buttons are their commands' tools; a separator and the space after the buttons are none.
+    CRect button, separator, last;
+    tools.GetItemRect(0, &button);
+    tools.GetItemRect(1, &separator);
+    tools.GetItemRect(3, &last);
+    struct {
+        CPoint point;
+        LONG_PTR id;
+    } const hits[] = {{button.CenterPoint(), ID_CMD_HANDLED},
+                      {separator.CenterPoint(), -1},
+                      {CPoint(last.right + 20, last.top + 2), -1},
+                      {last.CenterPoint(), ID_CMD_UNHANDLED}};
+    for (const auto& hit : hits) {
+        TTTOOLINFOA info = {};
+        EXPECT_EQ(hit.id, tools.OnToolHitTest(hit.point, &info)) << hit.point.x;
+        if (hit.id > 0) {
+            EXPECT_EQ(tools.m_hWnd, info.hwnd);
+            EXPECT_EQ(static_cast<UINT_PTR>(hit.id), info.uId);
+            EXPECT_TRUE(PtInRect(&info.rect, hit.point));
+        }
+    }
+
+    // The pane keeps its own text under the prompt and shows it again after.
+    frame->status.SetPaneText(0, "clip.avi");
+    MoveMouse(tools, button.CenterPoint());
+    EXPECT_TRUE(PumpUntil([&] { return ShownTip() == "Handled"; })) << ShownTip();
+    EXPECT_EQ("Runs the handled command", ShownPane(frame->status, 0));
+    EXPECT_STREQ("clip.avi", frame->status.GetPaneText(0));
+    frame->status.SetPaneText(0, "other.avi"); // an idle update meanwhile
+    EXPECT_EQ("Runs the handled command", ShownPane(frame->status, 0));
+
+    // A button without a string has an empty prompt and no tip.
+    MoveMouse(tools, last.CenterPoint());
+    EXPECT_TRUE(PumpUntil([&] { return ShownPane(frame->status, 0).empty(); }));
+    PumpUntil([] { return false; }, 800);
+    EXPECT_EQ("", ShownTip());
+
+    CRect client;
+    frame->pane.GetClientRect(&client);
+    MoveMouse(frame->pane, client.CenterPoint());
+    EXPECT_TRUE(PumpUntil([&] { return ShownPane(frame->status, 0) == "other.avi"; }))
+        << ShownPane(frame->status, 0);
+    EXPECT_TRUE(PumpUntil([&] { return ShownTip().empty(); }));
     frame->DestroyWindow();
 }
 
