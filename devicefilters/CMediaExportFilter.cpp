@@ -7,8 +7,7 @@
 
 CMediaExportFilter::CMediaExportFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* result)
     : CSmartRenderedFilter(name, outer, &mLock, clsid, result), mPassThrough(nullptr), mVideoBitRate(0),
-      mAudioBitRate(0), mWriter(nullptr),
-      mVideoPin(nullptr), mAudioPin(nullptr) {
+      mAudioBitRate(0), mWriter(nullptr), mVideoPin(nullptr), mAudioPin(nullptr) {
     mFileName[0] = '\0';
     mVideoPin = new (std::nothrow) CffExportVideoPin(this, &mLock, result);
     mAudioPin = new (std::nothrow) CffExportAudioPin(this, &mLock, result);
@@ -24,6 +23,10 @@ CMediaExportFilter::~CMediaExportFilter() {
 }
 
 void CMediaExportFilter::DeleteWriter() {
+    // A filter released while it still runs: the pins' threads write to the writer.
+    for (CffExportInputPin* pin : {mVideoPin, mAudioPin})
+        if (pin)
+            pin->StopEncoding();
     CAutoLock lock(&mWriterLock);
     if (mWriter) {
         mWriter->Close();
@@ -171,6 +174,11 @@ STDMETHODIMP CMediaExportFilter::Run(REFERENCE_TIME start) {
 
 STDMETHODIMP CMediaExportFilter::Stop() {
     CAutoLock lock(&mLock);
+    // The pins' encoding threads finish what they took, outside the writer's
+    // lock they write under.
+    for (CffExportInputPin* pin : {mVideoPin, mAudioPin})
+        if (pin && pin->IsConnected())
+            pin->Drain();
     {
         CAutoLock writerLock(&mWriterLock);
         if (mWriter)

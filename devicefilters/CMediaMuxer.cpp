@@ -49,6 +49,7 @@ void CMediaMuxer::SetAudioFormat(int sampleRate, WORD channels, WORD bits) {
 }
 
 bool CMediaMuxer::Fail(const char* text) {
+    CSlvSingleLock lock(mLock, true);
     if (!mFailed) {
         mFailed = true;
         lstrcpynA(mErrorText, text ? text : "", kMaxErrorText);
@@ -56,8 +57,13 @@ bool CMediaMuxer::Fail(const char* text) {
     return false;
 }
 
-bool CMediaMuxer::Open() {
+bool CMediaMuxer::IsFailed() {
     CSlvSingleLock lock(mLock, true);
+    return mFailed;
+}
+
+bool CMediaMuxer::Open() {
+    CSlvSingleLock video(mVideoLock, true), audio(mAudioLock, true), lock(mLock, true);
     if (IsOpen())
         return true;
     mFailed = false;
@@ -72,7 +78,7 @@ bool CMediaMuxer::Open() {
 }
 
 bool CMediaMuxer::Close() {
-    CSlvSingleLock lock(mLock, true);
+    CSlvSingleLock video(mVideoLock, true), audio(mAudioLock, true), lock(mLock, true);
     return CloseLocked();
 }
 
@@ -120,15 +126,15 @@ void CMediaMuxer::ReleaseTracks() {
 }
 
 bool CMediaMuxer::WriteVideo(const BYTE* data, DWORD size, double start, double duration) {
-    CSlvSingleLock lock(mLock, true);
-    if (!mVideoTrack || mFailed)
+    CSlvSingleLock lock(mVideoLock, true);
+    if (!mVideoTrack || IsFailed())
         return false;
     return mVideoTrack->Write(data, size, start, duration);
 }
 
 bool CMediaMuxer::WriteAudio(const BYTE* data, DWORD size, double start, double duration) {
-    CSlvSingleLock lock(mLock, true);
-    if (!mAudioTrack || mFailed)
+    CSlvSingleLock lock(mAudioLock, true);
+    if (!mAudioTrack || IsFailed())
         return false;
     return mAudioTrack->Write(data, size, start, duration);
 }

@@ -6,9 +6,11 @@
 #include <windows.h>
 
 // A writer of one video and one audio track into a file. Video and audio
-// arrive on two streaming threads: Open, Close and every write hold the
-// writer's lock for their whole run. A write that fails leaves the writer
-// failed until the next Open, so the caller learns that the file is broken.
+// arrive on two threads and are encoded at the same time: a write holds its
+// track's lock, and the file's lock only while it puts packets into the file
+// (GetFileLock). Open and Close hold all three for their whole run, taken in
+// the order video, audio, file. A write that fails leaves the writer failed
+// until the next Open, so the caller learns that the file is broken.
 class CMediaMuxer {
 public:
     enum { kMaxFileName = 260, kMaxErrorText = 512 };
@@ -52,6 +54,8 @@ public:
     const char* GetErrorText() const { return mErrorText; }
     // Records the first failure of a run; returns false for the caller's return.
     bool Fail(const char* text);
+    // Held by a track while it writes to the file.
+    CSlvCriticalSection& GetFileLock() { return mLock; }
 
 protected:
     virtual bool OpenContext() = 0;
@@ -65,7 +69,10 @@ protected:
     virtual CMuxerAudioTrack* CreateAudioTrack() = 0;
 
     bool CloseLocked();
+    bool IsFailed();
 
+    CSlvCriticalSection mVideoLock;
+    CSlvCriticalSection mAudioLock;
     CSlvCriticalSection mLock;
     char mFileName[kMaxFileName];
     bool mVideoCapable;

@@ -4,6 +4,8 @@
 #include "devicefilters/CMediaExportFilter.h"
 #include "graphengine/UDirectShowUtils.h"
 
+#include <evcode.h>
+
 #include <cstdlib>
 
 namespace {
@@ -57,7 +59,8 @@ const WAVEFORMATEX* ReadPcm(const AM_MEDIA_TYPE& type) {
 
 CffExportInputPin::CffExportInputPin(LPCTSTR objectName, CMediaExportFilter* filter, CCritSec* lock,
                                      HRESULT* result, LPCWSTR name)
-    : CSmartRenderedPin(objectName, filter, lock, result, name), mFilter(filter), mPassTime(0.0) {}
+    : CSmartRenderedPin(objectName, filter, lock, result, name), mFilter(filter), mPassTime(0.0),
+      mQueue(this) {}
 
 STDMETHODIMP CffExportInputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (!ppv)
@@ -83,8 +86,11 @@ STDMETHODIMP CffExportInputPin::Receive(IMediaSample* sample) {
     HRESULT hr = CheckStreaming();
     if (hr != S_OK)
         return hr;
-    UMediaSampleUtils::TakeMediaType(sample, m_mt);
-    ApplyFormat(m_mt);
+    // Queued samples of the old format are written with it.
+    if (UMediaSampleUtils::TakeMediaType(sample, m_mt)) {
+        mQueue.Drain();
+        ApplyFormat(m_mt);
+    }
 
     REFERENCE_TIME start = 0, stop = 0;
     if (SUCCEEDED(sample->GetTime(&start, &stop)))
@@ -94,9 +100,48 @@ STDMETHODIMP CffExportInputPin::Receive(IMediaSample* sample) {
     BYTE* data = nullptr;
     if (FAILED(sample->GetPointer(&data)))
         return E_FAIL;
-    return WriteSample(data, DWORD(sample->GetActualDataLength()), start * 1e-7, (stop - start) * 1e-7)
+    return mQueue.Push(data, DWORD(sample->GetActualDataLength()), start * 1e-7, (stop - start) * 1e-7)
                ? S_OK
                : E_FAIL;
+}
+
+bool CffExportInputPin::WriteQueued(const BYTE* data, DWORD size, double start, double duration) {
+    return WriteSample(data, size, start, duration);
+}
+
+bool CffExportInputPin::Drain() { return mQueue.Drain(); }
+
+STDMETHODIMP CffExportInputPin::EndOfStream() {
+    if (CheckStreaming() != S_OK)
+        return CSmartRenderedPin::EndOfStream();
+    // The graph completes only once the stream is in the file; a write that
+    // failed after the last sample was taken aborts it instead.
+    if (!mQueue.Drain()) {
+        m_pFilter->NotifyEvent(EC_ERRORABORT, E_FAIL, 0);
+        return E_FAIL;
+    }
+    return CSmartRenderedPin::EndOfStream();
+}
+
+// A flush comes before a seek: what was accepted before it belongs to the
+// movie as much as what the serial road wrote at once.
+STDMETHODIMP CffExportInputPin::BeginFlush() {
+    HRESULT hr = CSmartRenderedPin::BeginFlush();
+    mQueue.Drain();
+    return hr;
+}
+
+HRESULT CffExportInputPin::Active() {
+    HRESULT hr = CSmartRenderedPin::Active();
+    if (SUCCEEDED(hr) && !mQueue.Start())
+        return E_OUTOFMEMORY;
+    return hr;
+}
+
+// The writer has closed by now: nothing queued could be written any more.
+HRESULT CffExportInputPin::Inactive() {
+    StopEncoding();
+    return CSmartRenderedPin::Inactive();
 }
 
 STDMETHODIMP CffExportInputPin::GetPassTime(double* seconds) {

@@ -2,15 +2,18 @@
 
 #include "commonfilters/CSmartRenderedFilter.h"
 #include "commonfilters/FilterInterfaces.h"
+#include "devicefilters/CEncoderQueue.h"
 #include "platform/dshowbase/DShowBase.h"
 
 #include <atomic>
 
 class CMediaExportFilter;
 
-// An input of the export filter: every sample goes to the filter's writer,
-// and the pin remembers the stream time it has reached.
-class CffExportInputPin : public CSmartRenderedPin, public IPassTime {
+// An input of the export filter: every sample goes to the filter's writer
+// from the pin's encoding thread, and the pin remembers the stream time it has
+// reached. What the pin accepted is written before the end of the stream, a
+// flush or a stop goes on.
+class CffExportInputPin : public CSmartRenderedPin, public IPassTime, private CEncoderQueue::CWriter {
 public:
     CffExportInputPin(LPCTSTR objectName, CMediaExportFilter* filter, CCritSec* lock, HRESULT* result,
                       LPCWSTR name);
@@ -20,6 +23,15 @@ public:
 
     HRESULT SetMediaType(const CMediaType* type) override;
     STDMETHODIMP Receive(IMediaSample* sample) override;
+    STDMETHODIMP EndOfStream() override;
+    STDMETHODIMP BeginFlush() override;
+    HRESULT Active() override;
+    HRESULT Inactive() override;
+
+    // Waits until every accepted sample is written; false when one failed.
+    bool Drain();
+    // Ends the encoding thread, dropping what it still holds.
+    void StopEncoding() { mQueue.Stop(); }
 
     // Read by the engine's progress monitor on its own thread.
     STDMETHODIMP GetPassTime(double* seconds) override;
@@ -30,6 +42,11 @@ public:
 protected:
     CMediaExportFilter* const mFilter;
     std::atomic<double> mPassTime;
+
+private:
+    bool WriteQueued(const BYTE* data, DWORD size, double start, double duration) override;
+
+    CEncoderQueue mQueue;
 };
 
 // "Video In": I420 or IYUV pictures of the size and rate the writer encodes.

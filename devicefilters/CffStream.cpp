@@ -93,6 +93,7 @@ bool CffStream::WritePackets() {
         if (mPacket->duration <= 0 && mCodec->codec_type == AVMEDIA_TYPE_VIDEO)
             mPacket->duration = 1;
         ff_av_packet_rescale_ts(mPacket, mCodec->time_base, mStream->time_base);
+        CSlvSingleLock lock(mMuxer->GetFileLock(), true);
         result = ff_av_interleaved_write_frame(mContext, mPacket);
         if (result < 0)
             return Fail("Writing to the output file failed", result);

@@ -20,6 +20,12 @@ public:
     static BYTE RGBtoCr(BYTE r, BYTE g, BYTE b) {
         return Limit((sRedCr[r] + sGreenCr[g] + sBlueCr[b] + 32768) >> 8);
     }
+    // The same values as the table forms, by arithmetic the compiler keeps in
+    // registers: the tables are these products, and the sums stay inside
+    // 16..240, where Limit changes nothing.
+    static BYTE ComputeY(int r, int g, int b) { return BYTE((66 * r + 129 * g + 25 * b + 4096) >> 8); }
+    static BYTE ComputeCb(int r, int g, int b) { return BYTE((-38 * r - 74 * g + 112 * b + 32768) >> 8); }
+    static BYTE ComputeCr(int r, int g, int b) { return BYTE((112 * r - 94 * g - 18 * b + 32768) >> 8); }
     static void RGBtoYCbCr(const BYTE* rgb, BYTE* y, BYTE* cb, BYTE* cr);
     static void RGBtoYCbCr(const BYTE* rgb, WORD* y, WORD* cb, WORD* cr);
     static void RGBtoYCbCr(BYTE* pixels, DWORD length, DWORD count);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include <emmintrin.h>
+
 using namespace ScalerLoops;
 
 namespace {
@@ -85,6 +87,24 @@ void RunLumaRow(CVideoScaler& s, const R& reader, BYTE* y, WORD i, WORD count, i
     for (WORD j = 0; j < count; ++j, y += step)
         if (Pass(m, mc, j))
             *y = rd.Y(j);
+}
+
+template <int Bytes> struct TBgrInReader;
+
+// Unmasked rows of contiguous luma go four samples at a time.
+template <bool Masked, int Bytes>
+void RunLumaRow(CVideoScaler& s, const TBgrInReader<Bytes>& reader, BYTE* y, WORD i, WORD count, int step) {
+    TBgrInReader<Bytes> rd = reader;
+    rd.RowY(i);
+    const BYTE* m = Masked ? s.GetMaskRow(i) : nullptr;
+    const LONG* mc = s.GetMaskColumns();
+    WORD j = 0;
+    if (!Masked && step == 1)
+        for (; j + 4 <= count; j = WORD(j + 4))
+            rd.Y4(j, y + j);
+    for (; j < count; ++j)
+        if (Pass(m, mc, j))
+            y[j * step] = rd.Y(j);
 }
 
 // Planar 4:2:0 and 4:1:0: luma per row, chroma per block of d x d pixels
@@ -211,6 +231,55 @@ struct TRgbInReader {
     BYTE V(WORD j) const {
         const BYTE* p = c.Ptr(j);
         return UColorSpace::RGBtoCr(p[in.r], p[in.g], p[in.b]);
+    }
+};
+
+// Blue, green, red in that order (24- and 32-bit RGB): the positions are
+// constants and the conversion is arithmetic, which keeps the loops free of
+// table reads.
+template <int Bytes> struct TBgrInReader {
+    TPlane y, c;
+    void RowY(WORD i) { y.Row(i); }
+    void RowC(WORD i) { c.Row(i); }
+    // Blue, green and red in the low three bytes; the fourth, when read, is weighed by nothing.
+    static DWORD Pixel(const BYTE* p) {
+        if (Bytes == 3)
+            return DWORD(ReadWord(p)) | DWORD(p[2]) << 16;
+        DWORD v;
+        std::memcpy(&v, p, 4);
+        return v;
+    }
+    static int R(DWORD v) { return int((v >> 16) & 0xFF); }
+    static int G(DWORD v) { return int((v >> 8) & 0xFF); }
+    static int B(DWORD v) { return int(v & 0xFF); }
+    BYTE Y(WORD j) const {
+        const DWORD v = Pixel(y.Ptr(j));
+        return UColorSpace::ComputeY(R(v), G(v), B(v));
+    }
+    BYTE U(WORD j) const {
+        const DWORD v = Pixel(c.Ptr(j));
+        return UColorSpace::ComputeCb(R(v), G(v), B(v));
+    }
+    BYTE V(WORD j) const {
+        const DWORD v = Pixel(c.Ptr(j));
+        return UColorSpace::ComputeCr(R(v), G(v), B(v));
+    }
+    // Four luma samples at once: the 16-bit products summed in 32-bit lanes
+    // are the scalar form's, exactly.
+    void Y4(WORD j, BYTE* out) const {
+        const __m128i v = _mm_setr_epi32(int(Pixel(y.Ptr(j))), int(Pixel(y.Ptr(WORD(j + 1)))),
+                                         int(Pixel(y.Ptr(WORD(j + 2)))), int(Pixel(y.Ptr(WORD(j + 3)))));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i weights = _mm_setr_epi16(25, 129, 66, 0, 25, 129, 66, 0);
+        const __m128 lo = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weights));
+        const __m128 hi = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weights));
+        // Each pixel's blue-and-green and red parts, side by side, added.
+        __m128i sum = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
+                                    _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
+        sum = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(4096)), 8);
+        const __m128i words = _mm_packs_epi32(sum, sum);
+        const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
+        std::memcpy(out, &bytes, 4);
     }
 };
 
@@ -375,10 +444,24 @@ void CRgbtoYuvVideoScaler::InitializeInputOffset() {
 }
 
 void CRgbtoYuvVideoScaler::Run(TYuvLayout layout, bool grey) {
+    if (mInR == 2 && mInG == 1 && mInB == 0) {
+        if (GetInputBytePerPixel() == 4)
+            RunBgr<TBgrInReader<4>>(layout, grey);
+        else
+            RunBgr<TBgrInReader<3>>(layout, grey);
+        return;
+    }
     TRgbInReader rd;
     rd.y.Set(GetInputDataStart(), mYRowMap, mYColumnMap);
     rd.c.Set(GetInputDataStart(), mCRowMap, mCColumnMap);
     rd.in = {mInR, mInG, mInB};
+    RunLayout(*this, rd, MakeTarget(*this, mYOffset, mUOffset, mVOffset), layout, grey, true, 0);
+}
+
+template <class R> void CRgbtoYuvVideoScaler::RunBgr(TYuvLayout layout, bool grey) {
+    R rd;
+    rd.y.Set(GetInputDataStart(), mYRowMap, mYColumnMap);
+    rd.c.Set(GetInputDataStart(), mCRowMap, mCColumnMap);
     RunLayout(*this, rd, MakeTarget(*this, mYOffset, mUOffset, mVOffset), layout, grey, true, 0);
 }
 

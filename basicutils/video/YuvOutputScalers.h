@@ -93,6 +93,7 @@ protected:
     bool AcceptsInput(LONG in) const override { return in >= kColorRgb24 && in <= kColorRgb32; }
     SHORT InputGap() const override { return GetInputBytePerPixel(); }
     void Run(TYuvLayout layout, bool grey) override;
+    template <class R> void RunBgr(TYuvLayout layout, bool grey);
 
     BYTE mInR = 0, mInG = 0, mInB = 0;
 };

@@ -327,6 +327,21 @@ bool CTestGraph::WaitForCompletion(DWORD milliseconds) {
     return SUCCEEDED(m_Events->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
 }
 
+// Wine's WaitForCompletion returns on completion only; an abort comes as an event.
+LONG CTestGraph::WaitForEnd(DWORD milliseconds) {
+    const DWORD end = GetTickCount() + milliseconds;
+    for (;;) {
+        const DWORD now = GetTickCount();
+        LONG code = 0;
+        LONG_PTR p1 = 0, p2 = 0;
+        if (m_Events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
+            return 0;
+        m_Events->FreeEventParams(code, p1, p2);
+        if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
+            return code;
+    }
+}
+
 void CTestGraph::CountEachCompletion() { m_Events->CancelDefaultHandling(EC_COMPLETE); }
 
 int CTestGraph::CountCompletions(DWORD milliseconds) {

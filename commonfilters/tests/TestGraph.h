@@ -102,6 +102,8 @@ public:
     HRESULT Stop();
     // Waits for the graph's completion; false when it did not come.
     bool WaitForCompletion(DWORD milliseconds);
+    // The event that ended the graph's run (EC_COMPLETE, EC_ERRORABORT...); 0 when none came.
+    LONG WaitForEnd(DWORD milliseconds);
     // Each renderer's completion reaches the test instead of one for the graph.
     void CountEachCompletion();
     // Completion events that arrive within the time.

@@ -5,6 +5,7 @@
 #include "devicefilters/tests/MediaProbe.h"
 #include "graphengine/UDirectShowUtils.h"
 
+#include <evcode.h>
 #include <uuids.h>
 #include <vfwmsgs.h>
 
@@ -244,6 +245,69 @@ TEST(CffPspExportFilter, WritesBothStreamsAndCompletesWhenBothHaveEnded) {
         ASSERT_EQ(S_OK, g.Tone(i));
     ASSERT_EQ(S_OK, g.graph.Stop());
     EXPECT_NEAR(1.0, Number(MediaProbe::Probe(g.path, "", "format=duration"), "duration"), 0.1);
+}
+
+// The pictures are encoded on a thread of their own, a few behind the
+// streaming thread: whatever ends or interrupts the stream still finds every
+// accepted picture in the file, in its place.
+TEST(CffPspExportFilter, EveryAcceptedPictureIsWrittenWhateverEndsTheStream) {
+    enum EEnd { kEndOfStream, kStop, kFlushThenMore };
+    const struct {
+        EEnd end;
+        const char* name;
+        int frames;
+    } cases[] = {
+        {kEndOfStream, "end of stream", 47},
+        {kStop, "stop", 47},
+        {kFlushThenMore, "flush", 60},
+    };
+    for (const auto& c : cases) {
+        ExportGraph g(WideVideoType(), AudioType(24000, 2, 16), "qv export queue.mp4");
+        ASSERT_TRUE(g.Build()) << c.name;
+        ASSERT_EQ(S_OK, g.graph.Run()) << c.name;
+        ASSERT_EQ(S_OK, g.Tone(0)) << c.name;
+        // Pushed as fast as the pin takes them, so the queue is full at the end.
+        for (int i = 0; i < 47; ++i)
+            ASSERT_EQ(S_OK, g.Frame(i)) << c.name << " " << i;
+        if (c.end == kEndOfStream) {
+            ASSERT_EQ(S_OK, g.video->DeliverEndOfStream());
+            ASSERT_EQ(S_OK, g.audio->DeliverEndOfStream());
+            EXPECT_TRUE(g.graph.WaitForCompletion(5000)) << c.name;
+        } else if (c.end == kFlushThenMore) {
+            ASSERT_EQ(S_OK, g.video->DeliverFlush());
+            for (int i = 47; i < 60; ++i)
+                ASSERT_EQ(S_OK, g.Frame(i)) << c.name << " " << i;
+        }
+        ASSERT_EQ(S_OK, g.graph.Stop()) << c.name;
+        auto video = MediaProbe::Probe(g.path, "v:0", "stream=nb_frames,duration");
+        EXPECT_EQ(c.frames, Number(video, "nb_frames")) << c.name;
+        EXPECT_NEAR(c.frames * kNtscFrame * 1e-7, Number(video, "duration"), 0.001) << c.name;
+    }
+}
+
+// A picture the encoder refuses fails the stream: the next samples are
+// refused, or, when it was the last, the end of the stream aborts the graph
+// instead of completing it.
+TEST(CffPspExportFilter, AFailedEncodingStopsTheStreamEvenAfterItsLastSample) {
+    for (bool last : {false, true}) {
+        ExportGraph g(WideVideoType(), AudioType(24000, 2, 16), "qv export failure.mp4");
+        ASSERT_TRUE(g.Build());
+        ASSERT_EQ(S_OK, g.graph.Run());
+        ASSERT_EQ(S_OK, g.Frame(0));
+        const BYTE shortFrame[16] = {};
+        ASSERT_EQ(S_OK, g.video->Deliver(shortFrame, sizeof shortFrame, kNtscFrame, 2 * kNtscFrame));
+        if (last) {
+            ASSERT_EQ(S_OK, g.audio->DeliverEndOfStream());
+            g.video->DeliverEndOfStream();
+            EXPECT_EQ(EC_ERRORABORT, g.graph.WaitForEnd(5000));
+        } else {
+            HRESULT hr = S_OK;
+            for (int i = 2; i < 20 && hr == S_OK; ++i)
+                hr = g.Frame(i);
+            EXPECT_EQ(E_FAIL, hr);
+        }
+        g.graph.Stop();
+    }
 }
 
 TEST(CffPspExportFilter, WithOnlyAudioConnectedTheAudioPinAnswersAndTheFileCannotOpen) {

@@ -1,4 +1,5 @@
 #include "platform/standins/MovieToolbox.h"
+#include "platform/standins/MoviePictureConverter.h"
 #include "platform/standins/MovieToolboxPrivate.h"
 
 extern "C" {
@@ -11,7 +12,9 @@ extern "C" {
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 using namespace movietoolbox;
@@ -140,7 +143,7 @@ struct MediaRecord {
     TimeValue frameTime = -1; // its time, -1 without one
     TimeValue drawnTime = -1; // the time last drawn
     bool decoderDrained = false;
-    SwsContext* scaler = nullptr;
+    movietoolbox::PictureConverter converter;
 
     TimeValue ToTime(int64_t pts) const { return TimeValue((pts - startPts) * timeBase.num); }
     int64_t ToPts(TimeValue t) const { return int64_t(t) / timeBase.num + startPts; }
@@ -188,7 +191,6 @@ struct MediaRecord {
     }
 
     ~MediaRecord() {
-        sws_freeContext(scaler);
         av_frame_free(&frame);
         avcodec_free_context(&decoder);
     }
@@ -205,7 +207,10 @@ struct GWorldRecord {
     OSType format = 0;
     int width = 0, height = 0;
     LONG rowBytes = 0;
-    std::vector<uint8_t> pixels; // unused over memory of the caller's
+    // Zeroed pages from calloc, which the process only holds once drawn on: a
+    // world that frames are drawn past, straight into the caller's memory,
+    // costs no memory. Unused over memory of the caller's.
+    std::unique_ptr<uint8_t, void (*)(void*)> pixels{nullptr, std::free};
     uint8_t* base = nullptr;
     GWorldPtr self = nullptr; // what the pixel map handle points at
 };
@@ -736,7 +741,7 @@ bool OpenDecoder(MediaRecord& m) {
     m.frame = av_frame_alloc();
     if (!m.decoder || !m.frame || avcodec_parameters_to_context(m.decoder, par) < 0)
         return false;
-    m.decoder->thread_count = 0;
+    m.decoder->thread_count = movietoolbox::WorkerThreads();
     m.decoder->pkt_timebase = m.timeBase;
     return avcodec_open2(m.decoder, codec, nullptr) >= 0;
 }
@@ -833,17 +838,11 @@ void MoviesTask(Movie movie, LONG) {
         return;
     }
     GWorldRecord* w = movie->world;
-    const AVFrame* f = m.frame;
-    m.scaler =
-        sws_getCachedContext(m.scaler, f->width, f->height, AVPixelFormat(f->format), w->width, w->height,
-                             PixelFormat(w->format), SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!m.scaler) {
+    if (!m.converter.Convert(m.frame, w->base, int(w->rowBytes), w->width, w->height,
+                             PixelFormat(w->format))) {
         tLastError = codecErr;
         return;
     }
-    uint8_t* planes[4] = {w->base, nullptr, nullptr, nullptr};
-    int strides[4] = {int(w->rowBytes), 0, 0, 0};
-    sws_scale(m.scaler, f->data, f->linesize, 0, f->height, planes, strides);
     m.drawnTime = m.frameTime;
     tLastError = noErr;
 }
@@ -861,8 +860,12 @@ OSErr QTNewGWorld(GWorldPtr* world, OSType pixelFormat, const Rect* bounds, void
     w->width = width;
     w->height = height;
     w->rowBytes = (LONG(width) * BytesPerPixel(pixelFormat) + 3) & ~3L;
-    w->pixels.assign(size_t(w->rowBytes) * size_t(height), 0);
-    w->base = w->pixels.data();
+    w->pixels.reset(static_cast<uint8_t*>(std::calloc(size_t(w->rowBytes) * size_t(height), 1)));
+    if (!w->pixels) {
+        delete w;
+        return memFullErr;
+    }
+    w->base = w->pixels.get();
     w->self = w;
     *world = w;
     return noErr;

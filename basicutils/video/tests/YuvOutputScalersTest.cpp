@@ -230,3 +230,43 @@ TEST(CRgb8toYuvVideoScaler, PaletteTablesAndNoMask) {
     EXPECT_EQ(0, out[8]); // Cb of index 0 at (0, 0), after the luma rows padded to 4 bytes
     EXPECT_EQ(0, out[12]);
 }
+
+// Every sample of 24- and 32-bit RGB scaled into I420, against the formula:
+// rows that leave samples after the groups of four, padded input rows, and a
+// picture as large as a video frame.
+TEST(CRgbtoYuvVideoScaler, EverySampleOfScaledPicturesFollowsTheFormula) {
+    const struct {
+        EColorFormat in;
+        int bytes;
+        WORD w, h, tw, th;
+    } cases[] = {
+        {kColorRgb32, 4, 8, 4, 8, 4},         {kColorRgb24, 3, 8, 4, 8, 4},
+        {kColorRgb32, 4, 38, 12, 22, 6},      {kColorRgb24, 3, 38, 12, 22, 6},
+        {kColorRgb32, 4, 13, 6, 6, 2},        {kColorRgb24, 3, 14, 6, 10, 4},
+        {kColorRgb32, 4, 720, 480, 480, 272}, {kColorRgb24, 3, 720, 480, 480, 272},
+    };
+    for (const auto& c : cases) {
+        const int line = (c.w * c.bytes + 3) & ~3;
+        std::vector<BYTE> in = Pattern(size_t(line) * c.h, c.w + c.h),
+                          out(UColorSpace::GetBufferSize(kColorI420, c.tw, c.th), 0xAA);
+        CRgbtoYuvVideoScaler s;
+        Configure(s, c.in, c.w, c.h, kColorI420, c.tw, c.th);
+        ASSERT_TRUE(ScaleInto(s, in, out)) << c.w << "x" << c.h;
+        auto pixel = [&](int i, int j) { return &in[size_t(i) * line + size_t(j) * c.bytes]; };
+        // 4:2:0 writes whole pairs of rows and columns only.
+        const int rows = c.th & ~1, columns = c.tw & ~1;
+        int wrong = 0;
+        for (int i = 0; i < rows; ++i)
+            for (int j = 0; j < columns; ++j) {
+                const BYTE* p = pixel(Src(i, c.h, c.th), Src(j, c.w, c.tw));
+                wrong += RefY(p[2], p[1], p[0]) != s.GetOutputYLine(WORD(i))[j];
+            }
+        for (int i = 0; i < rows / 2; ++i)
+            for (int j = 0; j < columns / 2; ++j) {
+                const BYTE* p = pixel(Src(i, c.h, c.th / 2), Src(j, c.w, c.tw / 2));
+                wrong += RefCb(p[2], p[1], p[0]) != s.GetOutputULine(WORD(i))[j];
+                wrong += RefCr(p[2], p[1], p[0]) != s.GetOutputVLine(WORD(i))[j];
+            }
+        EXPECT_EQ(0, wrong) << c.bytes * 8 << "-bit " << c.w << "x" << c.h << " -> " << c.tw << "x" << c.th;
+    }
+}

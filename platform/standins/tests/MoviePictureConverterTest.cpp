@@ -1,0 +1,105 @@
+#include "platform/gtest/WineGTest.h"
+
+#include "platform/standins/MoviePictureConverter.h"
+
+extern "C" {
+#include <libavutil/imgutils.h>
+}
+
+#include <vector>
+
+using movietoolbox::PictureConverter;
+
+namespace {
+
+// A 4:2:0 picture with detail in every row, so a misplaced band shows.
+AVFrame* MakePicture(int width, int height) {
+    AVFrame* f = av_frame_alloc();
+    f->width = width;
+    f->height = height;
+    f->format = AV_PIX_FMT_YUV420P;
+    if (av_frame_get_buffer(f, 0) < 0)
+        av_frame_free(&f);
+    for (int p = 0; f && p < 3; ++p) {
+        const int w = p ? (width + 1) / 2 : width, h = p ? (height + 1) / 2 : height;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                f->data[p][y * f->linesize[p] + x] = uint8_t((x * 7 + y * 13 + p * 61 + (x ^ y)) & 0xFF);
+    }
+    return f;
+}
+
+// One pass of libswscale over the whole picture, as the converter did before it banded.
+std::vector<uint8_t> OnePass(const AVFrame* f, int width, int height, AVPixelFormat format, int rowBytes) {
+    std::vector<uint8_t> out(size_t(rowBytes) * height, 0);
+    SwsContext* c = sws_getContext(f->width, f->height, AVPixelFormat(f->format), width, height, format,
+                                   SWS_BICUBIC, nullptr, nullptr, nullptr);
+    uint8_t* planes[4] = {out.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {rowBytes, 0, 0, 0};
+    sws_scale(c, f->data, f->linesize, 0, f->height, planes, strides);
+    sws_freeContext(c);
+    return out;
+}
+
+} // namespace
+
+TEST(PictureConverter, BandsGiveTheOnePassPicture) {
+    const struct {
+        int inWidth, inHeight, width, height;
+        AVPixelFormat format;
+        int bytes;
+    } cases[] = {
+        {1280, 720, 1280, 720, AV_PIX_FMT_BGRA, 4}, // the movie decoder's own size
+        {720, 405, 720, 405, AV_PIX_FMT_BGR24, 3},  // an odd height, rows padded
+        {640, 360, 320, 240, AV_PIX_FMT_BGR0, 4},   // scaled
+        {176, 144, 176, 144, AV_PIX_FMT_RGB565LE, 2},
+    };
+    for (const auto& c : cases) {
+        AVFrame* f = MakePicture(c.inWidth, c.inHeight);
+        ASSERT_NE(nullptr, f);
+        const int rowBytes = (c.width * c.bytes + 3) & ~3;
+        std::vector<uint8_t> banded(size_t(rowBytes) * c.height, 0);
+        PictureConverter converter;
+        // Twice: the second conversion reuses the prepared context.
+        for (int pass = 0; pass < 2; ++pass) {
+            ASSERT_TRUE(converter.Convert(f, banded.data(), rowBytes, c.width, c.height, c.format))
+                << c.inWidth << "x" << c.inHeight;
+            EXPECT_TRUE(banded == OnePass(f, c.width, c.height, c.format, rowBytes))
+                << c.inWidth << "x" << c.inHeight << " pass " << pass;
+        }
+        av_frame_free(&f);
+    }
+}
+
+TEST(PictureConverter, RefusesWhatItCannotConvert) {
+    PictureConverter converter;
+    std::vector<uint8_t> out(64 * 48 * 4);
+    EXPECT_FALSE(converter.Convert(nullptr, out.data(), 64 * 4, 64, 48, AV_PIX_FMT_BGRA));
+    AVFrame* f = MakePicture(64, 48);
+    EXPECT_FALSE(converter.Convert(f, nullptr, 64 * 4, 64, 48, AV_PIX_FMT_BGRA));
+    EXPECT_FALSE(converter.Convert(f, out.data(), 64 * 4, 64, 48, AV_PIX_FMT_NONE));
+    av_frame_free(&f);
+}
+
+// The threads follow the CPUs the process may use, not the machine's.
+TEST(PictureConverter, WorkerThreadsFollowTheProcessAffinity) {
+    DWORD_PTR process = 0, system = 0;
+    ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
+    DWORD_PTR one = process & ~(process - 1);
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), one));
+    EXPECT_EQ(1, movietoolbox::WorkerThreads());
+    DWORD_PTR three = 0;
+    int bits = 0;
+    for (DWORD_PTR rest = process; rest && bits < 3; rest &= rest - 1, ++bits)
+        three |= rest & ~(rest - 1);
+    if (bits == 3) {
+        ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), three));
+        EXPECT_EQ(3, movietoolbox::WorkerThreads());
+    }
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), process));
+    int all = 0;
+    for (DWORD_PTR rest = process; rest; rest &= rest - 1)
+        ++all;
+    EXPECT_EQ(all < movietoolbox::kMaxWorkerThreads ? all : int(movietoolbox::kMaxWorkerThreads),
+              movietoolbox::WorkerThreads());
+}
