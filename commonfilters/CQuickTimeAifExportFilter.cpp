@@ -1,12 +1,11 @@
 #include "commonfilters/CQuickTimeAifExportFilter.h"
 
 #include "commonfilters/CQuickTimeTrackExport.h"
-#include "commonfilters/UQuickTimeUtils.h"
 #include "commonfilters/UExportFilterUtils.h"
+#include "commonfilters/UQuickTimeUtils.h"
 #include "graphengine/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
-#include <dvdmedia.h>
 #include <uuids.h>
 #include <vfwmsgs.h>
 
@@ -41,8 +40,8 @@ STDMETHODIMP CQuickTimeExportInputPin::NonDelegatingQueryInterface(REFIID riid, 
 }
 
 STDMETHODIMP CQuickTimeExportInputPin::GetPages(CAUUID* pages) {
-    return UExportFilterUtils::OnePage(pages,
-                 mVideo ? CLSID_QuickTimeVideoExportPropertyPage : CLSID_QuickTimeAudioExportPropertyPage);
+    return UExportFilterUtils::OnePage(pages, mVideo ? CLSID_QuickTimeVideoExportPropertyPage
+                                                     : CLSID_QuickTimeAudioExportPropertyPage);
 }
 
 STDMETHODIMP CQuickTimeExportInputPin::SetCodec(LONG code) {
@@ -85,45 +84,19 @@ STDMETHODIMP CQuickTimeExportInputPin::GetBitrate(LONG* bitrate) {
 HRESULT CQuickTimeExportInputPin::CheckMediaType(const CMediaType* type) {
     if (!type)
         return E_FAIL;
-    if (!mVideo) {
-        if (*type->Type() != MEDIATYPE_Audio || type->formattype != FORMAT_WaveFormatEx || !type->pbFormat ||
-            type->cbFormat < sizeof(WAVEFORMATEX))
-            return E_FAIL;
-        return reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat)->wFormatTag == WAVE_FORMAT_PCM ? S_OK
-                                                                                                    : E_FAIL;
-    }
-    if ((type->formattype != FORMAT_VideoInfo && type->formattype != FORMAT_VideoInfo2) || !type->pbFormat)
+    if (!mVideo)
+        return UExportFilterUtils::IsPcmSound(type) ? S_OK : E_FAIL;
+    if (!UExportFilterUtils::IsVideoType(type))
         return E_FAIL;
     const EColorFormat color = UDirectShowUtils::GetColorFormat(type);
     return color >= kColorRgb555 && color <= kColorRgb32 ? S_OK : E_FAIL;
 }
 
 HRESULT CQuickTimeExportInputPin::SetMediaType(const CMediaType* type) {
-    if (!mVideo) {
-        const WAVEFORMATEX* wf = reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat);
-        mSampleRate = LONG(wf->nSamplesPerSec);
-        mChannels = wf->nChannels;
-        mBits = wf->wBitsPerSample;
-    } else {
-        mColor = UDirectShowUtils::GetColorFormat(type);
-        const BITMAPINFOHEADER* bih = UDirectShowUtils::GetBitmapInfoHeader(type);
-        const RECT* target = nullptr;
-        REFERENCE_TIME frameTime = 0;
-        if (type->formattype == FORMAT_VideoInfo2) {
-            const VIDEOINFOHEADER2* v = reinterpret_cast<const VIDEOINFOHEADER2*>(type->pbFormat);
-            target = &v->rcTarget;
-            frameTime = v->AvgTimePerFrame;
-        } else {
-            const VIDEOINFOHEADER* v = reinterpret_cast<const VIDEOINFOHEADER*>(type->pbFormat);
-            target = &v->rcTarget;
-            frameTime = v->AvgTimePerFrame;
-        }
-        const LONG tw = target->right - target->left, th = target->bottom - target->top;
-        mWidth = WORD(tw > 0 ? tw : (bih ? bih->biWidth : 0));
-        mHeight = WORD(th > 0 ? th : (bih ? std::labs(bih->biHeight) : 0));
-        mTopDown = !(mColor >= kColorRgb8 && mColor <= kColorRgb32) || (bih && bih->biHeight < 0);
-        mFrameRate = UDirectShowUtils::GetFrameRate(frameTime);
-    }
+    if (mVideo)
+        UExportFilterUtils::ReadPicture(type, mColor, mWidth, mHeight, mTopDown, mFrameRate);
+    else
+        UExportFilterUtils::ReadSound(type, mSampleRate, mChannels, mBits);
     return CSmartRenderedPin::SetMediaType(type);
 }
 
@@ -284,33 +257,17 @@ CQuickTimeExporter* CQuickTimeAifExportFilter::Engine() {
 
 STDMETHODIMP CQuickTimeAifExportFilter::Run(REFERENCE_TIME start) {
     CAutoLock lock(&mFilterLock);
-    const HRESULT hr = CSmartRenderedFilter::Run(start);
-    char text[64];
-    snprintf(text, sizeof(text), "Start result %d", int(hr));
-    CTracer::Trace(text);
-    return hr;
+    return UExportFilterUtils::TraceStart(CSmartRenderedFilter::Run(start));
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::Stop() {
     CAutoLock lock(&mFilterLock);
-    mVideoPin->SetStopping(true);
-    mAudioPin->SetStopping(true);
-    mEngine.Stop();
-    mVideoPin->SetStopping(false);
-    mAudioPin->SetStopping(false);
-    mVideoPin->DropTrack();
-    mAudioPin->DropTrack();
+    UExportFilterUtils::StopExport(mVideoPin, mAudioPin, mEngine, nullptr);
     return CSmartRenderedFilter::Stop();
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE*) {
-    char text[MAX_PATH];
-    const HRESULT hr = UExportFilterUtils::ToFileName(name, text);
-    if (FAILED(hr))
-        return hr;
-    CAutoLock lock(&mFilterLock);
-    strcpy(mFileName, text);
-    return S_OK;
+    return UExportFilterUtils::SetFileName(mFilterLock, name, mFileName);
 }
 
 STDMETHODIMP CQuickTimeAifExportFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) {

@@ -6,14 +6,12 @@
 #include "graphengine/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
-#include <dvdmedia.h>
 #include <evcode.h>
 #include <uuids.h>
 #include <vfwmsgs.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -37,16 +35,9 @@ CQuickTimeDirectExportInputPin::CQuickTimeDirectExportInputPin(CQuickTimeDvExpor
 HRESULT CQuickTimeDirectExportInputPin::CheckMediaType(const CMediaType* type) {
     if (!type)
         return E_FAIL;
-    if (!mVideo) {
-        if (*type->Type() != MEDIATYPE_Audio || type->formattype != FORMAT_WaveFormatEx || !type->pbFormat ||
-            type->cbFormat < sizeof(WAVEFORMATEX))
-            return E_FAIL;
-        return reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat)->wFormatTag == WAVE_FORMAT_PCM ? S_OK
-                                                                                                    : E_FAIL;
-    }
-    if ((type->formattype != FORMAT_VideoInfo && type->formattype != FORMAT_VideoInfo2) || !type->pbFormat ||
-        type->cbFormat <
-            (type->formattype == FORMAT_VideoInfo2 ? sizeof(VIDEOINFOHEADER2) : sizeof(VIDEOINFOHEADER)))
+    if (!mVideo)
+        return UExportFilterUtils::IsPcmSound(type) ? S_OK : E_FAIL;
+    if (!UExportFilterUtils::IsVideoType(type))
         return E_FAIL;
     const EColorFormat color = UDirectShowUtils::GetColorFormat(type);
     // Connected: a new type keeps the colour the track was made for.
@@ -58,31 +49,10 @@ HRESULT CQuickTimeDirectExportInputPin::CheckMediaType(const CMediaType* type) {
 HRESULT CQuickTimeDirectExportInputPin::SetMediaType(const CMediaType* type) {
     if (!type || !type->pbFormat)
         return E_POINTER;
-    if (!mVideo) {
-        const WAVEFORMATEX* wf = reinterpret_cast<const WAVEFORMATEX*>(type->pbFormat);
-        mSampleRate = LONG(wf->nSamplesPerSec);
-        mChannels = wf->nChannels;
-        mBits = wf->wBitsPerSample;
-    } else {
-        mColor = UDirectShowUtils::GetColorFormat(type);
-        const BITMAPINFOHEADER* bih = UDirectShowUtils::GetBitmapInfoHeader(type);
-        const RECT* target = nullptr;
-        REFERENCE_TIME frameTime = 0;
-        if (type->formattype == FORMAT_VideoInfo2) {
-            const VIDEOINFOHEADER2* v = reinterpret_cast<const VIDEOINFOHEADER2*>(type->pbFormat);
-            target = &v->rcTarget;
-            frameTime = v->AvgTimePerFrame;
-        } else {
-            const VIDEOINFOHEADER* v = reinterpret_cast<const VIDEOINFOHEADER*>(type->pbFormat);
-            target = &v->rcTarget;
-            frameTime = v->AvgTimePerFrame;
-        }
-        const LONG tw = target->right - target->left, th = target->bottom - target->top;
-        mWidth = WORD(tw > 0 ? tw : (bih ? bih->biWidth : 0));
-        mHeight = WORD(th > 0 ? th : (bih ? std::labs(bih->biHeight) : 0));
-        mTopDown = !IsRgb(mColor) || (bih && bih->biHeight < 0);
-        mFrameRate = UDirectShowUtils::GetFrameRate(frameTime);
-    }
+    if (mVideo)
+        UExportFilterUtils::ReadPicture(type, mColor, mWidth, mHeight, mTopDown, mFrameRate);
+    else
+        UExportFilterUtils::ReadSound(type, mSampleRate, mChannels, mBits);
     return CSmartRenderedPin::SetMediaType(type);
 }
 
@@ -267,11 +237,7 @@ bool CQuickTimeDvExportFilter::StartExport() {
 
 STDMETHODIMP CQuickTimeDvExportFilter::Run(REFERENCE_TIME start) {
     CAutoLock lock(&mFilterLock);
-    const HRESULT hr = CSmartRenderedFilter::Run(start);
-    char text[64];
-    snprintf(text, sizeof(text), "Start result %d", int(hr));
-    CTracer::Trace(text);
-    return hr;
+    return UExportFilterUtils::TraceStart(CSmartRenderedFilter::Run(start));
 }
 
 // A new run starts with a closed engine: the tracks and the component's
@@ -293,30 +259,12 @@ STDMETHODIMP CQuickTimeDvExportFilter::Pause() {
 
 STDMETHODIMP CQuickTimeDvExportFilter::Stop() {
     CAutoLock lock(&mFilterLock);
-    {
-        CSlvSingleLock receive(mReceiveLock, true);
-        mVideoPin->SetStopping(true);
-        mAudioPin->SetStopping(true);
-    }
-    mEngine.Stop();
-    {
-        CSlvSingleLock receive(mReceiveLock, true);
-        mVideoPin->SetStopping(false);
-        mAudioPin->SetStopping(false);
-        mVideoPin->DropTrack();
-        mAudioPin->DropTrack();
-    }
+    UExportFilterUtils::StopExport(mVideoPin, mAudioPin, mEngine, &mReceiveLock);
     return CSmartRenderedFilter::Stop();
 }
 
 STDMETHODIMP CQuickTimeDvExportFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE*) {
-    char text[MAX_PATH];
-    const HRESULT hr = UExportFilterUtils::ToFileName(name, text);
-    if (FAILED(hr))
-        return hr;
-    CAutoLock lock(&mFilterLock);
-    strcpy(mFileName, text);
-    return S_OK;
+    return UExportFilterUtils::SetFileName(mFilterLock, name, mFileName);
 }
 
 STDMETHODIMP CQuickTimeDvExportFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) {

@@ -1,17 +1,24 @@
 #pragma once
 
+#include "basicutils/video/EColorFormat.h"
+#include "windowsutils/CSlvCriticalSection.h"
+
 #include <windows.h>
 
 // The DirectShow headers need the COM interfaces first.
 #include <ocidl.h>
 #include <strmif.h>
 
+class CCritSec;
 class CPosPassThru;
 
 // Plumbing the export filters share: their file-name field, their one
-// property page and their seeking.
+// property page, their seeking and their runs.
 class UExportFilterUtils {
 public:
+    // The name into the field under the filter's lock; a name that does not
+    // fit is refused (as ToFileName) and the field keeps the old one.
+    static HRESULT SetFileName(CCritSec& lock, LPCOLESTR name, char (&field)[MAX_PATH]);
     // The name in the ANSI field; a name that does not fit is refused
     // (E_INVALIDARG): a cut one would write some other file.
     static HRESULT ToFileName(LPCOLESTR name, char (&text)[MAX_PATH]);
@@ -23,4 +30,41 @@ public:
     // The seeking interface asked of the filter, passed through to the lead
     // pin; seeking is made on first use and stays the filter's.
     static HRESULT QuerySeeking(CPosPassThru*& seeking, LPUNKNOWN owner, IPin* lead, REFIID riid, void** ppv);
+    // PCM sound with its whole wave format.
+    static bool IsPcmSound(const AM_MEDIA_TYPE* type);
+    // A picture type whose format block holds its whole video header: a
+    // shorter block would be read past its end.
+    static bool IsVideoType(const AM_MEDIA_TYPE* type);
+    // What the input pins keep of an accepted type: the sound's rate,
+    // channels and width; the picture's colour, its size (the target
+    // rectangle's, else the bitmap's), whether its rows run top down (any
+    // non-RGB colour does) and its frame rate.
+    static void ReadSound(const AM_MEDIA_TYPE* type, LONG& sampleRate, WORD& channels, WORD& bits);
+    static void ReadPicture(const AM_MEDIA_TYPE* type, EColorFormat& color, WORD& width, WORD& height,
+                            bool& topDown, double& frameRate);
+
+    // The result of the filter's Run, told to the trace.
+    static HRESULT TraceStart(HRESULT hr);
+
+    // Ends the export of a run: the pins refuse samples while the engine
+    // stops, then let go of their tracks. Given a receive lock, the pins
+    // change under it, as the streaming threads read them under it.
+    template <class TPin, class TEngine>
+    static void StopExport(TPin* video, TPin* audio, TEngine& engine, CSlvCriticalSection* receive) {
+        if (receive)
+            receive->Lock();
+        video->SetStopping(true);
+        audio->SetStopping(true);
+        if (receive)
+            receive->Unlock();
+        engine.Stop();
+        if (receive)
+            receive->Lock();
+        video->SetStopping(false);
+        audio->SetStopping(false);
+        video->DropTrack();
+        audio->DropTrack();
+        if (receive)
+            receive->Unlock();
+    }
 };

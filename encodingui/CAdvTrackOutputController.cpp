@@ -1,9 +1,9 @@
 #include "encodingui/CAdvTrackOutputController.h"
 
 #include "encodingui/UControlUtils.h"
-#include "encodingui/UOutputAccess.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
+#include "mediadata/CMediaOutput2.h"
 #include "mediadata/CVideoOutput2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
@@ -42,8 +42,12 @@ void CAdvTrackOutputController::SetOutput(CTrackOutput* track) {
         mTrack->AddListener(this);
 }
 
+CMediaOutput2* CAdvTrackOutputController::GetMediaOutput() const {
+    return static_cast<CMediaOutput2*>(GetObjectA());
+}
+
 ESplitterType CAdvTrackOutputController::GetSplitterType() {
-    return static_cast<ESplitterType>(UOutputAccess::GetSplitterType(GetObjectA()));
+    return GetMediaOutput() ? GetMediaOutput()->GetSplitterType() : kSplitterNone;
 }
 
 CFormatType* CAdvTrackOutputController::GetFormat() {
@@ -54,7 +58,7 @@ CTvCodecOption* CAdvTrackOutputController::GetTvOption() {
     CFormatType* format = GetFormat();
     if (!format || format->GetTvOptionCount() == 0)
         return nullptr;
-    return format->Find(static_cast<ETvType>(UOutputAccess::GetTvType(GetObjectA())));
+    return format->Find(static_cast<ETvType>(GetMediaOutput() ? GetMediaOutput()->GetTvType() : 0));
 }
 
 CCodecInfo* CAdvTrackOutputController::GetCodec() {
@@ -134,7 +138,7 @@ CAdvAudioOutputController::~CAdvAudioOutputController() {
 
 void CAdvAudioOutputController::SetObjectSelf(CPersistObject* object) {
     CAdvTrackOutputController::SetObjectSelf(object);
-    SetOutput(UOutputAccess::GetAudioOutput(GetObjectA()));
+    SetOutput(GetMediaOutput() ? &GetMediaOutput()->GetAudioOutput() : nullptr);
 }
 
 CAdvVideoOutputController::CAdvVideoOutputController() : mGreyScaleCheck(nullptr) {
@@ -151,7 +155,7 @@ CAdvVideoOutputController::~CAdvVideoOutputController() {
 
 void CAdvVideoOutputController::SetObjectSelf(CPersistObject* object) {
     CAdvTrackOutputController::SetObjectSelf(object);
-    SetOutput(UOutputAccess::GetVideoOutput(GetObjectA()));
+    SetOutput(GetMediaOutput() ? &GetMediaOutput()->GetVideoOutput() : nullptr);
 }
 
 void CAdvVideoOutputController::SetMoreControls(CButton* greyScaleCheck) { mGreyScaleCheck = greyScaleCheck; }

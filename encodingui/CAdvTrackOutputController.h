@@ -8,6 +8,7 @@ enum ESplitterType : LONG;
 class CCodecInfo;
 class CCodecsInfo;
 class CFormatType;
+class CMediaOutput2;
 class CTrackOutput;
 class CTvCodecOption;
 
@@ -32,6 +33,8 @@ public:
     virtual void SetDefaultRemux();
 
     void SetControls(CButton* remuxCheck);
+    // The bound output: the controller takes only media outputs.
+    CMediaOutput2* GetMediaOutput() const;
     ESplitterType GetSplitterType();
     CFormatType* GetFormat();
     CTvCodecOption* GetTvOption();

@@ -10,17 +10,10 @@
 
 #include <afxwin.h>
 
-namespace {
-
-const char* Plural(int count) { return count > 1 ? "s" : ""; }
-
-} // namespace
-
-// ---------------------------------------------------------------------------
-
 CAudioCdConversionAdministrator2::CAudioCdConversionAdministrator2() : mAdapterId(0), mScsiId(0) {}
 
-CAudioCdConversionAdministrator2::CAudioCdConversionAdministrator2(const CAudioCdConversionAdministrator2& other)
+CAudioCdConversionAdministrator2::CAudioCdConversionAdministrator2(
+    const CAudioCdConversionAdministrator2& other)
     : CMediaWriterAdministrator2(other), CWindowsProgressAction(other), mTrack(other.mTrack),
       mAdapterId(other.mAdapterId), mScsiId(other.mScsiId) {}
 
@@ -70,16 +63,13 @@ double CAudioCdConversionAdministrator2::GetProgress() {
 
 // ---------------------------------------------------------------------------
 
-CAudioCdPlaybackLoop::CAudioCdPlaybackLoop()
-    : mReader(nullptr), mCurrentTrack(nullptr), mAdapterId(0), mScsiId(0), mTotalTime(0.0), mDoneTime(0.0),
-      mAdvance(true), mWrap(true) {}
+CAudioCdPlaybackLoop::CAudioCdPlaybackLoop() : mReader(nullptr), mAdapterId(0), mScsiId(0) {}
 
 CAudioCdPlaybackLoop::~CAudioCdPlaybackLoop() {}
 
 void CAudioCdPlaybackLoop::Reset() {
-    CDxLoop2::Reset();
+    CItemPlaybackLoop::Reset();
     mReader = nullptr;
-    mCurrentTrack = nullptr;
 }
 
 CDirectShowAdministrator2* CAudioCdPlaybackLoop::CreateAdministratorSelf() {
@@ -88,96 +78,39 @@ CDirectShowAdministrator2* CAudioCdPlaybackLoop::CreateAdministratorSelf() {
 
 void CAudioCdPlaybackLoop::SetBatch(CTovrikData* batch) { mReader = batch ? &batch->GetCd() : nullptr; }
 
-double CAudioCdPlaybackLoop::CalculateTotalTime() {
-    double total = 0.0;
-    if (mReader)
-        for (int i = 0; i < mReader->GetTrackCount(); ++i)
-            total += mReader->GetTrack(i)->GetDuration();
-    return total;
+int CAudioCdPlaybackLoop::GetItemCount() const { return mReader ? mReader->GetTrackCount() : 0; }
+
+CAudioCdTrack2* CAudioCdPlaybackLoop::GetItemAt(int index) const {
+    return mReader ? mReader->GetTrack(index) : nullptr;
 }
 
-bool CAudioCdPlaybackLoop::IsLastItem() {
-    return mReader && mCurrentTrack && mReader->GetTrackIndex(mCurrentTrack) == mReader->GetTrackCount() - 1;
+int CAudioCdPlaybackLoop::GetItemIndex(CAudioCdTrack2* track) const {
+    return mReader ? mReader->GetTrackIndex(track) : -1;
 }
 
-CAudioCdTrack2* CAudioCdPlaybackLoop::NextTrack(CAudioCdTrack2* track) {
-    if (!mReader)
-        return nullptr;
-    return mReader->GetTrack(track ? mReader->GetTrackIndex(track) + 1 : 0);
-}
-
-bool CAudioCdPlaybackLoop::Start() {
-    if (mCurrentTrack) {
-        if (!mReader || mReader->GetTrackIndex(mCurrentTrack) < 0) {
-            mCurrentTrack = nullptr;
-            mAdvance = true;
-        } else {
-            mAdvance = false;
-        }
-    }
-    mDoneTime = 0.0;
-    mTotalTime = CalculateTotalTime();
-    if (mAdministrator)
-        mAdministrator->Reset();
-    return CDxLoop2::Start();
-}
-
-bool CAudioCdPlaybackLoop::NextItem() {
-    if (!mReader)
-        return false;
-    if (mCurrentTrack) {
-        if (mAdvance) {
-            mDoneTime += mCurrentTrack->GetDuration();
-            mCurrentTrack = NextTrack(mCurrentTrack);
-        }
-        if (!mCurrentTrack && mWrap)
-            mCurrentTrack = NextTrack(nullptr);
-    } else {
-        mCurrentTrack = NextTrack(nullptr);
-    }
-    mAdvance = true;
-    Broadcast(kCurrentItemChanged, this, mCurrentTrack);
-    return mCurrentTrack != nullptr;
+double CAudioCdPlaybackLoop::GetItemLength(CAudioCdTrack2* track) {
+    return track ? track->GetDuration() : 0.0;
 }
 
 bool CAudioCdPlaybackLoop::ProcessItem() {
     CAudioCdPlaybackAdministrator2* player = static_cast<CAudioCdPlaybackAdministrator2*>(mAdministrator);
-    if (!player || !mCurrentTrack)
+    if (!player || !mCurrentItem)
         return false;
     player->SetAdapterId(mAdapterId);
     player->SetScsiId(mScsiId);
-    player->SetTrackNumber(mCurrentTrack->GetTrackNumber());
+    player->SetTrackNumber(mCurrentItem->GetTrackNumber());
     if (!player->Create())
         return false;
     return player->Play();
 }
 
-const char* CAudioCdPlaybackLoop::GetText() {
-    if (!mReader || !mCurrentTrack)
-        return UStringBuffer::Text("");
-    int count = mReader->GetTrackCount();
-    CString text;
-    text.Format(kPlayingFormat, mReader->GetTrackIndex(mCurrentTrack) + 1, count, Plural(count));
-    return UStringBuffer::Text(text);
-}
-
-double CAudioCdPlaybackLoop::GetEstimateTime() {
-    if (IsLastItem() && GetChildAction())
-        return GetDetailEstimateTime();
-    return CWindowsProgressAction::GetEstimateTime();
-}
+const char* CAudioCdPlaybackLoop::GetText() { return FormatText(kPlayingFormat); }
 
 // ---------------------------------------------------------------------------
 
-CAudioCdConversionLoop::CAudioCdConversionLoop() : mOutput(nullptr), mFolder(nullptr) { mWrap = false; }
+CAudioCdConversionLoop::CAudioCdConversionLoop() {}
 
 CAudioCdConversionLoop::~CAudioCdConversionLoop() {}
-
-void CAudioCdConversionLoop::Reset() {
-    CAudioCdPlaybackLoop::Reset();
-    mOutput = nullptr;
-    mFolder = nullptr;
-}
 
 CDirectShowAdministrator2* CAudioCdConversionLoop::CreateAdministrator() {
     return new CAudioCdConversionAdministrator2;
@@ -189,59 +122,14 @@ void CAudioCdConversionLoop::SetBatch(CTovrikData* batch) {
     mFolder = batch ? &batch->GetFilePath() : nullptr;
 }
 
-double CAudioCdConversionLoop::CalculateTotalTime() {
-    double total = 0.0;
-    if (mReader)
-        for (int i = 0; i < mReader->GetTrackCount(); ++i)
-            if (mReader->GetTrack(i)->GetChecked())
-                total += mReader->GetTrack(i)->GetDuration();
-    return total;
-}
-
-void CAudioCdConversionLoop::ResetStatus() {
-    if (!mReader)
-        return;
-    for (int i = 0; i < mReader->GetTrackCount(); ++i)
-        mReader->GetTrack(i)->SetStatus(kStatusReady);
-}
-
-bool CAudioCdConversionLoop::Start() {
-    ResetStatus();
-    mFailedTracks.RemoveAll();
-    mErrorTexts.clear();
-    StartProgress();
-    mFilePrompter.Reset();
-    return CAudioCdPlaybackLoop::Start();
-}
-
-bool CAudioCdConversionLoop::NextItem() {
-    if (!mReader)
-        return false;
-    // A run resumed at a remembered track starts with that track itself.
-    CAudioCdTrack2* track = mCurrentTrack;
-    if (!track || mAdvance) {
-        if (track)
-            mDoneTime += track->GetDuration();
-        track = NextTrack(track);
-    }
-    while (track && !track->GetChecked())
-        track = NextTrack(track);
-    mCurrentTrack = track;
-    mAdvance = true;
-    Broadcast(kCurrentItemChanged, this, mCurrentTrack);
-    if (!mCurrentTrack)
-        return false;
-    mCurrentTrack->SetStatus(kStatusConverting);
-    PrepareSaveFile();
-    return true;
-}
+bool CAudioCdConversionLoop::IsWalked(CAudioCdTrack2* track) const { return track && track->GetChecked(); }
 
 void CAudioCdConversionLoop::PrepareSaveFile() {
-    if (!mCurrentTrack || !mFolder)
+    if (!mCurrentItem || !mFolder)
         return;
     // The policy stays "ask": an existing file is asked about through the
     // loop's prompter.
-    mSaveFile.SetFilePath(mFolder->GetFilePath() + mCurrentTrack->GetOutputFile().GetFilePath());
+    mSaveFile.SetFilePath(mFolder->GetFilePath() + mCurrentItem->GetOutputFile().GetFilePath());
 }
 
 CAudioCdConversionAdministrator2* CAudioCdConversionLoop::GetConversionAdministrator() const {
@@ -250,9 +138,9 @@ CAudioCdConversionAdministrator2* CAudioCdConversionLoop::GetConversionAdministr
 
 bool CAudioCdConversionLoop::ProcessItem() {
     CAudioCdConversionAdministrator2* administrator = GetConversionAdministrator();
-    if (!administrator || !mCurrentTrack || !mOutput)
+    if (!administrator || !mCurrentItem || !mOutput)
         return false;
-    administrator->SetMediaFile(*mCurrentTrack);
+    administrator->SetMediaFile(*mCurrentItem);
     administrator->SetAdapterId(mAdapterId);
     administrator->SetScsiId(mScsiId);
     administrator->SetMediaOutput(*mOutput);
@@ -263,91 +151,20 @@ bool CAudioCdConversionLoop::ProcessItem() {
     return administrator->Play();
 }
 
-void CAudioCdConversionLoop::MarkFailed(const char* reason) {
-    if (!mCurrentTrack)
-        return;
-    mCurrentTrack->SetStatus(kStatusError);
-    if (mFailedTracks.GetIndex(mCurrentTrack) < 0)
-        mFailedTracks.Add(mCurrentTrack);
-    mErrorTexts[mCurrentTrack] = reason ? reason : "";
+CString CAudioCdConversionLoop::BuildReport() const {
+    return ReportOf(kReportHeader, kReportHints, [](CAudioCdTrack2* track) {
+        CString name;
+        name.Format("Track %d", track->GetTrackNumber() + 1);
+        return name;
+    });
 }
 
-void CAudioCdConversionLoop::OnComplete() {
-    CString error = mAdministrator ? mAdministrator->GetErrorText() : CString();
-    if (!error.IsEmpty())
-        MarkFailed(error);
-    else if (mCurrentTrack)
-        mCurrentTrack->SetStatus(kStatusConverted);
-    CAudioCdPlaybackLoop::OnComplete();
-}
+// The position counts the checked tracks up to the current one, so it never
+// passes the count of checked tracks.
+const char* CAudioCdConversionLoop::GetText() { return FormatText(kConvertingFormat); }
 
-void CAudioCdConversionLoop::FailItem() {
-    MarkFailed(mAdministrator ? static_cast<const char*>(mAdministrator->GetErrorText()) : "");
-}
+double CAudioCdConversionLoop::GetProgress() { return GetConversionProgress(); }
 
-void CAudioCdConversionLoop::Skip() {
-    if (mCurrentTrack)
-        mCurrentTrack->SetStatus(kStatusCanceled);
-    CAudioCdPlaybackLoop::Skip();
-}
+CProgressAction* CAudioCdConversionLoop::GetConversionAction() { return GetConversionAdministrator(); }
 
-void CAudioCdConversionLoop::Cancel() {
-    if (mReader && mCurrentTrack)
-        for (int i = mReader->GetTrackIndex(mCurrentTrack); i >= 0 && i < mReader->GetTrackCount(); ++i)
-            if (mReader->GetTrack(i)->GetChecked())
-                mReader->GetTrack(i)->SetStatus(kStatusCanceled);
-    CAudioCdPlaybackLoop::Cancel();
-    mFailedTracks.RemoveAll();
-    mErrorTexts.clear();
-}
-
-CString CAudioCdConversionLoop::BuildReport() {
-    if (mFailedTracks.GetItemCount() == 0)
-        return CString();
-    CString text = kReportHeader;
-    for (int i = 0; i < mFailedTracks.GetItemCount(); ++i) {
-        CAudioCdTrack2* track = static_cast<CAudioCdTrack2*>(mFailedTracks.GetAt(i));
-        CString line;
-        line.Format("Track %d", track->GetTrackNumber() + 1);
-        const CString& reason = mErrorTexts[track];
-        if (!reason.IsEmpty())
-            line += " (" + reason + ")";
-        text += line + "\n";
-    }
-    text += kReportHints;
-    return text;
-}
-
-void CAudioCdConversionLoop::FinishLoop() {
-    CString report = BuildReport();
-    if (!report.IsEmpty())
-        AfxMessageBox(report, MB_OK);
-    mFailedTracks.RemoveAll();
-    mErrorTexts.clear();
-}
-
-const char* CAudioCdConversionLoop::GetText() {
-    if (!mReader || !mCurrentTrack)
-        return UStringBuffer::Text("");
-    // The position counts the checked tracks up to the current one, so it
-    // never passes the count of checked tracks.
-    int position = 0;
-    for (int i = 0; i <= mReader->GetTrackIndex(mCurrentTrack); ++i)
-        if (mReader->GetTrack(i)->GetChecked())
-            ++position;
-    int count = mReader->GetCheckedTrackCount();
-    CString text;
-    text.Format(kConvertingFormat, position, count, Plural(count));
-    return UStringBuffer::Text(text);
-}
-
-double CAudioCdConversionLoop::GetProgress() {
-    if (mTotalTime <= 0.0)
-        return 0.0;
-    CAudioCdConversionAdministrator2* administrator = GetConversionAdministrator();
-    if (!administrator || !mCurrentTrack)
-        return mDoneTime / mTotalTime;
-    return (administrator->GetProgress() * mCurrentTrack->GetDuration() + mDoneTime) / mTotalTime;
-}
-
-CProgressAction* CAudioCdConversionLoop::GetChildAction() { return GetConversionAdministrator(); }
+CProgressAction* CAudioCdConversionLoop::GetChildAction() { return GetConversionAction(); }

@@ -2,9 +2,9 @@
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
-#include "encodingui/UOutputAccess.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
+#include "mediadata/CMediaOutput2.h"
 #include "mediadata/CTrackOutput.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
@@ -122,7 +122,7 @@ bool CAudioOutput2Controller::ListenToMessage(LONG message, void* p, void* q) {
 
 void CAudioOutput2Controller::SetObjectSelf(CPersistObject* object) {
     CTrackOutputController::SetObjectSelf(object);
-    SetOutput(UOutputAccess::GetAudioOutput(GetObjectA()));
+    SetOutput(GetMediaOutput() ? &GetMediaOutput()->GetAudioOutput() : nullptr);
 }
 
 void CAudioOutput2Controller::SetOutput(CTrackOutput* track) {
@@ -214,7 +214,7 @@ bool CAudioOutput2Controller::IsCodecSupported(CCodecInfo* codec, CFormatType* f
 }
 
 bool CAudioOutput2Controller::AllowAutomatic(LONG, DWORD) {
-    return GetObjectA() && !IsTvStandard(UOutputAccess::GetTvType(GetObjectA()));
+    return GetMediaOutput() && !IsTvStandard(GetMediaOutput()->GetTvType());
 }
 
 bool CAudioOutput2Controller::AllowChangeBitrate(LONG, DWORD) {

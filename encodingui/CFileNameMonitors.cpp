@@ -1,7 +1,7 @@
 #include "encodingui/CFileNameMonitors.h"
 
-#include "encodingui/UFormatQueries.h"
 #include "encodingui/UListenerUtils.h"
+#include "graphengine/CFormatTypes.h"
 #include "mediadata/CAudioCdTrack2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CMediaOutput2.h"
@@ -18,11 +18,10 @@ CRealOutput* RealOutputOf(COutputType2* type) {
 }
 
 CString ExtensionOf(COutputType2* type, bool audio) {
-    if (!type)
+    CFormatType* format = type ? CFormatTypes::sFormatTypes().FindFileType(type->GetSplitterType()) : nullptr;
+    if (!format)
         return CString();
-    LONG id = static_cast<LONG>(type->GetSplitterType());
-    return audio ? UFormatQueries::GetAudioExtension(id)
-                 : UFormatQueries::GetVideoExtension(id, type->UseVbrExtension());
+    return audio ? format->GetAudioExtension() : format->GetVideoExtension(type->UseVbrExtension());
 }
 
 CPersistObject* ItemOf(LPARAM p1, LONG type) {
@@ -99,7 +98,7 @@ void CMediaConversionFileNameMonitor::SetRealOutput(CRealOutput* output) {
 }
 
 CString CMediaConversionFileNameMonitor::GetExtension() {
-    if (!mOutput || !UFormatQueries::HasFormat(static_cast<LONG>(mOutput->GetSplitterType())))
+    if (!mOutput || !CFormatTypes::sFormatTypes().FindFileType(mOutput->GetSplitterType()))
         return CString();
     return ExtensionOf(mOutput, !mOutput->GetWantsVideo());
 }

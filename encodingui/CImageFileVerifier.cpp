@@ -68,15 +68,8 @@ void CImageFileVerifier::Add() {
     CFilePrompter prompter(&fileType);
     UFilePrompterTypes::FillOpenPrompter(&prompter, UFilePrompterTypes::kFamilyImage,
                                          UFilePrompterTypes::kFamilyImage);
-    if (!prompter.PromptOpen(true))
-        return;
-    {
-        StWaitCursor wait;
-        CString extension;
-        for (int i = 0; i < prompter.GetSelectedCount(); ++i)
-            mWorker.GetPathList().Add(new CFilePath(prompter.GetFile(i, extension)));
-    }
-    StartCheck();
+    if (mWorker.QueueChosenFiles(prompter, true))
+        StartCheck();
 }
 
 void CImageFileVerifier::AddFiles(HDROP drop) {
@@ -95,16 +88,7 @@ void CImageFileVerifier::AddFiles(HDROP drop) {
 }
 
 void CImageFileVerifier::StartCheck() {
-    if (mWorker.GetPathList().GetItemCount() == 0)
-        return;
-    mChecking = true;
-    if (!mWorker.Execute(0)) {
-        mChecking = false;
-        mWorker.DeleteLists();
-        return;
-    }
-    mProgress.SetAction(&mWorker);
-    mProgress.Start(CMediaFileVerifier::kProgressCaption);
+    mWorker.StartCheck(mChecking, mProgress, CMediaFileVerifier::kProgressCaption);
 }
 
 void CImageFileVerifier::FinishAdd() {

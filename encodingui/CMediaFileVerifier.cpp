@@ -40,15 +40,8 @@ void CMediaFileVerifier::Add() {
     CRegistry fileType(kOpenSection, kFileTypeValue, nullptr);
     CFilePrompter prompter(&fileType);
     FillFilePrompter(prompter);
-    if (!prompter.PromptOpen(mMultiple))
-        return;
-    {
-        StWaitCursor wait;
-        CString extension;
-        for (int i = 0; i < prompter.GetSelectedCount(); ++i)
-            mWorker.GetPathList().Add(new CFilePath(prompter.GetFile(i, extension)));
-    }
-    StartCheck();
+    if (mWorker.QueueChosenFiles(prompter, mMultiple))
+        StartCheck();
 }
 
 void CMediaFileVerifier::AddFiles(HDROP drop) {
@@ -82,18 +75,7 @@ bool CMediaFileVerifier::Unwind(CPath* path, CPointerList& list) {
     return false;
 }
 
-void CMediaFileVerifier::StartCheck() {
-    if (mWorker.GetPathList().GetItemCount() == 0)
-        return;
-    mChecking = true;
-    if (!mWorker.Execute(0)) {
-        mChecking = false;
-        mWorker.DeleteLists();
-        return;
-    }
-    mProgress.SetAction(&mWorker);
-    mProgress.Start(kProgressCaption);
-}
+void CMediaFileVerifier::StartCheck() { mWorker.StartCheck(mChecking, mProgress, kProgressCaption); }
 
 bool CMediaFileVerifier::Accepts(const CMediaFile2& file) const {
     if (mAddVideo && file.HasVideo())

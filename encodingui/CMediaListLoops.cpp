@@ -16,16 +16,6 @@ namespace {
 
 const char* Plural(int count) { return count > 1 ? "s" : ""; }
 
-// The progress over a walk: the parts already done plus the running part's
-// share of its own length.
-double WalkProgress(double total, double done, CProgressAction* running, double runningLength) {
-    if (total <= 0.0)
-        return 0.0;
-    if (!running)
-        return done / total;
-    return (running->GetProgress() * runningLength + done) / total;
-}
-
 // The output path beside the input or in the folder, with the folder's policy.
 void FillSaveFile(CSaveFile2& saveFile, CSaveDir2& folder, CMediaFile2& input, const char* name) {
     CString path;
@@ -41,15 +31,13 @@ void FillSaveFile(CSaveFile2& saveFile, CSaveDir2& folder, CMediaFile2& input, c
 
 // ---------------------------------------------------------------------------
 
-CMediaPlaybackLoop::CMediaPlaybackLoop()
-    : mList(nullptr), mCurrentItem(nullptr), mTotalTime(0.0), mDoneTime(0.0), mAdvance(true), mWrap(true) {}
+CMediaPlaybackLoop::CMediaPlaybackLoop() : mList(nullptr) {}
 
 CMediaPlaybackLoop::~CMediaPlaybackLoop() {}
 
 void CMediaPlaybackLoop::Reset() {
-    CDxLoop2::Reset();
+    CItemPlaybackLoop::Reset();
     mList = nullptr;
-    mCurrentItem = nullptr;
 }
 
 void CMediaPlaybackLoop::SetBatch(CFileBatch2* batch) { mList = batch ? &batch->GetMediaList() : nullptr; }
@@ -61,68 +49,17 @@ double CMediaPlaybackLoop::SliceLength(CMediaFile2* file) {
     return slice ? slice->GetDuration() : 0.0;
 }
 
-double CMediaPlaybackLoop::CalculateTotalTime() {
-    double total = 0.0;
-    if (mList)
-        for (int i = 0; i < mList->GetFileCount(); ++i)
-            total += SliceLength(mList->GetFile(i));
-    return total;
+int CMediaPlaybackLoop::GetItemCount() const { return mList ? mList->GetFileCount() : 0; }
+
+CMediaFile2* CMediaPlaybackLoop::GetItemAt(int index) const {
+    return mList ? mList->GetFile(index) : nullptr;
 }
 
-bool CMediaPlaybackLoop::IsLastItem() {
-    return mList && mCurrentItem && mList->GetFileIndex(mCurrentItem) == mList->GetFileCount() - 1;
-}
-
-bool CMediaPlaybackLoop::Start() {
-    if (mCurrentItem) {
-        if (!mList || mList->GetFileIndex(mCurrentItem) < 0) {
-            mCurrentItem = nullptr;
-            mAdvance = true;
-        } else {
-            mAdvance = false;
-        }
-    }
-    mDoneTime = 0.0;
-    mTotalTime = CalculateTotalTime();
-    if (mAdministrator)
-        mAdministrator->Reset();
-    return CDxLoop2::Start();
-}
-
-bool CMediaPlaybackLoop::NextItem() {
-    if (!mList)
-        return false;
-    if (mCurrentItem) {
-        if (mAdvance) {
-            mDoneTime += SliceLength(mCurrentItem);
-            mCurrentItem = mList->GetFile(mList->GetFileIndex(mCurrentItem) + 1);
-        }
-        if (!mCurrentItem && mWrap)
-            mCurrentItem = mList->GetFile(0);
-    } else {
-        mCurrentItem = mList->GetFile(0);
-    }
-    mAdvance = true;
-    Broadcast(kCurrentItemChanged, this, mCurrentItem);
-    return mCurrentItem != nullptr;
-}
-
-const char* CMediaPlaybackLoop::FormatText(const char* format) {
-    if (!mList || !mCurrentItem)
-        return UStringBuffer::Text("");
-    int count = mList->GetFileCount();
-    CString text;
-    text.Format(format, mList->GetFileIndex(mCurrentItem) + 1, count, Plural(count));
-    return UStringBuffer::Text(text);
+int CMediaPlaybackLoop::GetItemIndex(CMediaFile2* file) const {
+    return mList ? mList->GetFileIndex(file) : -1;
 }
 
 const char* CMediaPlaybackLoop::GetText() { return FormatText(kPlayingFormat); }
-
-double CMediaPlaybackLoop::GetEstimateTime() {
-    if (IsLastItem() && GetChildAction())
-        return GetDetailEstimateTime();
-    return CWindowsProgressAction::GetEstimateTime();
-}
 
 // ---------------------------------------------------------------------------
 
@@ -130,7 +67,9 @@ CAudioPlaybackLoop::CAudioPlaybackLoop() {}
 
 CAudioPlaybackLoop::~CAudioPlaybackLoop() {}
 
-CDirectShowAdministrator2* CAudioPlaybackLoop::CreateAdministratorSelf() { return new CFilePlaybackAdministrator2; }
+CDirectShowAdministrator2* CAudioPlaybackLoop::CreateAdministratorSelf() {
+    return new CFilePlaybackAdministrator2;
+}
 
 bool CAudioPlaybackLoop::ProcessItem() {
     CFilePlaybackAdministrator2* player = static_cast<CFilePlaybackAdministrator2*>(mAdministrator);
@@ -150,15 +89,9 @@ bool CAudioPlaybackLoop::ProcessItem() {
 
 // ---------------------------------------------------------------------------
 
-CMediaConversionLoop::CMediaConversionLoop() : mOutput(nullptr), mFolder(nullptr) { mWrap = false; }
+CMediaConversionLoop::CMediaConversionLoop() {}
 
 CMediaConversionLoop::~CMediaConversionLoop() {}
-
-void CMediaConversionLoop::Reset() {
-    CMediaPlaybackLoop::Reset();
-    mOutput = nullptr;
-    mFolder = nullptr;
-}
 
 void CMediaConversionLoop::SetBatch(CFileBatch2* batch) {
     CMediaPlaybackLoop::SetBatch(batch);
@@ -166,31 +99,11 @@ void CMediaConversionLoop::SetBatch(CFileBatch2* batch) {
     mFolder = batch ? &batch->GetFilePath() : nullptr;
 }
 
-void CMediaConversionLoop::ResetStatus() {
-    if (!mList)
-        return;
-    for (int i = 0; i < mList->GetFileCount(); ++i)
-        mList->GetFile(i)->SetStatus(kStatusReady);
-}
-
 bool CMediaConversionLoop::Start() {
     // One output for every file: a batch that cannot be written never starts.
     if (!mOutput || !UMediaValidator::Validate(*mOutput, false))
         return false;
-    ResetStatus();
-    mFailedItems.RemoveAll();
-    mErrorTexts.clear();
-    StartProgress();
-    mFilePrompter.Reset();
-    return CMediaPlaybackLoop::Start();
-}
-
-bool CMediaConversionLoop::NextItem() {
-    if (!CMediaPlaybackLoop::NextItem())
-        return false;
-    mCurrentItem->SetStatus(kStatusConverting);
-    PrepareSaveFile();
-    return true;
+    return CItemConversionLoop::Start();
 }
 
 void CMediaConversionLoop::PrepareSaveFile() {
@@ -222,83 +135,12 @@ bool CMediaConversionLoop::ProcessFile() {
     return administrator->Play();
 }
 
-void CMediaConversionLoop::MarkFailed(const char* reason) {
-    if (!mCurrentItem)
-        return;
-    mCurrentItem->SetStatus(kStatusError);
-    if (mFailedItems.GetIndex(mCurrentItem) < 0)
-        mFailedItems.Add(mCurrentItem);
-    mErrorTexts[mCurrentItem] = reason ? reason : "";
-}
-
-void CMediaConversionLoop::OnComplete() {
-    // A job that ended on an error is no conversion, whatever was written.
-    CString error = mAdministrator ? mAdministrator->GetErrorText() : CString();
-    if (!error.IsEmpty())
-        MarkFailed(error);
-    else if (mCurrentItem)
-        mCurrentItem->SetStatus(kStatusConverted);
-    CMediaPlaybackLoop::OnComplete();
-}
-
-void CMediaConversionLoop::FailItem() {
-    MarkFailed(mAdministrator ? static_cast<const char*>(mAdministrator->GetErrorText()) : "");
-}
-
-void CMediaConversionLoop::Skip() {
-    if (mCurrentItem)
-        mCurrentItem->SetStatus(kStatusCanceled);
-    CMediaPlaybackLoop::Skip();
-}
-
-void CMediaConversionLoop::Cancel() {
-    if (mList && mCurrentItem)
-        for (int i = mList->GetFileIndex(mCurrentItem); i >= 0 && i < mList->GetFileCount(); ++i)
-            mList->GetFile(i)->SetStatus(kStatusCanceled);
-    CMediaPlaybackLoop::Cancel();
-    mFailedItems.RemoveAll();
-    mErrorTexts.clear();
-}
-
-CMediaFile2* CMediaConversionLoop::GetFailedItem(int index) const {
-    return static_cast<CMediaFile2*>(mFailedItems.GetAt(index));
-}
-
-CString CMediaConversionLoop::GetErrorText(CMediaFile2* file) const {
-    auto found = mErrorTexts.find(file);
-    return found == mErrorTexts.end() ? CString() : found->second;
-}
-
 CString CMediaConversionLoop::BuildReport() const {
-    if (mFailedItems.GetItemCount() == 0)
-        return CString();
-    CString text = kReportHeader;
-    for (int i = 0; i < mFailedItems.GetItemCount(); ++i) {
-        CMediaFile2* file = GetFailedItem(i);
-        text += file->GetFilePath().GetFilePath();
-        CString reason = GetErrorText(file);
-        if (!reason.IsEmpty())
-            text += " (" + reason + ")";
-        text += "\n";
-    }
-    text += kReportHints;
-    return text;
-}
-
-void CMediaConversionLoop::FinishLoop() {
-    CString report = BuildReport();
-    if (!report.IsEmpty())
-        AfxMessageBox(report, MB_OK);
-    mFailedItems.RemoveAll();
-    mErrorTexts.clear();
+    return ReportOf(kReportHeader, kReportHints,
+                    [](CMediaFile2* file) { return CString(file->GetFilePath().GetFilePath()); });
 }
 
 const char* CMediaConversionLoop::GetText() { return FormatText(kConvertingFormat); }
-
-double CMediaConversionLoop::GetConversionProgress() {
-    CMediaConversionAdministrator2* administrator = mCurrentItem ? GetConversionAdministrator() : nullptr;
-    return WalkProgress(mTotalTime, mDoneTime, administrator, SliceLength(mCurrentItem));
-}
 
 CProgressAction* CMediaConversionLoop::GetConversionAction() { return GetConversionAdministrator(); }
 
@@ -387,8 +229,8 @@ CString CMediaSliceLoop::GetEncodingFileName(int index) {
     if (!mMediaFile || !mOutput)
         return CString();
     LONG type = mOutput->GetSplitterType();
-    CString extension =
-        mAudio ? UMediaFileExtension::GetAudioFileExtension(type) : UMediaFileExtension::GetVideoFileExtension(type);
+    CString extension = mAudio ? UMediaFileExtension::GetAudioFileExtension(type)
+                               : UMediaFileExtension::GetVideoFileExtension(type);
     CString name;
     name.Format("%s_%d.%s", static_cast<const char*>(mMediaFile->GetFilePath().GetFileNameWithoutExtension()),
                 index, static_cast<const char*>(extension));
@@ -468,7 +310,8 @@ CDirectShowAdministrator2* CVideoConversionSliceLoop::CreateAdministratorSelf() 
 }
 
 bool CVideoConversionSliceLoop::ProcessItem() {
-    CMediaConversionAdministrator2* administrator = static_cast<CMediaConversionAdministrator2*>(mAdministrator);
+    CMediaConversionAdministrator2* administrator =
+        static_cast<CMediaConversionAdministrator2*>(mAdministrator);
     if (!administrator || !mMediaFile || !mCurrentSlice || !mOutput)
         return false;
     administrator->SetMediaFile(*mMediaFile);

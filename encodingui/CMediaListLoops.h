@@ -1,14 +1,12 @@
 #pragma once
 
-#include "graphengine/CDxLoop2.h"
-#include "mediadata/CSaveFile2.h"
-#include "mfcutils/dialogs/CRepeatPrompter.h"
+#include "encodingui/CItemLoops.h"
+#include "mediadata/CMediaFile2.h"
 
 #include <map>
 
 class CFileBatch2;
 class CMediaConversionAdministrator2;
-class CMediaFile2;
 class CMediaList2;
 class CMediaOutput2;
 class CSaveDir2;
@@ -18,41 +16,32 @@ class CSliceDuration2;
 // lengths of their slices for the progress; at the end of the list it starts
 // again at the first file. Subclasses make the administrator and start each
 // file's job.
-class CMediaPlaybackLoop : public CDxLoop2 {
+class CMediaPlaybackLoop : public CItemPlaybackLoop<CMediaFile2> {
 public:
-    // p: the loop, q: the new current file (null at the end).
-    enum : LONG { kCurrentItemChanged = 592310 };
     static constexpr const char* kPlayingFormat = "Playing %d out of %d file%s...";
 
     CMediaPlaybackLoop();
     ~CMediaPlaybackLoop() override;
 
     void Reset() override;
-    bool Start() override;
-    bool NextItem() override;
     virtual void SetBatch(CFileBatch2* batch);
 
     const char* GetText() override;
-    double GetEstimateTime() override;
 
     CMediaList2* GetList() const { return mList; }
     CMediaFile2* GetCurrentFile() const { return mCurrentItem; }
-    double CalculateTotalTime();
-    bool IsLastItem();
 
     // The length of the file's part to convert; 0 when it has none.
     static double SliceLength(CMediaFile2* file);
 
 protected:
-    // The progress text of the current file, from a format with %d, %d and %s.
-    const char* FormatText(const char* format);
+    bool HasItemList() const override { return mList != nullptr; }
+    int GetItemCount() const override;
+    CMediaFile2* GetItemAt(int index) const override;
+    int GetItemIndex(CMediaFile2* file) const override;
+    double GetItemLength(CMediaFile2* file) override { return SliceLength(file); }
 
     CMediaList2* mList;
-    CMediaFile2* mCurrentItem;
-    double mTotalTime;
-    double mDoneTime;
-    bool mAdvance;
-    bool mWrap;
 
 private:
     CMediaPlaybackLoop(const CMediaPlaybackLoop&) = delete;
@@ -72,7 +61,7 @@ public:
 // Converts every file of a batch with the batch's one output into its one
 // folder: each file is marked converting, converted, canceled or failed, and
 // the files that did not convert are reported at the end with the reason.
-class CMediaConversionLoop : public CMediaPlaybackLoop {
+class CMediaConversionLoop : public CItemConversionLoop<CMediaPlaybackLoop> {
 public:
     static constexpr const char* kConvertingFormat = "Converting %d out of %d file%s...";
     static constexpr const char* kReportHeader = "The following files are not converted:\n";
@@ -85,49 +74,20 @@ public:
     CMediaConversionLoop();
     ~CMediaConversionLoop() override;
 
-    void Reset() override;
     bool Start() override;
-    void Skip() override;
-    void Cancel() override;
-    void OnComplete() override;
-    bool NextItem() override;
-    void FailItem() override;
-    void FinishLoop() override;
     void SetBatch(CFileBatch2* batch) override;
-    virtual void ResetStatus();
 
     const char* GetText() override;
 
-    void SetSaveDir(CSaveDir2* folder) { mFolder = folder; }
-    void SetOutput(CMediaOutput2* output) { mOutput = output; }
-    CMediaOutput2* GetOutput() const { return mOutput; }
-    CSaveDir2* GetFolder() const { return mFolder; }
-    CSaveFile2& GetSaveFile() { return mSaveFile; }
-    CRepeatPrompter& GetFilePrompter() { return mFilePrompter; }
-    int GetFailedCount() const { return mFailedItems.GetItemCount(); }
-    CMediaFile2* GetFailedItem(int index) const;
-    // Why the file ended "Error" in this run; empty when it did not.
-    CString GetErrorText(CMediaFile2* file) const;
-    // The final report for the failed files listed now; empty without any.
-    CString BuildReport() const;
+    CString BuildReport() const override;
 
 protected:
     // The file's output path in the batch's folder, or next to the file.
-    void PrepareSaveFile();
+    void PrepareSaveFile() override;
     // Shared by the audio and video loops: configure and start one file.
     bool ProcessFile();
-    double GetConversionProgress();
-    CProgressAction* GetConversionAction();
+    CProgressAction* GetConversionAction() override;
     CMediaConversionAdministrator2* GetConversionAdministrator() const;
-    // The current file failed: status "Error", the reason kept, listed for the report.
-    void MarkFailed(const char* reason);
-
-    CMediaOutput2* mOutput;
-    CSaveDir2* mFolder;
-    CPointerList mFailedItems;
-    CSaveFile2 mSaveFile;
-    CRepeatPrompter mFilePrompter;
-    std::map<CMediaFile2*, CString> mErrorTexts;
 };
 
 // Converts the sound of each file with the batch's output.
@@ -159,12 +119,9 @@ public:
 class CMediaSliceLoop : public CDxLoop2 {
 public:
     static constexpr const char* kConvertingFormat = "Converting %d out of %d slice%s...";
-    static constexpr const char* kReportHeader = "The following files are not converted:\n";
-    static constexpr const char* kReportHints = "\nPlease make sure\n"
-                                                "1. The input files exist;\n"
-                                                "2. The output directory path is a valid complete path with "
-                                                "drive letter; and\n"
-                                                "3. Your codec settings are valid.\n";
+    // The report of the batch conversion, word for word.
+    static constexpr const char* kReportHeader = CMediaConversionLoop::kReportHeader;
+    static constexpr const char* kReportHints = CMediaConversionLoop::kReportHints;
 
     CMediaSliceLoop();
     ~CMediaSliceLoop() override;

@@ -1,5 +1,8 @@
 #include "encodingui/CPathCheckThread.h"
 
+#include "mfcutils/dialogs/CProgressDialog.h"
+#include "mfcutils/panels/StCursors.h"
+#include "mfcutils/persist/CFilePrompter.h"
 #include "mfcutils/persist/CPath.h"
 
 CPathCheckThread::CPathCheckThread() : mIndex(0) {
@@ -14,6 +17,29 @@ void CPathCheckThread::DeleteLists() {
         delete static_cast<CPath*>(mPaths.GetAt(i));
     mPaths.RemoveAll();
     mIndex = 0;
+}
+
+bool CPathCheckThread::QueueChosenFiles(CFilePrompter& prompter, bool multiple) {
+    if (!prompter.PromptOpen(multiple))
+        return false;
+    StWaitCursor wait;
+    CString extension;
+    for (int i = 0; i < prompter.GetSelectedCount(); ++i)
+        mPaths.Add(new CFilePath(prompter.GetFile(i, extension)));
+    return true;
+}
+
+void CPathCheckThread::StartCheck(bool& checking, CProgressDialog& progress, const char* caption) {
+    if (mPaths.GetItemCount() == 0)
+        return;
+    checking = true;
+    if (!Execute(0)) {
+        checking = false;
+        DeleteLists();
+        return;
+    }
+    progress.SetAction(this);
+    progress.Start(caption);
 }
 
 void CPathCheckThread::CancelAndWait(const bool& checking) {

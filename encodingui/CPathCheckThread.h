@@ -8,6 +8,9 @@
 
 #include <atomic>
 
+class CFilePrompter;
+class CProgressDialog;
+
 // What the verifiers' worker threads share: the queued paths, the index of
 // the one being checked (the progress) and the status text, which the worker
 // writes while the progress dialog reads it on the user-interface thread.
@@ -24,6 +27,13 @@ public:
     CPointerList& GetPathList() { return mPaths; }
     // Deletes the queued paths (subclasses their results too).
     virtual void DeleteLists();
+
+    // Asks for the files with the open dialog and queues the chosen ones;
+    // false when the dialog was closed without a choice.
+    bool QueueChosenFiles(CFilePrompter& prompter, bool multiple);
+    // Starts the check of the queued paths under the progress dialog, the
+    // flag set while it runs; a check that cannot start forgets its paths.
+    void StartCheck(bool& checking, CProgressDialog& progress, const char* caption);
 
     // Cancels the check and runs the user-interface thread's messages until
     // the flag drops: the worker's end reaches its verifier through them,

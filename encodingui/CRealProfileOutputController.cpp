@@ -3,7 +3,7 @@
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UListenerUtils.h"
-#include "encodingui/UOutputAccess.h"
+#include "mediadata/CMediaOutput2.h"
 #include "mediadata/CWmOutput2.h"
 #include "platform/standins/CRealSystem.h"
 
@@ -30,16 +30,25 @@ bool CRealProfileOutputController::ListenToMessage(LONG message, void* p, void* 
 
 void CRealProfileOutputController::SetObjectSelf(CPersistObject* object) {
     CObjectController2::SetObjectSelf(object);
-    SetOutput(UOutputAccess::GetRealOutput(GetObjectA()));
+    CMediaOutput2* output = static_cast<CMediaOutput2*>(GetObjectA());
+    SetOutput(output ? &output->GetRealOutput() : nullptr);
 }
 
-void CRealProfileOutputController::SetOutput(CRealOutput* output) { UListenerUtils::Relisten(this, mOutput, output); }
+void CRealProfileOutputController::SetOutput(CRealOutput* output) {
+    UListenerUtils::Relisten(this, mOutput, output);
+}
 
 void CRealProfileOutputController::SetControls(CComboBox* profileCombo) { mProfileCombo = profileCombo; }
 
-bool CRealProfileOutputController::WantsVideo() { return UOutputAccess::GetWantsVideo(GetObjectA()); }
+bool CRealProfileOutputController::WantsVideo() {
+    CMediaOutput2* output = static_cast<CMediaOutput2*>(GetObjectA());
+    return output && output->GetWantsVideo();
+}
 
-bool CRealProfileOutputController::WantsAudio() { return UOutputAccess::GetWantsAudio(GetObjectA()); }
+bool CRealProfileOutputController::WantsAudio() {
+    CMediaOutput2* output = static_cast<CMediaOutput2*>(GetObjectA());
+    return output && output->GetWantsAudio();
+}
 
 CRealProfile* CRealProfileOutputController::GetProfile() {
     if (!CRealSystem::sSystem || !mOutput)

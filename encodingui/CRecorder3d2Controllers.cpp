@@ -9,37 +9,28 @@
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/panels/CPanel.h"
 
-#include <cmath>
-#include <cstdlib>
-
 namespace {
 
 CVideoRecorder3d2* AsPair(CPersistObject* object) { return static_cast<CVideoRecorder3d2*>(object); }
 
-// The activated video device the source names, or null.
-CVideoCaptureDevice2* ActivatedDevice(CVideoSource2* source) {
-    CVideoDevicesInfo* devices = CVideoDevicesInfo::sInfo;
-    if (!devices || !source)
-        return nullptr;
-    for (int i = 0; i < devices->GetDeviceInfoCount(); ++i) {
-        CCaptureDevice2* device = devices->GetDeviceInfo(i);
-        if (device && source->GetName() == device->GetDisplayName())
-            return device->IsActivated() &&
-                           device->IsInstanceOf(CVideoCaptureDevice2::kVideoCaptureDeviceType)
-                       ? static_cast<CVideoCaptureDevice2*>(device)
-                       : nullptr;
-    }
-    return nullptr;
+CVideoSource2* SecondSourceOf(CPersistObject* object) {
+    CVideoRecorder3d2* pair = AsPair(object);
+    return pair ? &pair->GetVideoSource2() : nullptr;
 }
 
-void ListenTo(CListener* listener, CVideoSource2*& current, CVideoSource2* source) {
-    if (source == current)
-        return;
-    if (current)
-        current->RemoveListener(listener);
-    current = source;
-    if (current)
-        current->AddListener(listener);
+bool IsSideOn(CPersistObject* object, bool left) {
+    CVideoRecorder3d2* pair = AsPair(object);
+    return pair && (left ? pair->GetLeftOn() : pair->GetRightOn());
+}
+
+// A side's check box into the pair; false when the pair refused it, so the
+// box must show the pair's state again.
+bool TakeSideCheck(CPersistObject* object, CButton* check, bool left) {
+    CVideoRecorder3d2* pair = AsPair(object);
+    if (!pair || !UControlUtils::HasWindow(check))
+        return true;
+    bool on = UWindowsUtils::GetCheck(check);
+    return left ? pair->SetLeftOn(on) : pair->SetRightOn(on);
 }
 
 bool NamesEither(CCaptureDevice2* device, CVideoSource2* left, CVideoSource2* right) {
@@ -71,14 +62,11 @@ CDvRecorder3d2Controller::~CDvRecorder3d2Controller() {}
 
 void CDvRecorder3d2Controller::SetObjectSelf(CPersistObject* object) {
     CDvRecorder2Controller::SetObjectSelf(object);
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    SetVideoSource2(pair ? &pair->GetVideoSource2() : nullptr);
+    SetVideoSource2(SecondSourceOf(GetObjectA()));
 }
 
 void CDvRecorder3d2Controller::SetVideoSource2(CVideoSource2* source) {
-    ListenTo(this, mVideoSource2, source);
-    if (mSourceController2.GetObjectA() != source)
-        mSourceController2.SetObject(source, true);
+    FollowSource(mVideoSource2, &mSourceController2, source);
 }
 
 void CDvRecorder3d2Controller::SetMoreControls(CComboBox* deviceCombo2, CButton* leftOnCheck,
@@ -89,13 +77,11 @@ void CDvRecorder3d2Controller::SetMoreControls(CComboBox* deviceCombo2, CButton*
 }
 
 CVideoCaptureDevice2* CDvRecorder3d2Controller::GetCaptureDevice() {
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    return pair && pair->GetLeftOn() ? CDvRecorder2Controller::GetCaptureDevice() : nullptr;
+    return IsSideOn(GetObjectA(), true) ? CDvRecorder2Controller::GetCaptureDevice() : nullptr;
 }
 
 CVideoCaptureDevice2* CDvRecorder3d2Controller::GetCaptureDevice2() {
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    return pair && pair->GetRightOn() ? ActivatedDevice(mVideoSource2) : nullptr;
+    return IsSideOn(GetObjectA(), false) ? FindActivatedDevice(mVideoSource2) : nullptr;
 }
 
 void CDvRecorder3d2Controller::SetDefault() {
@@ -115,16 +101,12 @@ void CDvRecorder3d2Controller::SetDefault() {
 }
 
 void CDvRecorder3d2Controller::EnterVideoSource1Check() {
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    if (pair && UControlUtils::HasWindow(mLeftOnCheck) &&
-        !pair->SetLeftOn(UWindowsUtils::GetCheck(mLeftOnCheck)))
+    if (!TakeSideCheck(GetObjectA(), mLeftOnCheck, true))
         ReflectLeftOn();
 }
 
 void CDvRecorder3d2Controller::EnterVideoSource2Check() {
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    if (pair && UControlUtils::HasWindow(mRightOnCheck) &&
-        !pair->SetRightOn(UWindowsUtils::GetCheck(mRightOnCheck)))
+    if (!TakeSideCheck(GetObjectA(), mRightOnCheck, false))
         ReflectRightOn();
 }
 
@@ -178,14 +160,11 @@ CVideoRecorder3d2Controller::~CVideoRecorder3d2Controller() {}
 
 void CVideoRecorder3d2Controller::SetObjectSelf(CPersistObject* object) {
     CVideoRecorder2Controller::SetObjectSelf(object);
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    SetVideoSource2(pair ? &pair->GetVideoSource2() : nullptr);
+    SetVideoSource2(SecondSourceOf(GetObjectA()));
 }
 
 void CVideoRecorder3d2Controller::SetVideoSource2(CVideoSource2* source) {
-    ListenTo(this, mVideoSource2, source);
-    if (mSourceController2.GetObjectA() != source)
-        mSourceController2.SetObject(source, true);
+    FollowSource(mVideoSource2, &mSourceController2, source);
 }
 
 void CVideoRecorder3d2Controller::SetMoreControls(CComboBox* deviceCombo2, CButton* moreButton2,
@@ -197,13 +176,11 @@ void CVideoRecorder3d2Controller::SetMoreControls(CComboBox* deviceCombo2, CButt
 }
 
 CVideoCaptureDevice2* CVideoRecorder3d2Controller::GetCaptureDevice() {
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    return pair && pair->GetLeftOn() ? CVideoRecorder2Controller::GetCaptureDevice() : nullptr;
+    return IsSideOn(GetObjectA(), true) ? CVideoRecorder2Controller::GetCaptureDevice() : nullptr;
 }
 
 CVideoCaptureDevice2* CVideoRecorder3d2Controller::GetCaptureDevice2() {
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    return pair && pair->GetRightOn() ? ActivatedDevice(mVideoSource2) : nullptr;
+    return IsSideOn(GetObjectA(), false) ? FindActivatedDevice(mVideoSource2) : nullptr;
 }
 
 CVideoCaptureSize2* CVideoRecorder3d2Controller::GetCaptureSize2() {
@@ -229,82 +206,26 @@ CVideoCaptureSize2* CVideoRecorder3d2Controller::FilterSize() {
     return GetCaptureDevice() && GetCaptureDevice2() ? GetCaptureSize2() : nullptr;
 }
 
-void CVideoRecorder3d2Controller::PopulateSizeCombo() {
-    if (!UControlUtils::HasWindow(mSizeCombo))
-        return;
-    UControlUtils::ResetContent(mSizeCombo);
-    CVideoCaptureDevice2* device = OfferingDevice();
-    CVideoCaptureDevice2* filter = FilterDevice();
-    if (!device)
-        return;
-    for (int i = 0; i < device->GetSizeCount(); ++i) {
-        CVideoCaptureSize2* size = device->GetSize(i);
-        if (size && (!filter || filter->Find(size->GetWidth(), size->GetHeight())))
-            UControlUtils::AddItem(mSizeCombo, GetSizeText(size->GetWidth(), size->GetHeight()));
-    }
+CVideoCaptureSize2* CVideoRecorder3d2Controller::RateOfferingSize() {
+    // With both sides on, only a size both devices offer has rates to offer.
+    if (GetCaptureDevice() && GetCaptureDevice2() && !FilterSize())
+        return nullptr;
+    return OfferingSize();
 }
 
+void CVideoRecorder3d2Controller::PopulateSizeCombo() { PopulateSizes(OfferingDevice(), FilterDevice()); }
+
 void CVideoRecorder3d2Controller::PopulateFrameRateCombo() {
-    if (!UControlUtils::HasWindow(mFrameRateCombo))
-        return;
-    UControlUtils::ResetContent(mFrameRateCombo);
-    CVideoCaptureSize2* size = OfferingSize();
-    CVideoCaptureSize2* filter = FilterSize();
-    if (!size || (GetCaptureDevice() && GetCaptureDevice2() && !filter))
-        return;
-    for (int i = 0; i < size->GetFrameRateCount(); ++i) {
-        CVideoCaptureFrameRate2* rate = size->GetFrameRate(i);
-        if (rate && (!filter || filter->Find(rate->GetFrameRate())))
-            UControlUtils::AddItem(mFrameRateCombo, GetFrameRateText(rate->GetFrameRate()));
-    }
+    PopulateFrameRates(RateOfferingSize(), FilterSize());
 }
 
 bool CVideoRecorder3d2Controller::FindBestSize(unsigned short& width, unsigned short& height) {
-    CVideoCaptureDevice2* device = OfferingDevice();
-    CVideoCaptureDevice2* filter = FilterDevice();
-    if (!device)
-        return false;
-    CVideoCaptureSize2* best = nullptr;
-    int bestDistance = 0;
-    for (int i = 0; i < device->GetSizeCount(); ++i) {
-        CVideoCaptureSize2* size = device->GetSize(i);
-        if (!size || (filter && !filter->Find(size->GetWidth(), size->GetHeight())))
-            continue;
-        int distance = std::abs(size->GetWidth() - width) + std::abs(size->GetHeight() - height);
-        if (!best || distance < bestDistance) {
-            best = size;
-            bestDistance = distance;
-        }
-    }
-    if (!best)
-        return false;
-    width = best->GetWidth();
-    height = best->GetHeight();
-    return true;
+    return FindBestSizeIn(OfferingDevice(), FilterDevice(), width, height);
 }
 
 // As the single recorder: the offered rate farthest from the wanted one.
 bool CVideoRecorder3d2Controller::FindBestFrameRate(double& rate) {
-    CVideoCaptureSize2* size = OfferingSize();
-    CVideoCaptureSize2* filter = FilterSize();
-    if (!size || (GetCaptureDevice() && GetCaptureDevice2() && !filter))
-        return false;
-    CVideoCaptureFrameRate2* best = nullptr;
-    double bestDistance = 0;
-    for (int i = 0; i < size->GetFrameRateCount(); ++i) {
-        CVideoCaptureFrameRate2* offered = size->GetFrameRate(i);
-        if (!offered || (filter && !filter->Find(offered->GetFrameRate())))
-            continue;
-        double distance = std::fabs(offered->GetFrameRate() - rate);
-        if (!best || distance > bestDistance) {
-            best = offered;
-            bestDistance = distance;
-        }
-    }
-    if (!best)
-        return false;
-    rate = best->GetFrameRate();
-    return true;
+    return FindBestFrameRateIn(RateOfferingSize(), FilterSize(), rate);
 }
 
 void CVideoRecorder3d2Controller::SetDefaultSize() {
@@ -388,16 +309,12 @@ void CVideoRecorder3d2Controller::ReflectRightOn() {
 }
 
 void CVideoRecorder3d2Controller::EnterVideoSource1Check() {
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    if (pair && UControlUtils::HasWindow(mLeftOnCheck) &&
-        !pair->SetLeftOn(UWindowsUtils::GetCheck(mLeftOnCheck)))
+    if (!TakeSideCheck(GetObjectA(), mLeftOnCheck, true))
         ReflectLeftOn();
 }
 
 void CVideoRecorder3d2Controller::EnterVideoSource2Check() {
-    CVideoRecorder3d2* pair = AsPair(GetObjectA());
-    if (pair && UControlUtils::HasWindow(mRightOnCheck) &&
-        !pair->SetRightOn(UWindowsUtils::GetCheck(mRightOnCheck)))
+    if (!TakeSideCheck(GetObjectA(), mRightOnCheck, false))
         ReflectRightOn();
 }
 

@@ -79,6 +79,8 @@ private:
     CVideoCaptureDevice2* FilterDevice();
     CVideoCaptureSize2* OfferingSize();
     CVideoCaptureSize2* FilterSize();
+    // The offering size, unless both sides are on without a size in common.
+    CVideoCaptureSize2* RateOfferingSize();
 
     CVideoSource2Controller mSourceController2;
     CVideoSource2* mVideoSource2;

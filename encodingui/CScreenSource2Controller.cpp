@@ -18,10 +18,10 @@ struct SCaptureText {
     const char* text;
 };
 
-const SCaptureText kCaptureTexts[] = {{kScreenCaptureScreen, CScreenSource2Controller::kCaptureScreenText},
-                                      {kScreenCaptureRegion, CScreenSource2Controller::kCaptureRectText},
-                                      {kScreenCaptureWindow, CScreenSource2Controller::kCaptureWindowText},
-                                      {kScreenCaptureCursor, CScreenSource2Controller::kCaptureCursorText}};
+const SCaptureText kCaptureTexts[] = {{kCaptureScreen, CScreenSource2Controller::kCaptureScreenText},
+                                      {kCaptureRegion, CScreenSource2Controller::kCaptureRectText},
+                                      {kCaptureWindow, CScreenSource2Controller::kCaptureWindowText},
+                                      {kCaptureCursorRegion, CScreenSource2Controller::kCaptureCursorText}};
 const double kFrameRates[] = {1, 2, 3, 4, 5, 8, 10, 12, 15};
 
 } // namespace
@@ -51,7 +51,7 @@ LONG CScreenSource2Controller::GetCapture(const char* text) {
     for (const SCaptureText& entry : kCaptureTexts)
         if (std::strcmp(entry.text, text ? text : "") == 0)
             return entry.capture;
-    return kScreenCaptureScreen;
+    return kCaptureScreen;
 }
 
 CString CScreenSource2Controller::GetFrameRateText(double rate) {
@@ -151,18 +151,18 @@ void CScreenSource2Controller::ReflectCapture() {
     LONG capture = source->GetCapture();
     if (UControlUtils::HasWindow(mModeCombo))
         UControlUtils::SelectExact(mModeCombo, GetCaptureText(capture));
-    bool area = capture == kScreenCaptureRegion || capture == kScreenCaptureCursor;
+    bool area = capture == kCaptureRegion || capture == kCaptureCursorRegion;
     for (CWnd* control :
          {static_cast<CWnd*>(mXField), static_cast<CWnd*>(mYField), static_cast<CWnd*>(mWidthField),
           static_cast<CWnd*>(mHeightField), static_cast<CWnd*>(mXLabel), static_cast<CWnd*>(mYLabel),
           static_cast<CWnd*>(mWidthLabel), static_cast<CWnd*>(mHeightLabel)})
         UWindowsUtils::ShowWindow(control, area);
     // The cursor area follows the cursor: its corner is not typed.
-    UWindowsUtils::EnableWindow(mXField, capture == kScreenCaptureRegion);
-    UWindowsUtils::EnableWindow(mYField, capture == kScreenCaptureRegion);
-    UWindowsUtils::ShowWindow(mPickButton, capture == kScreenCaptureRegion);
-    UWindowsUtils::ShowWindow(mWindowTitle, capture == kScreenCaptureWindow);
-    UWindowsUtils::ShowWindow(mPicker, capture == kScreenCaptureWindow);
+    UWindowsUtils::EnableWindow(mXField, capture == kCaptureRegion);
+    UWindowsUtils::EnableWindow(mYField, capture == kCaptureRegion);
+    UWindowsUtils::ShowWindow(mPickButton, capture == kCaptureRegion);
+    UWindowsUtils::ShowWindow(mWindowTitle, capture == kCaptureWindow);
+    UWindowsUtils::ShowWindow(mPicker, capture == kCaptureWindow);
 }
 
 void CScreenSource2Controller::ReflectX() {
@@ -329,17 +329,17 @@ const char* CScreenSource2Controller::GetText() {
         return CObjectController2::GetText();
     CString text;
     switch (source->GetCapture()) {
-    case kScreenCaptureScreen:
+    case kCaptureScreen:
         text = kCaptureScreenText;
         break;
-    case kScreenCaptureRegion:
+    case kCaptureRegion:
         text.Format("Region - (%d, %d, %d, %d)", source->GetX(), source->GetY(),
                     source->GetX() + source->GetWidth(), source->GetY() + source->GetHeight());
         break;
-    case kScreenCaptureWindow:
+    case kCaptureWindow:
         text.Format("Window - %s", static_cast<const char*>(UControlUtils::GetText(mWindowTitle)));
         break;
-    case kScreenCaptureCursor:
+    case kCaptureCursorRegion:
         text.Format("Cursor - %d x %d", source->GetWidth(), source->GetHeight());
         break;
     default:

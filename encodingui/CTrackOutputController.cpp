@@ -2,9 +2,9 @@
 
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UListenerUtils.h"
-#include "encodingui/UOutputAccess.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
+#include "mediadata/CMediaOutput2.h"
 #include "mediadata/CTrackOutput.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
@@ -75,8 +75,12 @@ void CTrackOutputController::SetDisableButton(CButton* button) {
 
 void CTrackOutputController::SetOutput(CTrackOutput* track) { UListenerUtils::Relisten(this, mTrack, track); }
 
+CMediaOutput2* CTrackOutputController::GetMediaOutput() const {
+    return static_cast<CMediaOutput2*>(GetObjectA());
+}
+
 ESplitterType CTrackOutputController::GetSplitterType() {
-    return static_cast<ESplitterType>(UOutputAccess::GetSplitterType(GetObjectA()));
+    return GetMediaOutput() ? GetMediaOutput()->GetSplitterType() : kSplitterNone;
 }
 
 CFormatType* CTrackOutputController::GetFormat() {
@@ -89,7 +93,7 @@ CTvCodecOption* CTrackOutputController::GetTvOption() {
     CFormatType* format = GetFormat();
     if (!format || format->GetTvOptionCount() == 0)
         return nullptr;
-    return format->Find(static_cast<ETvType>(UOutputAccess::GetTvType(GetObjectA())));
+    return format->Find(static_cast<ETvType>(GetMediaOutput() ? GetMediaOutput()->GetTvType() : 0));
 }
 
 CCodecInfo* CTrackOutputController::GetCodec() {

@@ -8,6 +8,7 @@ enum ESplitterType : LONG;
 class CCodecInfo;
 class CCodecsInfo;
 class CFormatType;
+class CMediaOutput2;
 class CTrackOutput;
 class CTvCodecOption;
 
@@ -46,6 +47,8 @@ public:
     void SetStatic(CStatic* bitrateLabel, CStatic* qualityLabel, CStatic* qualityText);
     void SetDisableButton(CButton* button);
 
+    // The bound output: the controller takes only media outputs.
+    CMediaOutput2* GetMediaOutput() const;
     ESplitterType GetSplitterType();
     CFormatType* GetFormat();
     CTvCodecOption* GetTvOption();

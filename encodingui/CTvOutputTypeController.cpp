@@ -1,7 +1,7 @@
 #include "encodingui/CTvOutputTypeController.h"
 
 #include "encodingui/UControlUtils.h"
-#include "encodingui/UOutputAccess.h"
+#include "mediadata/CMediaOutput2.h"
 
 #include <cstring>
 
@@ -50,7 +50,7 @@ void CTvOutputTypeController::PopulateTvTypeCombo() {
 void CTvOutputTypeController::ReflectTvType() {
     if (!UControlUtils::HasWindow(mTvCombo) || !GetObjectA())
         return;
-    const char* text = GetTvTypeText(UOutputAccess::GetTvType(GetObjectA()));
+    const char* text = GetTvTypeText(static_cast<CMediaOutput2*>(GetObjectA())->GetTvType());
     // No standard leaves the selection as it is.
     if (*text)
         UControlUtils::SelectExact(mTvCombo, text);
@@ -59,7 +59,9 @@ void CTvOutputTypeController::ReflectTvType() {
 void CTvOutputTypeController::EnterTvType() {
     if (!UControlUtils::HasWindow(mTvCombo) || !GetObjectA())
         return;
-    if (!UOutputAccess::SetTvType(GetObjectA(), GetTvType(UControlUtils::GetSelectedText(mTvCombo))))
+    if (!static_cast<CMediaOutput2*>(GetObjectA())
+             ->SetTvType(
+                 static_cast<CMediaOutput2::ETvType>(GetTvType(UControlUtils::GetSelectedText(mTvCombo)))))
         ReflectTvType();
 }
 

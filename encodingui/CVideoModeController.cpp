@@ -2,9 +2,9 @@
 
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UListenerUtils.h"
-#include "encodingui/UOutputAccess.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
+#include "mediadata/CMediaOutput2.h"
 #include "mediadata/CVideoOutput2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
@@ -67,7 +67,8 @@ bool CVideoModeController::ListenToMessage(LONG message, void* p, void* q) {
 
 void CVideoModeController::SetObjectSelf(CPersistObject* object) {
     CObjectController2::SetObjectSelf(object);
-    SetOutput(UOutputAccess::GetVideoOutput(GetObjectA()));
+    CMediaOutput2* output = static_cast<CMediaOutput2*>(GetObjectA());
+    SetOutput(output ? &output->GetVideoOutput() : nullptr);
 }
 
 void CVideoModeController::SetOutput(CTrackOutput* track) { UListenerUtils::Relisten(this, mTrack, track); }
@@ -87,7 +88,8 @@ void CVideoModeController::SetStatic(CStatic* bitrateLabel, CStatic* qualityText
 }
 
 ESplitterType CVideoModeController::GetSplitterType() {
-    return static_cast<ESplitterType>(UOutputAccess::GetSplitterType(GetObjectA()));
+    CMediaOutput2* output = static_cast<CMediaOutput2*>(GetObjectA());
+    return output ? output->GetSplitterType() : kSplitterNone;
 }
 
 CFormatType* CVideoModeController::GetFormat() {

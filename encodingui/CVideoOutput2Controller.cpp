@@ -2,11 +2,11 @@
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
-#include "encodingui/UOutputAccess.h"
 #include "encodingui/UQuickTimeSettings.h"
 #include "graphengine/CCodecsInfo.h"
 #include "graphengine/CFormatTypes.h"
 #include "graphengine/UFilterUtils2.h"
+#include "mediadata/CMediaOutput2.h"
 #include "mediadata/CVideoOutput2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/panels/CPanel.h"
@@ -119,7 +119,7 @@ bool CVideoOutput2Controller::ListenToMessage(LONG message, void* p, void* q) {
 
 void CVideoOutput2Controller::SetObjectSelf(CPersistObject* object) {
     CTrackOutputController::SetObjectSelf(object);
-    SetOutput(UOutputAccess::GetVideoOutput(GetObjectA()));
+    SetOutput(GetMediaOutput() ? &GetMediaOutput()->GetVideoOutput() : nullptr);
 }
 
 void CVideoOutput2Controller::SetOutput(CTrackOutput* track) {
@@ -223,14 +223,14 @@ bool CVideoOutput2Controller::GetFixedSize(const char* text, unsigned short& wid
 }
 
 bool CVideoOutput2Controller::AllowSameSize(LONG, DWORD) {
-    if (!GetObjectA() || IsTvStandard(UOutputAccess::GetTvType(GetObjectA())))
+    if (!GetMediaOutput() || IsTvStandard(GetMediaOutput()->GetTvType()))
         return false;
     CCodecInfo* codec = GetCodec();
     return !codec || static_cast<CVideoCodecInfo*>(codec)->GetBlockSize() != 0;
 }
 
 bool CVideoOutput2Controller::AllowSameFrameRate(LONG, DWORD) {
-    return GetObjectA() && !IsTvStandard(UOutputAccess::GetTvType(GetObjectA()));
+    return GetMediaOutput() && !IsTvStandard(GetMediaOutput()->GetTvType());
 }
 
 bool CVideoOutput2Controller::AllowChangeFrameRate(LONG configureFlag, DWORD flag1) {
@@ -238,7 +238,7 @@ bool CVideoOutput2Controller::AllowChangeFrameRate(LONG configureFlag, DWORD fla
 }
 
 bool CVideoOutput2Controller::AllowChangeRegulateTimecode(LONG, DWORD) {
-    return !(GetObjectA() && IsTvStandard(UOutputAccess::GetTvType(GetObjectA())));
+    return !(GetMediaOutput() && IsTvStandard(GetMediaOutput()->GetTvType()));
 }
 
 bool CVideoOutput2Controller::AllowSettingsDialog(LONG, DWORD) {
@@ -251,18 +251,16 @@ bool CVideoOutput2Controller::AllowSettingsDialog(LONG, DWORD) {
 }
 
 void CVideoOutput2Controller::ShowAboutDialog() {
-    if (!GetObjectA())
-        return;
-    if (CVideoOutput2* video = UOutputAccess::GetVideoOutput(GetObjectA()))
-        UFilterUtils2::PromptVideoAbout(video->GetDisplayName());
+    if (GetMediaOutput())
+        UFilterUtils2::PromptVideoAbout(GetMediaOutput()->GetVideoOutput().GetDisplayName());
 }
 
 // Movies get the movie services' dialog; every other type the installed
 // codec's own, which fills the track's settings block.
 void CVideoOutput2Controller::ShowSettingsDialog() {
-    if (!GetObjectA())
+    if (!GetMediaOutput())
         return;
-    CVideoOutput2* video = UOutputAccess::GetVideoOutput(GetObjectA());
+    CVideoOutput2* video = &GetMediaOutput()->GetVideoOutput();
     if (GetSplitterType() == kSplitterQuickTime) {
         if (CFormatType* format = GetFormat())
             UQuickTimeSettings::ApplyQuickTimeVideoSettings(format->GetSplitterType(), video, true);
@@ -284,7 +282,7 @@ void CVideoOutput2Controller::GetDefaultOutputSettings() {
         return;
     if (CFormatType* format = GetFormat())
         UQuickTimeSettings::ApplyQuickTimeVideoSettings(format->GetSplitterType(),
-                                                        UOutputAccess::GetVideoOutput(GetObjectA()), false);
+                                                        &GetMediaOutput()->GetVideoOutput(), false);
 }
 
 CCodecInfo* CVideoOutput2Controller::GetDefaultCodec() {
@@ -322,10 +320,10 @@ void CVideoOutput2Controller::SetDefaultTvType() {
     if (!format)
         return;
     if (format->GetTvOptionCount() > 0) {
-        if (UOutputAccess::GetTvType(GetObjectA()) == 0)
-            UOutputAccess::SetTvType(GetObjectA(), 1);
+        if (GetMediaOutput()->GetTvType() == CVideoOutput2::kTvNone)
+            GetMediaOutput()->SetTvType(CVideoOutput2::kTvNtsc);
     } else {
-        UOutputAccess::SetTvType(GetObjectA(), 0);
+        GetMediaOutput()->SetTvType(CVideoOutput2::kTvNone);
     }
 }
 

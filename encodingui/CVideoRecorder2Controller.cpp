@@ -2,6 +2,7 @@
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
+#include "encodingui/UListenerUtils.h"
 #include "graphengine/CDevicesInfo.h"
 #include "graphengine/CVideoCaptureDevice2.h"
 #include "graphengine/CVideoCaptureSize2.h"
@@ -34,28 +35,33 @@ void CVideoHotPlugController::SetObjectSelf(CPersistObject* object) {
 }
 
 void CVideoHotPlugController::SetVideoSource(CVideoSource2* source) {
-    if (source == mVideoSource)
-        return;
-    if (mVideoSource)
-        mVideoSource->RemoveListener(this);
-    mVideoSource = source;
-    if (mVideoSource)
-        mVideoSource->AddListener(this);
+    FollowSource(mVideoSource, nullptr, source);
 }
 
-CVideoCaptureDevice2* CVideoHotPlugController::GetCaptureDevice() {
+void CVideoHotPlugController::FollowSource(CVideoSource2*& held, CObjectController2* controller,
+                                           CVideoSource2* source) {
+    UListenerUtils::Relisten(this, held, source);
+    if (controller && controller->GetObjectA() != source)
+        controller->SetObject(source, true);
+}
+
+CVideoCaptureDevice2* CVideoHotPlugController::FindActivatedDevice(CVideoSource2* source) {
     CVideoDevicesInfo* devices = CVideoDevicesInfo::sInfo;
-    if (!devices || !mVideoSource)
+    if (!devices || !source)
         return nullptr;
     for (int i = 0; i < devices->GetDeviceInfoCount(); ++i) {
         CCaptureDevice2* device = devices->GetDeviceInfo(i);
-        if (device && mVideoSource->GetName() == device->GetDisplayName())
+        if (device && source->GetName() == device->GetDisplayName())
             return device->IsActivated() &&
                            device->IsInstanceOf(CVideoCaptureDevice2::kVideoCaptureDeviceType)
                        ? static_cast<CVideoCaptureDevice2*>(device)
                        : nullptr;
     }
     return nullptr;
+}
+
+CVideoCaptureDevice2* CVideoHotPlugController::GetCaptureDevice() {
+    return FindActivatedDevice(mVideoSource);
 }
 
 void CVideoHotPlugController::HotPlugAddDevice(CCaptureDevice2*) {
@@ -90,9 +96,7 @@ CDvRecorder2Controller::CDvRecorder2Controller() {}
 CDvRecorder2Controller::~CDvRecorder2Controller() {}
 
 void CDvRecorder2Controller::SetVideoSource(CVideoSource2* source) {
-    CVideoHotPlugController::SetVideoSource(source);
-    if (mSourceController.GetObjectA() != source)
-        mSourceController.SetObject(source, true);
+    FollowSource(mVideoSource, &mSourceController, source);
 }
 
 void CDvRecorder2Controller::RefreshSource() { mSourceController.Refresh(); }
@@ -142,9 +146,7 @@ CString CVideoRecorder2Controller::GetFrameRateText(double rate) {
 double CVideoRecorder2Controller::GetFrameRate(const char* text) { return atof(text ? text : ""); }
 
 void CVideoRecorder2Controller::SetVideoSource(CVideoSource2* source) {
-    CVideoHotPlugController::SetVideoSource(source);
-    if (mSourceController.GetObjectA() != source)
-        mSourceController.SetObject(source, true);
+    FollowSource(mVideoSource, &mSourceController, source);
 }
 
 void CVideoRecorder2Controller::SetControls(CComboBox* deviceCombo, CButton* moreButton, CComboBox* sizeCombo,
@@ -188,28 +190,34 @@ void CVideoRecorder2Controller::RefreshFrameRate() {
     ReflectFrameRate();
 }
 
-void CVideoRecorder2Controller::PopulateSizeCombo() {
+void CVideoRecorder2Controller::PopulateSizeCombo() { PopulateSizes(GetCaptureDevice(), nullptr); }
+
+void CVideoRecorder2Controller::PopulateFrameRateCombo() { PopulateFrameRates(GetCaptureSize(), nullptr); }
+
+void CVideoRecorder2Controller::PopulateSizes(CVideoCaptureDevice2* device, CVideoCaptureDevice2* filter) {
     if (!UControlUtils::HasWindow(mSizeCombo))
         return;
     UControlUtils::ResetContent(mSizeCombo);
-    CVideoCaptureDevice2* device = GetCaptureDevice();
     if (!device)
         return;
-    for (int i = 0; i < device->GetSizeCount(); ++i)
-        if (CVideoCaptureSize2* size = device->GetSize(i))
+    for (int i = 0; i < device->GetSizeCount(); ++i) {
+        CVideoCaptureSize2* size = device->GetSize(i);
+        if (size && (!filter || filter->Find(size->GetWidth(), size->GetHeight())))
             UControlUtils::AddItem(mSizeCombo, GetSizeText(size->GetWidth(), size->GetHeight()));
+    }
 }
 
-void CVideoRecorder2Controller::PopulateFrameRateCombo() {
+void CVideoRecorder2Controller::PopulateFrameRates(CVideoCaptureSize2* size, CVideoCaptureSize2* filter) {
     if (!UControlUtils::HasWindow(mFrameRateCombo))
         return;
     UControlUtils::ResetContent(mFrameRateCombo);
-    CVideoCaptureSize2* size = GetCaptureSize();
     if (!size)
         return;
-    for (int i = 0; i < size->GetFrameRateCount(); ++i)
-        if (CVideoCaptureFrameRate2* rate = size->GetFrameRate(i))
+    for (int i = 0; i < size->GetFrameRateCount(); ++i) {
+        CVideoCaptureFrameRate2* rate = size->GetFrameRate(i);
+        if (rate && (!filter || filter->Find(rate->GetFrameRate())))
             UControlUtils::AddItem(mFrameRateCombo, GetFrameRateText(rate->GetFrameRate()));
+    }
 }
 
 void CVideoRecorder2Controller::ReflectSize() {
@@ -298,14 +306,18 @@ void CVideoRecorder2Controller::SetDefualtFrameRate() {
 }
 
 bool CVideoRecorder2Controller::FindBestSize(unsigned short& width, unsigned short& height) {
-    CVideoCaptureDevice2* device = GetCaptureDevice();
+    return FindBestSizeIn(GetCaptureDevice(), nullptr, width, height);
+}
+
+bool CVideoRecorder2Controller::FindBestSizeIn(CVideoCaptureDevice2* device, CVideoCaptureDevice2* filter,
+                                               unsigned short& width, unsigned short& height) {
     if (!device)
         return false;
     CVideoCaptureSize2* best = nullptr;
     int bestDistance = 0;
     for (int i = 0; i < device->GetSizeCount(); ++i) {
         CVideoCaptureSize2* size = device->GetSize(i);
-        if (!size)
+        if (!size || (filter && !filter->Find(size->GetWidth(), size->GetHeight())))
             continue;
         int distance = std::abs(size->GetWidth() - width) + std::abs(size->GetHeight() - height);
         if (!best || distance < bestDistance) {
@@ -323,14 +335,18 @@ bool CVideoRecorder2Controller::FindBestSize(unsigned short& width, unsigned sho
 // The offered rate farthest from the wanted one: a wanted rate below every
 // offered rate (an unset 0) gets the highest.
 bool CVideoRecorder2Controller::FindBestFrameRate(double& rate) {
-    CVideoCaptureSize2* size = GetCaptureSize();
+    return FindBestFrameRateIn(GetCaptureSize(), nullptr, rate);
+}
+
+bool CVideoRecorder2Controller::FindBestFrameRateIn(CVideoCaptureSize2* size, CVideoCaptureSize2* filter,
+                                                    double& rate) {
     if (!size)
         return false;
     CVideoCaptureFrameRate2* best = nullptr;
     double bestDistance = 0;
     for (int i = 0; i < size->GetFrameRateCount(); ++i) {
         CVideoCaptureFrameRate2* offered = size->GetFrameRate(i);
-        if (!offered)
+        if (!offered || (filter && !filter->Find(offered->GetFrameRate())))
             continue;
         double distance = std::fabs(offered->GetFrameRate() - rate);
         if (!best || distance > bestDistance) {

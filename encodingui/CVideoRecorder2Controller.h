@@ -22,6 +22,12 @@ public:
     virtual void RefreshSource() {}
 
 protected:
+    // The activated video device the source names, or null.
+    static CVideoCaptureDevice2* FindActivatedDevice(CVideoSource2* source);
+    // Listens to the source now held in the member, and binds the source's
+    // controller, if any, to it.
+    void FollowSource(CVideoSource2*& held, CObjectController2* controller, CVideoSource2* source);
+
     CVideoSource2* mVideoSource;
 };
 
@@ -88,6 +94,14 @@ public:
     static double GetFrameRate(const char* text);
 
 protected:
+    // The combo boxes' entries and the nearest offered values: the device's
+    // sizes and the size's rates that the filter (if any) also offers.
+    void PopulateSizes(CVideoCaptureDevice2* device, CVideoCaptureDevice2* filter);
+    void PopulateFrameRates(CVideoCaptureSize2* size, CVideoCaptureSize2* filter);
+    static bool FindBestSizeIn(CVideoCaptureDevice2* device, CVideoCaptureDevice2* filter,
+                               unsigned short& width, unsigned short& height);
+    static bool FindBestFrameRateIn(CVideoCaptureSize2* size, CVideoCaptureSize2* filter, double& rate);
+
     CVideoSource2Controller mSourceController;
     CButton* mMoreButton;
     CComboBox* mSizeCombo;

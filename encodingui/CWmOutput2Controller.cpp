@@ -3,8 +3,8 @@
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/UControlUtils.h"
 #include "encodingui/UListenerUtils.h"
-#include "encodingui/UOutputAccess.h"
 #include "graphengine/CWmProfilesInfo.h"
+#include "mediadata/CMediaOutput2.h"
 #include "mediadata/CWmOutput2.h"
 
 #include <cstdlib>
@@ -33,7 +33,8 @@ bool CWmOutput2Controller::ListenToMessage(LONG message, void* p, void* q) {
 
 void CWmOutput2Controller::SetObjectSelf(CPersistObject* object) {
     CObjectController2::SetObjectSelf(object);
-    SetOutput(UOutputAccess::GetWmOutput(GetObjectA()));
+    CMediaOutput2* output = static_cast<CMediaOutput2*>(GetObjectA());
+    SetOutput(output ? &output->GetWmOutput() : nullptr);
 }
 
 void CWmOutput2Controller::SetOutput(CWmOutput2* output) { UListenerUtils::Relisten(this, mOutput, output); }
@@ -43,9 +44,15 @@ void CWmOutput2Controller::SetControls(CComboBox* versionCombo, CComboBox* profi
     mProfileCombo = profileCombo;
 }
 
-bool CWmOutput2Controller::WantsVideo() { return UOutputAccess::GetWantsVideo(GetObjectA()); }
+bool CWmOutput2Controller::WantsVideo() {
+    CMediaOutput2* output = static_cast<CMediaOutput2*>(GetObjectA());
+    return output && output->GetWantsVideo();
+}
 
-bool CWmOutput2Controller::WantsAudio() { return UOutputAccess::GetWantsAudio(GetObjectA()); }
+bool CWmOutput2Controller::WantsAudio() {
+    CMediaOutput2* output = static_cast<CMediaOutput2*>(GetObjectA());
+    return output && output->GetWantsAudio();
+}
 
 CWmProfileVersion* CWmOutput2Controller::GetVersion() {
     if (!CWmProfilesInfo::sInfo || !mOutput)

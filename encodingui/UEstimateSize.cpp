@@ -1,6 +1,8 @@
 #include "encodingui/UEstimateSize.h"
 
-#include "encodingui/UFormatQueries.h"
+#include "graphengine/CCodecsInfo.h"
+#include "graphengine/CFormatTypes.h"
+#include "graphengine/CWmProfilesInfo.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CMediaOutput2.h"
 
@@ -19,6 +21,29 @@ bool IsBitrateControl(LONG control) {
     default:
         return false;
     }
+}
+
+// The bit rate of the named profile of the profile version; 0 without the
+// profile list, the version or the profile.
+ULONG WmProfileBitrate(unsigned short version, const char* profile) {
+    CWmProfileVersion* v = CWmProfilesInfo::sInfo ? CWmProfilesInfo::sInfo->Find(version) : nullptr;
+    CWmProfile2* p = v ? v->Find(profile ? profile : "") : nullptr;
+    return p ? p->GetBitrate() : 0;
+}
+
+// The bit rate the type's audio codec of exactly this display name picks for
+// the format nearest to the track's at the quality; 0 without the codec.
+ULONG AudioBestFitBitrate(ESplitterType type, const char* codec, const CAudioInfo2& info,
+                          unsigned char quality) {
+    CAudioCodecInfo* audio =
+        CAudioCodecsInfo::sInfo
+            ? static_cast<CAudioCodecInfo*>(CAudioCodecsInfo::sInfo->FindCodec(type, codec ? codec : ""))
+            : nullptr;
+    ULONG sampleRate = info.GetSampleRate(), bitrate = 0;
+    unsigned short channels = info.GetChannel(), bits = info.GetBitsPerSample();
+    if (audio)
+        audio->FindBestFit(sampleRate, channels, bits, bitrate, quality);
+    return bitrate;
 }
 
 } // namespace
@@ -50,12 +75,13 @@ ULONG UEstimateSize::GetBitrate(CMediaFile2* file, CMediaOutput2* output) {
         return 0;
     bool wantsVideo = output->GetWantsVideo() && (!file || file->GetVideoTrackCount() > 0);
     bool wantsAudio = output->GetWantsAudio() && (!file || file->GetAudioTrackCount() > 0);
-    LONG type = static_cast<LONG>(output->GetSplitterType());
-    if (!UFormatQueries::HasFormat(type))
+    ESplitterType type = output->GetSplitterType();
+    CFormatType* format = CFormatTypes::sFormatTypes().FindFileType(type);
+    if (!format)
         return 0;
-    if (UFormatQueries::UsesWmProfile(type)) {
+    if (format->AllowInterface(kInterfaceWmProfile)) {
         CWmOutput2& wm = output->GetWmOutput();
-        return UFormatQueries::GetWmProfileBitrate(wm.GetVersion(), wm.GetProfile());
+        return WmProfileBitrate(wm.GetVersion(), wm.GetProfile());
     }
     ULONG video = 0;
     ULONG audio = 0;
@@ -69,12 +95,8 @@ ULONG UEstimateSize::GetBitrate(CMediaFile2* file, CMediaOutput2* output) {
         CAudioOutput2& a = output->GetAudioOutput();
         if (a.GetAutoSettings()) {
             CAudioTrack* track = file ? file->GetSelectedAudio() : nullptr;
-            if (track) {
-                const CAudioInfo2& info = track->GetAudioInfo();
-                audio = UFormatQueries::GetAudioBestFitBitrate(type, a.GetDisplayName(), info.GetSampleRate(),
-                                                               info.GetChannel(), info.GetBitsPerSample(),
-                                                               a.GetQuality());
-            }
+            if (track)
+                audio = AudioBestFitBitrate(type, a.GetDisplayName(), track->GetAudioInfo(), a.GetQuality());
         } else {
             audio = a.GetBitrate();
         }

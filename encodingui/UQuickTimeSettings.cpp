@@ -1,6 +1,5 @@
 #include "encodingui/UQuickTimeSettings.h"
 
-#include "encodingui/UOutputAccess.h"
 #include "graphengine/CDirectShowSystem2.h"
 #include "graphengine/CFormatTypes.h"
 #include "graphengine/CQuickTimeDirectExporter.h"
@@ -10,7 +9,7 @@
 #include "graphengine/CVideoCodecInfo.h"
 #include "graphengine/StQuickTimeLoader.h"
 #include "graphengine/UQuickTimeUtils.h"
-#include "mediadata/CVideoOutput2.h"
+#include "mediadata/CMediaOutput2.h"
 
 #include <new>
 
@@ -27,6 +26,13 @@ StQtCodecs* CodecsOf(ESplitterType type) {
 // to another.
 ULONG FormatOf(StQtCodecs* codecs, CVideoOutput2* track) {
     return codecs->GetVideoCodecFormatByName(track->GetDisplayName());
+}
+
+// The routines take any stored object; only a media output has the tracks.
+CMediaOutput2* MediaOutputOf(CPersistObject* output) {
+    return output && output->IsInstanceOf(CMediaOutput2::kMediaOutputType)
+               ? static_cast<CMediaOutput2*>(output)
+               : nullptr;
 }
 
 } // namespace
@@ -95,16 +101,17 @@ bool UQuickTimeSettings::PromptQuickTimeVideoCodec(ESplitterType type, CVideoOut
 bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
     if (!IsQuickTimeLoaded() || !CQuickTimePersist::sData || !CQuickTimeExportPersist::sData)
         return false;
-    CVideoOutput2* video = UOutputAccess::GetVideoOutput(output);
-    CAudioOutput2* audio = UOutputAccess::GetAudioOutput(output);
-    if (!video || !audio)
+    CMediaOutput2* media = MediaOutputOf(output);
+    if (!media)
         return false;
-    ESplitterType type = static_cast<ESplitterType>(UOutputAccess::GetSplitterType(output));
+    CVideoOutput2* video = &media->GetVideoOutput();
+    CAudioOutput2* audio = &media->GetAudioOutput();
+    ESplitterType type = media->GetSplitterType();
     CQuickTimeExportTypePersist* entry = CQuickTimeExportPersist::sData->Add(type);
     if (!entry)
         return false;
 
-    LONG tvType = UOutputAccess::GetTvType(output);
+    LONG tvType = media->GetTvType();
     CString videoName = video->GetDisplayName();
     CString audioName = audio->GetDisplayName();
     const CAudioInfo2& info = audio->GetAudioInfo();
@@ -150,9 +157,10 @@ bool UQuickTimeSettings::ConfigureQuickTimeExport(CPersistObject* output) {
 }
 
 bool UQuickTimeSettings::ShowQuickTimeExportDialog(CPersistObject* output, CHandle& settings) {
-    if (!IsQuickTimeLoaded() || !output)
+    CMediaOutput2* media = MediaOutputOf(output);
+    if (!IsQuickTimeLoaded() || !media)
         return false;
-    ESplitterType type = static_cast<ESplitterType>(UOutputAccess::GetSplitterType(output));
+    ESplitterType type = media->GetSplitterType();
     CFormatType* format = CFormatTypes::sFormatTypes().FindFileType(type);
     if (!format || format->GetConfigureFlag() != kConfigureQuickTime)
         return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "graphengine/CInputFilters2.h"
+#include "windowsutils/EScreenCapture.h"
 
 #include <windows.h>
 
@@ -13,7 +14,6 @@ class CDoubleBuffer;
 class CScreenCaptureFilter;
 class CTeeFilter;
 class CVideoCapture2;
-enum EScreenCapture : LONG;
 
 // A recording from an audio input device.
 class CAudioCaptureInputFilters2 : public CInputFilters2 {

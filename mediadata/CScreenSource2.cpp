@@ -15,7 +15,7 @@ bool CScreenSource2::Initialize() {
 }
 
 CScreenSource2::CScreenSource2()
-    : mCapture(kScreenCaptureScreen), mX(0), mY(0), mWidth(320), mHeight(240), mFrameRate(5.0),
+    : mCapture(kCaptureScreen), mX(0), mY(0), mWidth(320), mHeight(240), mFrameRate(5.0),
       mCaptureCursor(true), mWindow(nullptr) {}
 
 CScreenSource2::CScreenSource2(const CScreenSource2& other)
@@ -44,17 +44,17 @@ bool CScreenSource2::IsInstanceOf(LONG type) const {
 
 bool CScreenSource2::GetEnumText(const char* property, CEnumMap& map) {
     if (property && std::strcmp(property, kScreenSourceCaptureTag) == 0) {
-        map.Add(kScreenCaptureScreen, "Screen");
-        map.Add(kScreenCaptureRegion, "Region");
-        map.Add(kScreenCaptureWindow, "Window");
-        map.Add(kScreenCaptureCursor, "Cursor");
+        map.Add(kCaptureScreen, "Screen");
+        map.Add(kCaptureRegion, "Region");
+        map.Add(kCaptureWindow, "Window");
+        map.Add(kCaptureCursorRegion, "Cursor");
         return true;
     }
     return CPersistObject::GetEnumText(property, map);
 }
 
 const char* CScreenSource2::ValidateSelf() {
-    if (mCapture == kScreenCaptureWindow && !mWindow)
+    if (mCapture == kCaptureWindow && !mWindow)
         return UStringBuffer::Text(kScreenSourceNoWindowText);
     return nullptr;
 }

@@ -1,15 +1,9 @@
 #pragma once
 
 #include "basicutils/framework/CPersistObject.h"
+#include "windowsutils/EScreenCapture.h"
 
 #include <afx.h>
-
-enum EScreenCapture : LONG {
-    kScreenCaptureScreen = 0,
-    kScreenCaptureRegion = 100,
-    kScreenCaptureWindow = 101,
-    kScreenCaptureCursor = 102
-};
 
 // The part of the screen a recording takes: the whole screen, a region, a
 // window or the area round the cursor, at a frame rate.

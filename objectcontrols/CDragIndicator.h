@@ -1,12 +1,8 @@
 #pragma once
 
-#include <afxwin.h>
+#include "mfcutils/app/UDrawingUtils.h"
 
-// A point in model units.
-struct RealPoint {
-    double x = 0.0;
-    double y = 0.0;
-};
+#include <afxwin.h>
 
 typedef LONG DragT;
 

@@ -20,37 +20,28 @@ CFastObjectListControl::CFastObjectListControl() { std::memset(mTooltip, 0, size
 CFastObjectListControl::~CFastObjectListControl() { SetObject(nullptr); }
 
 BOOL CFastObjectListControl::PreCreateWindow(CREATESTRUCTA& cs) {
-    cs.style |= LVS_OWNERDATA | LVS_SHOWSELALWAYS;
-    UObjectListUtils::UseClientEdge(cs);
+    TObjectListHandlers::PrepareCreate(cs, LVS_OWNERDATA);
     return CListCtrl::PreCreateWindow(cs);
 }
 
 int CFastObjectListControl::OnCreate(LPCREATESTRUCTA create) {
-    if (CListCtrl::OnCreate(create) == -1)
-        return -1;
-    SetupImageList();
-    return 0;
+    return TObjectListHandlers::Created(*this, CListCtrl::OnCreate(create));
 }
 
 void CFastObjectListControl::SetupImageList() {
-    int width = 48;
-    int height = 48;
-    UINT resource = GetImageListResource(width, height);
-    if (!UObjectListUtils::BuildImageList(mImages, resource, width, height))
+    if (!TObjectListHandlers::BuildImages(*this, mImages))
         return;
     SetImageList(&mImages, LVSIL_NORMAL);
     SetImageList(&mImages, LVSIL_SMALL);
 }
 
 void CFastObjectListControl::OnDestroy() {
-    SelectAll(false);
-    SetObject(nullptr);
+    TObjectListHandlers::Release(*this);
     CListCtrl::OnDestroy();
 }
 
 void CFastObjectListControl::OnClose() {
-    SelectAll(false);
-    SetObject(nullptr);
+    TObjectListHandlers::Release(*this);
     CListCtrl::OnClose();
 }
 
@@ -150,31 +141,18 @@ void CFastObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
 void CFastObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
     *result = 0;
     NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
-    if (change->uChanged & LVIF_STATE) {
-        for (int row = 0; row < GetChildDisplayCount(); ++row) {
-            bool selected = (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-            CObjectDisplay* display = GetChildDisplay(row);
-            if (display && display->IsSelected() != selected) {
-                display->SetSelected(selected);
-                Broadcast(kObjectDisplaySelected, display, &selected);
-            }
-        }
-    }
+    // Row i shows child display i.
+    if (change->uChanged & LVIF_STATE)
+        TObjectListHandlers::SyncSelection(*this, [this](int row) { return GetChildDisplay(row); });
     TObjectListHandlers::CheckAfterChange(*this, change);
 }
 
 void CFastObjectListControl::OnDblclk(NMHDR*, LRESULT* result) { *result = 0; }
 
 void CFastObjectListControl::OnEndlabeledit(NMHDR* header, LRESULT* result) {
-    *result = 0;
-    NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(header);
-    // A cancelled edit has no text.
-    if (info->item.iItem == -1 || !info->item.pszText)
-        return;
-    if (info->item.iItem >= GetChildDisplayCount())
-        return;
-    if (CObjectDisplay* display = GetChildDisplay(info->item.iItem))
-        display->SetObjectText(info->item.pszText, 0);
+    TObjectListHandlers::EndLabelEdit(*this, header, result, [this](int row) {
+        return row < GetChildDisplayCount() ? GetChildDisplay(row) : nullptr;
+    });
 }
 
 LONG_PTR CFastObjectListControl::OnToolHitTest(CPoint point, TOOLINFOA* info) const {

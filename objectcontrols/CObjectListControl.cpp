@@ -19,37 +19,28 @@ CObjectListControl::CObjectListControl() { std::memset(mTooltip, 0, sizeof mTool
 CObjectListControl::~CObjectListControl() { SetObject(nullptr); }
 
 BOOL CObjectListControl::PreCreateWindow(CREATESTRUCTA& cs) {
-    cs.style |= LVS_SHOWSELALWAYS;
-    UObjectListUtils::UseClientEdge(cs);
+    TObjectListHandlers::PrepareCreate(cs, 0);
     return CListCtrl::PreCreateWindow(cs);
 }
 
 int CObjectListControl::OnCreate(LPCREATESTRUCTA create) {
-    if (CListCtrl::OnCreate(create) == -1)
-        return -1;
-    SetupImageList();
-    return 0;
+    return TObjectListHandlers::Created(*this, CListCtrl::OnCreate(create));
 }
 
 void CObjectListControl::SetupImageList() {
-    int width = 48;
-    int height = 48;
-    UINT resource = GetImageListResource(width, height);
-    if (!UObjectListUtils::BuildImageList(mImages, resource, width, height))
+    if (!TObjectListHandlers::BuildImages(*this, mImages))
         return;
     SetImageList(&mImages, LVSIL_NORMAL);
     SetImageList(&mImages, LVSIL_SMALL);
 }
 
 void CObjectListControl::OnDestroy() {
-    SelectAll(false);
-    SetObject(nullptr);
+    TObjectListHandlers::Release(*this);
     CListCtrl::OnDestroy();
 }
 
 void CObjectListControl::OnClose() {
-    SelectAll(false);
-    SetObject(nullptr);
+    TObjectListHandlers::Release(*this);
     CListCtrl::OnClose();
 }
 
@@ -98,18 +89,13 @@ void CObjectListControl::RefreshOneDisplay(CObjectDisplay* display) {
     if (row == -1)
         return;
     CPersistObject* object = display->GetObjectA();
-    CHeaderCtrl* header = GetHeaderCtrl();
-    int columns = header ? header->GetItemCount() : 0;
-    for (int column = 0; column < columns; ++column)
-        SetItemText(row, column, GetObjectText(object, column, false));
+    TObjectListHandlers::SetRowTexts(*this, row, object, 0);
     CheckItem(row, GetObjectChecked(object));
 }
 
 void CObjectListControl::SelectChild(CObjectDisplay* display, bool selected) {
     CTopObjectDisplay::SelectChild(display, selected);
-    int row = GetListIndex(display);
-    if (row != -1)
-        SetItemState(row, selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+    TObjectListHandlers::SelectRow(*this, GetListIndex(display), selected);
 }
 
 void CObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
@@ -119,29 +105,15 @@ void CObjectListControl::OnItemchanging(NMHDR* header, LRESULT* result) {
 void CObjectListControl::OnItemchanged(NMHDR* header, LRESULT* result) {
     *result = 0;
     NMLISTVIEW* change = reinterpret_cast<NMLISTVIEW*>(header);
-    if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED)) {
-        for (int row = 0; row < GetChildDisplayCount(); ++row) {
-            bool selected = (GetItemState(row, LVIS_SELECTED) & LVIS_SELECTED) != 0;
-            CObjectDisplay* display = FindDisplayFromHandle(row);
-            if (display && display->IsSelected() != selected) {
-                display->SetSelected(selected);
-                Broadcast(kObjectDisplaySelected, display, &selected);
-            }
-        }
-    }
+    if ((change->uChanged & LVIF_STATE) && ((change->uOldState ^ change->uNewState) & LVIS_SELECTED))
+        TObjectListHandlers::SyncSelection(*this, [this](int row) { return FindDisplayFromHandle(row); });
     TObjectListHandlers::CheckAfterChange(*this, change);
 }
 
 void CObjectListControl::OnDblclk(NMHDR*, LRESULT* result) { *result = 0; }
 
 void CObjectListControl::OnEndlabeledit(NMHDR* header, LRESULT* result) {
-    *result = 0;
-    NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(header);
-    // A cancelled edit has no text.
-    if (info->item.iItem == -1 || !info->item.pszText)
-        return;
-    if (CObjectDisplay* display = GetListDisplay(info->item.iItem))
-        display->SetObjectText(info->item.pszText, 0);
+    TObjectListHandlers::EndLabelEdit(*this, header, result, [this](int row) { return GetListDisplay(row); });
 }
 
 LONG_PTR CObjectListControl::OnToolHitTest(CPoint point, TOOLINFOA* info) const {

@@ -19,36 +19,27 @@ CObjectReportControl::CObjectReportControl() { std::memset(mTooltip, 0, sizeof m
 CObjectReportControl::~CObjectReportControl() { SetObject(nullptr); }
 
 BOOL CObjectReportControl::PreCreateWindow(CREATESTRUCTA& cs) {
-    cs.style |= LVS_SHOWSELALWAYS;
-    UObjectListUtils::UseClientEdge(cs);
+    TObjectListHandlers::PrepareCreate(cs, 0);
     return CReportCtrl::PreCreateWindow(cs);
 }
 
 int CObjectReportControl::OnCreate(LPCREATESTRUCTA create) {
-    if (CReportCtrl::OnCreate(create) == -1)
-        return -1;
-    SetupImageList();
-    return 0;
+    return TObjectListHandlers::Created(*this, CReportCtrl::OnCreate(create));
 }
 
 void CObjectReportControl::SetupImageList() {
-    int width = 48;
-    int height = 48;
-    UINT resource = GetImageListResource(width, height);
-    if (!UObjectListUtils::BuildImageList(mImages, resource, width, height))
+    if (!TObjectListHandlers::BuildImages(*this, mImages))
         return;
     CReportCtrl::SetImageList(&mImages);
 }
 
 void CObjectReportControl::OnDestroy() {
-    SelectAll(false);
-    SetObject(nullptr);
+    TObjectListHandlers::Release(*this);
     CReportCtrl::OnDestroy();
 }
 
 void CObjectReportControl::OnClose() {
-    SelectAll(false);
-    SetObject(nullptr);
+    TObjectListHandlers::Release(*this);
     CListCtrl::OnClose();
 }
 
@@ -95,20 +86,14 @@ void CObjectReportControl::DisplayChanged(CObjectDisplay* display) {
     int row = static_cast<int>(display->GetDisplayHandle());
     if (row == -1)
         return;
-    CPersistObject* object = display->GetObjectA();
-    CHeaderCtrl* header = GetHeaderCtrl();
-    int columns = header ? header->GetItemCount() : 0;
-    for (int column = 0; column < columns; ++column)
-        SetItemText(row, column, GetObjectText(object, column, false));
+    TObjectListHandlers::SetRowTexts(*this, row, display->GetObjectA(), 0);
     if (CObjectDisplay* found = FindDisplayFromHandle(row))
         CheckItem(row, GetObjectChecked(found->GetObjectA()));
 }
 
 void CObjectReportControl::SelectChild(CObjectDisplay* display, bool selected) {
     CTopObjectDisplay::SelectChild(display, selected);
-    int row = GetListIndex(display);
-    if (row != -1)
-        SetItemState(row, selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED);
+    TObjectListHandlers::SelectRow(*this, GetListIndex(display), selected);
 }
 
 void CObjectReportControl::OnItemchanging(NMHDR* header, LRESULT* result) {
@@ -133,13 +118,7 @@ void CObjectReportControl::OnItemchanged(NMHDR* header, LRESULT* result) {
 void CObjectReportControl::OnDblclk(NMHDR*, LRESULT* result) { *result = 0; }
 
 void CObjectReportControl::OnEndlabeledit(NMHDR* header, LRESULT* result) {
-    *result = 0;
-    NMLVDISPINFOA* info = reinterpret_cast<NMLVDISPINFOA*>(header);
-    // A cancelled edit has no text.
-    if (info->item.iItem == -1 || !info->item.pszText)
-        return;
-    if (CObjectDisplay* display = GetListDisplay(info->item.iItem))
-        display->SetObjectText(info->item.pszText, 0);
+    TObjectListHandlers::EndLabelEdit(*this, header, result, [this](int row) { return GetListDisplay(row); });
 }
 
 LONG_PTR CObjectReportControl::OnToolHitTest(CPoint point, TOOLINFOA* info) const {

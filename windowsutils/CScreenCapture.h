@@ -1,14 +1,7 @@
 #pragma once
 
 #include "windowsutils/CDcBitmapFeeder.h"
-
-// Capture modes.
-enum EScreenCapture : LONG {
-    kCaptureScreen = 0,
-    kCaptureRegion = 100,
-    kCaptureWindow = 101,
-    kCaptureCursorRegion = 102, // a region centred on the mouse cursor
-};
+#include "windowsutils/EScreenCapture.h"
 
 // Copies part of the desktop, optionally with the cursor, into the feeder's
 // bitmap. Sizes are kept to multiples of the block size and at least 32.

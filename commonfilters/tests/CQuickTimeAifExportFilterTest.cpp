@@ -221,3 +221,9 @@ TEST(AifExport, AnswersTheSettingsAndFileTypeInterfaces) {
     sink->Release();
     EXPECT_EQ(0u, f->Release());
 }
+
+// A picture type whose format block is shorter than its video header is
+// refused before anything reads the header.
+TEST(AifExport, RefusesAPictureTypeWithAShortFormatBlock) {
+    EXPECT_TRUE(RefusesShortPictureFormats(CLSID_SelvaneQtAifExport));
+}

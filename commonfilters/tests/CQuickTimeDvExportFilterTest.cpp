@@ -354,3 +354,9 @@ TEST(DvExport, APictureWithATypeOfItsOwnKeepsTheColour) {
     EXPECT_EQ(0u, FileSize(e.target) % 144000);
     EXPECT_GE(FileSize(e.target), 5u * 144000);
 }
+
+// A picture type whose format block is shorter than its video header is
+// refused before anything reads the header.
+TEST(DvExport, RefusesAPictureTypeWithAShortFormatBlock) {
+    EXPECT_TRUE(RefusesShortPictureFormats(CLSID_SelvaneQtDvExport));
+}

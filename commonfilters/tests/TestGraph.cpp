@@ -404,6 +404,25 @@ std::vector<BYTE> SolidFrame(int color, int width, int height, BYTE r, BYTE g, B
     return frame;
 }
 
+bool RefusesShortPictureFormats(REFCLSID clsid) {
+    IBaseFilter* filter = CreateFilter(clsid);
+    IPin* pin = filter ? FindPin(filter, PINDIR_INPUT, 0) : nullptr;
+    bool refuses = pin != nullptr;
+    for (bool videoInfo2 : {false, true}) {
+        if (!refuses)
+            break;
+        CMediaType type = VideoType(kColorRgb32, 160, 120, videoInfo2);
+        refuses = pin->QueryAccept(&type) == S_OK;
+        type.cbFormat = (videoInfo2 ? sizeof(VIDEOINFOHEADER2) : sizeof(VIDEOINFOHEADER)) - 1;
+        refuses = refuses && pin->QueryAccept(&type) == S_FALSE;
+    }
+    if (pin)
+        pin->Release();
+    if (filter)
+        filter->Release();
+    return refuses;
+}
+
 CMediaType VideoType(int color, int width, int height, bool videoInfo2, bool topDown,
                      REFERENCE_TIME frameTime) {
     CMediaType type(&MEDIATYPE_Video);

@@ -120,3 +120,7 @@ std::vector<BYTE> SolidFrame(int color, int width, int height, BYTE r, BYTE g, B
 // A video type of the colour format: VIDEOINFOHEADER or VIDEOINFOHEADER2.
 CMediaType VideoType(int color, int width, int height, bool videoInfo2 = false, bool topDown = false,
                      REFERENCE_TIME frameTime = 400000);
+// Whether the first input of a new filter of the class takes a 32-bit RGB
+// picture type (VIDEOINFOHEADER or VIDEOINFOHEADER2) and refuses the same
+// type with its format block one byte shorter than the header.
+bool RefusesShortPictureFormats(REFCLSID clsid);

@@ -382,6 +382,33 @@ TEST_F(MediaLoopsTest, TheCdConversionSkipsUncheckedTracksThatThePlaybackPlays) 
     EXPECT_EQ((std::vector<LONG>{439922, 439924, 439922, 439924, 439923}), recorder.messages);
 }
 
+TEST_F(MediaLoopsTest, CancelOfTheCdConversionMarksOnlyTheCheckedTracksFromTheCurrentOne) {
+    CTovrikData cd;
+    cd.GetFilePath().SetFilePath("Z:\\music\\");
+    AddTrack(cd, 0, 60, true);
+    AddTrack(cd, 1, 60, false);
+    AddTrack(cd, 2, 60, true);
+    AddTrack(cd, 3, 60, false);
+    AddTrack(cd, 4, 60, true);
+    CTestCdConversionLoop conversion;
+    conversion.SetBatch(&cd);
+    ASSERT_TRUE(conversion.Start());
+    EXPECT_STREQ("Converting 1 out of 3 tracks...", conversion.GetText());
+    EndJob(conversion.Administrator());
+    EXPECT_EQ(cd.GetCd().GetTrack(2), conversion.GetCurrentTrack());
+    EXPECT_STREQ("Converting 2 out of 3 tracks...", conversion.GetText());
+    EXPECT_DOUBLE_EQ(60.0 / 180.0, conversion.GetProgress());
+    conversion.Cancel();
+    std::vector<EProcessStatus> statuses;
+    for (int i = 0; i < cd.GetCd().GetTrackCount(); ++i)
+        statuses.push_back(cd.GetCd().GetTrack(i)->GetStatus());
+    EXPECT_EQ((std::vector<EProcessStatus>{kStatusConverted, kStatusReady, kStatusCanceled, kStatusReady,
+                                           kStatusCanceled}),
+              statuses);
+    EXPECT_EQ(0, conversion.GetFailedCount());
+    EXPECT_TRUE(conversion.BuildReport().IsEmpty());
+}
+
 TEST_F(MediaLoopsTest, ACdWithoutCheckedTracksEndsAtOnceWithoutAMessage) {
     CTovrikData cd;
     cd.GetFilePath().SetFilePath("Z:\\music\\");

@@ -92,7 +92,7 @@ TEST(CaptureSources, AudioSourceVolumeStopsAtAHundred) {
 
 TEST(CaptureSources, ScreenSourceDefaultsRatesAndTheWindowRule) {
     CScreenSource2 screen;
-    EXPECT_EQ(kScreenCaptureScreen, screen.GetCapture());
+    EXPECT_EQ(kCaptureScreen, screen.GetCapture());
     EXPECT_EQ(5.0, screen.GetFrameRate());
     EXPECT_TRUE(screen.GetCaptureCursor());
     EXPECT_EQ(0, screen.GetX());
@@ -117,7 +117,7 @@ TEST(CaptureSources, ScreenSourceDefaultsRatesAndTheWindowRule) {
     CScreenRecorder2 recorder;
     CodeRecorder heard(recorder.GetScreenSource());
     EXPECT_EQ(nullptr, recorder.Validate());
-    EXPECT_TRUE(recorder.GetScreenSource().SetCapture(kScreenCaptureWindow));
+    EXPECT_TRUE(recorder.GetScreenSource().SetCapture(kCaptureWindow));
     EXPECT_STREQ("Please specify the window for the recording.", recorder.GetScreenSource().ValidateSelf());
     EXPECT_STREQ("Please specify the window for the recording.", recorder.Validate());
     EXPECT_EQ(std::vector<LONG>({'scc3', 2}), heard.codes);
@@ -130,7 +130,7 @@ TEST(CaptureSources, ScreenSourceDefaultsRatesAndTheWindowRule) {
     recorder.GetScreenSource().SetHeight(600);
     CScreenRecorder2 loaded;
     StreamRoundTrip(recorder, loaded);
-    EXPECT_EQ(kScreenCaptureWindow, loaded.GetScreenSource().GetCapture());
+    EXPECT_EQ(kCaptureWindow, loaded.GetScreenSource().GetCapture());
     EXPECT_EQ(16, loaded.GetScreenSource().GetX());
     EXPECT_EQ(600, loaded.GetScreenSource().GetHeight());
     EXPECT_EQ(nullptr, loaded.GetScreenSource().GetWindow());

@@ -247,7 +247,7 @@ TEST(EditionDocuments, ScreenRecordingDocumentHasItsHotKeysAndChecksTheWindow) {
     EXPECT_STREQ(CSaveFile2::kSaveFileNoNameText, data.Validate());
     data.GetFilePath().SetFilePath("C:\\Videos\\screen.avi");
     EXPECT_EQ(nullptr, data.Validate());
-    data.GetScreenSource().GetScreenSource().SetCapture(kScreenCaptureWindow);
+    data.GetScreenSource().GetScreenSource().SetCapture(kCaptureWindow);
     EXPECT_STREQ(CScreenSource2::kScreenSourceNoWindowText, data.Validate());
 }
 

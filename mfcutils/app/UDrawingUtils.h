@@ -2,9 +2,10 @@
 
 #include <afxwin.h>
 
+// A point in model units.
 struct RealPoint {
-    double x;
-    double y;
+    double x = 0.0;
+    double y = 0.0;
 };
 
 // Fonts and brushes shared by the whole user interface, made once on first
