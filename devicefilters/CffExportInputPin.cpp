@@ -1,8 +1,8 @@
 #include "devicefilters/CffExportInputPin.h"
 
-#include "commonfilters/UMediaSampleUtils.h"
+#include "commonfilters/bases/UMediaSampleUtils.h"
 #include "devicefilters/CMediaExportFilter.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <evcode.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CSmartRenderedFilter.h"
+#include "commonfilters/bases/CSmartRenderedFilter.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "devicefilters/CEncoderQueue.h"
 #include "platform/dshowbase/DShowBase.h"

@@ -1,7 +1,7 @@
 #include "quillovideo/CQuilloConversionTask.h"
 
-#include "encodingui/CConversionLoop.h"
-#include "encodingui/CPspConversionLoop.h"
+#include "encodingui/conversion/loops/CConversionLoop.h"
+#include "encodingui/conversion/loops/CPspConversionLoop.h"
 #include "mediadata/CConversionBatch.h"
 
 CQuilloConversionTask::CQuilloConversionTask() : mBatch(nullptr) { SetTitle(kTitle); }

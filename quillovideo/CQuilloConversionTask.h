@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDxLoopTask.h"
+#include "graphengine/admin/CDxLoopTask.h"
 
 class CConversionBatch;
 

@@ -1,6 +1,6 @@
 #include "quillovideo/CQuilloVideoApp.h"
 
-#include "graphengine/CDirectShowSystem2.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 #include "platform/mfc/AfxMessageMacros.h"
 #include "quillovideo/CQuilloVideoFrame.h"
 #include "quillovideo/QuilloVideoResource.h"

@@ -1,8 +1,8 @@
 #include "quillovideo/CQuilloVideoPanel.h"
 
 #include "basicutils/framework/CPersistStorage.h"
-#include "encodingui/CProgramOptionsDialog.h"
-#include "graphengine/CDxLoop2.h"
+#include "encodingui/conversion/dialogs/CProgramOptionsDialog.h"
+#include "graphengine/admin/CDxLoop2.h"
 #include "mfcutils/app/StWindowUpdate.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/dialogs/CErrorDialog.h"

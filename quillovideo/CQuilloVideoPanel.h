@@ -1,10 +1,10 @@
 #pragma once
 
-#include "encodingui/CConversionMediaPanel.h"
-#include "encodingui/CMediaConversionListControl.h"
-#include "encodingui/CPspFormatDecision.h"
-#include "encodingui/CSaveFile2Panels.h"
-#include "graphengine/CDirectShowWindow.h"
+#include "encodingui/settings/output/CConversionMediaPanel.h"
+#include "encodingui/conversion/lists/CMediaConversionListControl.h"
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/settings/output/CSaveFile2Panels.h"
+#include "graphengine/core/CDirectShowWindow.h"
 #include "mediadata/CQuilloVideoData.h"
 #include "mfcutils/panels/CContainerPanel.h"
 #include "mfcutils/panels/CExpandPanel.h"

@@ -1,4 +1,4 @@
-#include "commonfilters/CAcmPcmConverter.h"
+#include "commonfilters/audio/CAcmPcmConverter.h"
 
 #include <cstring>
 #include <vector>

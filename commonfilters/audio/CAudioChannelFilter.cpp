@@ -1,7 +1,7 @@
-#include "commonfilters/CAudioChannelFilter.h"
+#include "commonfilters/audio/CAudioChannelFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/UMediaSampleUtils.h"
+#include "commonfilters/bases/UMediaSampleUtils.h"
 
 #include <ks.h>
 #include <ksmedia.h>

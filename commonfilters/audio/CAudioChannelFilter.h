@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CStereoDownMixer.h"
+#include "commonfilters/audio/CStereoDownMixer.h"
 #include "platform/dshowbase/DShowBase.h"
 
 // Turns PCM of any channel count into stereo PCM of the same rate and width,

@@ -1,7 +1,7 @@
-#include "commonfilters/CAudioResamplerFilter.h"
+#include "commonfilters/audio/CAudioResamplerFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/UMediaSampleUtils.h"
+#include "commonfilters/bases/UMediaSampleUtils.h"
 
 #include <new>
 

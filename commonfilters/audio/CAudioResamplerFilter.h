@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CAcmPcmConverter.h"
+#include "commonfilters/audio/CAcmPcmConverter.h"
 #include "platform/dshowbase/DShowBase.h"
 
 // Converts PCM to the rate, channel count and width its output is connected

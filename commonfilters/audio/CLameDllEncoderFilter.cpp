@@ -1,4 +1,4 @@
-#include "commonfilters/CLameDllEncoderFilter.h"
+#include "commonfilters/audio/CLameDllEncoderFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "windowsutils/CTracer.h"

@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/CPointerList.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/CLameDll.h"
+#include "graphengine/codecs/CLameDll.h"
 #include "platform/dshowbase/CTransformFilter.h"
 #include "platform/dshowbase/DShowBase.h"
 

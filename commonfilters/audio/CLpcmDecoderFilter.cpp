@@ -1,4 +1,4 @@
-#include "commonfilters/CLpcmDecoderFilter.h"
+#include "commonfilters/audio/CLpcmDecoderFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 

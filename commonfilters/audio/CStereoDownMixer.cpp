@@ -1,4 +1,4 @@
-#include "commonfilters/CStereoDownMixer.h"
+#include "commonfilters/audio/CStereoDownMixer.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "commonfilters/CInPlaceFilter.h"
+#include "commonfilters/bases/CInPlaceFilter.h"
 
 #include "platform/dshowbase/DbgLog.h"
 

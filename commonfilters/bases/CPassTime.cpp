@@ -1,4 +1,4 @@
-#include "commonfilters/CPassTime.h"
+#include "commonfilters/bases/CPassTime.h"
 
 STDMETHODIMP CPassTime::GetPassTime(double *seconds) {
     if (!seconds)

@@ -1,4 +1,4 @@
-#include "commonfilters/CPullTransformFilter.h"
+#include "commonfilters/bases/CPullTransformFilter.h"
 
 #include "platform/dshowbase/CBaseAllocator.h"
 #include "windowsutils/CTracer.h"

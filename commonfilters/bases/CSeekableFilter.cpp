@@ -1,4 +1,4 @@
-#include "commonfilters/CSeekableFilter.h"
+#include "commonfilters/bases/CSeekableFilter.h"
 
 #include <uuids.h>
 

@@ -1,4 +1,4 @@
-#include "commonfilters/CSmartRenderedFilter.h"
+#include "commonfilters/bases/CSmartRenderedFilter.h"
 
 #include "platform/dshowbase/CBasePin.h"
 

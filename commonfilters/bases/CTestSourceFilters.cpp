@@ -1,6 +1,6 @@
-#include "commonfilters/CTestSourceFilters.h"
+#include "commonfilters/bases/CTestSourceFilters.h"
 
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <new>
 #include <uuids.h>

@@ -1,4 +1,4 @@
-#include "commonfilters/UMediaSampleUtils.h"
+#include "commonfilters/bases/UMediaSampleUtils.h"
 
 bool UMediaSampleUtils::TakeMediaType(IMediaSample* sample, CMediaType& current) {
     AM_MEDIA_TYPE* type = nullptr;

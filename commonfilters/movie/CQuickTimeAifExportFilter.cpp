@@ -1,9 +1,9 @@
-#include "commonfilters/CQuickTimeAifExportFilter.h"
+#include "commonfilters/movie/CQuickTimeAifExportFilter.h"
 
-#include "commonfilters/CQuickTimeTrackExport.h"
-#include "commonfilters/UExportFilterUtils.h"
-#include "commonfilters/UQuickTimeUtils.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "commonfilters/movie/CQuickTimeTrackExport.h"
+#include "commonfilters/movie/UExportFilterUtils.h"
+#include "commonfilters/movie/UQuickTimeUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
 #include <uuids.h>

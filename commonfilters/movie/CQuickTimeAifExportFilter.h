@@ -1,9 +1,9 @@
 #pragma once
 
 #include "basicutils/video/EColorFormat.h"
-#include "commonfilters/CPassTime.h"
-#include "commonfilters/CQuickTimeExporter.h"
-#include "commonfilters/CSmartRenderedFilter.h"
+#include "commonfilters/bases/CPassTime.h"
+#include "commonfilters/movie/CQuickTimeExporter.h"
+#include "commonfilters/bases/CSmartRenderedFilter.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "platform/dshowbase/CPosPassThru.h"
 #include "windowsutils/CSlvCriticalSection.h"

@@ -1,9 +1,9 @@
-#include "commonfilters/CQuickTimeDecoderFilter.h"
+#include "commonfilters/movie/CQuickTimeDecoderFilter.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/CQuickTimeTrackReader.h"
-#include "commonfilters/UQuickTimeUtils.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "commonfilters/movie/CQuickTimeTrackReader.h"
+#include "commonfilters/movie/UQuickTimeUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/standins/MovieToolbox.h"
 
 #include <dvdmedia.h>

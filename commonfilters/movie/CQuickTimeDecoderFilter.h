@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/video/CColorFormatList.h"
-#include "commonfilters/CQuickTimeMovieReader.h"
-#include "commonfilters/CSeekableFilter.h"
+#include "commonfilters/movie/CQuickTimeMovieReader.h"
+#include "commonfilters/bases/CSeekableFilter.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "platform/dshowbase/CSource.h"
 

@@ -1,7 +1,7 @@
-#include "commonfilters/CQuickTimeDecoderPassiveFilter.h"
+#include "commonfilters/movie/CQuickTimeDecoderPassiveFilter.h"
 
-#include "commonfilters/CQuickTimeDecoderFilter.h"
-#include "commonfilters/CQuickTimeTrackReader.h"
+#include "commonfilters/movie/CQuickTimeDecoderFilter.h"
+#include "commonfilters/movie/CQuickTimeTrackReader.h"
 
 #include <uuids.h>
 #include <vfwmsgs.h>

@@ -1,9 +1,9 @@
-#include "commonfilters/CQuickTimeDvExportFilter.h"
+#include "commonfilters/movie/CQuickTimeDvExportFilter.h"
 
 #include "basicutils/video/UColorSpace.h"
 #include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/UExportFilterUtils.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "commonfilters/movie/UExportFilterUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
 #include <evcode.h>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "basicutils/video/EColorFormat.h"
-#include "commonfilters/CPassTime.h"
-#include "commonfilters/CSmartRenderedFilter.h"
+#include "commonfilters/bases/CPassTime.h"
+#include "commonfilters/bases/CSmartRenderedFilter.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/CQuickTimeDirectExporter.h"
+#include "graphengine/qtexport/CQuickTimeDirectExporter.h"
 #include "platform/dshowbase/CPosPassThru.h"
 #include "windowsutils/CSlvCriticalSection.h"
 

@@ -1,6 +1,6 @@
-#include "commonfilters/CQuickTimeExporter.h"
+#include "commonfilters/movie/CQuickTimeExporter.h"
 
-#include "commonfilters/CQuickTimeTrackExport.h"
+#include "commonfilters/movie/CQuickTimeTrackExport.h"
 #include "windowsutils/CTracer.h"
 
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/framework/CPointerList.h"
-#include "commonfilters/CQuickTimeFileBase.h"
-#include "commonfilters/StQuickTime.h"
+#include "commonfilters/movie/CQuickTimeFileBase.h"
+#include "commonfilters/movie/StQuickTime.h"
 #include "platform/standins/MovieExport.h"
 #include "windowsutils/CSimpleWorkerThread.h"
 #include "windowsutils/CSlvCriticalSection.h"

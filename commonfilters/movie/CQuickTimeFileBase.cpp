@@ -1,4 +1,4 @@
-#include "commonfilters/CQuickTimeFileBase.h"
+#include "commonfilters/movie/CQuickTimeFileBase.h"
 
 #include <cstring>
 

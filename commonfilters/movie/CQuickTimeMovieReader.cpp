@@ -1,6 +1,6 @@
-#include "commonfilters/CQuickTimeMovieReader.h"
+#include "commonfilters/movie/CQuickTimeMovieReader.h"
 
-#include "commonfilters/CQuickTimeTrackReader.h"
+#include "commonfilters/movie/CQuickTimeTrackReader.h"
 
 #include <algorithm>
 

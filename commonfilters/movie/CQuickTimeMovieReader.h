@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/framework/CPointerList.h"
-#include "commonfilters/CQuickTimeFileBase.h"
-#include "commonfilters/StQuickTime.h"
+#include "commonfilters/movie/CQuickTimeFileBase.h"
+#include "commonfilters/movie/StQuickTime.h"
 #include "platform/standins/MovieToolbox.h"
 #include "windowsutils/CSlvCriticalSection.h"
 

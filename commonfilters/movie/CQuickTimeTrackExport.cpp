@@ -1,8 +1,8 @@
-#include "commonfilters/CQuickTimeTrackExport.h"
+#include "commonfilters/movie/CQuickTimeTrackExport.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/CQuickTimeExporter.h"
-#include "commonfilters/UQuickTimeUtils.h"
+#include "commonfilters/movie/CQuickTimeExporter.h"
+#include "commonfilters/movie/UQuickTimeUtils.h"
 #include "windowsutils/CTracer.h"
 
 #include <algorithm>

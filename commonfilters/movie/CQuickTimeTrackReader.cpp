@@ -1,8 +1,8 @@
-#include "commonfilters/CQuickTimeTrackReader.h"
+#include "commonfilters/movie/CQuickTimeTrackReader.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/CQuickTimeMovieReader.h"
-#include "commonfilters/UQuickTimeUtils.h"
+#include "commonfilters/movie/CQuickTimeMovieReader.h"
+#include "commonfilters/movie/UQuickTimeUtils.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "commonfilters/StQuickTime.h"
+#include "commonfilters/movie/StQuickTime.h"
 
 #include "platform/standins/MovieToolbox.h"
 

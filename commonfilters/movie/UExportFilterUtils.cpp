@@ -1,6 +1,6 @@
-#include "commonfilters/UExportFilterUtils.h"
+#include "commonfilters/movie/UExportFilterUtils.h"
 
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CCritSec.h"
 #include "platform/dshowbase/CPosPassThru.h"
 #include "windowsutils/CTracer.h"

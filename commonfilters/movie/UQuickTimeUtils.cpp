@@ -1,4 +1,4 @@
-#include "commonfilters/UQuickTimeUtils.h"
+#include "commonfilters/movie/UQuickTimeUtils.h"
 
 #include <cmath>
 

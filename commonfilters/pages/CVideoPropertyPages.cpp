@@ -1,4 +1,4 @@
-#include "commonfilters/CVideoPropertyPages.h"
+#include "commonfilters/pages/CVideoPropertyPages.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/PropertyPageResources.h"

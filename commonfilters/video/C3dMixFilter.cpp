@@ -1,8 +1,8 @@
-#include "commonfilters/C3dMixFilter.h"
+#include "commonfilters/video/C3dMixFilter.h"
 
 #include "basicutils/video/UColorSpace.h"
 #include "commonfilters/FilterIdentifiers.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
 #include <new>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/video/CColorFormatList.h"
-#include "commonfilters/CStereoPairConverter.h"
+#include "commonfilters/video/CStereoPairConverter.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "platform/dshowbase/CAMEvent.h"
 #include "platform/dshowbase/CBaseInputPin.h"

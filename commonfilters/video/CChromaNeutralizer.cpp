@@ -1,4 +1,4 @@
-#include "commonfilters/CChromaNeutralizer.h"
+#include "commonfilters/video/CChromaNeutralizer.h"
 
 #include "basicutils/video/UColorSpace.h"
 

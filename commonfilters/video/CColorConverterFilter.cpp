@@ -1,6 +1,6 @@
-#include "commonfilters/CColorConverterFilter.h"
+#include "commonfilters/video/CColorConverterFilter.h"
 
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <dvdmedia.h>
 #include <uuids.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/video/CAutoVideoConverter.h"
-#include "commonfilters/CColorProcessingFilter.h"
+#include "commonfilters/video/CColorProcessingFilter.h"
 
 #include <new>
 

@@ -1,7 +1,7 @@
-#include "commonfilters/CColorProcessingFilter.h"
+#include "commonfilters/video/CColorProcessingFilter.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
 #include <uuids.h>

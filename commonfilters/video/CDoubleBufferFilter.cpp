@@ -1,4 +1,4 @@
-#include "commonfilters/CDoubleBufferFilter.h"
+#include "commonfilters/video/CDoubleBufferFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "platform/dshowbase/CPosPassThru.h"

@@ -1,4 +1,4 @@
-#include "commonfilters/CEffectVideoConverter.h"
+#include "commonfilters/video/CEffectVideoConverter.h"
 
 #include "basicutils/video/UColorSpace.h"
 

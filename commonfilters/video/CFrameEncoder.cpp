@@ -1,6 +1,6 @@
-#include "commonfilters/CFrameEncoder.h"
+#include "commonfilters/video/CFrameEncoder.h"
 
-#include "commonfilters/COctreeQuantizer.h"
+#include "commonfilters/video/COctreeQuantizer.h"
 #include "platform/standins/CxImage.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "commonfilters/CImageEncoderFilter.h"
+#include "commonfilters/video/CImageEncoderFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CFrameEncoder.h"
+#include "commonfilters/video/CFrameEncoder.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "platform/dshowbase/CTransformFilter.h"
 #include "platform/dshowbase/DShowBase.h"

@@ -1,4 +1,4 @@
-#include "commonfilters/COctreeQuantizer.h"
+#include "commonfilters/video/COctreeQuantizer.h"
 
 #include <cstdint>
 #include <cstring>

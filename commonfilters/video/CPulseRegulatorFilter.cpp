@@ -1,8 +1,8 @@
-#include "commonfilters/CPulseRegulatorFilter.h"
+#include "commonfilters/video/CPulseRegulatorFilter.h"
 
 #include "basicutils/video/CFieldRemover.h"
 #include "commonfilters/FilterIdentifiers.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <cstring>
 #include <new>

@@ -1,8 +1,8 @@
-#include "commonfilters/CSnapShootFilter.h"
+#include "commonfilters/video/CSnapShootFilter.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/CFrameEncoder.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "commonfilters/video/CFrameEncoder.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <uuids.h>
 

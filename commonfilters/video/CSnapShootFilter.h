@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/CHandle.h"
 #include "basicutils/video/CVideoConverter.h"
-#include "commonfilters/CInPlaceFilter.h"
+#include "commonfilters/bases/CInPlaceFilter.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "windowsutils/CSlvCriticalSection.h"
 

@@ -1,4 +1,4 @@
-#include "commonfilters/CStereoPairConverter.h"
+#include "commonfilters/video/CStereoPairConverter.h"
 
 CStereoPairConverter::CStereoPairConverter() : m_OutputColor(kColorRgb32), m_Grey(0), m_Filter(0) {
     ApplyPair();

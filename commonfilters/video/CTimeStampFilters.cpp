@@ -1,7 +1,7 @@
-#include "commonfilters/CTimeStampFilters.h"
+#include "commonfilters/video/CTimeStampFilters.h"
 
 #include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/UMediaSampleUtils.h"
+#include "commonfilters/bases/UMediaSampleUtils.h"
 
 #include <cstdio>
 #include <new>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CInPlaceFilter.h"
+#include "commonfilters/bases/CInPlaceFilter.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "windowsutils/CTracer.h"
 

@@ -1,6 +1,6 @@
-#include "commonfilters/CVideoScalerFilter.h"
+#include "commonfilters/video/CVideoScalerFilter.h"
 
-#include "commonfilters/CColorConverterFilter.h"
+#include "commonfilters/video/CColorConverterFilter.h"
 
 #include <new>
 

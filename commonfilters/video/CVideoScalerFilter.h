@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CColorProcessingFilter.h"
+#include "commonfilters/video/CColorProcessingFilter.h"
 
 // The colour processing filter whose geometry is all given from outside:
 // the input area (a crop), the output area and the image size.

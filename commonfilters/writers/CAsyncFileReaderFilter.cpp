@@ -1,4 +1,4 @@
-#include "commonfilters/CAsyncFileReaderFilter.h"
+#include "commonfilters/writers/CAsyncFileReaderFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "platform/dshowbase/CBaseAllocator.h"

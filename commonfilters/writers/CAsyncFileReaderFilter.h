@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CAsyncIo.h"
+#include "commonfilters/writers/CAsyncIo.h"
 #include "platform/dshowbase/CBaseFilter.h"
 #include "platform/dshowbase/CBasePin.h"
 

@@ -1,4 +1,4 @@
-#include "commonfilters/CAsyncIo.h"
+#include "commonfilters/writers/CAsyncIo.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "commonfilters/CFileWriterFilter.h"
+#include "commonfilters/writers/CFileWriterFilter.h"
 
 #include <cstring>
 #include <new>

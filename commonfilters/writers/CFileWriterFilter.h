@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CUntimedRendererFilter.h"
+#include "commonfilters/writers/CUntimedRendererFilter.h"
 
 // The untimed renderer with a file: the bytes of every sample are appended
 // to one file, created anew by the first sample after a stop.

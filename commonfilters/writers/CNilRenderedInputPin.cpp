@@ -1,6 +1,6 @@
-#include "commonfilters/CNilRenderedInputPin.h"
+#include "commonfilters/writers/CNilRenderedInputPin.h"
 
-#include "commonfilters/CUntimedRendererFilter.h"
+#include "commonfilters/writers/CUntimedRendererFilter.h"
 
 CNilRenderedInputPin::CNilRenderedInputPin(CUntimedRendererFilter *owner, CCritSec *lock, HRESULT *phr)
     : CRenderedInputPin(TEXT("Nil Rendered Input"), owner, lock, phr, L"Input"), m_Owner(owner),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CPassTime.h"
+#include "commonfilters/bases/CPassTime.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "platform/dshowbase/CRenderedInputPin.h"
 

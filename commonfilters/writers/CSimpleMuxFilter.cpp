@@ -1,4 +1,4 @@
-#include "commonfilters/CSimpleMuxFilter.h"
+#include "commonfilters/writers/CSimpleMuxFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "windowsutils/CTracer.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPointerList.h"
-#include "commonfilters/CPassTime.h"
+#include "commonfilters/bases/CPassTime.h"
 #include "platform/dshowbase/CTransInPlaceFilter.h"
 #include "platform/dshowbase/DShowBase.h"
 

@@ -1,4 +1,4 @@
-#include "commonfilters/CUntimedRendererFilter.h"
+#include "commonfilters/writers/CUntimedRendererFilter.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/CNilRenderedInputPin.h"
+#include "commonfilters/writers/CNilRenderedInputPin.h"
 #include "platform/dshowbase/CBaseFilter.h"
 #include "platform/dshowbase/CPosPassThru.h"
 

@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 #include "devicefilters/tests/ExportTestKit.h"
 #include "devicefilters/tests/MediaProbe.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <evcode.h>
 #include <uuids.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 #include <map>
 #include <string>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 
 // Helpers of the writer's tests and benchmark: synthetic media, paths, the
 // bridge's registry value, and the ffprobe/ffmpeg programs of the machine.

@@ -2,7 +2,7 @@
 
 #include "commonfilters/FilterInterfaces.h"
 #include "devicefilters/tests/MediaProbe.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaType.h"
 
 #include <control.h>

@@ -1,6 +1,6 @@
-#include "graphengine/CAdjustedFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CAdjustedFilePlaybackAdministrator2.h"
 
-#include "graphengine/CRenderOutputFilters2.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
 #include "mfcutils/panels/StCursors.h"
 
 CAdjustedFilePlaybackAdministrator2::CAdjustedFilePlaybackAdministrator2() { SetDefaults(); }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/video/CAutoVideoConverter.h"
-#include "graphengine/CFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 
 // The preview of a conversion's picture settings: playback through a scaler
 // with cropping, output size, aspect ratios and a scaling mode. Its setters

@@ -1,10 +1,10 @@
-#include "graphengine/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
 
-#include "graphengine/CBridgeFilters.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CInputFilters2.h"
-#include "graphengine/COutputFilters2.h"
-#include "graphengine/CRenderOutputFilters2.h"
+#include "graphengine/bridges/CBridgeFilters.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/outputs/COutputFilters2.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
 
 #include <cstdio>
 

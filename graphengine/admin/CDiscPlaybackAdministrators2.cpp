@@ -1,10 +1,10 @@
-#include "graphengine/CDiscPlaybackAdministrators2.h"
+#include "graphengine/admin/CDiscPlaybackAdministrators2.h"
 
-#include "graphengine/CBridgeFilters.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CDiscInputFilters2.h"
-#include "graphengine/CFilePlaybackAdministrator2.h"
-#include "graphengine/CRenderOutputFilters2.h"
+#include "graphengine/bridges/CBridgeFilters.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CDiscInputFilters2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
 
 namespace {
 

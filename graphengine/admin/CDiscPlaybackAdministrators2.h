@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
 #include "mfcutils/app/CTimer.h"
 
 class CDvdInputFilters2;

@@ -1,6 +1,6 @@
-#include "graphengine/CDxLoop2.h"
+#include "graphengine/admin/CDxLoop2.h"
 
-#include "graphengine/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
 #include "mfcutils/panels/StCursors.h"
 
 CDxLoop2::CDxLoop2() : mAdministrator(nullptr), mVideoWindow(nullptr), mRetired(nullptr), mMessageDepth(0) {}

@@ -1,6 +1,6 @@
-#include "graphengine/CDxLoopTask.h"
+#include "graphengine/admin/CDxLoopTask.h"
 
-#include "graphengine/CDxLoop2.h"
+#include "graphengine/admin/CDxLoop2.h"
 
 CDxLoopTask::CDxLoopTask() : mLoop(nullptr) {}
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDxTasks.h"
+#include "graphengine/admin/CDxTasks.h"
 
 class CDxLoop2;
 

@@ -1,7 +1,7 @@
-#include "graphengine/CDxTasks.h"
+#include "graphengine/admin/CDxTasks.h"
 
-#include "graphengine/CDirectShowAdministrator2.h"
-#include "graphengine/CRecordingWindow2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CRecordingWindow2.h"
 #include "mfcutils/dialogs/CIconButtonFlasher.h"
 #include "mfcutils/panels/StCursors.h"
 

@@ -1,8 +1,8 @@
-#include "graphengine/CFileCheckAdministrator2.h"
+#include "graphengine/admin/CFileCheckAdministrator2.h"
 
-#include "graphengine/CDecodingOutputFilters.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFileInputFilters2.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
 #include "windowsutils/UFileUtils.h"
 
 CFileCheckAdministrator2::CFileCheckAdministrator2() {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
 
 // Opens a media file with the file input and a decoding test output: a file
 // that creates can be read and every stream it counts can be decoded.

@@ -1,9 +1,9 @@
-#include "graphengine/CFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 
-#include "graphengine/CBridgeFilters.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFileInputFilters2.h"
-#include "graphengine/CRenderOutputFilters2.h"
+#include "graphengine/bridges/CBridgeFilters.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CFileCheckAdministrator2.h"
+#include "graphengine/admin/CFileCheckAdministrator2.h"
 #include "mfcutils/app/CTimer.h"
 
 class CDecodingOutputFilters;

@@ -1,7 +1,7 @@
-#include "graphengine/CRecordingWindow2.h"
+#include "graphengine/admin/CRecordingWindow2.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
-#include "graphengine/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
 #include "mfcutils/app/UDrawingUtils.h"
 
 #include <mmsystem.h>

@@ -1,9 +1,9 @@
-#include "graphengine/UMediaFileInfo.h"
+#include "graphengine/admin/UMediaFileInfo.h"
 
-#include "graphengine/CDecodingOutputFilters.h"
-#include "graphengine/CFileCheckAdministrator2.h"
-#include "graphengine/CSplitterInputFilters2.h"
-#include "graphengine/CTransformChain.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
+#include "graphengine/admin/CFileCheckAdministrator2.h"
+#include "graphengine/inputs/CSplitterInputFilters2.h"
+#include "graphengine/chains/CTransformChain.h"
 
 namespace {
 

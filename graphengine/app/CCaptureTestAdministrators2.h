@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CDirectShowAdministrator2.h"
-#include "graphengine/CTestItemList.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
+#include "graphengine/app/CTestItemList.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
-#include "graphengine/CCheckCodecsDialog.h"
+#include "graphengine/app/CCheckCodecsDialog.h"
 
-#include "graphengine/CCodecInfo.h"
-#include "graphengine/CTestItemList.h"
+#include "graphengine/codecs/CCodecInfo.h"
+#include "graphengine/app/CTestItemList.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "graphengine/CTestInputFilters2.h"
+#include "graphengine/app/CTestInputFilters2.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/CCaptureDevices2.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/inputs/CCaptureDevices2.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
 CAudioTestSource::CAudioTestSource(CDirectShowGraph* graph, const char* name) : CSourceFilter(graph, name) {
     mId = CLSID_SelvaneAudioTestFilter;

@@ -1,7 +1,7 @@
-#include "graphengine/CTestItemList.h"
+#include "graphengine/app/CTestItemList.h"
 
-#include "graphengine/CDxDeviceInfo.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/CDxDeviceInfo.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 #include <cstring>
 

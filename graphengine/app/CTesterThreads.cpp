@@ -1,4 +1,4 @@
-#include "graphengine/CTesterThreads.h"
+#include "graphengine/app/CTesterThreads.h"
 
 #include "mfcutils/app/StDirectShow.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CCompressorTestAdministrators2.h"
+#include "graphengine/app/CCompressorTestAdministrators2.h"
 #include "mfcutils/app/CWorkerThread.h"
 
 // Runs a compressor tester in new-codec mode on a worker thread: the codecs

@@ -1,4 +1,4 @@
-#include "graphengine/UTestMarks.h"
+#include "graphengine/app/UTestMarks.h"
 
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/CIniProfile.h"

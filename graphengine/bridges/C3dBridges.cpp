@@ -1,10 +1,10 @@
-#include "graphengine/C3dBridges.h"
+#include "graphengine/bridges/C3dBridges.h"
 
-#include "graphengine/C3dMixerFilter.h"
-#include "graphengine/CDvBridges.h"
-#include "graphengine/CMultiOutputFilter.h"
-#include "graphengine/CProcessingFilters.h"
-#include "graphengine/CTeeFilters.h"
+#include "graphengine/inputs/C3dMixerFilter.h"
+#include "graphengine/bridges/CDvBridges.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/chains/CProcessingFilters.h"
+#include "graphengine/inputs/CTeeFilters.h"
 
 const GUID kDvVideoDecoderId = {0xB1B77C00, 0xC3E4, 0x11CF, {0xAF, 0x79, 0x00, 0xAA, 0x00, 0xB6, 0x7A, 0x42}};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CBridgeFilters.h"
+#include "graphengine/bridges/CBridgeFilters.h"
 #include "mediadata/C3dInfo2.h"
 
 class C3dMixerFilter;

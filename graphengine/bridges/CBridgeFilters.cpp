@@ -1,4 +1,4 @@
-#include "graphengine/CBridgeFilters.h"
+#include "graphengine/bridges/CBridgeFilters.h"
 
 CBridgeFilters::CBridgeFilters(CDirectShowGraph* graph) : CInputFilters2(graph), mUpstream(nullptr) {}
 

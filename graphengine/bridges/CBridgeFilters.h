@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CInputFilters2.h"
+#include "graphengine/inputs/CInputFilters2.h"
 
 // A stage between a job's input chain and its output stages: it takes the
 // upstream chain's pins, may run them through filters of its own and offers

@@ -1,8 +1,8 @@
-#include "graphengine/CCaptureBridges.h"
+#include "graphengine/bridges/CCaptureBridges.h"
 
-#include "graphengine/CProcessingFilters.h"
-#include "graphengine/DirectShowPinUtils.h"
-#include "graphengine/CTeeFilters.h"
+#include "graphengine/chains/CProcessingFilters.h"
+#include "graphengine/core/DirectShowPinUtils.h"
+#include "graphengine/inputs/CTeeFilters.h"
 
 #include <mmreg.h>
 #include <uuids.h>

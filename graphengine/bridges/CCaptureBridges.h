@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CBridgeFilters.h"
+#include "graphengine/bridges/CBridgeFilters.h"
 
 #include <strmif.h>
 

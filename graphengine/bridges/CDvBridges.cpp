@@ -1,7 +1,7 @@
-#include "graphengine/CDvBridges.h"
+#include "graphengine/bridges/CDvBridges.h"
 
-#include "graphengine/CMultiOutputFilter.h"
-#include "graphengine/CTeeFilters.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/inputs/CTeeFilters.h"
 
 const GUID kDvSplitterId = {0x4EB31670, 0x9FC6, 0x11CF, {0xAF, 0x6E, 0x00, 0xAA, 0x00, 0xB6, 0x7A, 0x42}};
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CBridgeFilters.h"
+#include "graphengine/bridges/CBridgeFilters.h"
 
 class CSmartTeeFilter;
 class CSplitterFilter;

@@ -1,10 +1,10 @@
-#include "graphengine/CCompressorFilters.h"
+#include "graphengine/chains/CCompressorFilters.h"
 
 #include "commonfilters/FilterIdentifiers.h"
-#include "graphengine/CCodecsInfo.h"
-#include "graphengine/CGlobalSetting.h"
-#include "graphengine/UDeviceMoniker.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/registries/CGlobalSetting.h"
+#include "graphengine/chains/UDeviceMoniker.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
 #include <uuids.h>
 

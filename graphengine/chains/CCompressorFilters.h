@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CHandle.h"
-#include "graphengine/CInOutFilter.h"
+#include "graphengine/chains/CInOutFilter.h"
 
 // The pins of an audio encoder.
 class CAudioCompressorFilter : public CInOutFilter {

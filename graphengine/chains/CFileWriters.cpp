@@ -1,8 +1,8 @@
-#include "graphengine/CFileWriters.h"
+#include "graphengine/chains/CFileWriters.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/UFileUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/COutputFilter.h"
+#include "graphengine/chains/COutputFilter.h"
 
 // A writer that takes its output path through the filter's file sink.
 class CMediaFileWriter : public COutputFilter {

@@ -1,7 +1,7 @@
-#include "graphengine/CFilterInterfaces.h"
+#include "graphengine/chains/CFilterInterfaces.h"
 
 #include "commonfilters/FilterIdentifiers.h"
-#include "graphengine/CLocalSetting.h"
+#include "graphengine/registries/CLocalSetting.h"
 #include "platform/dshowbase/ExternalDevice.h"
 
 const GUID kDvEncoderInterfaceId = {

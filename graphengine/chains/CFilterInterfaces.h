@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowFilter.h"
 
 // Reaches one optional interface of a wrapper's filter, queried on first use
 // and released with the holder. Without a filter or the interface every

@@ -1,4 +1,4 @@
-#include "graphengine/CInOutFilter.h"
+#include "graphengine/chains/CInOutFilter.h"
 
 CInOutFilter::CInOutFilter(CDirectShowGraph* graph, const char* name)
     : CDirectShowFilter(graph, name), mInPin(nullptr), mOutPin(nullptr) {}

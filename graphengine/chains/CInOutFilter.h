@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CFilterPin.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CFilterPin.h"
 
 // A filter with one input and one output pin; the subclass fixes the
 // identity and makes the pins.

@@ -1,8 +1,8 @@
-#include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
 
-#include "graphengine/DirectShowPinUtils.h"
-#include "graphengine/UDeviceMoniker.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/core/DirectShowPinUtils.h"
+#include "graphengine/chains/UDeviceMoniker.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
 #include <uuids.h>
 

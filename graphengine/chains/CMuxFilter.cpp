@@ -1,7 +1,7 @@
-#include "graphengine/CMuxFilter.h"
+#include "graphengine/chains/CMuxFilter.h"
 
-#include "graphengine/CDirectShowSystem2.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/system/CDirectShowSystem2.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
 #include <uuids.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CFilterPin.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CFilterPin.h"
 
 // A multiplexer with two video inputs, one audio input and one output; its
 // id is the format's multiplexer.

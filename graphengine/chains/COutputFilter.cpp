@@ -1,4 +1,4 @@
-#include "graphengine/COutputFilter.h"
+#include "graphengine/chains/COutputFilter.h"
 
 COutputFilter::COutputFilter(CDirectShowGraph* graph, const char* name)
     : CDirectShowFilter(graph, name), mInputPin(new CFilterPin(this, "Input", true)) {}

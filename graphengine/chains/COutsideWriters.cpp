@@ -1,9 +1,9 @@
-#include "graphengine/COutsideWriters.h"
+#include "graphengine/chains/COutsideWriters.h"
 
-#include "graphengine/StQuickTime.h"
-#include "graphengine/CDirectShowSystem2.h"
-#include "graphengine/UFilterWrapperUtils.h"
-#include "graphengine/UOutsideInterfaces.h"
+#include "graphengine/system/StQuickTime.h"
+#include "graphengine/system/CDirectShowSystem2.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
+#include "graphengine/chains/UOutsideInterfaces.h"
 #include "windowsutils/UFileUtils.h"
 
 #include <uuids.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CFileWriters.h"
+#include "graphengine/chains/CFileWriters.h"
 #include "mfcutils/persist/CFtpUploader.h"
 
 struct IOutsideSlots;

@@ -1,8 +1,8 @@
-#include "graphengine/CProcessingFilters.h"
+#include "graphengine/chains/CProcessingFilters.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
 #include <uuids.h>
 

@@ -1,11 +1,11 @@
-#include "graphengine/CQuickTimeWriters.h"
+#include "graphengine/chains/CQuickTimeWriters.h"
 
-#include "graphengine/CDirectShowSystem2.h"
-#include "graphengine/COutsideWriters.h"
-#include "graphengine/StQuickTime.h"
-#include "graphengine/StQuickTimeLoader.h"
-#include "graphengine/UFilterWrapperUtils.h"
-#include "graphengine/UOutsideInterfaces.h"
+#include "graphengine/system/CDirectShowSystem2.h"
+#include "graphengine/chains/COutsideWriters.h"
+#include "graphengine/system/StQuickTime.h"
+#include "graphengine/system/StQuickTimeLoader.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
+#include "graphengine/chains/UOutsideInterfaces.h"
 
 #include <uuids.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CHandle.h"
-#include "graphengine/CFileWriters.h"
+#include "graphengine/chains/CFileWriters.h"
 
 struct IOutsideSlots;
 

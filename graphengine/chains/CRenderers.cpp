@@ -1,9 +1,9 @@
-#include "graphengine/CRenderers.h"
+#include "graphengine/chains/CRenderers.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/COutputFilter.h"
+#include "graphengine/chains/COutputFilter.h"
 
 struct IRenderedInput;
 

@@ -2,7 +2,7 @@
 
 #include "basicutils/video/CAutoVideoConverter.h"
 #include "basicutils/video/EColorFormat.h"
-#include "graphengine/CInOutFilter.h"
+#include "graphengine/chains/CInOutFilter.h"
 
 struct IVideoScaling;
 struct IVideoFormatOptions;

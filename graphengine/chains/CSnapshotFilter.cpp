@@ -1,9 +1,9 @@
-#include "graphengine/CSnapshotFilter.h"
+#include "graphengine/chains/CSnapshotFilter.h"
 
 #include "basicutils/video/EColorFormat.h"
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 #include "mfcutils/persist/CFilePrompter.h"
 
 #include <cstring>

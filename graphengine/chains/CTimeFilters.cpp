@@ -1,8 +1,8 @@
-#include "graphengine/CTimeFilters.h"
+#include "graphengine/chains/CTimeFilters.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
 namespace {
 

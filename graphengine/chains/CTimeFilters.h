@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CInOutFilter.h"
+#include "graphengine/chains/CInOutFilter.h"
 
 struct ITimeDropper;
 struct ITimeShifter;

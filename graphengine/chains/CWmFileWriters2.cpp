@@ -3,15 +3,15 @@
 #include "mfcutils/app/UWebAddresses.h"
 #include "mfcutils/dialogs/CErrorDialog.h"
 
-#include "graphengine/CWmFileWriters2.h"
+#include "graphengine/chains/CWmFileWriters2.h"
 
-#include "graphengine/CDirectShowSystem2.h"
-#include "graphengine/COutsideWriters.h"
-#include "graphengine/CWmProfile2.h"
-#include "graphengine/CWmProfilesInfo.h"
-#include "graphengine/UFilterWrapperUtils.h"
-#include "graphengine/UOutsideInterfaces.h"
-#include "graphengine/WmSdk.h"
+#include "graphengine/system/CDirectShowSystem2.h"
+#include "graphengine/chains/COutsideWriters.h"
+#include "graphengine/codecs/CWmProfile2.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
+#include "graphengine/chains/UOutsideInterfaces.h"
+#include "graphengine/codecs/WmSdk.h"
 
 #include <uuids.h>
 

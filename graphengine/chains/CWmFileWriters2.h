@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CFileWriters.h"
+#include "graphengine/chains/CFileWriters.h"
 
 struct IOutsideAsfWriter;
 struct IWMProfile;

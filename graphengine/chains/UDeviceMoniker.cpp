@@ -1,4 +1,4 @@
-#include "graphengine/UDeviceMoniker.h"
+#include "graphengine/chains/UDeviceMoniker.h"
 
 #include <ocidl.h>
 #include <oleauto.h>

@@ -1,6 +1,6 @@
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
-#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowGraph.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
-#include "graphengine/CAudioCaptureDevice2.h"
+#include "graphengine/codecs/CAudioCaptureDevice2.h"
 
 #include "basicutils/framework/CPersistStorage.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/CPersistList.h"
 #include "datacommon/CNamedObject.h"
-#include "graphengine/CCaptureDevice2.h"
+#include "graphengine/codecs/CCaptureDevice2.h"
 
 // One input of an audio capture device (line in, microphone...), by its name.
 class CAudioCaptureConnector2 : public CNamedObject {

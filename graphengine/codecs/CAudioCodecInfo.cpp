@@ -1,7 +1,7 @@
-#include "graphengine/CAudioCodecInfo.h"
+#include "graphengine/codecs/CAudioCodecInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 CMetaClass CAudioCodecInfo::sMetaClass;
 bool CAudioCodecInfo::sInitialized = CAudioCodecInfo::Initialize();

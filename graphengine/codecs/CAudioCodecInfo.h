@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CAudioCodecSettings.h"
-#include "graphengine/CCodecInfo.h"
+#include "graphengine/codecs/CAudioCodecSettings.h"
+#include "graphengine/codecs/CCodecInfo.h"
 
 // An audio encoder with the tree of settings it accepts.
 class CAudioCodecInfo : public CCodecInfo {

@@ -1,4 +1,4 @@
-#include "graphengine/CAudioCompressorSetting.h"
+#include "graphengine/codecs/CAudioCompressorSetting.h"
 
 CAudioCompressorSetting::CAudioCompressorSetting()
     : mSampleRate(22050), mChannelCount(2), mBitsPerSample(16), mBitrate(0), mBlockSize(0) {}

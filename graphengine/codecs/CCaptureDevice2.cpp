@@ -1,4 +1,4 @@
-#include "graphengine/CCaptureDevice2.h"
+#include "graphengine/codecs/CCaptureDevice2.h"
 
 CMetaClass CCaptureDevice2::sMetaClass;
 bool CCaptureDevice2::sInitialized = CCaptureDevice2::Initialize();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDxDeviceInfo.h"
+#include "graphengine/codecs/CDxDeviceInfo.h"
 
 // A capture device. The temporary flag, never stored, marks the devices found
 // by the latest re-enumeration; the device list turns it into the activated state.

@@ -1,8 +1,8 @@
-#include "graphengine/CCodecInfo.h"
+#include "graphengine/codecs/CCodecInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 CMetaClass CCodecInfo::sMetaClass;
 bool CCodecInfo::sInitialized = CCodecInfo::Initialize();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CDxDeviceInfo.h"
-#include "graphengine/CMuxInfo.h"
+#include "graphengine/codecs/CDxDeviceInfo.h"
+#include "graphengine/codecs/CMuxInfo.h"
 
 // The rate-control modes a codec offers, as a set of bits.
 enum EEncoderControl : LONG {

@@ -1,8 +1,8 @@
-#include "graphengine/CCodecsInfo.h"
+#include "graphengine/codecs/CCodecsInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "basicutils/framework/UStringBuffer.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CAudioCodecInfo.h"
-#include "graphengine/CVideoCodecInfo.h"
+#include "graphengine/codecs/CAudioCodecInfo.h"
+#include "graphengine/codecs/CVideoCodecInfo.h"
 
 #include <afx.h>
 

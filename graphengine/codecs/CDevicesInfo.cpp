@@ -1,7 +1,7 @@
-#include "graphengine/CDevicesInfo.h"
+#include "graphengine/codecs/CDevicesInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CAudioCaptureDevice2.h"
-#include "graphengine/CVideoCaptureDevice2.h"
+#include "graphengine/codecs/CAudioCaptureDevice2.h"
+#include "graphengine/codecs/CVideoCaptureDevice2.h"
 
 #include <afx.h>
 

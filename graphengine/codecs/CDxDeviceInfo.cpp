@@ -1,8 +1,8 @@
-#include "graphengine/CDxDeviceInfo.h"
+#include "graphengine/codecs/CDxDeviceInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "graphengine/CFormatType.h"
+#include "graphengine/codecs/CFormatType.h"
 
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 #include <cmath>
 

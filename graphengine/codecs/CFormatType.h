@@ -2,8 +2,8 @@
 
 #include "basicutils/framework/CPersistList.h"
 #include "basicutils/framework/CPersistValueList.h"
-#include "graphengine/CTvCodecOption.h"
-#include "graphengine/ESplitterType.h"
+#include "graphengine/codecs/CTvCodecOption.h"
+#include "graphengine/registries/ESplitterType.h"
 
 #include <afx.h>
 

@@ -1,4 +1,4 @@
-#include "graphengine/CFormatTypes.h"
+#include "graphengine/codecs/CFormatTypes.h"
 
 #include "basicutils/framework/StApplicationId.h"
 #include "mfcutils/persist/CFilePrompter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPointerList.h"
-#include "graphengine/CFormatType.h"
+#include "graphengine/codecs/CFormatType.h"
 
 class CFilePrompter;
 

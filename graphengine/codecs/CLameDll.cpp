@@ -1,4 +1,4 @@
-#include "graphengine/CLameDll.h"
+#include "graphengine/codecs/CLameDll.h"
 
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/CTracer.h"

@@ -1,4 +1,4 @@
-#include "graphengine/CMediaProfile.h"
+#include "graphengine/codecs/CMediaProfile.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

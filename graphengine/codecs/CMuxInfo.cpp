@@ -1,4 +1,4 @@
-#include "graphengine/CMuxInfo.h"
+#include "graphengine/codecs/CMuxInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

@@ -1,4 +1,4 @@
-#include "graphengine/CThirdPartyFormat.h"
+#include "graphengine/codecs/CThirdPartyFormat.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CCodecsInfo.h"
+#include "graphengine/codecs/CCodecsInfo.h"
 
 // The video and audio encoders an outside library offers for one output
 // format. The format owns its private codec lists; they are never stored.

@@ -1,8 +1,8 @@
-#include "graphengine/CTvCodecOption.h"
+#include "graphengine/codecs/CTvCodecOption.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 CMetaClass CTvCodecOption::sMetaClass;
 bool CTvCodecOption::sInitialized = CTvCodecOption::Initialize();

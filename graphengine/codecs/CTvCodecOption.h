@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CAudioCodecSettings.h"
-#include "graphengine/CVideoCodecSize.h"
+#include "graphengine/codecs/CAudioCodecSettings.h"
+#include "graphengine/codecs/CVideoCodecSize.h"
 
 enum ETvType : LONG { kTvTypeNtsc = 1, kTvTypePal = 2 };
 

@@ -1,8 +1,8 @@
-#include "graphengine/CVideoCaptureDevice2.h"
+#include "graphengine/codecs/CVideoCaptureDevice2.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 CMetaClass CVideoCaptureDevice2::sMetaClass;
 bool CVideoCaptureDevice2::sInitialized = CVideoCaptureDevice2::Initialize();

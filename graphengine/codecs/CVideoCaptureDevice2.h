@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CCaptureDevice2.h"
-#include "graphengine/CVideoCaptureSize2.h"
+#include "graphengine/codecs/CCaptureDevice2.h"
+#include "graphengine/codecs/CVideoCaptureSize2.h"
 
 // A video capture device with what the capture tester learnt of it: a stream
 // pin, a DV camcorder, a settings dialog of its own, or else its capture

@@ -1,8 +1,8 @@
-#include "graphengine/CVideoCaptureSize2.h"
+#include "graphengine/codecs/CVideoCaptureSize2.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 CMetaClass CVideoCaptureFrameRate2::sMetaClass;
 bool CVideoCaptureFrameRate2::sInitialized = CVideoCaptureFrameRate2::Initialize();

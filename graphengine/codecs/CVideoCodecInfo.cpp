@@ -1,8 +1,8 @@
-#include "graphengine/CVideoCodecInfo.h"
+#include "graphengine/codecs/CVideoCodecInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CCodecInfo.h"
-#include "graphengine/CVideoCodecSize.h"
+#include "graphengine/codecs/CCodecInfo.h"
+#include "graphengine/codecs/CVideoCodecSize.h"
 
 // A video encoder: the granularity of the frame sizes it takes, its dialogs
 // and the sizes it is limited to.

@@ -1,4 +1,4 @@
-#include "graphengine/CVideoCodecSize.h"
+#include "graphengine/codecs/CVideoCodecSize.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

@@ -1,4 +1,4 @@
-#include "graphengine/CWmProfile2.h"
+#include "graphengine/codecs/CWmProfile2.h"
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "mfcutils/persist/UDirectoryUtils.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphengine/CMediaProfile.h"
+#include "graphengine/codecs/CMediaProfile.h"
 
-#include "graphengine/WmSdk.h"
+#include "graphengine/codecs/WmSdk.h"
 
 // A profile of the Windows Media runtime with its manager. It holds a
 // reference to each; a copy takes references of its own. Clone gives a plain

@@ -1,8 +1,8 @@
-#include "graphengine/CWmProfilesInfo.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UCodecListUtils.h"
+#include "graphengine/codecs/UCodecListUtils.h"
 
 #include <cstring>
 

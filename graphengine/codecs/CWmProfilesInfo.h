@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CWmProfile2.h"
+#include "graphengine/codecs/CWmProfile2.h"
 
 // The profiles of one Windows Media profile version (4, 7, 8, 9; 0 for any
 // other), sorted by name.

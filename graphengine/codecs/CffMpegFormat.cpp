@@ -1,4 +1,4 @@
-#include "graphengine/CffMpegFormat.h"
+#include "graphengine/codecs/CffMpegFormat.h"
 
 CffMpegFormat::CffMpegFormat() {}
 

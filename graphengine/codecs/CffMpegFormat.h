@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CThirdPartyFormat.h"
+#include "graphengine/codecs/CThirdPartyFormat.h"
 
 #include <afx.h>
 

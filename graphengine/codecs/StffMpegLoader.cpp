@@ -1,4 +1,4 @@
-#include "graphengine/StffMpegLoader.h"
+#include "graphengine/codecs/StffMpegLoader.h"
 
 StffMpegLoader* StffMpegLoader::sLoader = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPointerList.h"
-#include "graphengine/CffMpegFormat.h"
+#include "graphengine/codecs/CffMpegFormat.h"
 
 // The FFmpeg formats of the engine: MPEG-1 (2000, "mpeg") and the PSP's
 // MPEG-4 (2022, "psp") with the encoders each offers. The first loader

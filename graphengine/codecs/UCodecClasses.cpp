@@ -1,13 +1,13 @@
-#include "graphengine/UCodecClasses.h"
+#include "graphengine/codecs/UCodecClasses.h"
 
 #include "datacommon/UDataCommon.h"
-#include "graphengine/CAudioCodecInfo.h"
-#include "graphengine/CCodecsInfo.h"
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/CMediaProfile.h"
-#include "graphengine/CTvCodecOption.h"
-#include "graphengine/CVideoCodecInfo.h"
-#include "graphengine/CWmProfilesInfo.h"
+#include "graphengine/codecs/CAudioCodecInfo.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/codecs/CMediaProfile.h"
+#include "graphengine/codecs/CTvCodecOption.h"
+#include "graphengine/codecs/CVideoCodecInfo.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
 
 bool UCodecClasses::Initialize() {
     // Each call refers to the class's object file, which registers it.

@@ -1,4 +1,4 @@
-#include "graphengine/UDeviceIterator.h"
+#include "graphengine/codecs/UDeviceIterator.h"
 
 #include <dshow.h>
 

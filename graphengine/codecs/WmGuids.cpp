@@ -1,6 +1,6 @@
 // The Windows Media runtime's interface identifiers that the engine asks
 // for: no import library of the platform carries them.
-#include "graphengine/WmSdk.h"
+#include "graphengine/codecs/WmSdk.h"
 
 EXTERN_C const GUID IID_IWMStreamConfig = {
     0x96406bdc, 0x2b2b, 0x11d3, {0xb3, 0x6b, 0x00, 0xc0, 0x4f, 0x61, 0x08, 0xff}};

@@ -1,7 +1,7 @@
-#include "graphengine/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowFilter.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "mfcutils/app/UShellUtils.h"
 #include "mfcutils/app/UWebAddresses.h"
 #include "mfcutils/dialogs/CErrorDialog.h"

@@ -1,8 +1,8 @@
-#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowGraph.h"
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CDirectShowWindow.h"
-#include "graphengine/CFilterPin.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowWindow.h"
+#include "graphengine/core/CFilterPin.h"
 
 #include <d3d9.h>
 #include <evcode.h>

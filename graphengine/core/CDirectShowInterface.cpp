@@ -1,6 +1,6 @@
-#include "graphengine/CDirectShowInterface.h"
+#include "graphengine/core/CDirectShowInterface.h"
 
-#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowGraph.h"
 
 CDirectShowInterface::CDirectShowInterface() : mGraph(nullptr) { mTimer.AddListener(this); }
 

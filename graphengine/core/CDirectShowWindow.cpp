@@ -1,6 +1,6 @@
-#include "graphengine/CDirectShowWindow.h"
+#include "graphengine/core/CDirectShowWindow.h"
 
-#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "mfcutils/app/UDrawingUtils.h"
 #include "mfcutils/panels/StCursors.h"
 #include "mfcutils/persist/CDropFileList.h"

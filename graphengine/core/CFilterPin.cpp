@@ -1,7 +1,7 @@
-#include "graphengine/CFilterPin.h"
+#include "graphengine/core/CFilterPin.h"
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "platform/dshowbase/CMediaType.h"
 
 #include <cstring>

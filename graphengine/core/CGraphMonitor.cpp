@@ -1,4 +1,4 @@
-#include "graphengine/CGraphMonitor.h"
+#include "graphengine/core/CGraphMonitor.h"
 
 #include <mmsystem.h>
 

@@ -1,4 +1,4 @@
-#include "graphengine/CSubtitleFilter.h"
+#include "graphengine/core/CSubtitleFilter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CFilterPin.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CFilterPin.h"
 
 // An outside subtitle renderer: pictures on "Video" (or "XForm In"), the
 // subtitle stream on "Input" (or "Subtitle"), the painted pictures out.

@@ -1,7 +1,7 @@
-#include "graphengine/DirectShowPinUtils.h"
+#include "graphengine/core/DirectShowPinUtils.h"
 
-#include "graphengine/CFilterPin.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaType.h"
 
 #include <mmreg.h>

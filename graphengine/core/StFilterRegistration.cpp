@@ -1,4 +1,4 @@
-#include "graphengine/StFilterRegistration.h"
+#include "graphengine/core/StFilterRegistration.h"
 
 #include "mfcutils/persist/CPath.h"
 #include "mfcutils/persist/UDirectoryUtils.h"

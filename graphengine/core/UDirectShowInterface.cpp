@@ -1,6 +1,6 @@
-#include "graphengine/UDirectShowInterface.h"
+#include "graphengine/core/UDirectShowInterface.h"
 
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "mfcutils/app/UShellUtils.h"
 #include "mfcutils/app/UWebAddresses.h"
 

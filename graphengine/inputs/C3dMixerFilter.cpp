@@ -1,8 +1,8 @@
-#include "graphengine/C3dMixerFilter.h"
+#include "graphengine/inputs/C3dMixerFilter.h"
 
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/UFilterWrapperUtils.h"
+#include "graphengine/chains/UFilterWrapperUtils.h"
 
 namespace {
 

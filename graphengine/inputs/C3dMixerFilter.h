@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CFilterPin.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CFilterPin.h"
 #include "mediadata/C3dInfo2.h"
 
 struct I3dMixer;

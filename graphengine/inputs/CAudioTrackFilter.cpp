@@ -1,4 +1,4 @@
-#include "graphengine/CAudioTrackFilter.h"
+#include "graphengine/inputs/CAudioTrackFilter.h"
 
 #include <vector>
 

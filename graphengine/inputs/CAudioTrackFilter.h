@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
 
 // The reader of one audio CD track: by drive (adapter, SCSI id, track) or,
 // with no adapter (255), by the track's file path.

@@ -1,7 +1,7 @@
-#include "graphengine/CCaptureDevices2.h"
+#include "graphengine/inputs/CCaptureDevices2.h"
 
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/dshowbase/CMediaType.h"
 #include "windowsutils/CIniProfile.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
 
 // An audio input device: records from one of its inputs (connector) at an
 // automatic or a fixed level.

@@ -1,10 +1,10 @@
-#include "graphengine/CCaptureInputFilters2.h"
+#include "graphengine/inputs/CCaptureInputFilters2.h"
 
-#include "graphengine/CCaptureDevices2.h"
-#include "graphengine/CProcessingFilters.h"
-#include "graphengine/CScreenCaptureFilter.h"
-#include "graphengine/CTeeFilters.h"
-#include "graphengine/DirectShowPinUtils.h"
+#include "graphengine/inputs/CCaptureDevices2.h"
+#include "graphengine/chains/CProcessingFilters.h"
+#include "graphengine/inputs/CScreenCaptureFilter.h"
+#include "graphengine/inputs/CTeeFilters.h"
+#include "graphengine/core/DirectShowPinUtils.h"
 
 #include <mmreg.h>
 #include <uuids.h>

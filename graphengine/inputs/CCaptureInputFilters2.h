@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CInputFilters2.h"
+#include "graphengine/inputs/CInputFilters2.h"
 #include "windowsutils/EScreenCapture.h"
 
 #include <windows.h>

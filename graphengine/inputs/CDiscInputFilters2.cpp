@@ -1,7 +1,7 @@
-#include "graphengine/CDiscInputFilters2.h"
+#include "graphengine/inputs/CDiscInputFilters2.h"
 
-#include "graphengine/CAudioTrackFilter.h"
-#include "graphengine/CDvdNavigatorFilter.h"
+#include "graphengine/inputs/CAudioTrackFilter.h"
+#include "graphengine/inputs/CDvdNavigatorFilter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CFileInputFilters2.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
 
 class CAudioTrackFilter;
 class CDvdNavigatorFilter;

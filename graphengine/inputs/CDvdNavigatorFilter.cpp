@@ -1,4 +1,4 @@
-#include "graphengine/CDvdNavigatorFilter.h"
+#include "graphengine/inputs/CDvdNavigatorFilter.h"
 
 #include "windowsutils/UFileUtils.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CFileSourceFilter.h"
+#include "graphengine/inputs/CFileSourceFilter.h"
 
 struct IDvdInfo2;
 struct IDvdControl2;

@@ -1,10 +1,10 @@
-#include "graphengine/CFileInputFilters2.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFileSourceFilter.h"
-#include "graphengine/CMultiOutputFilter.h"
-#include "graphengine/CSplitterInfo.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CFileSourceFilter.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/registries/CSplitterInfo.h"
 #include "windowsutils/UFileUtils.h"
 
 #include <cctype>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CSplitterInputFilters2.h"
+#include "graphengine/inputs/CSplitterInputFilters2.h"
 
 // The input of a media file. Without a source id it tries the sources the
 // file-type registry lists for the file's extension, then every registered

@@ -1,6 +1,6 @@
-#include "graphengine/CFileSourceFilter.h"
+#include "graphengine/inputs/CFileSourceFilter.h"
 
-#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowGraph.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
 
 // The source of a media file: the filter of its class id loads the path, or,
 // with no id, the graph picks a source for the path itself.

@@ -1,4 +1,4 @@
-#include "graphengine/CInputFilters2.h"
+#include "graphengine/inputs/CInputFilters2.h"
 
 CInputFilters2::CInputFilters2(CDirectShowGraph* graph) : mGraph(graph) {}
 

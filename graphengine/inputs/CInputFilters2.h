@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/EOutputType.h"
+#include "graphengine/codecs/EOutputType.h"
 
 #include <afx.h>
 

@@ -1,4 +1,4 @@
-#include "graphengine/CScreenCaptureFilter.h"
+#include "graphengine/inputs/CScreenCaptureFilter.h"
 
 #include "commonfilters/FilterInterfaces.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CMultiOutputFilter.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
 #include "windowsutils/CScreenCapture.h"
 
 // The screen-capture source: a part of the desktop, a window or the area

@@ -1,9 +1,9 @@
-#include "graphengine/CSplitterInputFilters2.h"
+#include "graphengine/inputs/CSplitterInputFilters2.h"
 
-#include "graphengine/CFilterData.h"
-#include "graphengine/CMultiOutputFilter.h"
-#include "graphengine/CSplitterInfo.h"
-#include "graphengine/DirectShowPinUtils.h"
+#include "graphengine/registries/CFilterData.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/core/DirectShowPinUtils.h"
 
 namespace {
 

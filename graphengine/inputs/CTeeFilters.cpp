@@ -1,4 +1,4 @@
-#include "graphengine/CTeeFilters.h"
+#include "graphengine/inputs/CTeeFilters.h"
 
 namespace {
 

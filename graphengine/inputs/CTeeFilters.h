@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CFilterPin.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CFilterPin.h"
 
 // The platform's tees: one input, a preview and a capture output; the
 // bridges reach them as the wrapper's first, second and third pin.

@@ -1,4 +1,4 @@
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include "basicutils/video/UColorSpace.h"
 

@@ -1,9 +1,9 @@
-#include "graphengine/CDecodingOutputFilters.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
 
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CRenderers.h"
-#include "graphengine/CTransformChain.h"
-#include "graphengine/DirectShowPinUtils.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/chains/CRenderers.h"
+#include "graphengine/chains/CTransformChain.h"
+#include "graphengine/core/DirectShowPinUtils.h"
 
 CDecodingOutputFilters::CDecodingOutputFilters(CDirectShowGraph* graph)
     : CNilOutputFilters2(graph), mWantsVideo(true), mWantsAudio(true), mWantsSubtitle(true), mPickVideo(false),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/COutputFilters2.h"
+#include "graphengine/outputs/COutputFilters2.h"
 
 class CAudioTransformChain;
 class CVideoTransformChain;

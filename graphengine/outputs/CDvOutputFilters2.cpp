@@ -1,9 +1,9 @@
-#include "graphengine/CDvOutputFilters2.h"
+#include "graphengine/outputs/CDvOutputFilters2.h"
 
-#include "graphengine/CFileWriters.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CInputFilters2.h"
-#include "graphengine/CMuxFilter.h"
+#include "graphengine/chains/CFileWriters.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/chains/CMuxFilter.h"
 #include "windowsutils/UFileUtils.h"
 
 namespace {

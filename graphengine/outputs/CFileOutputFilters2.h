@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CMultiplexOutputFilters2.h"
+#include "graphengine/outputs/CMultiplexOutputFilters2.h"
 #include "mediadata/CSaveFile2.h"
 
 class CDornelMpegWriter;

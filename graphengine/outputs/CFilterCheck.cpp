@@ -1,4 +1,4 @@
-#include "graphengine/CFilterCheck.h"
+#include "graphengine/outputs/CFilterCheck.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

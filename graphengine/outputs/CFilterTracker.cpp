@@ -1,6 +1,6 @@
-#include "graphengine/CFilterTracker.h"
+#include "graphengine/outputs/CFilterTracker.h"
 
-#include "graphengine/CFilterCheck.h"
+#include "graphengine/outputs/CFilterCheck.h"
 
 CFilterTracker::CFilterTracker() : mChecks(true) {}
 

@@ -3,9 +3,9 @@
 #include "basicutils/framework/CHandle.h"
 #include "basicutils/video/CAutoVideoConverter.h"
 #include "basicutils/video/EColorFormat.h"
-#include "graphengine/CCodecInfo.h"
-#include "graphengine/CDecodingOutputFilters.h"
-#include "graphengine/ESplitterType.h"
+#include "graphengine/codecs/CCodecInfo.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
+#include "graphengine/registries/ESplitterType.h"
 #include "mediadata/CSnapshotOutput.h"
 
 class CAudioCodecInfo;

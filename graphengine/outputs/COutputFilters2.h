@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPointerList.h"
-#include "graphengine/EOutputType.h"
+#include "graphengine/codecs/EOutputType.h"
 
 #include <afx.h>
 

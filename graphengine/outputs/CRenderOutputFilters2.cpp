@@ -1,9 +1,9 @@
-#include "graphengine/CRenderOutputFilters2.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
 
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CRenderers.h"
-#include "graphengine/CSnapshotFilter.h"
-#include "graphengine/CTransformChain.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/chains/CRenderers.h"
+#include "graphengine/chains/CSnapshotFilter.h"
+#include "graphengine/chains/CTransformChain.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/video/CAutoVideoConverter.h"
-#include "graphengine/CDecodingOutputFilters.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
 
 class CAudioRendererFilter;
 class CSnapshotFilter;

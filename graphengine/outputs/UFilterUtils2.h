@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "graphengine/ESplitterType.h"
+#include "graphengine/registries/ESplitterType.h"
 
 class CDirectShowGraph;
 class CMuxFilter;

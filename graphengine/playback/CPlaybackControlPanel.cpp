@@ -1,7 +1,7 @@
-#include "graphengine/CPlaybackControlPanel.h"
+#include "graphengine/playback/CPlaybackControlPanel.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
-#include "graphengine/CFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "graphengine/PlaybackResource.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/dialogs/CVolumeSliderDialog.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CPlaybackInterface.h"
+#include "graphengine/playback/CPlaybackInterface.h"
 #include "mfcutils/app/CWindowLocator.h"
 #include "mfcutils/dialogs/CXpButton.h"
 #include "mfcutils/panels/CPanel.h"

@@ -1,6 +1,6 @@
-#include "graphengine/CPlaybackInterface.h"
+#include "graphengine/playback/CPlaybackInterface.h"
 
-#include "graphengine/CFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 
 CPlaybackInterface::CPlaybackInterface() : mPlayer(nullptr) {}
 

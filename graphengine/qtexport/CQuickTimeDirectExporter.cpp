@@ -1,4 +1,4 @@
-#include "graphengine/CQuickTimeDirectExporter.h"
+#include "graphengine/qtexport/CQuickTimeDirectExporter.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 
 #include "basicutils/framework/CHandle.h"
 #include "basicutils/framework/CPointerList.h"
-#include "graphengine/CQuickTimeDirectTrackExport.h"
-#include "graphengine/CThirdPartyEncoder.h"
+#include "graphengine/qtexport/CQuickTimeDirectTrackExport.h"
+#include "graphengine/qtexport/CThirdPartyEncoder.h"
 #include "windowsutils/CSimpleWorkerThread.h"
 #include "windowsutils/CSlvCriticalSection.h"
 

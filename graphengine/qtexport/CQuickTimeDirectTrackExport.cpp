@@ -1,7 +1,7 @@
-#include "graphengine/CQuickTimeDirectTrackExport.h"
+#include "graphengine/qtexport/CQuickTimeDirectTrackExport.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "graphengine/CQuickTimeDirectExporter.h"
+#include "graphengine/qtexport/CQuickTimeDirectExporter.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/video/EColorFormat.h"
-#include "graphengine/CQtSampleHandle.h"
+#include "graphengine/system/CQtSampleHandle.h"
 #include "platform/standins/ImageCompression.h"
 #include "platform/standins/MovieExport.h"
 #include "windowsutils/CSlvCriticalSection.h"

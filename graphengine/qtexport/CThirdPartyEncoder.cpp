@@ -1,4 +1,4 @@
-#include "graphengine/CThirdPartyEncoder.h"
+#include "graphengine/qtexport/CThirdPartyEncoder.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "graphengine/CDecoderInfo.h"
+#include "graphengine/registries/CDecoderInfo.h"
 
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/UPersistListItems.h"
+#include "graphengine/registries/UPersistListItems.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/CRegistry.h"
 

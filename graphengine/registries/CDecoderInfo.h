@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CDecoderItem.h"
+#include "graphengine/registries/CDecoderItem.h"
 #include "windowsutils/CIniProfile.h"
 
 // An ordered preference list of decoders (index 0 is tried first), kept in

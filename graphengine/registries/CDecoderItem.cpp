@@ -1,4 +1,4 @@
-#include "graphengine/CDecoderItem.h"
+#include "graphengine/registries/CDecoderItem.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "basicutils/framework/UGuidUtils.h"

@@ -1,4 +1,4 @@
-#include "graphengine/CEngineSetting.h"
+#include "graphengine/registries/CEngineSetting.h"
 
 #include "mfcutils/persist/UPersistStorage.h"
 

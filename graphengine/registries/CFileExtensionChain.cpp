@@ -1,4 +1,4 @@
-#include "graphengine/CFileExtensionChain.h"
+#include "graphengine/registries/CFileExtensionChain.h"
 
 #include "datacommon/UDataCommon.h"
 

@@ -1,8 +1,8 @@
-#include "graphengine/CFileExtensionData.h"
+#include "graphengine/registries/CFileExtensionData.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UPersistListItems.h"
+#include "graphengine/registries/UPersistListItems.h"
 
 CMetaClass CFileExtensionData::sMetaClass;
 bool CFileExtensionData::sInitialized = CFileExtensionData::Initialize();

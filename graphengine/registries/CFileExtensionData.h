@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CFilterData.h"
+#include "graphengine/registries/CFilterData.h"
 
 // One file extension, without its dot and in lower case.
 class CFileExtensionData : public CPersistObject {

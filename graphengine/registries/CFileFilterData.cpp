@@ -1,8 +1,8 @@
-#include "graphengine/CFileFilterData.h"
+#include "graphengine/registries/CFileFilterData.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UPersistListItems.h"
+#include "graphengine/registries/UPersistListItems.h"
 
 CMetaClass CFileFilterData::sMetaClass;
 bool CFileFilterData::sInitialized = CFileFilterData::Initialize();

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CFileExtensionData.h"
-#include "graphengine/CFileTypeData.h"
-#include "graphengine/CFilterData.h"
+#include "graphengine/registries/CFileExtensionData.h"
+#include "graphengine/registries/CFileTypeData.h"
+#include "graphengine/registries/CFilterData.h"
 
 // The file-type registry tree: the catalogue of known file types, the chains
 // of each extension, and every source filter with its possible splitters,

@@ -1,8 +1,8 @@
-#include "graphengine/CFileTypeData.h"
+#include "graphengine/registries/CFileTypeData.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UPersistListItems.h"
+#include "graphengine/registries/UPersistListItems.h"
 
 CMetaClass CFileTypeData::sMetaClass;
 bool CFileTypeData::sInitialized = CFileTypeData::Initialize();

@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/CPersistList.h"
 #include "datacommon/CNamedObject.h"
-#include "graphengine/CFileExtensionData.h"
+#include "graphengine/registries/CFileExtensionData.h"
 
 // One input file type the system knows: its display name, whether it
 // carries video and audio, and its extensions.

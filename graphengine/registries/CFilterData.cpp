@@ -1,8 +1,8 @@
-#include "graphengine/CFilterData.h"
+#include "graphengine/registries/CFilterData.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"
-#include "graphengine/UPersistListItems.h"
+#include "graphengine/registries/UPersistListItems.h"
 
 CMetaClass CFilterData::sMetaClass;
 bool CFilterData::sInitialized = CFilterData::Initialize();

@@ -1,4 +1,4 @@
-#include "graphengine/CGlobalSetting.h"
+#include "graphengine/registries/CGlobalSetting.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 

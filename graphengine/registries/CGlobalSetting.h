@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CEngineSetting.h"
-#include "graphengine/CSettingLameDll.h"
+#include "graphengine/registries/CEngineSetting.h"
+#include "graphengine/registries/CSettingLameDll.h"
 
 // The machine-wide settings of the engine: the LAME encoder library.
 // The first instance made is the one the system reads through sSettings;

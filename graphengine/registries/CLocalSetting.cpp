@@ -1,4 +1,4 @@
-#include "graphengine/CLocalSetting.h"
+#include "graphengine/registries/CLocalSetting.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "graphengine/CEngineSetting.h"
-#include "graphengine/CSettingDecodeMpeg.h"
-#include "graphengine/CSettingMinimizeTaskBar.h"
+#include "graphengine/registries/CEngineSetting.h"
+#include "graphengine/registries/CSettingDecodeMpeg.h"
+#include "graphengine/registries/CSettingMinimizeTaskBar.h"
 
 // The user's settings of the engine: the MPEG audio channels to decode and
 // whether the main window minimises to the task bar.

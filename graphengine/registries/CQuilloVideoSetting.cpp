@@ -1,4 +1,4 @@
-#include "graphengine/CQuilloVideoSetting.h"
+#include "graphengine/registries/CQuilloVideoSetting.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CEngineSetting.h"
-#include "graphengine/CSettingQuilloVideo.h"
+#include "graphengine/registries/CEngineSetting.h"
+#include "graphengine/registries/CSettingQuilloVideo.h"
 
 // The user's settings of the product: quality and highest bit rate of the
 // iPod and the PSP output.

@@ -1,4 +1,4 @@
-#include "graphengine/CSettingDecodeMpeg.h"
+#include "graphengine/registries/CSettingDecodeMpeg.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

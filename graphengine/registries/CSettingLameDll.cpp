@@ -1,4 +1,4 @@
-#include "graphengine/CSettingLameDll.h"
+#include "graphengine/registries/CSettingLameDll.h"
 
 CMetaClass CSettingLameDll::sMetaClass;
 bool CSettingLameDll::sInitialized = CSettingLameDll::Initialize();

@@ -1,4 +1,4 @@
-#include "graphengine/CSettingMinimizeTaskBar.h"
+#include "graphengine/registries/CSettingMinimizeTaskBar.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

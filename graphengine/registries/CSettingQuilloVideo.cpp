@@ -1,4 +1,4 @@
-#include "graphengine/CSettingQuilloVideo.h"
+#include "graphengine/registries/CSettingQuilloVideo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

@@ -1,4 +1,4 @@
-#include "graphengine/CSplitterInfo.h"
+#include "graphengine/registries/CSplitterInfo.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "basicutils/framework/UGuidUtils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CFileFilterData.h"
+#include "graphengine/registries/CFileFilterData.h"
 
 // The file-type registry of the process: the tree of file types, extension
 // chains and file sources, kept in "File Types.xml" of the common

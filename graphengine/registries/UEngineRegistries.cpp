@@ -1,12 +1,12 @@
-#include "graphengine/UEngineRegistries.h"
+#include "graphengine/registries/UEngineRegistries.h"
 
 #include "datacommon/UDataCommon.h"
-#include "graphengine/CDecoderInfo.h"
-#include "graphengine/CFileExtensionChain.h"
-#include "graphengine/CGlobalSetting.h"
-#include "graphengine/CLocalSetting.h"
-#include "graphengine/CQuilloVideoSetting.h"
-#include "graphengine/CSplitterInfo.h"
+#include "graphengine/registries/CDecoderInfo.h"
+#include "graphengine/registries/CFileExtensionChain.h"
+#include "graphengine/registries/CGlobalSetting.h"
+#include "graphengine/registries/CLocalSetting.h"
+#include "graphengine/registries/CQuilloVideoSetting.h"
+#include "graphengine/registries/CSplitterInfo.h"
 #include "mediadata/CMediaFile2.h"
 
 #include <new>

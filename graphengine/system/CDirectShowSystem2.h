@@ -1,16 +1,16 @@
 #pragma once
 
 #include "basicutils/framework/CBroadcaster.h"
-#include "graphengine/CCodecsInfo.h"
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/CGlobalSetting.h"
-#include "graphengine/CLocalSetting.h"
-#include "graphengine/CQuickTimeExportPersist.h"
-#include "graphengine/CQuickTimePersist.h"
-#include "graphengine/CQuilloVideoSetting.h"
-#include "graphengine/ESplitterType.h"
-#include "graphengine/UDeviceIterator.h"
-#include "graphengine/WmSdk.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/registries/CGlobalSetting.h"
+#include "graphengine/registries/CLocalSetting.h"
+#include "graphengine/system/CQuickTimeExportPersist.h"
+#include "graphengine/system/CQuickTimePersist.h"
+#include "graphengine/registries/CQuilloVideoSetting.h"
+#include "graphengine/registries/ESplitterType.h"
+#include "graphengine/codecs/UDeviceIterator.h"
+#include "graphengine/codecs/WmSdk.h"
 
 class CRealSystem;
 class StQuickTime;

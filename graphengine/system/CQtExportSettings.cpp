@@ -1,4 +1,4 @@
-#include "graphengine/CQtExportSettings.h"
+#include "graphengine/system/CQtExportSettings.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

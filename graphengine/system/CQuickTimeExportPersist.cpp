@@ -1,4 +1,4 @@
-#include "graphengine/CQuickTimeExportPersist.h"
+#include "graphengine/system/CQuickTimeExportPersist.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

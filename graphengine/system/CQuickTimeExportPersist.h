@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/CQtExportSettings.h"
-#include "graphengine/ESplitterType.h"
+#include "graphengine/system/CQtExportSettings.h"
+#include "graphengine/registries/ESplitterType.h"
 
 // The export presets of one output format, in list order.
 class CQuickTimeExportTypePersist : public CPersistObject {

@@ -1,4 +1,4 @@
-#include "graphengine/CQuickTimePersist.h"
+#include "graphengine/system/CQuickTimePersist.h"
 
 CQuickTimePersist* CQuickTimePersist::sData = nullptr;
 

@@ -1,4 +1,4 @@
-#include "graphengine/CQuickTimeTrackEncoder.h"
+#include "graphengine/system/CQuickTimeTrackEncoder.h"
 
 #include <cmath>
 

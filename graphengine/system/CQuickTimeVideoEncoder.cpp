@@ -1,7 +1,7 @@
-#include "graphengine/CQuickTimeVideoEncoder.h"
+#include "graphengine/system/CQuickTimeVideoEncoder.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "graphengine/UQuickTimeUtils.h"
+#include "graphengine/system/UQuickTimeUtils.h"
 
 #include <cmath>
 #include <cstring>

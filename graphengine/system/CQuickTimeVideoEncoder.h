@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/CHandle.h"
 #include "basicutils/video/EColorFormat.h"
-#include "graphengine/CQuickTimeTrackEncoder.h"
+#include "graphengine/system/CQuickTimeTrackEncoder.h"
 
 // The services' standard video compression: the compressor's settings (and
 // its dialog), and frames compressed one by one into a movie track through

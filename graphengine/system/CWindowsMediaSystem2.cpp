@@ -1,4 +1,4 @@
-#include "graphengine/CWindowsMediaSystem2.h"
+#include "graphengine/system/CWindowsMediaSystem2.h"
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "mfcutils/persist/CPath.h"

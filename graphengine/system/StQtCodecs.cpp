@@ -1,6 +1,6 @@
-#include "graphengine/StQtCodecs.h"
+#include "graphengine/system/StQtCodecs.h"
 
-#include "graphengine/StQuickTime.h"
+#include "graphengine/system/StQuickTime.h"
 
 namespace {
 

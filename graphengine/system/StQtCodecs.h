@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CThirdPartyFormat.h"
+#include "graphengine/codecs/CThirdPartyFormat.h"
 
 // The codecs one movie-services file type can be written with. Codes are
 // four-character codes, the first character in the most significant byte.

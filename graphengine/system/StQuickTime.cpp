@@ -1,4 +1,4 @@
-#include "graphengine/StQuickTime.h"
+#include "graphengine/system/StQuickTime.h"
 
 #include "platform/standins/MovieToolbox.h"
 

@@ -1,4 +1,4 @@
-#include "graphengine/StQuickTimeLoader.h"
+#include "graphengine/system/StQuickTimeLoader.h"
 
 StQuickTimeLoader* StQuickTimeLoader::sLoader = nullptr;
 

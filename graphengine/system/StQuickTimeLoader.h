@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPointerList.h"
-#include "graphengine/StQtCodecs.h"
+#include "graphengine/system/StQtCodecs.h"
 
 // The codec tables of the file types the engine writes through the movie
 // services. The first loader constructed is sLoader until it is destroyed.

@@ -1,4 +1,4 @@
-#include "graphengine/UQuickTimeUtils.h"
+#include "graphengine/system/UQuickTimeUtils.h"
 
 #include "basicutils/framework/UStringBuffer.h"
 

@@ -1,6 +1,6 @@
 #include "quillovideo/tests/ProgramDriver.h"
 
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 
 #include <commctrl.h>
 #include <shlobj.h>

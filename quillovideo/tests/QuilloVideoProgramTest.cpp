@@ -2,7 +2,7 @@
 // display and driven only through its windows, menus, dialogs and drops.
 #include "quillovideo/tests/ProgramDriver.h"
 
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"

@@ -1,4 +1,4 @@
-#include "commonfilters/tests/AudioTypes.h"
+#include "commonfilters/audio/tests/AudioTypes.h"
 
 #include <ks.h>
 #include <ksmedia.h>

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/CStereoDownMixer.h"
-#include "commonfilters/tests/AudioTypes.h"
-#include "commonfilters/tests/FilterChain.h"
+#include "commonfilters/audio/CStereoDownMixer.h"
+#include "commonfilters/audio/tests/AudioTypes.h"
+#include "commonfilters/audio/tests/FilterChain.h"
 
 #include <uuids.h>
 

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/tests/AudioTypes.h"
-#include "commonfilters/tests/FilterChain.h"
+#include "commonfilters/audio/tests/AudioTypes.h"
+#include "commonfilters/audio/tests/FilterChain.h"
 
 #include <uuids.h>
 #include <vfwmsgs.h>

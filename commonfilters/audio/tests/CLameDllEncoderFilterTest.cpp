@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/AudioTypes.h"
-#include "commonfilters/tests/ShellProbe.h"
-#include "commonfilters/tests/TestFileWriter.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/audio/tests/AudioTypes.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/TestFileWriter.h"
+#include "commonfilters/video/tests/TestGraph.h"
 #include "platform/dshowbase/CTransInPlaceFilter.h"
 
 #include <mmreg.h>

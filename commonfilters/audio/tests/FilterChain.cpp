@@ -1,4 +1,4 @@
-#include "commonfilters/tests/FilterChain.h"
+#include "commonfilters/audio/tests/FilterChain.h"
 
 FilterChain::FilterChain(REFCLSID clsid, const AM_MEDIA_TYPE &type, CTestSink::Accept accept, LONG bufferSize)
     : source(new CTestPushSource(type, bufferSize)), filter(CreateFilter(clsid)),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 // A pushed source, the module's filter under test and a recording sink,
 // connected in Wine's graph.

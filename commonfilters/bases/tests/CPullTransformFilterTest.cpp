@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/CPullTransformFilter.h"
+#include "commonfilters/bases/CPullTransformFilter.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 #include <uuids.h>
 

@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/CInPlaceFilter.h"
-#include "commonfilters/CPassTime.h"
-#include "commonfilters/CSeekableFilter.h"
-#include "commonfilters/CSmartRenderedFilter.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/bases/CInPlaceFilter.h"
+#include "commonfilters/bases/CPassTime.h"
+#include "commonfilters/bases/CSeekableFilter.h"
+#include "commonfilters/bases/CSmartRenderedFilter.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 #include <uuids.h>
 #include <vfwmsgs.h>

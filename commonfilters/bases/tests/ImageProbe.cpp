@@ -1,4 +1,4 @@
-#include "commonfilters/tests/ImageProbe.h"
+#include "commonfilters/bases/tests/ImageProbe.h"
 
 #include <csetjmp>
 #include <cstdio>

@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/CQuickTimeDecoderPassiveFilter.h"
+#include "commonfilters/movie/CQuickTimeDecoderPassiveFilter.h"
 #include "platform/dshowbase/CBaseAllocator.h"
 
 #include <cstdlib>

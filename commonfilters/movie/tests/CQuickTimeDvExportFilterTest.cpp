@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/TestGraph.h"
-#include "graphengine/UOutsideInterfaces.h"
+#include "commonfilters/video/tests/TestGraph.h"
+#include "graphengine/chains/UOutsideInterfaces.h"
 
 #include <evcode.h>
 #include <mmreg.h>

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/CQuickTimeExporter.h"
-#include "commonfilters/CQuickTimeTrackExport.h"
+#include "commonfilters/movie/CQuickTimeExporter.h"
+#include "commonfilters/movie/CQuickTimeTrackExport.h"
 
 #include <cstring>
 #include <string>

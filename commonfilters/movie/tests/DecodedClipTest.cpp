@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/TestGraph.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "commonfilters/video/tests/TestGraph.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <dvdmedia.h>
 #include <uuids.h>

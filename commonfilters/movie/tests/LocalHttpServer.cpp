@@ -1,6 +1,6 @@
-#include "commonfilters/tests/LocalHttpServer.h"
+#include "commonfilters/movie/tests/LocalHttpServer.h"
 
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times the movie decoder against ffmpeg on one 60 s 1280x720 H.264 clip:
-#   bash commonfilters/tests/movie_benchmark.sh   (after a build)
+#   bash commonfilters/movie/tests/movie_benchmark.sh   (after a build)
 set -eu
 QV_ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
 QV_BUILD="${QV_BUILD:-$QV_ROOT/build}"

@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/CVideoPropertyPages.h"
+#include "commonfilters/pages/CVideoPropertyPages.h"
 #include "commonfilters/FilterIdentifiers.h"
 #include "commonfilters/FilterInterfaces.h"
 #include "commonfilters/PropertyPageResources.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 #include <commctrl.h>
 #include <olectl.h>

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/CChromaNeutralizer.h"
+#include "commonfilters/video/CChromaNeutralizer.h"
 
 #include <vector>
 

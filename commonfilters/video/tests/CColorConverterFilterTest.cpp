@@ -2,8 +2,8 @@
 
 #include "basicutils/video/UColorSpace.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/TestGraph.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "commonfilters/video/tests/TestGraph.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <dvdmedia.h>
 #include <ocidl.h>

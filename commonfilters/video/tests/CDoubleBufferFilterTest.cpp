@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/AudioTypes.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/audio/tests/AudioTypes.h"
+#include "commonfilters/video/tests/TestGraph.h"
 #include "platform/dshowbase/CAMEvent.h"
 #include "platform/dshowbase/CRenderedInputPin.h"
 

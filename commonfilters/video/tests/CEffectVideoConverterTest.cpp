@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/CEffectVideoConverter.h"
+#include "commonfilters/video/CEffectVideoConverter.h"
 
 #include <cstdlib>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/CFrameEncoder.h"
-#include "commonfilters/tests/ImageProbe.h"
+#include "commonfilters/video/CFrameEncoder.h"
+#include "commonfilters/bases/tests/ImageProbe.h"
 
 #include <cstring>
 #include <vector>

@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/FilterChain.h"
-#include "commonfilters/tests/ImageProbe.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "commonfilters/audio/tests/FilterChain.h"
+#include "commonfilters/bases/tests/ImageProbe.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <uuids.h>
 

@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/COctreeQuantizer.h"
+#include "commonfilters/video/COctreeQuantizer.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/FilterChain.h"
+#include "commonfilters/audio/tests/FilterChain.h"
 
 #include <ocidl.h>
 #include <uuids.h>

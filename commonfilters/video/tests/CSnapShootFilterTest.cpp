@@ -2,8 +2,8 @@
 
 #include "basicutils/video/UColorSpace.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/ImageProbe.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/bases/tests/ImageProbe.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 #include <uuids.h>
 

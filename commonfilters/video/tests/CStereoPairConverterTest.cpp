@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/CStereoPairConverter.h"
+#include "commonfilters/video/CStereoPairConverter.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 #include <uuids.h>
 

@@ -1,7 +1,7 @@
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaSample.h"
 #include "platform/gtest/WineGTest.h"
 

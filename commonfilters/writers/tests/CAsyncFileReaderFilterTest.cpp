@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/tests/ShellProbe.h"
-#include "commonfilters/tests/TestGraph.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
+#include "commonfilters/video/tests/TestGraph.h"
 
 #include <uuids.h>
 #include <vfwmsgs.h>

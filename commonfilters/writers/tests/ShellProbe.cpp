@@ -1,4 +1,4 @@
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 
 #include <cstdio>
 #include <sstream>

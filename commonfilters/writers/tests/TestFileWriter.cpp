@@ -1,4 +1,4 @@
-#include "commonfilters/tests/TestFileWriter.h"
+#include "commonfilters/writers/tests/TestFileWriter.h"
 
 #include <uuids.h>
 

@@ -1,7 +1,7 @@
-#include "encodingui/CEstimateSizeMonitors.h"
+#include "encodingui/conversion/decisions/CEstimateSizeMonitors.h"
 
-#include "encodingui/UEstimateSize.h"
-#include "encodingui/UListenerUtils.h"
+#include "encodingui/conversion/decisions/UEstimateSize.h"
+#include "encodingui/settings/output/UListenerUtils.h"
 #include "mediadata/CMediaBatch2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CMediaOutput2.h"

@@ -1,7 +1,7 @@
-#include "encodingui/CFileNameMonitors.h"
+#include "encodingui/conversion/decisions/CFileNameMonitors.h"
 
-#include "encodingui/UListenerUtils.h"
-#include "graphengine/CFormatTypes.h"
+#include "encodingui/settings/output/UListenerUtils.h"
+#include "graphengine/codecs/CFormatTypes.h"
 #include "mediadata/CAudioCdTrack2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CMediaOutput2.h"

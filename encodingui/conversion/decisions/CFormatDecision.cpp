@@ -1,6 +1,6 @@
-#include "encodingui/CFormatDecision.h"
+#include "encodingui/conversion/decisions/CFormatDecision.h"
 
-#include "graphengine/CAudioCodecSettings.h"
+#include "graphengine/codecs/CAudioCodecSettings.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CMediaOutput2.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "encodingui/CAudioOutput2Controller.h"
-#include "encodingui/CComplexityControllers.h"
-#include "encodingui/CFileNameMonitors.h"
-#include "encodingui/CTvOutputTypeController.h"
-#include "encodingui/CVideoKeyFrameController.h"
-#include "encodingui/CVideoModeController.h"
-#include "encodingui/CVideoOutput2Controller.h"
+#include "encodingui/settings/output/CAudioOutput2Controller.h"
+#include "encodingui/settings/output/CComplexityControllers.h"
+#include "encodingui/conversion/decisions/CFileNameMonitors.h"
+#include "encodingui/settings/output/CTvOutputTypeController.h"
+#include "encodingui/settings/output/CVideoKeyFrameController.h"
+#include "encodingui/settings/output/CVideoModeController.h"
+#include "encodingui/settings/output/CVideoOutput2Controller.h"
 
 class CAudioTrack;
 class CMediaFile2;

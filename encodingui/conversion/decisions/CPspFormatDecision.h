@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CFormatDecision.h"
+#include "encodingui/conversion/decisions/CFormatDecision.h"
 
 // The handheld's rule: MPEG-4 video at 320 × 240 and 29.97 frames per
 // second with AAC audio in the PSP MPEG-4 output type, the video bit rate

@@ -1,7 +1,7 @@
-#include "encodingui/CiPodFormatDecision.h"
+#include "encodingui/conversion/decisions/CiPodFormatDecision.h"
 
-#include "encodingui/UEstimateSize.h"
-#include "graphengine/CQuilloVideoSetting.h"
+#include "encodingui/conversion/decisions/UEstimateSize.h"
+#include "graphengine/registries/CQuilloVideoSetting.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CMediaOutput2.h"
 

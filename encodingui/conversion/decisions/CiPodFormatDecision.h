@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CFormatDecision.h"
+#include "encodingui/conversion/decisions/CFormatDecision.h"
 
 // The iPod's rule: MPEG-4 video in the MP4 output type with AAC-LC audio
 // that follows the input's format, a picture within 720 × 480 that keeps

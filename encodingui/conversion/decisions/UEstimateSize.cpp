@@ -1,8 +1,8 @@
-#include "encodingui/UEstimateSize.h"
+#include "encodingui/conversion/decisions/UEstimateSize.h"
 
-#include "graphengine/CCodecsInfo.h"
-#include "graphengine/CFormatTypes.h"
-#include "graphengine/CWmProfilesInfo.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/codecs/CFormatTypes.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CMediaOutput2.h"
 

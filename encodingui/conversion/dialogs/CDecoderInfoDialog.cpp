@@ -1,7 +1,7 @@
-#include "encodingui/CDecoderInfoDialog.h"
+#include "encodingui/conversion/dialogs/CDecoderInfoDialog.h"
 
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/CDecoderInfo.h"
+#include "graphengine/registries/CDecoderInfo.h"
 
 namespace {
 

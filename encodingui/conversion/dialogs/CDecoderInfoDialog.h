@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDecoderItem.h"
+#include "graphengine/registries/CDecoderItem.h"
 #include "mfcutils/dialogs/CEntryField.h"
 #include "objectcontrols/CObjectListControl.h"
 

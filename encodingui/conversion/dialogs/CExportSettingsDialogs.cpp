@@ -1,4 +1,4 @@
-#include "encodingui/CExportSettingsDialogs.h"
+#include "encodingui/conversion/dialogs/CExportSettingsDialogs.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "encodingui/CFileParserDialog.h"
+#include "encodingui/conversion/dialogs/CFileParserDialog.h"
 
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/CSplitterInfo.h"
+#include "graphengine/registries/CSplitterInfo.h"
 
 namespace {
 

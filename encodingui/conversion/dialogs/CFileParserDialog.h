@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CFileExtensionChain.h"
+#include "graphengine/registries/CFileExtensionChain.h"
 #include "mfcutils/dialogs/CEntryField.h"
 #include "objectcontrols/CObjectListControl.h"
 

@@ -1,10 +1,10 @@
-#include "encodingui/CMediaSlicesTimelineWindow.h"
+#include "encodingui/conversion/dialogs/CMediaSlicesTimelineWindow.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
-#include "encodingui/CInputVideoPanels.h"
-#include "encodingui/CSliceDurationNode.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
+#include "encodingui/conversion/dialogs/CSliceDurationNode.h"
 #include "encodingui/MediaDetailsResource.h"
-#include "graphengine/CFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "mediadata/CMediaFile2.h"
 
 BEGIN_MESSAGE_MAP(CMediaSlicesTimelineWindow, CTimelineWindow)

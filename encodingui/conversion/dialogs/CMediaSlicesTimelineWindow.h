@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CPlaybackInterface.h"
+#include "graphengine/playback/CPlaybackInterface.h"
 #include "objectcontrols/CTimelineWindow.h"
 
 class CMediaFile2;

@@ -1,7 +1,7 @@
-#include "encodingui/CProgramOptionsDialog.h"
+#include "encodingui/conversion/dialogs/CProgramOptionsDialog.h"
 
 #include "basicutils/framework/StApplicationId.h"
-#include "graphengine/CFormatTypes.h"
+#include "graphengine/codecs/CFormatTypes.h"
 
 namespace {
 

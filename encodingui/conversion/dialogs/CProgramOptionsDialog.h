@@ -1,9 +1,9 @@
 #pragma once
 
-#include "encodingui/COptionPanels.h"
-#include "graphengine/CGlobalSetting.h"
-#include "graphengine/CLocalSetting.h"
-#include "graphengine/CQuilloVideoSetting.h"
+#include "encodingui/settings/output/COptionPanels.h"
+#include "graphengine/registries/CGlobalSetting.h"
+#include "graphengine/registries/CLocalSetting.h"
+#include "graphengine/registries/CQuilloVideoSetting.h"
 #include "mfcutils/panels/CStackExportDialog.h"
 
 // "Options": the program-wide settings edited on copies, one page per

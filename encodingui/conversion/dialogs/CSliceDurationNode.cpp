@@ -1,4 +1,4 @@
-#include "encodingui/CSliceDurationNode.h"
+#include "encodingui/conversion/dialogs/CSliceDurationNode.h"
 
 #include "encodingui/MediaDetailsResource.h"
 #include "mediadata/CMediaFile2.h"

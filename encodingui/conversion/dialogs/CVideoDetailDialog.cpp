@@ -1,4 +1,4 @@
-#include "encodingui/CVideoDetailDialog.h"
+#include "encodingui/conversion/dialogs/CVideoDetailDialog.h"
 
 #include "encodingui/MediaDetailsResource.h"
 #include "mediadata/CVideoTrack.h"

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "encodingui/CAspectRatioInfo2Panel.h"
-#include "encodingui/CAspectRatioPlaybackMonitor.h"
-#include "encodingui/CInputVideoPanels.h"
-#include "encodingui/CMediaSlicesTimelineWindow.h"
-#include "encodingui/CSliceEditPanels.h"
-#include "encodingui/CVideoCropPanel.h"
-#include "encodingui/CVideoWindowLocator.h"
-#include "graphengine/CAdjustedFilePlaybackAdministrator2.h"
-#include "graphengine/CDirectShowWindow.h"
+#include "encodingui/settings/output/CAspectRatioInfo2Panel.h"
+#include "encodingui/conversion/loops/CAspectRatioPlaybackMonitor.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
+#include "encodingui/conversion/dialogs/CMediaSlicesTimelineWindow.h"
+#include "encodingui/settings/input/CSliceEditPanels.h"
+#include "encodingui/settings/input/CVideoCropPanel.h"
+#include "encodingui/conversion/dialogs/CVideoWindowLocator.h"
+#include "graphengine/admin/CAdjustedFilePlaybackAdministrator2.h"
+#include "graphengine/core/CDirectShowWindow.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/app/CWindowLocator.h"
 

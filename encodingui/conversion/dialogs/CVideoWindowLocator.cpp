@@ -1,4 +1,4 @@
-#include "encodingui/CVideoWindowLocator.h"
+#include "encodingui/conversion/dialogs/CVideoWindowLocator.h"
 
 #include "mediadata/CAspectRatioInfo2.h"
 

@@ -1,7 +1,7 @@
-#include "encodingui/CAudioCdTrackListControl.h"
+#include "encodingui/conversion/lists/CAudioCdTrackListControl.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
-#include "encodingui/CMediaConversionListControl.h"
+#include "encodingui/conversion/lists/CMediaConversionListControl.h"
 #include "mediadata/CAudioCdReader2.h"
 
 namespace {

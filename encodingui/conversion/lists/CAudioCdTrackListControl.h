@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CMediaFileListDisplay.h"
+#include "encodingui/conversion/lists/CMediaFileListDisplay.h"
 #include "objectcontrols/CObjectListControl.h"
 
 class CAudioCdReader2;

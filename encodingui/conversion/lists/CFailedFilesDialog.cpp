@@ -1,7 +1,7 @@
-#include "encodingui/CFailedFilesDialog.h"
+#include "encodingui/conversion/lists/CFailedFilesDialog.h"
 
-#include "encodingui/CMediaFileListDisplay.h"
-#include "encodingui/UFailureExplanation.h"
+#include "encodingui/conversion/lists/CMediaFileListDisplay.h"
+#include "encodingui/conversion/lists/UFailureExplanation.h"
 #include "mediadata/CMediaFile2.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "encodingui/CImageFileListControl.h"
+#include "encodingui/conversion/lists/CImageFileListControl.h"
 
 #include "mediadata/CSlideShow2.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CImageFileVerifier.h"
+#include "encodingui/conversion/lists/CImageFileVerifier.h"
 #include "objectcontrols/CFastObjectListControl.h"
 
 class CSlideShow2;

@@ -1,6 +1,6 @@
-#include "encodingui/CImageFileVerifier.h"
+#include "encodingui/conversion/lists/CImageFileVerifier.h"
 
-#include "encodingui/CMediaFileVerifier.h"
+#include "encodingui/conversion/lists/CMediaFileVerifier.h"
 #include "mediadata/CSlideInfo2.h"
 #include "mfcutils/panels/StCursors.h"
 #include "mfcutils/persist/CDropFileList.h"

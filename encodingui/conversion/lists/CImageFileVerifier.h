@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CPathCheckThread.h"
+#include "encodingui/conversion/lists/CPathCheckThread.h"
 #include "mfcutils/dialogs/CProgressDialog.h"
 #include "windowsutils/CBitmapLoader.h"
 

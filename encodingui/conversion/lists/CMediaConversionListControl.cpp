@@ -1,10 +1,10 @@
-#include "encodingui/CMediaConversionListControl.h"
+#include "encodingui/conversion/lists/CMediaConversionListControl.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
 #include "commondialogs/CDataPropertiesDialog.h"
-#include "encodingui/CFormatDecision.h"
-#include "encodingui/UDecoderGuids.h"
-#include "encodingui/UMediaFileOpener.h"
+#include "encodingui/conversion/decisions/CFormatDecision.h"
+#include "encodingui/conversion/lists/UDecoderGuids.h"
+#include "encodingui/conversion/lists/UMediaFileOpener.h"
 #include "mediadata/CConversionList.h"
 #include "mediadata/UMediaProperties.h"
 

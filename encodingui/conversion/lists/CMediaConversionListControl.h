@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CMediaFileListDisplay.h"
-#include "encodingui/CMediaFileVerifier.h"
+#include "encodingui/conversion/lists/CMediaFileListDisplay.h"
+#include "encodingui/conversion/lists/CMediaFileVerifier.h"
 #include "objectcontrols/CFastObjectListControl.h"
 
 class CConversionList;

@@ -1,7 +1,7 @@
-#include "encodingui/CMediaFileCheckThread.h"
+#include "encodingui/conversion/lists/CMediaFileCheckThread.h"
 
-#include "encodingui/UApplyMediaFile.h"
-#include "graphengine/CFileCheckAdministrator2.h"
+#include "encodingui/conversion/lists/UApplyMediaFile.h"
+#include "graphengine/admin/CFileCheckAdministrator2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/persist/CPath.h"
 #include "windowsutils/UFileUtils.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CPathCheckThread.h"
+#include "encodingui/conversion/lists/CPathCheckThread.h"
 
 class CFileCheckAdministrator2;
 class CMediaFile2;

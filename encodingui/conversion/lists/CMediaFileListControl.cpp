@@ -1,9 +1,9 @@
-#include "encodingui/CMediaFileListControl.h"
+#include "encodingui/conversion/lists/CMediaFileListControl.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
-#include "encodingui/CMediaConversionListControl.h"
-#include "encodingui/CMediaFileListDisplay.h"
-#include "encodingui/UMediaFileOpener.h"
+#include "encodingui/conversion/lists/CMediaConversionListControl.h"
+#include "encodingui/conversion/lists/CMediaFileListDisplay.h"
+#include "encodingui/conversion/lists/UMediaFileOpener.h"
 #include "mediadata/CMediaList2.h"
 
 namespace {

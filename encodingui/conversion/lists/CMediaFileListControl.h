@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CMediaFileVerifier.h"
+#include "encodingui/conversion/lists/CMediaFileVerifier.h"
 #include "objectcontrols/CFastObjectListControl.h"
 
 class CMediaFile2;

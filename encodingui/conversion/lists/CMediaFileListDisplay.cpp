@@ -1,4 +1,4 @@
-#include "encodingui/CMediaFileListDisplay.h"
+#include "encodingui/conversion/lists/CMediaFileListDisplay.h"
 
 #include "mediadata/CMediaFile2.h"
 

@@ -1,7 +1,7 @@
-#include "encodingui/CMediaFileVerifier.h"
+#include "encodingui/conversion/lists/CMediaFileVerifier.h"
 
-#include "encodingui/CFailedFilesDialog.h"
-#include "encodingui/UFailureExplanation.h"
+#include "encodingui/conversion/lists/CFailedFilesDialog.h"
+#include "encodingui/conversion/lists/UFailureExplanation.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/panels/StCursors.h"
 #include "mfcutils/persist/CDropFileList.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "encodingui/CMediaFileCheckThread.h"
+#include "encodingui/conversion/lists/CMediaFileCheckThread.h"
 #include "mfcutils/dialogs/CProgressDialog.h"
 
 #include <shellapi.h>

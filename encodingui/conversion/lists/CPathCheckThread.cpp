@@ -1,4 +1,4 @@
-#include "encodingui/CPathCheckThread.h"
+#include "encodingui/conversion/lists/CPathCheckThread.h"
 
 #include "mfcutils/dialogs/CProgressDialog.h"
 #include "mfcutils/panels/StCursors.h"

@@ -1,7 +1,7 @@
-#include "encodingui/UApplyMediaFile.h"
+#include "encodingui/conversion/lists/UApplyMediaFile.h"
 
-#include "graphengine/CFileCheckAdministrator2.h"
-#include "graphengine/UMediaFileInfo.h"
+#include "graphengine/admin/CFileCheckAdministrator2.h"
+#include "graphengine/admin/UMediaFileInfo.h"
 #include "mediadata/CMediaFile2.h"
 
 namespace {

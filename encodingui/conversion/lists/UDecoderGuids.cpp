@@ -1,8 +1,8 @@
-#include "encodingui/UDecoderGuids.h"
+#include "encodingui/conversion/lists/UDecoderGuids.h"
 
 #include "basicutils/framework/UGuidUtils.h"
 #include "datacommon/CPropertyList.h"
-#include "graphengine/CDecoderInfo.h"
+#include "graphengine/registries/CDecoderInfo.h"
 
 #include <cstring>
 

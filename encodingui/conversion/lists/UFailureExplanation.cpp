@@ -1,4 +1,4 @@
-#include "encodingui/UFailureExplanation.h"
+#include "encodingui/conversion/lists/UFailureExplanation.h"
 
 #include "basicutils/framework/UGuidUtils.h"
 #include "mediadata/CMediaFile2.h"

@@ -1,6 +1,6 @@
-#include "encodingui/UMediaFileOpener.h"
+#include "encodingui/conversion/lists/UMediaFileOpener.h"
 
-#include "graphengine/CSplitterInfo.h"
+#include "graphengine/registries/CSplitterInfo.h"
 #include "mfcutils/app/UShellUtils.h"
 #include "windowsutils/UFileUtils.h"
 

@@ -1,4 +1,4 @@
-#include "encodingui/UMediaValidator.h"
+#include "encodingui/conversion/lists/UMediaValidator.h"
 
 #include "mediadata/CMediaOutput2.h"
 

@@ -1,7 +1,7 @@
-#include "encodingui/CAspectRatioPlaybackMonitor.h"
+#include "encodingui/conversion/loops/CAspectRatioPlaybackMonitor.h"
 
-#include "encodingui/UListenerUtils.h"
-#include "graphengine/CAdjustedFilePlaybackAdministrator2.h"
+#include "encodingui/settings/output/UListenerUtils.h"
+#include "graphengine/admin/CAdjustedFilePlaybackAdministrator2.h"
 #include "mediadata/CVideoTrack.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CItemLoops.h"
-#include "encodingui/CMediaWriterAdministrator2.h"
+#include "encodingui/conversion/loops/CItemLoops.h"
+#include "encodingui/conversion/loops/CMediaWriterAdministrator2.h"
 #include "mediadata/CAudioCdTrack2.h"
 #include "windowsutils/CWindowsProgressAction.h"
 

@@ -1,7 +1,7 @@
-#include "encodingui/CAudioVolumeMonitor.h"
+#include "encodingui/conversion/loops/CAudioVolumeMonitor.h"
 
-#include "encodingui/UListenerUtils.h"
-#include "graphengine/CDxTasks.h"
+#include "encodingui/settings/output/UListenerUtils.h"
+#include "graphengine/admin/CDxTasks.h"
 #include "mediadata/CCaptureSource2.h"
 
 CAudioVolumeMonitor::CAudioVolumeMonitor() : mSource(nullptr), mRecorder(nullptr) {}

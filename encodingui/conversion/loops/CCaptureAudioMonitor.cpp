@@ -1,8 +1,8 @@
-#include "encodingui/CCaptureAudioMonitor.h"
+#include "encodingui/conversion/loops/CCaptureAudioMonitor.h"
 
 #include "basicutils/framework/CPersistObject.h"
-#include "encodingui/UListenerUtils.h"
-#include "graphengine/CFormatTypes.h"
+#include "encodingui/settings/output/UListenerUtils.h"
+#include "graphengine/codecs/CFormatTypes.h"
 #include "mediadata/CLiveRecorder2.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/COutputType2.h"

@@ -1,7 +1,7 @@
-#include "encodingui/CConversionLoop.h"
+#include "encodingui/conversion/loops/CConversionLoop.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/CMediaConversionAdministrator2.h"
+#include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
 #include "mediadata/CConversionBatch.h"
 #include "windowsutils/UFileUtils.h"
 

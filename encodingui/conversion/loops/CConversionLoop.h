@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CConversionPlaybackLoop.h"
-#include "encodingui/CMovieResultCheck.h"
+#include "encodingui/conversion/loops/CConversionPlaybackLoop.h"
+#include "encodingui/conversion/loops/CMovieResultCheck.h"
 #include "mediadata/CSaveFile2.h"
 #include "mfcutils/dialogs/CRepeatPrompter.h"
 

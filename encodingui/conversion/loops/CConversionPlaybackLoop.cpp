@@ -1,7 +1,7 @@
-#include "encodingui/CConversionPlaybackLoop.h"
+#include "encodingui/conversion/loops/CConversionPlaybackLoop.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "graphengine/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
 #include "mediadata/CConversionBatch.h"
 
 #include <cstdio>

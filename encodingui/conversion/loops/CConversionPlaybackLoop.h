@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDxLoop2.h"
+#include "graphengine/admin/CDxLoop2.h"
 
 class CConversionBatch;
 class CConversionList;

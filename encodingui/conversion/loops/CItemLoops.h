@@ -2,8 +2,8 @@
 
 #include "basicutils/framework/CPointerList.h"
 #include "basicutils/framework/UStringBuffer.h"
-#include "graphengine/CDirectShowAdministrator2.h"
-#include "graphengine/CDxLoop2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CDxLoop2.h"
 #include "mediadata/CMediaInfo2.h"
 #include "mediadata/CSaveFile2.h"
 #include "mfcutils/dialogs/CRepeatPrompter.h"

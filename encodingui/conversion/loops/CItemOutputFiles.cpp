@@ -1,4 +1,4 @@
-#include "encodingui/CItemOutputFiles.h"
+#include "encodingui/conversion/loops/CItemOutputFiles.h"
 
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/UFileUtils.h"

@@ -1,10 +1,10 @@
-#include "encodingui/CMediaConversionAdministrator2.h"
+#include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
 
 #include "basicutils/framework/CPointerList.h"
 #include "basicutils/framework/UStringBuffer.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFileInputFilters2.h"
-#include "graphengine/CFileOutputFilters2.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
 #include "mfcutils/app/CDelayedFunction.h"
 #include "windowsutils/UFileUtils.h"
 

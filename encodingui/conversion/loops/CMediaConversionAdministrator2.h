@@ -1,8 +1,8 @@
 #pragma once
 
 #include "datacommon/CDuration.h"
-#include "encodingui/CMediaWriterAdministrator2.h"
-#include "graphengine/CGraphMonitor.h"
+#include "encodingui/conversion/loops/CMediaWriterAdministrator2.h"
+#include "graphengine/core/CGraphMonitor.h"
 #include "mediadata/CMediaFile2.h"
 #include "windowsutils/CWindowsProgressAction.h"
 

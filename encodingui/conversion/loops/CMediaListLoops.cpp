@@ -1,9 +1,9 @@
-#include "encodingui/CMediaListLoops.h"
+#include "encodingui/conversion/loops/CMediaListLoops.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/CMediaConversionAdministrator2.h"
-#include "encodingui/UMediaValidator.h"
-#include "graphengine/CFilePlaybackAdministrator2.h"
+#include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
+#include "encodingui/conversion/lists/UMediaValidator.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "mediadata/CMediaBatch2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CSaveDir2.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CItemLoops.h"
+#include "encodingui/conversion/loops/CItemLoops.h"
 #include "mediadata/CMediaFile2.h"
 
 #include <map>

@@ -1,8 +1,8 @@
-#include "encodingui/CMediaWriterAdministrator2.h"
+#include "encodingui/conversion/loops/CMediaWriterAdministrator2.h"
 
-#include "graphengine/CCodecsInfo.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFileOutputFilters2.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
 #include "windowsutils/UFileUtils.h"
 
 CMediaWriterAdministrator2::CMediaWriterAdministrator2() : mFilePrompter(nullptr) {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CDirectShowAdministrator2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CSaveFile2.h"

@@ -1,4 +1,4 @@
-#include "encodingui/CMovieResultCheck.h"
+#include "encodingui/conversion/loops/CMovieResultCheck.h"
 
 extern "C" {
 #include <libavformat/avformat.h>

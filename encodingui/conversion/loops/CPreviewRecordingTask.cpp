@@ -1,6 +1,6 @@
-#include "encodingui/CPreviewRecordingTask.h"
+#include "encodingui/conversion/loops/CPreviewRecordingTask.h"
 
-#include "encodingui/CRecordingAdministrators.h"
+#include "encodingui/conversion/loops/CRecordingAdministrators.h"
 #include "mfcutils/dialogs/CIconButtonFlasher.h"
 
 CPreviewRecordingTask::CPreviewRecordingTask() : mFtpText(nullptr) {}

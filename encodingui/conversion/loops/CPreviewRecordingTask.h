@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/CDxTasks.h"
-#include "graphengine/CRecordingWindow2.h"
+#include "graphengine/admin/CDxTasks.h"
+#include "graphengine/admin/CRecordingWindow2.h"
 
 #include <afxwin.h>
 

@@ -1,7 +1,7 @@
-#include "encodingui/CPspConversionAdministrator.h"
+#include "encodingui/conversion/loops/CPspConversionAdministrator.h"
 
-#include "encodingui/CMovieResultCheck.h"
-#include "graphengine/CFileOutputFilters2.h"
+#include "encodingui/conversion/loops/CMovieResultCheck.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
 #include "windowsutils/UFileUtils.h"
 
 CPspConversionAdministrator::CPspConversionAdministrator() {}

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CMediaConversionAdministrator2.h"
+#include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
 
 // The handheld's conversion: a 120x90 JPEG thumbnail named after the movie
 // with the extension "THM", taken from an early frame, and letterbox or pan

@@ -1,6 +1,6 @@
-#include "encodingui/CPspConversionLoop.h"
+#include "encodingui/conversion/loops/CPspConversionLoop.h"
 
-#include "encodingui/CPspConversionAdministrator.h"
+#include "encodingui/conversion/loops/CPspConversionAdministrator.h"
 #include "mediadata/CConversionList.h"
 #include "mediadata/CPspConversion.h"
 #include "mediadata/CSaveDir2.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CConversionLoop.h"
-#include "encodingui/CItemOutputFiles.h"
+#include "encodingui/conversion/loops/CConversionLoop.h"
+#include "encodingui/conversion/loops/CItemOutputFiles.h"
 
 // The product's loop: every movie goes into the handheld's video folder under
 // the chosen drive or folder, with the handheld's administrator, always named

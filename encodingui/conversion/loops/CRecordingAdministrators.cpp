@@ -1,11 +1,11 @@
-#include "encodingui/CRecordingAdministrators.h"
+#include "encodingui/conversion/loops/CRecordingAdministrators.h"
 
-#include "graphengine/CCaptureBridges.h"
-#include "graphengine/CCaptureInputFilters2.h"
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/CFileOutputFilters2.h"
-#include "graphengine/CRenderOutputFilters2.h"
-#include "graphengine/ESplitterType.h"
+#include "graphengine/bridges/CCaptureBridges.h"
+#include "graphengine/inputs/CCaptureInputFilters2.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
+#include "graphengine/registries/ESplitterType.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "datacommon/CFtpInfo2.h"
-#include "encodingui/CMediaWriterAdministrator2.h"
+#include "encodingui/conversion/loops/CMediaWriterAdministrator2.h"
 #include "mediadata/CCaptureSource2.h"
 #include "mediadata/CVideoRecorder2.h"
 #include "mfcutils/app/CTimer.h"

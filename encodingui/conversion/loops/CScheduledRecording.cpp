@@ -1,9 +1,9 @@
-#include "encodingui/CScheduledRecording.h"
+#include "encodingui/conversion/loops/CScheduledRecording.h"
 
 #include "commondialogs/CScheduleDialog.h"
-#include "encodingui/CPreviewRecordingTask.h"
-#include "encodingui/CRecordingAdministrators.h"
-#include "graphengine/CDirectShowAdministrator2.h"
+#include "encodingui/conversion/loops/CPreviewRecordingTask.h"
+#include "encodingui/conversion/loops/CRecordingAdministrators.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
 #include "mfcutils/dialogs/CIconButtonFlasher.h"
 
 CScheduledRecording::CScheduledRecording() : mFlasher(nullptr), mStatusText(nullptr), mTask(nullptr) {

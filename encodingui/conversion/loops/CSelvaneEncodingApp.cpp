@@ -1,10 +1,10 @@
-#include "encodingui/CSelvaneEncodingApp.h"
+#include "encodingui/conversion/loops/CSelvaneEncodingApp.h"
 
-#include "encodingui/CDecoderInfoDialog.h"
-#include "encodingui/CFileParserDialog.h"
-#include "encodingui/CProgramOptionsDialog.h"
-#include "graphengine/CDecoderInfo.h"
-#include "graphengine/CDirectShowSystem2.h"
+#include "encodingui/conversion/dialogs/CDecoderInfoDialog.h"
+#include "encodingui/conversion/dialogs/CFileParserDialog.h"
+#include "encodingui/conversion/dialogs/CProgramOptionsDialog.h"
+#include "graphengine/registries/CDecoderInfo.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 #include "mfcutils/app/CDelayedFunction.h"
 
 BEGIN_MESSAGE_MAP(CSelvaneEncodingApp, CSelvaneDirectShowApp2)

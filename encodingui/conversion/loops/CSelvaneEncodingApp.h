@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/CSelvaneDirectShowApp2.h"
+#include "graphengine/app/CSelvaneDirectShowApp2.h"
 
 #ifndef ID_FILE_UPDATE
 #define ID_FILE_UPDATE 0xE10A

@@ -1,6 +1,6 @@
-#include "encodingui/CAnaglyph2Controller.h"
+#include "encodingui/settings/input/CAnaglyph2Controller.h"
 
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/C3dInfo2.h"
 
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "encodingui/CAnaglyph2Panel.h"
+#include "encodingui/settings/input/CAnaglyph2Panel.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CAnaglyph2Controller.h"
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/input/CAnaglyph2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 
 // The anaglyph rendering of a stereo pair.
 class CAnaglyph2Panel : public CResourceObjectPanel {

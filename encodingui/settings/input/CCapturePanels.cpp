@@ -1,4 +1,4 @@
-#include "encodingui/CCapturePanels.h"
+#include "encodingui/settings/input/CCapturePanels.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

@@ -1,10 +1,10 @@
-#include "encodingui/CCaptureSource2Controller.h"
+#include "encodingui/settings/input/CCaptureSource2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
-#include "graphengine/CAudioCaptureDevice2.h"
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/CVideoCaptureDevice2.h"
+#include "encodingui/settings/output/UControlUtils.h"
+#include "graphengine/codecs/CAudioCaptureDevice2.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/codecs/CVideoCaptureDevice2.h"
 #include "mediadata/CCaptureSource2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 

@@ -1,8 +1,8 @@
-#include "encodingui/CDuration2Controller.h"
+#include "encodingui/settings/input/CDuration2Controller.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
 #include "datacommon/CDuration.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 

@@ -1,9 +1,9 @@
-#include "encodingui/CHotKey2Controller.h"
+#include "encodingui/settings/input/CHotKey2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "datacommon/CAppControl.h"
 #include "datacommon/CHotKey2.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
 // clang-format off

@@ -1,4 +1,4 @@
-#include "encodingui/CHotKey2Panel.h"
+#include "encodingui/settings/input/CHotKey2Panel.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CHotKey2Controller.h"
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/input/CHotKey2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 
 // One keyboard shortcut in a row.

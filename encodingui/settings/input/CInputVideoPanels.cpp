@@ -1,4 +1,4 @@
-#include "encodingui/CInputVideoPanels.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 #include "mediadata/CMediaFile2.h"

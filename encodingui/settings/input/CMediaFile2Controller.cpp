@@ -1,8 +1,8 @@
-#include "encodingui/CMediaFile2Controller.h"
+#include "encodingui/settings/input/CMediaFile2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/CVideoDetailDialog.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/conversion/dialogs/CVideoDetailDialog.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CVideoTrack.h"
 #include "mfcutils/app/UWindowsUtils.h"

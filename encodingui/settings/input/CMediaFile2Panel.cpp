@@ -1,4 +1,4 @@
-#include "encodingui/CMediaFile2Panel.h"
+#include "encodingui/settings/input/CMediaFile2Panel.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

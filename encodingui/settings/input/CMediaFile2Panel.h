@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CMediaFile2Controller.h"
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/input/CMediaFile2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 
 // The path of an input media file with its Preview button.

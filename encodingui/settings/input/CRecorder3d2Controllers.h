@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CVideoRecorder2Controller.h"
+#include "encodingui/settings/input/CVideoRecorder2Controller.h"
 
 // A DV stereo pair: the left and right camcorders, each switchable.
 class CDvRecorder3d2Controller : public CDvRecorder2Controller {

@@ -1,4 +1,4 @@
-#include "encodingui/CRecorder3d2Panels.h"
+#include "encodingui/settings/input/CRecorder3d2Panels.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

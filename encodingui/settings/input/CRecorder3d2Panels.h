@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CRecorder3d2Controllers.h"
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/input/CRecorder3d2Controllers.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 
 // A DV stereo pair: the left and right camcorders and whether each is on.

@@ -1,4 +1,4 @@
-#include "encodingui/CScreenRecorder2Panel.h"
+#include "encodingui/settings/input/CScreenRecorder2Panel.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 #include "mfcutils/app/UWindowsUtils.h"

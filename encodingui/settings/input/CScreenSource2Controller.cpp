@@ -1,7 +1,7 @@
-#include "encodingui/CScreenSource2Controller.h"
+#include "encodingui/settings/input/CScreenSource2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CLiveRecorder2.h"
 #include "mediadata/CScreenSource2.h"
 #include "mfcutils/app/UWindowsUtils.h"

@@ -1,6 +1,6 @@
-#include "encodingui/CSliceEditController.h"
+#include "encodingui/settings/input/CSliceEditController.h"
 
-#include "graphengine/CFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 

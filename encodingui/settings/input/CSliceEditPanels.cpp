@@ -1,7 +1,7 @@
-#include "encodingui/CSliceEditPanels.h"
+#include "encodingui/settings/input/CSliceEditPanels.h"
 
 #include "encodingui/SettingsPanelsResource.h"
-#include "graphengine/CFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "mfcutils/dialogs/CVolumeSliderDialog.h"
 #include "platform/mfc/AfxMessageMacros.h"
 

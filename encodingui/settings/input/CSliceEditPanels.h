@@ -1,8 +1,8 @@
 #pragma once
 
-#include "encodingui/CResourceObjectPanel.h"
-#include "encodingui/CSliceEditController.h"
-#include "graphengine/CPlaybackInterface.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
+#include "encodingui/settings/input/CSliceEditController.h"
+#include "graphengine/playback/CPlaybackInterface.h"
 #include "mfcutils/app/CWindowLocator.h"
 #include "mfcutils/dialogs/CXpButton.h"
 

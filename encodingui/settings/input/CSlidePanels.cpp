@@ -1,4 +1,4 @@
-#include "encodingui/CSlidePanels.h"
+#include "encodingui/settings/input/CSlidePanels.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

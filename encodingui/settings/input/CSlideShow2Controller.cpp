@@ -1,6 +1,6 @@
-#include "encodingui/CSlideShow2Controller.h"
+#include "encodingui/settings/input/CSlideShow2Controller.h"
 
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CSlideInfo2.h"
 #include "mediadata/CSlideShow2.h"

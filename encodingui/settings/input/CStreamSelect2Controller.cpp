@@ -1,7 +1,7 @@
-#include "encodingui/CStreamSelect2Controller.h"
+#include "encodingui/settings/input/CStreamSelect2Controller.h"
 
-#include "encodingui/UControlUtils.h"
-#include "graphengine/CDirectShowSystem2.h"
+#include "encodingui/settings/output/UControlUtils.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 

@@ -1,7 +1,7 @@
-#include "encodingui/CVideoCropController.h"
+#include "encodingui/settings/input/CVideoCropController.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CVideoTrack.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "encodingui/CVideoCropPanel.h"
+#include "encodingui/settings/input/CVideoCropPanel.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CCaptureSource2Controller.h"
+#include "encodingui/settings/input/CCaptureSource2Controller.h"
 
 class CPanel;
 class CVideoCaptureDevice2;

@@ -1,8 +1,8 @@
-#include "encodingui/CAdvTrackOutputController.h"
+#include "encodingui/settings/output/CAdvTrackOutputController.h"
 
-#include "encodingui/UControlUtils.h"
-#include "graphengine/CCodecsInfo.h"
-#include "graphengine/CFormatTypes.h"
+#include "encodingui/settings/output/UControlUtils.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/codecs/CFormatTypes.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CVideoOutput2.h"
 #include "mfcutils/app/UWindowsUtils.h"

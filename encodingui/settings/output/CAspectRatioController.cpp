@@ -1,7 +1,7 @@
-#include "encodingui/CAspectRatioController.h"
+#include "encodingui/settings/output/CAspectRatioController.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CAspectRatioInfo2.h"
 
 #include <cstdlib>

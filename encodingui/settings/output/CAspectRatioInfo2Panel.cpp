@@ -1,4 +1,4 @@
-#include "encodingui/CAspectRatioInfo2Panel.h"
+#include "encodingui/settings/output/CAspectRatioInfo2Panel.h"
 
 #include "encodingui/EncodingUiResource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CAspectRatioController.h"
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CAspectRatioController.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CEntryCombo.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 

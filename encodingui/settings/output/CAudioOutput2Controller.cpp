@@ -1,9 +1,9 @@
-#include "encodingui/CAudioOutput2Controller.h"
+#include "encodingui/settings/output/CAudioOutput2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
-#include "graphengine/CCodecsInfo.h"
-#include "graphengine/CFormatTypes.h"
+#include "encodingui/settings/output/UControlUtils.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/codecs/CFormatTypes.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CTrackOutput.h"
 #include "mfcutils/app/UWindowsUtils.h"

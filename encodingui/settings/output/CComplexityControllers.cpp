@@ -1,7 +1,7 @@
-#include "encodingui/CComplexityControllers.h"
+#include "encodingui/settings/output/CComplexityControllers.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CVideoOutput2.h"
 
 #include <cstring>

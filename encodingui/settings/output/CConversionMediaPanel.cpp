@@ -1,4 +1,4 @@
-#include "encodingui/CConversionMediaPanel.h"
+#include "encodingui/settings/output/CConversionMediaPanel.h"
 
 #include "encodingui/ConversionItemResource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CQuilloVideoController.h"
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CQuilloVideoController.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CEntryCombo.h"
 #include "mfcutils/dialogs/CEntryField.h"
 

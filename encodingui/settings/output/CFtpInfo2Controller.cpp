@@ -1,8 +1,8 @@
-#include "encodingui/CFtpInfo2Controller.h"
+#include "encodingui/settings/output/CFtpInfo2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "datacommon/CFtpInfo2.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mfcutils/app/UWindowsUtils.h"
 
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "encodingui/CFtpInfo2Panel.h"
+#include "encodingui/settings/output/CFtpInfo2Panel.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CFtpInfo2Controller.h"
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CFtpInfo2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CEntryField.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 

@@ -1,4 +1,4 @@
-#include "encodingui/COptionPanels.h"
+#include "encodingui/settings/output/COptionPanels.h"
 
 BEGIN_MESSAGE_MAP(CDeviceSettingPanel, CResourceObjectPanel)
 ON_CBN_SELCHANGE(CDeviceSettingPanel::kBitrateId, OnSelchangeBitrate)

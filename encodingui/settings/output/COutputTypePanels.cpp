@@ -1,4 +1,4 @@
-#include "encodingui/COutputTypePanels.h"
+#include "encodingui/settings/output/COutputTypePanels.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/COutputType2Controller.h"
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/output/COutputType2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 
 // The file format of an output.

@@ -1,8 +1,8 @@
-#include "encodingui/CRealProfileOutputController.h"
+#include "encodingui/settings/output/CRealProfileOutputController.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
-#include "encodingui/UListenerUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
+#include "encodingui/settings/output/UListenerUtils.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CWmOutput2.h"
 #include "platform/standins/CRealSystem.h"

@@ -1,4 +1,4 @@
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 
 #include "basicutils/framework/StApplicationId.h"
 

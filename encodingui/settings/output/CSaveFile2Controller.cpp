@@ -1,8 +1,8 @@
-#include "encodingui/CSaveFile2Controller.h"
+#include "encodingui/settings/output/CSaveFile2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
-#include "graphengine/CFormatTypes.h"
+#include "encodingui/settings/output/UControlUtils.h"
+#include "graphengine/codecs/CFormatTypes.h"
 #include "mediadata/COutputType2.h"
 #include "mediadata/CSaveDir2.h"
 #include "mfcutils/app/UShellUtils.h"

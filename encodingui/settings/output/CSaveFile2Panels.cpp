@@ -1,4 +1,4 @@
-#include "encodingui/CSaveFile2Panels.h"
+#include "encodingui/settings/output/CSaveFile2Panels.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

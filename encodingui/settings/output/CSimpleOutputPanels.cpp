@@ -1,4 +1,4 @@
-#include "encodingui/CSimpleOutputPanels.h"
+#include "encodingui/settings/output/CSimpleOutputPanels.h"
 
 #include "encodingui/EncodingUiResource.h"
 

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "encodingui/CAdvTrackOutputController.h"
-#include "encodingui/CComplexityControllers.h"
-#include "encodingui/CRealProfileOutputController.h"
-#include "encodingui/CResourceObjectPanel.h"
-#include "encodingui/CTvOutputTypeController.h"
-#include "encodingui/CVideoKeyFrameController.h"
-#include "encodingui/CWmOutput2Controller.h"
+#include "encodingui/settings/output/CAdvTrackOutputController.h"
+#include "encodingui/settings/output/CComplexityControllers.h"
+#include "encodingui/settings/output/CRealProfileOutputController.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CTvOutputTypeController.h"
+#include "encodingui/settings/output/CVideoKeyFrameController.h"
+#include "encodingui/settings/output/CWmOutput2Controller.h"
 #include "mfcutils/dialogs/CEntryField.h"
 
 // The small output-settings panels: one controller each and a few controls.

@@ -1,7 +1,7 @@
-#include "encodingui/CSnapshotOutputController.h"
+#include "encodingui/settings/output/CSnapshotOutputController.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CSnapshotOutput.h"
 #include "mfcutils/app/UWindowsUtils.h"
 

@@ -1,4 +1,4 @@
-#include "encodingui/CSnapshotOutputPanel.h"
+#include "encodingui/settings/output/CSnapshotOutputPanel.h"
 
 #include "encodingui/EncodingUiResource.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CResourceObjectPanel.h"
-#include "encodingui/CSnapshotOutputController.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CSnapshotOutputController.h"
 #include "mfcutils/dialogs/CEntryField.h"
 
 // The thumbnail of a conversion.

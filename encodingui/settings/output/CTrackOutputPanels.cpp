@@ -1,4 +1,4 @@
-#include "encodingui/CTrackOutputPanels.h"
+#include "encodingui/settings/output/CTrackOutputPanels.h"
 
 #include "encodingui/EncodingUiResource.h"
 

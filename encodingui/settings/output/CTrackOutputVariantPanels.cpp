@@ -1,6 +1,6 @@
-#include "encodingui/CTrackOutputVariantPanels.h"
+#include "encodingui/settings/output/CTrackOutputVariantPanels.h"
 
-#include "encodingui/CTrackOutputPanels.h"
+#include "encodingui/settings/output/CTrackOutputPanels.h"
 #include "encodingui/EncodingUiResource.h"
 
 BEGIN_MESSAGE_MAP(CCaptureAudioOutput2Panel, CResourceObjectPanel)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "encodingui/CAudioOutput2Controller.h"
-#include "encodingui/CResourceObjectPanel.h"
-#include "encodingui/CVideoOutput2Controller.h"
+#include "encodingui/settings/output/CAudioOutput2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CVideoOutput2Controller.h"
 #include "mfcutils/dialogs/CEntryCombo.h"
 #include "mfcutils/dialogs/CEntryField.h"
 #include "mfcutils/dialogs/CTooltipButton.h"

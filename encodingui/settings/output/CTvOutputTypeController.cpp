@@ -1,6 +1,6 @@
-#include "encodingui/CTvOutputTypeController.h"
+#include "encodingui/settings/output/CTvOutputTypeController.h"
 
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CMediaOutput2.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "encodingui/CVideoKeyFrameController.h"
+#include "encodingui/settings/output/CVideoKeyFrameController.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CVideoOutput2.h"
 
 CVideoKeyFrameController::CVideoKeyFrameController() : mKeyFrameField(nullptr), mLatencyField(nullptr) {

@@ -1,4 +1,4 @@
-#include "encodingui/CVideoModePanels.h"
+#include "encodingui/settings/output/CVideoModePanels.h"
 
 #include "encodingui/EncodingUiResource.h"
 

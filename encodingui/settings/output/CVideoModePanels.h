@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CResourceObjectPanel.h"
-#include "encodingui/CVideoModeController.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CVideoModeController.h"
 #include "mfcutils/dialogs/CEntryCombo.h"
 
 #include <afxcmn.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/CTrackOutputController.h"
+#include "encodingui/settings/output/CTrackOutputController.h"
 
 class CEntryCombo;
 class CEntryField;

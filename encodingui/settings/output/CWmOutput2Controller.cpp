@@ -1,9 +1,9 @@
-#include "encodingui/CWmOutput2Controller.h"
+#include "encodingui/settings/output/CWmOutput2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/UControlUtils.h"
-#include "encodingui/UListenerUtils.h"
-#include "graphengine/CWmProfilesInfo.h"
+#include "encodingui/settings/output/UControlUtils.h"
+#include "encodingui/settings/output/UListenerUtils.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CWmOutput2.h"
 

@@ -1,6 +1,6 @@
-#include "encodingui/CiPodOutputController.h"
+#include "encodingui/settings/output/CiPodOutputController.h"
 
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 #include "mediadata/CiPodConversion.h"
 #include "mfcutils/app/UWindowsUtils.h"
 

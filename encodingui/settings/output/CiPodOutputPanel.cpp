@@ -1,4 +1,4 @@
-#include "encodingui/CiPodOutputPanel.h"
+#include "encodingui/settings/output/CiPodOutputPanel.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

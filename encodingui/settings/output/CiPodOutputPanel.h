@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/CResourceObjectPanel.h"
-#include "encodingui/CiPodOutputController.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CiPodOutputController.h"
 #include "mfcutils/dialogs/CEntryField.h"
 
 // The media library hand-over of converted files.

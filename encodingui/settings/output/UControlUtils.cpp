@@ -1,4 +1,4 @@
-#include "encodingui/UControlUtils.h"
+#include "encodingui/settings/output/UControlUtils.h"
 
 #include <cstdlib>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/ESplitterType.h"
+#include "graphengine/registries/ESplitterType.h"
 
 class CHandle;
 class CPersistObject;

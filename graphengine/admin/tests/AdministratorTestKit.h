@@ -2,10 +2,10 @@
 
 // An administrator whose job is an empty graph: it runs, pauses, stops and
 // ends as a real job's graph does, without filters.
-#include "graphengine/CDirectShowAdministrator2.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CInputFilters2.h"
-#include "graphengine/COutputFilters2.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/outputs/COutputFilters2.h"
 
 #include <string>
 #include <vector>

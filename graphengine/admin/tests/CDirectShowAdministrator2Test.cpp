@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CBridgeFilters.h"
-#include "graphengine/CDirectShowAdministrator2.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/COutputFilters2.h"
+#include "graphengine/bridges/CBridgeFilters.h"
+#include "graphengine/admin/CDirectShowAdministrator2.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/outputs/COutputFilters2.h"
 
 #include <algorithm>
 #include <string>

@@ -1,14 +1,14 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CAdjustedFilePlaybackAdministrator2.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CDirectShowWindow.h"
-#include "graphengine/CDiscPlaybackAdministrators2.h"
-#include "graphengine/CFileInputFilters2.h"
-#include "graphengine/CFilePlaybackAdministrator2.h"
-#include "graphengine/CRenderOutputFilters2.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/admin/CAdjustedFilePlaybackAdministrator2.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowWindow.h"
+#include "graphengine/admin/CDiscPlaybackAdministrators2.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mfcutils/dialogs/tests/ScreenShot.h"
 
 #include <uuids.h>

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CRecordingWindow2.h"
-#include "graphengine/tests/AdministratorTestKit.h"
+#include "graphengine/admin/CRecordingWindow2.h"
+#include "graphengine/admin/tests/AdministratorTestKit.h"
 #include "mfcutils/dialogs/tests/ScreenShot.h"
 
 #include <string>

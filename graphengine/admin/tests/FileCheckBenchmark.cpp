@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "commonfilters/tests/ShellProbe.h"
-#include "graphengine/CFileCheckAdministrator2.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/UMediaFileInfo.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
+#include "graphengine/admin/CFileCheckAdministrator2.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/admin/UMediaFileInfo.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 namespace {
 

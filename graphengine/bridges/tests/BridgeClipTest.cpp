@@ -1,11 +1,11 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CBridgeFilters.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFileInputFilters2.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CSplitterInfo.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/bridges/CBridgeFilters.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,7 +1,7 @@
-#include "graphengine/tests/ChainTestKit.h"
+#include "graphengine/chains/tests/ChainTestKit.h"
 
 #include "devicefilters/tests/MediaProbe.h"
-#include "graphengine/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <algorithm>

@@ -1,16 +1,16 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/COutsideWriters.h"
-#include "graphengine/CQuickTimeWriters.h"
-#include "graphengine/CWmFileWriters2.h"
-#include "graphengine/CWmProfile2.h"
-#include "graphengine/CWmProfilesInfo.h"
-#include "graphengine/StQuickTime.h"
-#include "graphengine/UOutsideInterfaces.h"
-#include "graphengine/tests/ChainTestKit.h"
-#include "graphengine/tests/FakeWmRuntime.h"
-#include "graphengine/tests/GraphTestKit.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/chains/COutsideWriters.h"
+#include "graphengine/chains/CQuickTimeWriters.h"
+#include "graphengine/chains/CWmFileWriters2.h"
+#include "graphengine/codecs/CWmProfile2.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
+#include "graphengine/system/StQuickTime.h"
+#include "graphengine/chains/UOutsideInterfaces.h"
+#include "graphengine/chains/tests/ChainTestKit.h"
+#include "graphengine/codecs/tests/FakeWmRuntime.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 
 #include <functional>
 #include <map>

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CAudioCaptureDevice2.h"
-#include "graphengine/CVideoCaptureDevice2.h"
+#include "graphengine/codecs/CAudioCaptureDevice2.h"
+#include "graphengine/codecs/CVideoCaptureDevice2.h"
 
 #include <memory>
 

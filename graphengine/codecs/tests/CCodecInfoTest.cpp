@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CAudioCodecInfo.h"
-#include "graphengine/CAudioCompressorSetting.h"
-#include "graphengine/CVideoCodecInfo.h"
+#include "graphengine/codecs/CAudioCodecInfo.h"
+#include "graphengine/codecs/CAudioCompressorSetting.h"
+#include "graphengine/codecs/CVideoCodecInfo.h"
 
 #include <memory>
 #include <string>

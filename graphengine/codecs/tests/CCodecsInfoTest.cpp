@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CCodecsInfo.h"
+#include "graphengine/codecs/CCodecsInfo.h"
 
 #include <memory>
 

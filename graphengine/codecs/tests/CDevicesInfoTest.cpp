@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/UDeviceIterator.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/codecs/UDeviceIterator.h"
 
 #include <dshow.h>
 

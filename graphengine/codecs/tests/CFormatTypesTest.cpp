@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/StApplicationId.h"
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/CFormatTypes.h"
+#include "graphengine/codecs/CFormatTypes.h"
 #include "mfcutils/persist/CFilePrompter.h"
 
 #include <string>

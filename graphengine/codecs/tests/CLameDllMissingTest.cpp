@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CLameDll.h"
+#include "graphengine/codecs/CLameDll.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/gtest/TestTempFolder.h"
 

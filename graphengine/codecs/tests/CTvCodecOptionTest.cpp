@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CTvCodecOption.h"
+#include "graphengine/codecs/CTvCodecOption.h"
 
 TEST(CTvCodecOption, FrameRateOfEachStandard) {
     struct Case {

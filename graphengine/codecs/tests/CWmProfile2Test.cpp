@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CWmProfilesInfo.h"
-#include "graphengine/tests/FakeWmRuntime.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
+#include "graphengine/codecs/tests/FakeWmRuntime.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CWmProfile2.h"
+#include "graphengine/codecs/CWmProfile2.h"
 
 #include <memory>
 

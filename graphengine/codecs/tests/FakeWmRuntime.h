@@ -7,7 +7,7 @@
 // runtime's pool, so a reference count that drops below zero is seen instead
 // of freeing anything twice.
 
-#include "graphengine/WmSdk.h"
+#include "graphengine/codecs/WmSdk.h"
 
 #include <cstdio>
 #include <cstring>

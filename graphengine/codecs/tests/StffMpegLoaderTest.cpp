@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/StffMpegLoader.h"
+#include "graphengine/codecs/StffMpegLoader.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/CPersistList.h"
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/UCodecClasses.h"
+#include "graphengine/codecs/UCodecClasses.h"
 
 // This program refers to no descriptor class but through the registration
 // function, as a module that only loads stored lists: every class must still

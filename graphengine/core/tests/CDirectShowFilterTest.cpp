@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/tests/GraphTestKit.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 #include "mfcutils/app/UShellUtils.h"
 #include "mfcutils/dialogs/CErrorDialog.h"
 #include "mfcutils/dialogs/tests/ModalDriver.h"

@@ -1,10 +1,10 @@
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CDirectShowInterface.h"
-#include "graphengine/CDirectShowWindow.h"
-#include "graphengine/tests/GraphTestKit.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowInterface.h"
+#include "graphengine/core/CDirectShowWindow.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 #include "mfcutils/dialogs/tests/ScreenShot.h"
 #include "mfcutils/persist/CPath.h"
 

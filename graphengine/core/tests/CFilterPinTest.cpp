@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/tests/GraphTestKit.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 
 #include <uuids.h>
 

@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CGraphMonitor.h"
+#include "graphengine/core/CGraphMonitor.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/DirectShowPinUtils.h"
-#include "graphengine/tests/GraphTestKit.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/core/DirectShowPinUtils.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 #include "platform/dshowbase/CMediaType.h"
 
 #include <dvdmedia.h>

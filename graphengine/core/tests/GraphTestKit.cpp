@@ -1,6 +1,6 @@
-#include "graphengine/tests/GraphTestKit.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <mmreg.h>
 #include <uuids.h>

@@ -2,9 +2,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/FilterIdentifiers.h"
-#include "graphengine/StFilterRegistration.h"
-#include "graphengine/UDirectShowInterface.h"
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/core/StFilterRegistration.h"
+#include "graphengine/core/UDirectShowInterface.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "mfcutils/app/UShellUtils.h"
 #include "mfcutils/app/UWebAddresses.h"
 #include "mfcutils/persist/CPath.h"

@@ -1,15 +1,15 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CCaptureDevices2.h"
-#include "graphengine/CCaptureInputFilters2.h"
-#include "graphengine/CDiscInputFilters2.h"
-#include "graphengine/CFileInputFilters2.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CMultiOutputFilter.h"
-#include "graphengine/CSplitterInfo.h"
-#include "graphengine/tests/GraphTestKit.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CCaptureDevices2.h"
+#include "graphengine/inputs/CCaptureInputFilters2.h"
+#include "graphengine/inputs/CDiscInputFilters2.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/core/tests/GraphTestKit.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <uuids.h>
 

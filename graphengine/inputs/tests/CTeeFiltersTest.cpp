@@ -1,11 +1,11 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CDirectShowFilter.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CSubtitleFilter.h"
-#include "graphengine/CTeeFilters.h"
-#include "graphengine/tests/GraphTestKit.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/core/CSubtitleFilter.h"
+#include "graphengine/inputs/CTeeFilters.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 
 #include <uuids.h>
 

@@ -1,13 +1,13 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFileInputFilters2.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CMultiOutputFilter.h"
-#include "graphengine/CSplitterInfo.h"
-#include "graphengine/DirectShowPinUtils.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/core/DirectShowPinUtils.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/UDirectShowUtils.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <mmreg.h>
 #include <uuids.h>

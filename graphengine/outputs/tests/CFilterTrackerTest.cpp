@@ -2,8 +2,8 @@
 
 #include "basicutils/framework/UGuidUtils.h"
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CFilterCheck.h"
-#include "graphengine/CFilterTracker.h"
+#include "graphengine/outputs/CFilterCheck.h"
+#include "graphengine/outputs/CFilterTracker.h"
 
 namespace {
 

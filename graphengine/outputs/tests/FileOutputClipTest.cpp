@@ -2,14 +2,14 @@
 
 #include "basicutils/framework/StApplicationId.h"
 #include "commonfilters/FilterInterfaces.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CFileOutputFilters2.h"
-#include "graphengine/CFileWriters.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CFormatTypes.h"
-#include "graphengine/CInputFilters2.h"
-#include "graphengine/CMultiOutputFilter.h"
-#include "graphengine/tests/ChainTestKit.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
+#include "graphengine/chains/CFileWriters.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/codecs/CFormatTypes.h"
+#include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/chains/tests/ChainTestKit.h"
 
 #include <control.h>
 #include <evcode.h>

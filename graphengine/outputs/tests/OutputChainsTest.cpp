@@ -1,15 +1,15 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/CDecodingOutputFilters.h"
-#include "graphengine/CDirectShowGraph.h"
-#include "graphengine/CDvOutputFilters2.h"
-#include "graphengine/CFilterPin.h"
-#include "graphengine/CInputFilters2.h"
-#include "graphengine/CMultiOutputFilter.h"
-#include "graphengine/CFileWriters.h"
-#include "graphengine/CRenderOutputFilters2.h"
-#include "graphengine/CTransformChain.h"
-#include "graphengine/tests/ChainTestKit.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/outputs/CDvOutputFilters2.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/chains/CFileWriters.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
+#include "graphengine/chains/CTransformChain.h"
+#include "graphengine/chains/tests/ChainTestKit.h"
 
 #include <control.h>
 #include <evcode.h>

@@ -2,9 +2,9 @@
 // controls a player's state enables, the slider and time following the
 // player's position broadcasts, the buttons reaching the player, and the
 // layout when the panel is resized.
-#include "graphengine/CPlaybackControlPanel.h"
+#include "graphengine/playback/CPlaybackControlPanel.h"
 #include "graphengine/PlaybackResource.h"
-#include "graphengine/tests/PlaybackTestKit.h"
+#include "graphengine/playback/tests/PlaybackTestKit.h"
 #include "mfcutils/dialogs/CVolumeSliderDialog.h"
 #include "mfcutils/dialogs/tests/ModalDriver.h"
 #include "platform/gtest/WineGTest.h"

@@ -1,8 +1,8 @@
-#include "graphengine/tests/PlaybackTestKit.h"
+#include "graphengine/playback/tests/PlaybackTestKit.h"
 
-#include "graphengine/CRenderOutputFilters2.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <cstdlib>
 

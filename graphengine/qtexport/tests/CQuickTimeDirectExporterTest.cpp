@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/tests/ShellProbe.h"
-#include "graphengine/CQuickTimeDirectExporter.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
+#include "graphengine/qtexport/CQuickTimeDirectExporter.h"
 #include "platform/gtest/TestTempFolder.h"
 
 #include <cmath>

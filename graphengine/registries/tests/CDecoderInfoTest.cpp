@@ -2,9 +2,9 @@
 
 #include "basicutils/framework/UGuidUtils.h"
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CDecoderInfo.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/registries/CDecoderInfo.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <string>
 #include <vector>

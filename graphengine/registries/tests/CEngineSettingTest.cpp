@@ -1,11 +1,11 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CGlobalSetting.h"
-#include "graphengine/CLocalSetting.h"
-#include "graphengine/CQuilloVideoSetting.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/registries/CGlobalSetting.h"
+#include "graphengine/registries/CLocalSetting.h"
+#include "graphengine/registries/CQuilloVideoSetting.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 
 #include "basicutils/framework/UGuidUtils.h"
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/CFileExtensionChain.h"
-#include "graphengine/CFileFilterData.h"
-#include "graphengine/UEngineRegistries.h"
+#include "graphengine/registries/CFileExtensionChain.h"
+#include "graphengine/registries/CFileFilterData.h"
+#include "graphengine/registries/UEngineRegistries.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/CSplitterInfo.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mfcutils/persist/StLoadGuard.h"
 #include "windowsutils/CRegistry.h"
 

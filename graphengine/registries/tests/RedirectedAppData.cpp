@@ -1,4 +1,4 @@
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include "mfcutils/persist/UDirectoryUtils.h"
 

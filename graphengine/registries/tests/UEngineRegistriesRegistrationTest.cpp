@@ -2,8 +2,8 @@
 
 #include "basicutils/framework/CPersistList.h"
 #include "datacommon/tests/DataTestSupport.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 // This program refers to the registries' classes only through
 // UEngineRegistries::Initialize, as a module that only loads stored lists:

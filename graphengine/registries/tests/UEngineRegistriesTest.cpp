@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/CDecoderInfo.h"
-#include "graphengine/CSplitterInfo.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "graphengine/registries/CDecoderInfo.h"
+#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 
 TEST(UEngineRegistries, TheProcessRegistriesLiveFromStartUpToShutDown) {
     RedirectedAppData folders;

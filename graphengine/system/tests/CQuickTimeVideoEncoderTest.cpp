@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/tests/ShellProbe.h"
-#include "encodingui/tests/UTestDialogScript.h"
-#include "graphengine/CQuickTimeDirectExporter.h"
-#include "graphengine/CQuickTimeVideoEncoder.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "graphengine/qtexport/CQuickTimeDirectExporter.h"
+#include "graphengine/system/CQuickTimeVideoEncoder.h"
 #include "platform/gtest/TestTempFolder.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/StQuickTime.h"
-#include "graphengine/StQuickTimeLoader.h"
-#include "graphengine/UQuickTimeUtils.h"
+#include "graphengine/system/StQuickTime.h"
+#include "graphengine/system/StQuickTimeLoader.h"
+#include "graphengine/system/UQuickTimeUtils.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "graphengine/tests/TestSubtitleRenderer.h"
+#include "graphengine/system/tests/TestSubtitleRenderer.h"
 
 #include "basicutils/video/EColorFormat.h"
 

@@ -3,7 +3,7 @@
 // A subtitle renderer of the test's own, served in-process under the class
 // id the engine's subtitle wrapper asks for, and a splitter-like source
 // with a picture and a subtitle stream to feed it.
-#include "graphengine/tests/GraphTestKit.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 
 // The class ids the subtitle wrapper tries, first and second.
 extern const GUID kSubtitleRendererId;

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/tests/ShellProbe.h"
-#include "encodingui/tests/UTestDialogScript.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/standins/ImageCompression.h"
 

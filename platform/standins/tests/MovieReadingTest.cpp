@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/tests/LocalHttpServer.h"
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/movie/tests/LocalHttpServer.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 #include "platform/standins/MovieToolbox.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 // The handheld's and the iPod's format decisions on the product's codec
 // lists, with the size estimate they leave in the item.
-#include "encodingui/CPspFormatDecision.h"
-#include "encodingui/CiPodFormatDecision.h"
-#include "encodingui/tests/UTestCodecSystem.h"
-#include "encodingui/tests/UTestMediaFiles.h"
-#include "graphengine/CQuilloVideoSetting.h"
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/conversion/decisions/CiPodFormatDecision.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "graphengine/registries/CQuilloVideoSetting.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CPspConversion.h"
 #include "platform/gtest/WineGTest.h"

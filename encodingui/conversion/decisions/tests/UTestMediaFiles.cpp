@@ -1,4 +1,4 @@
-#include "encodingui/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 
 #include "basicutils/framework/CHandle.h"
 #include "windowsutils/UFileUtils.h"

@@ -1,6 +1,6 @@
-#include "encodingui/tests/UTestWmProfiles.h"
+#include "encodingui/conversion/decisions/tests/UTestWmProfiles.h"
 
-#include "graphengine/CWmProfilesInfo.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
 
 namespace {
 

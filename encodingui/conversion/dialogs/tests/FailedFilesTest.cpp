@@ -1,10 +1,10 @@
 // Explanations of files that could not be added, the dialog that lists them
 // and the check that refuses the system's MP3 compressor for video.
 #include "basicutils/framework/UGuidUtils.h"
-#include "encodingui/CFailedFilesDialog.h"
-#include "encodingui/UFailureExplanation.h"
-#include "encodingui/UMediaValidator.h"
-#include "encodingui/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/lists/CFailedFilesDialog.h"
+#include "encodingui/conversion/lists/UFailureExplanation.h"
+#include "encodingui/conversion/lists/UMediaValidator.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "mfcutils/dialogs/tests/ModalDriver.h"

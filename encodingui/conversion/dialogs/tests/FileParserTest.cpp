@@ -1,10 +1,10 @@
 // The file parsers dialog over the file-type registry: extensions, their
 // parsing alternatives in order, and new reader and splitter chains.
 #include "basicutils/framework/UGuidUtils.h"
-#include "encodingui/CFileParserDialog.h"
-#include "encodingui/tests/UTestDialogScript.h"
-#include "graphengine/CSplitterInfo.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "encodingui/conversion/dialogs/CFileParserDialog.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/WineGTest.h"
 

@@ -2,10 +2,10 @@
 // picture kept at the output aspect ratio while the dialog grows and the
 // ratio changes, the picture's panels gone for a file without video, and
 // Cancel keeping the caller's file.
-#include "encodingui/CVideoDetailDialog.h"
-#include "encodingui/CVideoWindowLocator.h"
-#include "encodingui/tests/UTestDialogScript.h"
-#include "encodingui/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/dialogs/CVideoDetailDialog.h"
+#include "encodingui/conversion/dialogs/CVideoWindowLocator.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "mediadata/CMediaTrack.h"
 #include "mediadata/CVideoTrack.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"

@@ -1,8 +1,8 @@
 // The Options dialog and its pages: the PSP quality and maximum bit rate
 // and the MPEG audio channels edited on copies, written back only on OK.
 #include "basicutils/framework/StApplicationId.h"
-#include "encodingui/CProgramOptionsDialog.h"
-#include "encodingui/tests/UTestDialogScript.h"
+#include "encodingui/conversion/dialogs/CProgramOptionsDialog.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/WineGTest.h"
 

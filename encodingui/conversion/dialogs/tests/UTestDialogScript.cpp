@@ -1,4 +1,4 @@
-#include "encodingui/tests/UTestDialogScript.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 
 #include <commctrl.h>
 

@@ -2,13 +2,13 @@
 // with ffmpeg, checked by the engine's file check on the worker thread under
 // the progress dialog, then taken by the list through the handheld's
 // decision or explained in "Unable to add files".
-#include "encodingui/CFailedFilesDialog.h"
-#include "encodingui/CMediaConversionListControl.h"
-#include "encodingui/CPspFormatDecision.h"
-#include "encodingui/tests/UTestCodecSystem.h"
-#include "encodingui/tests/UTestDialogScript.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "encodingui/conversion/lists/CFailedFilesDialog.h"
+#include "encodingui/conversion/lists/CMediaConversionListControl.h"
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mediadata/CConversionList.h"
 #include "mediadata/CPspConversion.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
@@ -16,7 +16,7 @@
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
 // Kept after GoogleTest, whose standard headers must precede the Windows min and max macros.
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 
 #include <algorithm>
 #include <map>

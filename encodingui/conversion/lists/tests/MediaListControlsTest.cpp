@@ -1,11 +1,11 @@
 // The list controls over media lists, slide shows and audio CDs: their
 // columns and cell texts, what adding and removing does to the list, and
 // the CD tracks' check boxes.
-#include "encodingui/CAudioCdTrackListControl.h"
-#include "encodingui/CImageFileListControl.h"
-#include "encodingui/CMediaFileListControl.h"
-#include "encodingui/tests/UTestDialogScript.h"
-#include "encodingui/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/lists/CAudioCdTrackListControl.h"
+#include "encodingui/conversion/lists/CImageFileListControl.h"
+#include "encodingui/conversion/lists/CMediaFileListControl.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "mediadata/CAudioCdReader2.h"
 #include "mediadata/CMediaList2.h"
 #include "mediadata/CSlideShow2.h"
@@ -13,7 +13,7 @@
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
 // Kept after GoogleTest, whose standard headers must precede the Windows min and max macros.
-#include "commonfilters/tests/ShellProbe.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
 
 #include <string>
 #include <vector>

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "commonfilters/tests/ShellProbe.h"
-#include "encodingui/CMediaFileVerifier.h"
-#include "graphengine/UEngineRegistries.h"
-#include "graphengine/tests/RedirectedAppData.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
+#include "encodingui/conversion/lists/CMediaFileVerifier.h"
+#include "graphengine/registries/UEngineRegistries.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mediadata/CMediaFile2.h"
 #include "platform/gtest/TestTempFolder.h"
 

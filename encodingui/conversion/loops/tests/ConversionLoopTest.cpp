@@ -2,10 +2,10 @@
 // walk with its statuses and broadcasts, failures with their reasons and the
 // final report, Cancel and Skip, the progress texts and figures, and the
 // handheld loop's output paths, which never replace a movie on the stick.
-#include "encodingui/CPspConversionAdministrator.h"
-#include "encodingui/CPspConversionLoop.h"
-#include "encodingui/tests/UTestDialogScript.h"
-#include "encodingui/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/loops/CPspConversionAdministrator.h"
+#include "encodingui/conversion/loops/CPspConversionLoop.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "mediadata/CConversionBatch.h"
 #include "mediadata/CPspConversion.h"
 #include "mfcutils/dialogs/tests/ModalDriver.h"

@@ -2,12 +2,12 @@
 // over the tracks of an audio CD, driven with administrators that start or
 // fail as a test says and end when it says: statuses, output paths,
 // progress texts, the final report and the ends of a run.
-#include "encodingui/CAudioCdLoops.h"
-#include "encodingui/CMediaConversionAdministrator2.h"
-#include "encodingui/CMediaListLoops.h"
-#include "encodingui/UMediaValidator.h"
-#include "encodingui/tests/UTestDialogScript.h"
-#include "graphengine/CDiscPlaybackAdministrators2.h"
+#include "encodingui/conversion/loops/CAudioCdLoops.h"
+#include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
+#include "encodingui/conversion/loops/CMediaListLoops.h"
+#include "encodingui/conversion/lists/UMediaValidator.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "graphengine/admin/CDiscPlaybackAdministrators2.h"
 #include "mediadata/CMediaBatch2.h"
 #include "mediadata/CTovrikData.h"
 #include "platform/gtest/WineGTest.h"

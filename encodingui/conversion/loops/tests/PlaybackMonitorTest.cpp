@@ -1,10 +1,10 @@
 // The monitors that keep a running preview or recording in step with the
 // data model: a video track's picture settings reach the preview, which is
 // rebuilt once after a burst of changes.
-#include "encodingui/CAspectRatioPlaybackMonitor.h"
-#include "encodingui/CAudioVolumeMonitor.h"
-#include "graphengine/CAdjustedFilePlaybackAdministrator2.h"
-#include "graphengine/CDxTasks.h"
+#include "encodingui/conversion/loops/CAspectRatioPlaybackMonitor.h"
+#include "encodingui/conversion/loops/CAudioVolumeMonitor.h"
+#include "graphengine/admin/CAdjustedFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CDxTasks.h"
 #include "mediadata/CCaptureSource2.h"
 #include "mediadata/CVideoTrack.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"

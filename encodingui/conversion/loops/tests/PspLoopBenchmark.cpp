@@ -13,12 +13,12 @@
 // CLIP FOLDER"), so its peak memory is its own.
 #include "devicefilters/tests/MediaProbe.h"
 #include "devicefilters/tests/PspConversionGraph.h"
-#include "encodingui/CPspConversionLoop.h"
-#include "encodingui/CPspFormatDecision.h"
-#include "encodingui/tests/UTestCodecSystem.h"
-#include "encodingui/tests/UTestMediaFiles.h"
-#include "graphengine/CDirectShowWindow.h"
-#include "graphengine/UEngineRegistries.h"
+#include "encodingui/conversion/loops/CPspConversionLoop.h"
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "graphengine/core/CDirectShowWindow.h"
+#include "graphengine/registries/UEngineRegistries.h"
 #include "mediadata/CConversionBatch.h"
 #include "mediadata/CPspConversion.h"
 

@@ -1,11 +1,11 @@
 // The recording administrators without capture hardware: which input an
 // audio source gets, the preview switching to recording and back with jobs
 // that start or fail as a test says, and the upload status text.
-#include "encodingui/CRecordingAdministrators.h"
-#include "graphengine/CCaptureInputFilters2.h"
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/CFileOutputFilters2.h"
-#include "graphengine/ESplitterType.h"
+#include "encodingui/conversion/loops/CRecordingAdministrators.h"
+#include "graphengine/inputs/CCaptureInputFilters2.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
+#include "graphengine/registries/ESplitterType.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <string>

@@ -1,10 +1,10 @@
 // The preview recording task, its scheduler and its window without capture
 // hardware: a preview administrator whose jobs start as the test says.
-#include "encodingui/CPreviewRecordingTask.h"
-#include "encodingui/CRecordingAdministrators.h"
-#include "encodingui/CScheduledRecording.h"
+#include "encodingui/conversion/loops/CPreviewRecordingTask.h"
+#include "encodingui/conversion/loops/CRecordingAdministrators.h"
+#include "encodingui/conversion/loops/CScheduledRecording.h"
 #include "commondialogs/CScheduleDialog.h"
-#include "encodingui/tests/UTestDialogScript.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "mfcutils/dialogs/CIconButtonFlasher.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/WineGTest.h"

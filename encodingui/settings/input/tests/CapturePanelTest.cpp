@@ -1,14 +1,14 @@
 // The audio source and video recorder panels over the engine's device
 // lists: the empty lists of a machine without capture devices, and fake
 // lists with devices plugged in and out.
-#include "encodingui/CCapturePanels.h"
-#include "encodingui/CInputVideoPanels.h"
+#include "encodingui/settings/input/CCapturePanels.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
 #include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/tests/PanelTestSupport.h"
-#include "graphengine/CAudioCaptureDevice2.h"
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/CVideoCaptureDevice2.h"
-#include "graphengine/CVideoCaptureSize2.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
+#include "graphengine/codecs/CAudioCaptureDevice2.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/codecs/CVideoCaptureDevice2.h"
+#include "graphengine/codecs/CVideoCaptureSize2.h"
 #include "mediadata/CCaptureSource2.h"
 #include "mediadata/CVideoRecorder2.h"
 #include "platform/gtest/WineGTest.h"

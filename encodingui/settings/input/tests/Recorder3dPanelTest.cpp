@@ -1,13 +1,13 @@
 // The stereo-pair recorder panels over fake video device lists: sizes and
 // rates both devices share, the sides switched on and off, and devices
 // unplugged.
-#include "encodingui/CInputVideoPanels.h"
-#include "encodingui/CRecorder3d2Panels.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
+#include "encodingui/settings/input/CRecorder3d2Panels.h"
 #include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/tests/PanelTestSupport.h"
-#include "graphengine/CDevicesInfo.h"
-#include "graphengine/CVideoCaptureDevice2.h"
-#include "graphengine/CVideoCaptureSize2.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/codecs/CVideoCaptureDevice2.h"
+#include "graphengine/codecs/CVideoCaptureSize2.h"
 #include "mediadata/CCaptureSource2.h"
 #include "mediadata/CVideoRecorder2.h"
 #include "platform/gtest/WineGTest.h"

@@ -1,8 +1,8 @@
 // The screen recording panel in a real window.
-#include "encodingui/CInputVideoPanels.h"
-#include "encodingui/CScreenRecorder2Panel.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
+#include "encodingui/settings/input/CScreenRecorder2Panel.h"
 #include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/tests/PanelTestSupport.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "mediadata/CLiveRecorder2.h"
 #include "mediadata/CScreenSource2.h"
 #include "platform/gtest/WineGTest.h"

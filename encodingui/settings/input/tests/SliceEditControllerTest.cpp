@@ -1,7 +1,7 @@
 // The slice button bar's rules without a player: the boundaries the skip
 // buttons jump to and which buttons a position enables.
-#include "encodingui/CSliceEditController.h"
-#include "encodingui/tests/PanelTestSupport.h"
+#include "encodingui/settings/input/CSliceEditController.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "mediadata/CMediaFile2.h"
 #include "platform/gtest/WineGTest.h"
 

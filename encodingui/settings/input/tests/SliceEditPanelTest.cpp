@@ -1,10 +1,10 @@
 // The slice editing and playback button bars over a real clip: the buttons
 // a player's position enables, and each button reaching the media file's
 // slices or the player.
-#include "encodingui/CSliceEditPanels.h"
+#include "encodingui/settings/input/CSliceEditPanels.h"
 #include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/tests/PanelTestSupport.h"
-#include "graphengine/tests/PlaybackTestKit.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
+#include "graphengine/playback/tests/PlaybackTestKit.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/dialogs/tests/ModalDriver.h"
 #include "platform/gtest/WineGTest.h"

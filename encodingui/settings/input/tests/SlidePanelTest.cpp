@@ -1,7 +1,7 @@
 // The slide show and slide panels in a real window.
-#include "encodingui/CSlidePanels.h"
+#include "encodingui/settings/input/CSlidePanels.h"
 #include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/tests/PanelTestSupport.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CSlideInfo2.h"
 #include "mediadata/CSlideShow2.h"

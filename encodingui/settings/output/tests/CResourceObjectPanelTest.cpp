@@ -1,6 +1,6 @@
-#include "encodingui/CResourceObjectPanel.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "basicutils/framework/StApplicationId.h"
-#include "encodingui/tests/UTestCodecSystem.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "platform/gtest/WineGTest.h"
 
 namespace {

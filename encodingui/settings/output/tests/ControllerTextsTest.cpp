@@ -1,11 +1,11 @@
 // The texts the controllers show for values, and the values they read back.
-#include "encodingui/CAspectRatioController.h"
-#include "encodingui/CAudioOutput2Controller.h"
-#include "encodingui/CComplexityControllers.h"
-#include "encodingui/CTrackOutputController.h"
-#include "encodingui/CTvOutputTypeController.h"
-#include "encodingui/CVideoModeController.h"
-#include "encodingui/CVideoOutput2Controller.h"
+#include "encodingui/settings/output/CAspectRatioController.h"
+#include "encodingui/settings/output/CAudioOutput2Controller.h"
+#include "encodingui/settings/output/CComplexityControllers.h"
+#include "encodingui/settings/output/CTrackOutputController.h"
+#include "encodingui/settings/output/CTvOutputTypeController.h"
+#include "encodingui/settings/output/CVideoModeController.h"
+#include "encodingui/settings/output/CVideoOutput2Controller.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <string>

@@ -2,12 +2,12 @@
 // window: built from their templates, filled from a model, user edits
 // reaching the model.
 #include "datacommon/CFtpInfo2.h"
-#include "encodingui/CFtpInfo2Panel.h"
-#include "encodingui/CSaveFile2Panels.h"
-#include "encodingui/CiPodOutputPanel.h"
+#include "encodingui/settings/output/CFtpInfo2Panel.h"
+#include "encodingui/settings/output/CSaveFile2Panels.h"
+#include "encodingui/settings/output/CiPodOutputPanel.h"
 #include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/tests/NotificationCounter.h"
-#include "encodingui/tests/PanelTestSupport.h"
+#include "encodingui/settings/input/tests/NotificationCounter.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "mediadata/CSaveDir2.h"
 #include "mediadata/CiPodConversion.h"
 #include "mfcutils/app/UShellUtils.h"

@@ -1,11 +1,11 @@
 // The option pages on their own, in a real window: the iPod's choices, the
 // quality slider snapping to the stored step, the LAME library path and
 // the tray option.
-#include "encodingui/COptionPanels.h"
-#include "encodingui/tests/PanelTestSupport.h"
-#include "graphengine/CSettingLameDll.h"
-#include "graphengine/CSettingMinimizeTaskBar.h"
-#include "graphengine/CSettingQuilloVideo.h"
+#include "encodingui/settings/output/COptionPanels.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
+#include "graphengine/registries/CSettingLameDll.h"
+#include "graphengine/registries/CSettingMinimizeTaskBar.h"
+#include "graphengine/registries/CSettingQuilloVideo.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/WineGTest.h"
 

@@ -1,12 +1,12 @@
 // The output type panels in a real window: the formats they offer, the
 // sibling panels they switch, and formats whose components are missing.
-#include "encodingui/CInputVideoPanels.h"
-#include "encodingui/COutputTypePanels.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
+#include "encodingui/settings/output/COutputTypePanels.h"
 #include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/tests/PanelTestSupport.h"
-#include "encodingui/tests/UTestDialogScript.h"
-#include "encodingui/tests/UTestFormatProbe.h"
-#include "graphengine/CFormatTypes.h"
+#include "encodingui/settings/output/tests/PanelTestSupport.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/settings/output/tests/UTestFormatProbe.h"
+#include "graphengine/codecs/CFormatTypes.h"
 #include "mediadata/CMediaOutput2.h"
 #include "platform/gtest/WineGTest.h"
 

@@ -1,10 +1,10 @@
-#include "encodingui/tests/UTestCodecSystem.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 
 #include "basicutils/framework/StApplicationId.h"
-#include "graphengine/CCodecsInfo.h"
-#include "graphengine/CDirectShowSystem2.h"
-#include "graphengine/CFormatTypes.h"
-#include "graphengine/StffMpegLoader.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/system/CDirectShowSystem2.h"
+#include "graphengine/codecs/CFormatTypes.h"
+#include "graphengine/codecs/StffMpegLoader.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 // What the engine's format probe remembers, set as if it had run: the
 // panels' tests then do not hang on the writers of the machine they run on.
-#include "graphengine/CFormatType.h"
-#include "graphengine/CFormatTypes.h"
+#include "graphengine/codecs/CFormatType.h"
+#include "graphengine/codecs/CFormatTypes.h"
 
 namespace UTestFormatProbe {
 

@@ -1,11 +1,11 @@
-#include "encodingui/tests/UTestQuickTime.h"
+#include "encodingui/settings/output/tests/UTestQuickTime.h"
 
-#include "encodingui/UQuickTimeSettings.h"
-#include "graphengine/CDirectShowSystem2.h"
-#include "graphengine/CFormatTypes.h"
-#include "graphengine/CQuickTimeExportPersist.h"
-#include "graphengine/CQuickTimePersist.h"
-#include "graphengine/StQuickTimeLoader.h"
+#include "encodingui/settings/output/UQuickTimeSettings.h"
+#include "graphengine/system/CDirectShowSystem2.h"
+#include "graphengine/codecs/CFormatTypes.h"
+#include "graphengine/system/CQuickTimeExportPersist.h"
+#include "graphengine/system/CQuickTimePersist.h"
+#include "graphengine/system/StQuickTimeLoader.h"
 #include "mediadata/CVideoOutput2.h"
 
 namespace {
