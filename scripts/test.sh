@@ -39,8 +39,4 @@ export DISPLAY=":$(head -n1 "$QV_BUILD/xvfb.display")"
     /d "Z:$(cd "$QV_BUILD/bin" && pwd | tr / '\\')" /f >"$QV_BUILD/wineservices.log" 2>&1 </dev/null || true
 
 cd "$QV_BUILD"
-# A program that fails is run once more before the run counts it failed: Wine's
-# own splitter threads can deadlock, rarely and only on a loaded machine, while a
-# damaged file is being opened (the program then hangs until its time-out). A
-# program that fails twice is a failure.
-ctest --output-on-failure --repeat until-pass:2 -j "$(nproc)" "$@"
+ctest --output-on-failure -j "$(nproc)" "$@"
