@@ -107,36 +107,66 @@ void RunLumaRow(CVideoScaler& s, const TBgrInReader<Bytes>& reader, BYTE* y, WOR
             y[j * step] = rd.Y(j);
 }
 
+template <bool Masked, class R>
+void RunChromaRow(CVideoScaler& s, const R& reader, BYTE* u, BYTE* v, WORD i, WORD count, int d,
+                  int chromaColumn) {
+    R rd = reader;
+    rd.RowC(i);
+    const BYTE* m = Masked ? s.GetMaskRow(static_cast<WORD>(d * i)) : nullptr;
+    const LONG* mc = s.GetMaskColumns();
+    for (WORD j = 0; j < count; ++j) {
+        if (Masked && !Pass(m, mc, d * j + chromaColumn))
+            continue;
+        u[j] = rd.U(j);
+        v[j] = rd.V(j);
+    }
+}
+
+// Unmasked chroma rows go four blocks at a time.
+template <bool Masked, int Bytes>
+void RunChromaRow(CVideoScaler& s, const TBgrInReader<Bytes>& reader, BYTE* u, BYTE* v, WORD i, WORD count,
+                  int d, int chromaColumn) {
+    TBgrInReader<Bytes> rd = reader;
+    rd.RowC(i);
+    const BYTE* m = Masked ? s.GetMaskRow(static_cast<WORD>(d * i)) : nullptr;
+    const LONG* mc = s.GetMaskColumns();
+    WORD j = 0;
+    if (!Masked)
+        for (; j + 4 <= count; j = WORD(j + 4))
+            rd.UV4(j, u + j, v + j);
+    for (; j < count; ++j) {
+        if (Masked && !Pass(m, mc, d * j + chromaColumn))
+            continue;
+        u[j] = rd.U(j);
+        v[j] = rd.V(j);
+    }
+}
+
 // Planar 4:2:0 and 4:1:0: luma per row, chroma per block of d x d pixels
 // from the chroma maps; the mask of a chroma sample is read at column
-// d x j + chromaColumn of the block's first row.
+// d x j + chromaColumn of the block's first row. Each row of blocks follows
+// its luma rows, while the picture rows both read are still in the cache.
 template <bool Grey, bool Masked, class R>
 void RunPlanar(CVideoScaler& s, R& rd, const TYuvTarget& t, int d, int chromaColumn) {
-    const LONG* mc = s.GetMaskColumns();
     const WORD blocksY = static_cast<WORD>(t.h / d), blocksX = static_cast<WORD>(t.w / d);
     // 4:2:0 writes row pairs and column pairs only; 4:1:0 writes every luma sample.
     const WORD lumaRows = d == 2 ? static_cast<WORD>(2 * blocksY) : t.h;
     const WORD lumaColumns = d == 2 ? static_cast<WORD>(2 * blocksX) : t.w;
-    for (WORD i = 0; i < lumaRows; ++i)
-        RunLumaRow<Masked>(s, rd, t.y + static_cast<LONGLONG>(i) * t.ly, i, lumaColumns, 1);
+    WORD row = 0;
     for (WORD i = 0; i < blocksY; ++i) {
+        for (; row < lumaRows && row < d * (i + 1); ++row)
+            RunLumaRow<Masked>(s, rd, t.y + static_cast<LONGLONG>(row) * t.ly, row, lumaColumns, 1);
         BYTE* u = t.u + static_cast<LONGLONG>(i) * t.lu;
         BYTE* v = t.v + static_cast<LONGLONG>(i) * t.lv;
         if (Grey) {
             std::memset(u, t.greyU, blocksX);
             std::memset(v, t.greyV, blocksX);
-            continue;
-        }
-        R local = rd;
-        local.RowC(i);
-        const BYTE* m = Masked ? s.GetMaskRow(static_cast<WORD>(d * i)) : nullptr;
-        for (WORD j = 0; j < blocksX; ++j) {
-            if (Masked && !Pass(m, mc, d * j + chromaColumn))
-                continue;
-            u[j] = local.U(j);
-            v[j] = local.V(j);
+        } else {
+            RunChromaRow<Masked>(s, rd, u, v, i, blocksX, d, chromaColumn);
         }
     }
+    for (; row < lumaRows; ++row)
+        RunLumaRow<Masked>(s, rd, t.y + static_cast<LONGLONG>(row) * t.ly, row, lumaColumns, 1);
 }
 
 template <bool Masked, class R>
@@ -264,22 +294,34 @@ template <int Bytes> struct TBgrInReader {
         const DWORD v = Pixel(c.Ptr(j));
         return UColorSpace::ComputeCr(R(v), G(v), B(v));
     }
-    // Four luma samples at once: the 16-bit products summed in 32-bit lanes
-    // are the scalar form's, exactly.
-    void Y4(WORD j, BYTE* out) const {
-        const __m128i v = _mm_setr_epi32(int(Pixel(y.Ptr(j))), int(Pixel(y.Ptr(WORD(j + 1)))),
-                                         int(Pixel(y.Ptr(WORD(j + 2)))), int(Pixel(y.Ptr(WORD(j + 3)))));
+    // Four pixels' 16-bit channels weighed and summed in 32-bit lanes: the scalar form's sums, exactly.
+    static __m128i Weigh4(const __m128i& pixels, const __m128i& weights, int bias) {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i weights = _mm_setr_epi16(25, 129, 66, 0, 25, 129, 66, 0);
-        const __m128 lo = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), weights));
-        const __m128 hi = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(v, zero), weights));
+        const __m128 lo = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpacklo_epi8(pixels, zero), weights));
+        const __m128 hi = _mm_castsi128_ps(_mm_madd_epi16(_mm_unpackhi_epi8(pixels, zero), weights));
         // Each pixel's blue-and-green and red parts, side by side, added.
-        __m128i sum = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
-                                    _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
-        sum = _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(4096)), 8);
-        const __m128i words = _mm_packs_epi32(sum, sum);
+        const __m128i sum = _mm_add_epi32(_mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(2, 0, 2, 0))),
+                                          _mm_castps_si128(_mm_shuffle_ps(lo, hi, _MM_SHUFFLE(3, 1, 3, 1))));
+        return _mm_srai_epi32(_mm_add_epi32(sum, _mm_set1_epi32(bias)), 8);
+    }
+    static void Store4(const __m128i& values, BYTE* out) {
+        const __m128i words = _mm_packs_epi32(values, values);
         const int bytes = _mm_cvtsi128_si32(_mm_packus_epi16(words, words));
         std::memcpy(out, &bytes, 4);
+    }
+    static __m128i Load4(const TPlane& plane, WORD j) {
+        return _mm_setr_epi32(int(Pixel(plane.Ptr(j))), int(Pixel(plane.Ptr(WORD(j + 1)))),
+                              int(Pixel(plane.Ptr(WORD(j + 2)))), int(Pixel(plane.Ptr(WORD(j + 3)))));
+    }
+    // Four luma samples at once.
+    void Y4(WORD j, BYTE* out) const {
+        Store4(Weigh4(Load4(y, j), _mm_setr_epi16(25, 129, 66, 0, 25, 129, 66, 0), 4096), out);
+    }
+    // Four chroma pairs at once.
+    void UV4(WORD j, BYTE* u, BYTE* v) const {
+        const __m128i pixels = Load4(c, j);
+        Store4(Weigh4(pixels, _mm_setr_epi16(112, -74, -38, 0, 112, -74, -38, 0), 32768), u);
+        Store4(Weigh4(pixels, _mm_setr_epi16(-18, -94, 112, 0, -18, -94, 112, 0), 32768), v);
     }
 };
 

@@ -10,14 +10,18 @@ extern "C" {
 
 namespace movietoolbox {
 
-int WorkerThreads() {
+int ProcessCpus() {
     DWORD_PTR process = 0, system = 0;
     int cpus = 0;
     if (GetProcessAffinityMask(GetCurrentProcess(), &process, &system))
         for (; process; process &= process - 1)
             ++cpus;
-    return std::clamp(cpus, 1, int(kMaxWorkerThreads));
+    return (std::max)(cpus, 1);
 }
+
+int WorkerThreads() { return (std::min)(ProcessCpus(), int(kMaxWorkerThreads)); }
+
+int ConverterThreads() { return ProcessCpus() >= kBandedCpus ? int(kConverterThreads) : 1; }
 
 namespace {
 
@@ -43,7 +47,7 @@ bool PictureConverter::Prepare(const AVFrame* frame, int width, int height, AVPi
     av_opt_set_int(mContext, "dsth", height, 0);
     av_opt_set_int(mContext, "dst_format", format, 0);
     av_opt_set_int(mContext, "sws_flags", SWS_BICUBIC, 0);
-    av_opt_set_int(mContext, "threads", (std::min)(WorkerThreads(), int(kConverterThreads)), 0);
+    av_opt_set_int(mContext, "threads", ConverterThreads(), 0);
     if (sws_init_context(mContext, nullptr, nullptr) < 0) {
         sws_freeContext(mContext);
         mContext = nullptr;

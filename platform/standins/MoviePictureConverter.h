@@ -10,8 +10,11 @@ extern "C" {
 
 namespace movietoolbox {
 
-// The threads the decoder and the converter may use: the CPUs this process
-// may run on, at most kMaxWorkerThreads.
+// The CPUs this process may run on.
+int ProcessCpus();
+
+// The threads the decoder may use: the CPUs this process may run on, at
+// most kMaxWorkerThreads.
 int WorkerThreads();
 
 // Frame threads beyond four gave little more speed to the conversion road,
@@ -22,6 +25,15 @@ enum { kMaxWorkerThreads = 4 };
 // Two bands halve the conversion on the streaming thread; more only moved the
 // picture through more CPUs' caches, costing CPU time for no gain in speed.
 enum { kConverterThreads = 2 };
+
+// The second band pays only with CPUs to spare beyond the decoder's threads
+// and the road's other busy stages (the streaming thread and both encoders):
+// with fewer, its thread waits for a CPU they hold, and the streaming thread
+// waits for it (on 4 CPUs a conversion took 2.5 times its CPU time).
+enum { kBandedCpus = kMaxWorkerThreads + 4 };
+
+// kConverterThreads on kBandedCpus CPUs or more, else one.
+int ConverterThreads();
 
 // Converts decoded pictures into a caller's picture memory in bands of rows
 // over libswscale's own threads; the result is the same as one pass's.

@@ -270,3 +270,32 @@ TEST(CRgbtoYuvVideoScaler, EverySampleOfScaledPicturesFollowsTheFormula) {
         EXPECT_EQ(0, wrong) << c.bytes * 8 << "-bit " << c.w << "x" << c.h << " -> " << c.tw << "x" << c.th;
     }
 }
+
+// The corners of the colour cube give each formula its largest and smallest
+// sums: four-at-a-time and one-at-a-time samples agree with it there too.
+TEST(CRgbtoYuvVideoScaler, ExtremeColoursFollowTheFormula) {
+    const BYTE corners[8][3] = {{0, 0, 0},     {255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                                {255, 255, 0}, {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    for (int bytes : {3, 4}) {
+        const WORD w = 18, h = 4;
+        const int line = (w * bytes + 3) & ~3;
+        std::vector<BYTE> in(size_t(line) * h, 0xFF), out(UColorSpace::GetBufferSize(kColorI420, w, h), 0xAA);
+        for (int i = 0; i < h; ++i)
+            for (int j = 0; j < w; ++j)
+                std::memcpy(&in[size_t(i) * line + size_t(j) * bytes], corners[(i * 3 + j) % 8], 3);
+        CRgbtoYuvVideoScaler s;
+        Configure(s, bytes == 4 ? kColorRgb32 : kColorRgb24, w, h, kColorI420, w, h);
+        ASSERT_TRUE(ScaleInto(s, in, out));
+        int wrong = 0;
+        for (int i = 0; i < h; ++i)
+            for (int j = 0; j < w; ++j) {
+                const BYTE* p = &in[size_t(i) * line + size_t(j) * bytes];
+                wrong += RefY(p[2], p[1], p[0]) != s.GetOutputYLine(WORD(i))[j];
+                if (i % 2 || j % 2)
+                    continue;
+                wrong += RefCb(p[2], p[1], p[0]) != s.GetOutputULine(WORD(i / 2))[j / 2];
+                wrong += RefCr(p[2], p[1], p[0]) != s.GetOutputVLine(WORD(i / 2))[j / 2];
+            }
+        EXPECT_EQ(0, wrong) << bytes * 8 << "-bit";
+    }
+}

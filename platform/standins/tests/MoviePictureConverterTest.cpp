@@ -81,25 +81,29 @@ TEST(PictureConverter, RefusesWhatItCannotConvert) {
     av_frame_free(&f);
 }
 
-// The threads follow the CPUs the process may use, not the machine's.
+// The threads follow the CPUs the process may use, not the machine's: the
+// decoder's up to its cap, the converter's second band only with CPUs to spare.
 TEST(PictureConverter, WorkerThreadsFollowTheProcessAffinity) {
     DWORD_PTR process = 0, system = 0;
     ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
-    DWORD_PTR one = process & ~(process - 1);
-    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), one));
-    EXPECT_EQ(1, movietoolbox::WorkerThreads());
-    DWORD_PTR three = 0;
-    int bits = 0;
-    for (DWORD_PTR rest = process; rest && bits < 3; rest &= rest - 1, ++bits)
-        three |= rest & ~(rest - 1);
-    if (bits == 3) {
-        ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), three));
-        EXPECT_EQ(3, movietoolbox::WorkerThreads());
-    }
-    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), process));
     int all = 0;
     for (DWORD_PTR rest = process; rest; rest &= rest - 1)
         ++all;
-    EXPECT_EQ(all < movietoolbox::kMaxWorkerThreads ? all : int(movietoolbox::kMaxWorkerThreads),
-              movietoolbox::WorkerThreads());
+    for (int cpus : {1, 3, 4, int(movietoolbox::kBandedCpus), all}) {
+        if (cpus > all)
+            continue;
+        DWORD_PTR mask = 0;
+        int bits = 0;
+        for (DWORD_PTR rest = process; rest && bits < cpus; rest &= rest - 1, ++bits)
+            mask |= rest & ~(rest - 1);
+        ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), mask));
+        EXPECT_EQ(cpus, movietoolbox::ProcessCpus());
+        EXPECT_EQ(cpus < movietoolbox::kMaxWorkerThreads ? cpus : int(movietoolbox::kMaxWorkerThreads),
+                  movietoolbox::WorkerThreads())
+            << cpus << " CPUs";
+        EXPECT_EQ(cpus >= movietoolbox::kBandedCpus ? int(movietoolbox::kConverterThreads) : 1,
+                  movietoolbox::ConverterThreads())
+            << cpus << " CPUs";
+    }
+    ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), process));
 }
