@@ -392,3 +392,39 @@ TEST(CffPspExportFilter, AFileThatCannotBeCreatedAbortsTheGraphWithTheSystemsRea
     EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT), WaitForAbort(g.graph, 2000));
     EXPECT_EQ(S_OK, g.graph.Stop());
 }
+
+// A stick that fills up while the movie is written: the samples after the
+// failed write are taken and dropped (upstream's threads never see an error,
+// and nothing aborts the graph from them), and the filter tells the engine the
+// system's code and the file.
+TEST(CffPspExportFilter, AWriteTheFullStickRefusesIsReportedWhileLaterSamplesAreDropped) {
+    std::string folder = MediaProbe::TempFolder() + "qv full stick";
+    ShellProbe::StMountedFolder stick(folder, "size=64k");
+    if (!stick.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    ExportGraph g(WideVideoType(), AudioType(24000, 2, 16), "qv full stick\\movie.mp4");
+    ASSERT_TRUE(g.Build());
+    IExportWriteStatus* status = Query<IExportWriteStatus>(g.exporter, IID_IExportWriteStatus);
+    ASSERT_NE(nullptr, status);
+    ASSERT_EQ(S_OK, g.graph.Run());
+    HRESULT code = S_OK;
+    char file[MAX_PATH] = "";
+    int failedAt = -1, tone = 0;
+    for (int i = 0; i < 900 && (failedAt < 0 || i < failedAt + 60); ++i) {
+        ASSERT_EQ(S_OK, g.Frame(i)) << "picture " << i;
+        for (; tone * 1000000LL <= i * kNtscFrame; ++tone)
+            ASSERT_EQ(S_OK, g.Tone(tone)) << "tone " << tone;
+        if (failedAt < 0 && status->GetWriteFailure(&code, file, sizeof file) == S_OK)
+            failedAt = i;
+    }
+    ASSERT_LE(0, failedAt) << "the stick filled up";
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DISK_FULL), code);
+    EXPECT_EQ(g.path, file);
+    EXPECT_EQ(S_OK, WaitForAbort(g.graph, 500)) << "no abort from the streaming threads";
+    EXPECT_EQ(S_OK, g.graph.Stop());
+    // The file is cut to the size asked for.
+    char shortName[8] = "";
+    EXPECT_EQ(S_OK, status->GetWriteFailure(&code, shortName, sizeof shortName));
+    EXPECT_EQ(g.path.substr(0, 7), shortName);
+    status->Release();
+}

@@ -31,7 +31,9 @@
 
 #include <mmsystem.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -846,6 +848,66 @@ protected:
 };
 
 } // namespace
+
+// A stick that fills up while a movie is written: the item ends as an error
+// soon after the disk is full, with a reason naming the file, leaves nothing
+// on the stick, and the items before and after it convert in the space left.
+TEST_F(PspBatchConversionTest, AStickThatFillsUpEndsTheItemAtOnceAndTheOthersStillConvert) {
+    UseStick("stick-full");
+    ShellProbe::StMountedFolder stick(mStick, "size=2m");
+    if (!stick.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    // High-detail footage long enough to make a movie larger than the stick.
+    SClip big = {"noise.mp4",
+                 "640x360|25|44100|-ac 2 -vf noise=alls=40:allf=t -c:v libx264 -pix_fmt yuv420p -c:a aac", 30,
+                 kClips[0].video, kClips[0].audio};
+    ASSERT_TRUE(MakeClip(big, sClipFolder + big.name));
+    SClip brief = {"brief.avi", "", 3, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
+    ASSERT_TRUE(MakePictureClip("testsrc2", 3, sClipFolder + brief.name));
+    CMediaConversionData* before = Add(brief.name, brief);
+    CMediaConversionData* filling = Add(big.name, big);
+    CMediaConversionData* after = Add(brief.name, brief);
+
+    DWORD full = 0, ended = 0;
+    Run(nullptr, [&](CPspConversionLoop& loop) {
+        CMediaConversionData* item = loop.GetCurrentFile();
+        if (item == filling && !full) {
+            ULARGE_INTEGER free = {};
+            if (GetDiskFreeSpaceExA(mStick.c_str(), &free, nullptr, nullptr) && free.QuadPart < 64 * 1024)
+                full = GetTickCount();
+        }
+        if (full && !ended && filling->GetInput().GetStatus() == kStatusError)
+            ended = GetTickCount();
+    });
+    ASSERT_NE(0u, full) << "the movie filled the stick";
+    ASSERT_NE(0u, ended) << "the item ended as an error";
+    std::printf("the item ended %u ms after the stick was full\n", static_cast<unsigned>(ended - full));
+    EXPECT_LT(ended - full, 10000u) << "ended at once, not by the stall monitor";
+    EXPECT_EQ(kStatusError, filling->GetInput().GetStatus());
+    char system[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_DISK_FULL, 0,
+                   system, sizeof system, nullptr);
+    std::string why = system;
+    while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back())))
+        why.pop_back();
+    const std::string& reason = mReasons[filling];
+    const std::string file = VideoFolder() + CItemOutputFiles::kTemporaryPrefix;
+    EXPECT_EQ(0u, reason.find("Writing " + file)) << reason;
+    EXPECT_NE(std::string::npos,
+              reason.find("." + std::string(CItemOutputFiles::kTemporaryExtension) + " failed: " + why))
+        << reason;
+    EXPECT_EQ(kStatusConverted, before->GetInput().GetStatus()) << mReasons[before];
+    EXPECT_EQ(kStatusConverted, after->GetInput().GetStatus()) << mReasons[after];
+    std::string first(before->GetInput().GetOutputFile().GetFilePath());
+    std::string second(after->GetInput().GetOutputFile().GetFilePath());
+    EXPECT_EQ(Names({first.substr(0, first.rfind('.')).c_str(), second.substr(0, second.rfind('.')).c_str()}),
+              Names(VideoFolder()))
+        << "nothing of the failed item is left on the stick";
+    for (CMediaConversionData* item : {before, after}) {
+        auto format = MediaProbe::Probe(Movie(item), "", "format=duration");
+        EXPECT_NEAR(brief.seconds, Number(format, "duration"), 0.2) << Movie(item);
+    }
+}
 
 // Skip and Cancel during an item: it leaves nothing on the stick, the item
 // converted between them keeps its movie.
