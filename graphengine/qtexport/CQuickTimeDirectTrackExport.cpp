@@ -174,8 +174,14 @@ bool CQuickTimeDirectTrackExport::Receive(const BYTE* data, DWORD length, double
 bool CQuickTimeDirectTrackExport::GetEncodeBuffer(USHORT timeOut) {
     ReleaseBuffer(mEncoding);
     mEncoding = nullptr;
-    DWORD waited = 0;
+    // The waits end where their steps would: the last one starts at or
+    // before the time-out. Time is read from the clock, not added up by
+    // steps: on a loaded machine each wait wakes late, and counted steps
+    // would stretch the time-out by every late wake.
+    const DWORD deadline = (timeOut / kEncodeWaitStep + 1) * kEncodeWaitStep;
+    const DWORD start = GetTickCount();
     for (;;) {
+        DWORD waited = GetTickCount() - start;
         {
             CSlvSingleLock lock(mLock, true);
             // A buffer that came during the last wait is taken, time-out or not.
@@ -184,14 +190,14 @@ bool CQuickTimeDirectTrackExport::GetEncodeBuffer(USHORT timeOut) {
                 mFilled.pop_front();
                 break;
             }
-            if (!mRunning || mEnded || waited > timeOut)
+            if (!mRunning || mEnded || waited >= deadline)
                 return false;
         }
+        DWORD step = deadline - waited < kEncodeWaitStep ? deadline - waited : kEncodeWaitStep;
         if (mFillEvent)
-            WaitForSingleObject(mFillEvent, kEncodeWaitStep);
+            WaitForSingleObject(mFillEvent, step);
         else
-            Sleep(kEncodeWaitStep);
-        waited += kEncodeWaitStep;
+            Sleep(step);
     }
     if (mSpaceEvent)
         SetEvent(mSpaceEvent);

@@ -12,6 +12,7 @@ ON_WM_DESTROY()
 ON_COMMAND(kSkipButton, OnNo)
 ON_WM_ACTIVATE()
 ON_MESSAGE(kRaiseMessage, OnRaise)
+ON_WM_TIMER()
 END_MESSAGE_MAP()
 
 CProgressDialog::CProgressDialog(DWORD refreshInterval, CWnd* pParent)
@@ -137,8 +138,29 @@ void CProgressDialog::OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized) 
     // keeps owned windows above, the dialog would sit behind it until the
     // next refresh. It comes back on top, leaving the owner active.
     HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-    if (nState == WA_INACTIVE && owner && pWndOther && pWndOther->GetSafeHwnd() == owner)
+    if (nState == WA_INACTIVE && owner && pWndOther && pWndOther->GetSafeHwnd() == owner) {
         PostMessage(kRaiseMessage);
+        mRaiseLooksLeft = kRaiseLooks;
+        ::SetTimer(m_hWnd, kRaiseTimer, kRaiseLookInterval, nullptr);
+    }
+}
+
+void CProgressDialog::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kRaiseTimer) {
+        CDialog::OnTimer(nIDEvent);
+        return;
+    }
+    if (mRaiseLooksLeft == 0 || --mRaiseLooksLeft == 0)
+        ::KillTimer(m_hWnd, kRaiseTimer);
+    // Only when the owner sits above it, and not over a message it owns (which
+    // disables it while it is up).
+    HWND owner = IsWindowEnabled() ? ::GetWindow(m_hWnd, GW_OWNER) : nullptr;
+    for (HWND above = ::GetWindow(m_hWnd, GW_HWNDPREV); owner && above;
+         above = ::GetWindow(above, GW_HWNDPREV))
+        if (above == owner) {
+            OnRaise(0, 0);
+            break;
+        }
 }
 
 LRESULT CProgressDialog::OnRaise(WPARAM, LPARAM) {

@@ -29,6 +29,10 @@ public:
     enum : DWORD { kDefaultInterval = 1000 };
     // Posted to itself to come back above its owner.
     enum : UINT { kRaiseMessage = WM_APP + 0x31 };
+    // Looks again, a few times, after the owner took activation: the display
+    // may restack the owner some hundreds of milliseconds after the click.
+    enum : UINT_PTR { kRaiseTimer = 0x5131 };
+    enum : UINT { kRaiseLookInterval = 100, kRaiseLooks = 15 };
 
     explicit CProgressDialog(DWORD refreshInterval = kDefaultInterval, CWnd* pParent = nullptr);
     ~CProgressDialog() override;
@@ -52,11 +56,13 @@ protected:
     afx_msg void OnNo();
     afx_msg void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
     afx_msg LRESULT OnRaise(WPARAM, LPARAM);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
     DECLARE_MESSAGE_MAP()
 
     static CString EstimateText(double progress, double seconds);
 
     bool mShowSkip;
+    UINT mRaiseLooksLeft = 0;
     CTimer mTimer;
     DWORD mInterval;
     CWindowsProgressAction* mAction;

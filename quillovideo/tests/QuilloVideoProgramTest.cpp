@@ -102,6 +102,14 @@ const SClip kClips[] = {
      2.0},
 };
 
+// Long enough to be still converting while a test works the window: the
+// conversion runs at many times real time, so two minutes of picture.
+const SClip kLonger = {"longer.mp4",
+                       "-f lavfi -i testsrc=size=640x480:rate=25:duration=120 -f lavfi -i "
+                       "sine=frequency=440:sample_rate=44100:duration=120 -ac 2 -c:v libx264 "
+                       "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest",
+                       120.0};
+
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
         if (condition())
@@ -531,19 +539,12 @@ TEST_F(QuilloVideoProgramTest, AFileThatCannotBeReadIsExplainedWhenAddedAndTheOt
 
 TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersConvert) {
     ASSERT_TRUE(MakeClips());
-    // Long enough to be still converting while the commands below are tried.
-    const SClip longer = {
-        "longer.mp4",
-        "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -f lavfi -i "
-        "sine=frequency=440:sample_rate=44100:duration=20 -ac 2 -c:v libx264 -pix_fmt yuv420p "
-        "-c:a aac -shortest",
-        20.0};
-    ASSERT_TRUE(ShellProbe::MakeClip(longer.arguments, folder.Path(longer.name)));
+    ASSERT_TRUE(ShellProbe::MakeClip(kLonger.arguments, folder.Path(kLonger.name)));
     ASSERT_TRUE(program.Start());
     program.Command(ID_VIDEO_ADD);
     HWND prompter = program.WaitForWindow("#32770", nullptr);
     ASSERT_NE(nullptr, prompter);
-    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {longer.name, kClips[1].name}));
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {kLonger.name, kClips[1].name}));
     HWND list = program.List();
     ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 2; }, 90000));
 
@@ -573,7 +574,7 @@ TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersCo
     for (HWND report : program.Dialogs())
         ProgramDriver::Click(report, IDOK);
     program.Settle(500);
-    ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\M4V10000.MP4", longer.seconds);
+    ExpectHandheldMovie(stick + "\\MP_ROOT\\100MNV01\\M4V10000.MP4", kLonger.seconds);
     EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_CLEAR)) << "once the conversion has ended";
     program.Command(ID_VIDEO_REMOVE_COMPLETED);
     EXPECT_TRUE(WaitFor([&] { return program.RowCount(list) == 1; }, 10000));
@@ -995,18 +996,12 @@ TEST_F(QuilloVideoProgramTest, ToolBarButtonsAndListCellsShowTipsAndTheButtonsTh
 // click on the list leaves it on top; a folder that cannot be written ends
 // the item at once, and the report comes up over the window the user sees.
 TEST_F(QuilloVideoProgramTest, TheProgressDialogAndItsMessagesStayOnTopOfTheWindowsTheyBelongTo) {
-    const SClip longer = {
-        "longer.mp4",
-        "-f lavfi -i testsrc=size=640x480:rate=25:duration=20 -f lavfi -i "
-        "sine=frequency=440:sample_rate=44100:duration=20 -ac 2 -c:v libx264 -pix_fmt yuv420p "
-        "-c:a aac -shortest",
-        20.0};
-    ASSERT_TRUE(ShellProbe::MakeClip(longer.arguments, folder.Path(longer.name)));
+    ASSERT_TRUE(ShellProbe::MakeClip(kLonger.arguments, folder.Path(kLonger.name)));
     ASSERT_TRUE(program.Start());
     program.Command(ID_VIDEO_ADD);
     HWND prompter = program.WaitForWindow("#32770", nullptr);
     ASSERT_NE(nullptr, prompter);
-    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {longer.name}));
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), {kLonger.name}));
     HWND list = program.List();
     ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 1; }, 90000));
     const std::string stick = folder.Path("stick");
@@ -1029,6 +1024,7 @@ TEST_F(QuilloVideoProgramTest, TheProgressDialogAndItsMessagesStayOnTopOfTheWind
     ProgramDriver::ClickAt(list, 20, 40);
     for (int check = 0; check < 5; ++check) {
         Sleep(100);
+        ASSERT_TRUE(IsWindow(progress)) << "the conversion ended before the check";
         EXPECT_TRUE(ProgramDriver::IsAbove(progress, program.Frame()))
             << "after " << (check + 1) * 100 << " ms";
     }
