@@ -235,10 +235,3 @@ struct IExportBitRates : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetBitRates(LONG videoBitRate, LONG audioBitRate) = 0;
     virtual HRESULT STDMETHODCALLTYPE GetBitRates(LONG* videoBitRate, LONG* audioBitRate) = 0;
 };
-
-struct IExportWriteStatus : public IUnknown {
-    // S_OK with the system's code (E_FAIL without one) and the file of the
-    // first write that failed since the file opened; S_FALSE when none did.
-    // The file is cut to fit the size, terminator included.
-    virtual HRESULT STDMETHODCALLTYPE GetWriteFailure(HRESULT* code, LPSTR file, DWORD size) = 0;
-};

@@ -88,8 +88,6 @@ STDMETHODIMP CMediaExportFilter::NonDelegatingQueryInterface(REFIID riid, void**
         return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
     if (riid == IID_IExportBitRates)
         return GetInterface(static_cast<IExportBitRates*>(this), ppv);
-    if (riid == IID_IExportWriteStatus)
-        return GetInterface(static_cast<IExportWriteStatus*>(this), ppv);
     return CSmartRenderedFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -134,18 +132,6 @@ STDMETHODIMP CMediaExportFilter::GetBitRates(LONG* videoBitRate, LONG* audioBitR
     CAutoLock lock(&mLock);
     *videoBitRate = mVideoBitRate;
     *audioBitRate = mAudioBitRate;
-    return S_OK;
-}
-
-STDMETHODIMP CMediaExportFilter::GetWriteFailure(HRESULT* code, LPSTR file, DWORD size) {
-    if (!code || !file || !size)
-        return E_POINTER;
-    CAutoLock lock(&mWriterLock);
-    HRESULT failure = S_OK;
-    if (!mWriter || !mWriter->HasWriteFailed(&failure))
-        return S_FALSE;
-    *code = failure;
-    lstrcpynA(file, mWriter->GetFileName(), int(size));
     return S_OK;
 }
 

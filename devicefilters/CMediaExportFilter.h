@@ -15,10 +15,7 @@ class CffExportInputPin;
 // state (sources deliver as soon as the graph pauses) and closes at Stop;
 // Run fails when it cannot open. The encoders' bit rates are the writer's
 // own unless the engine sets them through IExportBitRates.
-class CMediaExportFilter : public CSmartRenderedFilter,
-                           public IFileSinkFilter,
-                           public IExportBitRates,
-                           public IExportWriteStatus {
+class CMediaExportFilter : public CSmartRenderedFilter, public IFileSinkFilter, public IExportBitRates {
 public:
     enum { kMaxFileName = 260 };
 
@@ -43,9 +40,6 @@ public:
     // IExportBitRates. A negative rate is refused; 0 keeps the writer's own.
     STDMETHODIMP SetBitRates(LONG videoBitRate, LONG audioBitRate) override;
     STDMETHODIMP GetBitRates(LONG* videoBitRate, LONG* audioBitRate) override;
-
-    // IExportWriteStatus, asked by the engine from its own thread.
-    STDMETHODIMP GetWriteFailure(HRESULT* code, LPSTR file, DWORD size) override;
 
     // The writer, made on the first call; null when it cannot be made.
     CMediaMuxer* CreateWriter();

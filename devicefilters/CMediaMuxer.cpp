@@ -8,7 +8,7 @@ CMediaMuxer::CMediaMuxer()
     : mVideoCapable(true), mAudioCapable(true), mVideoEnabled(true), mAudioEnabled(true),
       mVideoTrack(nullptr), mAudioTrack(nullptr), mWidth(0), mHeight(0), mTopDown(1), mFrameRate(0),
       mAspectRatio(0), mColor(kColorUnknown), mVideoBitRate(0), mSampleRate(0), mChannels(0), mBits(0),
-      mAudioBitRate(0), mFailed(false), mWriteFailed(false), mWriteCode(S_OK), mErrorCode(S_OK) {
+      mAudioBitRate(0), mFailed(false), mErrorCode(S_OK) {
     mFileName[0] = '\0';
     mErrorText[0] = '\0';
 }
@@ -58,22 +58,6 @@ bool CMediaMuxer::Fail(const char* text, HRESULT code) {
     return false;
 }
 
-bool CMediaMuxer::FailWrite(const char* text, HRESULT code) {
-    CSlvSingleLock lock(mLock, true);
-    if (!mWriteFailed) {
-        mWriteFailed = true;
-        mWriteCode = code;
-    }
-    return Fail(text, code);
-}
-
-bool CMediaMuxer::HasWriteFailed(HRESULT* code) {
-    CSlvSingleLock lock(mLock, true);
-    if (code)
-        *code = mWriteCode;
-    return mWriteFailed;
-}
-
 bool CMediaMuxer::IsFailed() {
     CSlvSingleLock lock(mLock, true);
     return mFailed;
@@ -84,8 +68,6 @@ bool CMediaMuxer::Open() {
     if (IsOpen())
         return true;
     mFailed = false;
-    mWriteFailed = false;
-    mWriteCode = S_OK;
     mErrorCode = S_OK;
     mErrorText[0] = '\0';
     if (!mFileName[0])

@@ -10,8 +10,7 @@
 // track's lock, and the file's lock only while it puts packets into the file
 // (GetFileLock). Open and Close hold all three for their whole run, taken in
 // the order video, audio, file. A write that fails leaves the writer failed
-// until the next Open, so the caller learns that the file is broken; a write
-// the file itself refused is told apart from an encoder's failure.
+// until the next Open, so the caller learns that the file is broken.
 class CMediaMuxer {
 public:
     enum { kMaxFileName = 260, kMaxErrorText = 512 };
@@ -58,11 +57,6 @@ public:
     HRESULT GetErrorCode() const { return mErrorCode; }
     // Records the first failure of a run; returns false for the caller's return.
     bool Fail(const char* text, HRESULT code = E_FAIL);
-    // A write the file refused (a disk that is full, a stick removed):
-    // recorded as Fail does.
-    bool FailWrite(const char* text, HRESULT code);
-    // Whether the file refused a write since it opened, with the system's code.
-    bool HasWriteFailed(HRESULT* code = nullptr);
     // Held by a track while it writes to the file.
     CSlvCriticalSection& GetFileLock() { return mLock; }
 
@@ -105,8 +99,6 @@ protected:
     int mAudioBitRate;
 
     bool mFailed;
-    bool mWriteFailed;
-    HRESULT mWriteCode;
     HRESULT mErrorCode;
     char mErrorText[kMaxErrorText];
 };

@@ -175,7 +175,7 @@ void CffExportVideoPin::ApplyFormat(const CMediaType& type) {
 
 bool CffExportVideoPin::WriteSample(const BYTE* data, DWORD size, double start, double duration) {
     CMediaMuxer* writer = mFilter->CreateWriter();
-    return writer && (writer->WriteVideo(data, size, start, duration) || writer->HasWriteFailed());
+    return writer && writer->WriteVideo(data, size, start, duration);
 }
 
 CffExportAudioPin::CffExportAudioPin(CMediaExportFilter* filter, CCritSec* lock, HRESULT* result)
@@ -199,5 +199,5 @@ void CffExportAudioPin::ApplyFormat(const CMediaType& type) {
 
 bool CffExportAudioPin::WriteSample(const BYTE* data, DWORD size, double start, double duration) {
     CMediaMuxer* writer = mFilter->CreateWriter();
-    return writer && (writer->WriteAudio(data, size, start, duration) || writer->HasWriteFailed());
+    return writer && writer->WriteAudio(data, size, start, duration);
 }

@@ -12,9 +12,7 @@ class CMediaExportFilter;
 // An input of the export filter: every sample goes to the filter's writer
 // from the pin's encoding thread, and the pin remembers the stream time it has
 // reached. What the pin accepted is written before the end of the stream, a
-// flush or a stop goes on. Once the file refuses a write, samples are taken
-// and dropped: refusing them would fail the streaming threads upstream, and
-// the engine ends the job from its own thread (IExportWriteStatus).
+// flush or a stop goes on.
 class CffExportInputPin : public CSmartRenderedPin, public IPassTime, private CEncoderQueue::CWriter {
 public:
     CffExportInputPin(LPCTSTR objectName, CMediaExportFilter* filter, CCritSec* lock, HRESULT* result,

@@ -95,13 +95,8 @@ bool CffStream::WritePackets() {
         ff_av_packet_rescale_ts(mPacket, mCodec->time_base, mStream->time_base);
         CSlvSingleLock lock(mMuxer->GetFileLock(), true);
         result = ff_av_interleaved_write_frame(mContext, mPacket);
-        if (result < 0) {
-            char reason[AV_ERROR_MAX_STRING_SIZE] = "";
-            ff_av_strerror(result, reason, sizeof reason);
-            char text[CMediaMuxer::kMaxErrorText];
-            std::snprintf(text, sizeof text, "Writing to the output file failed: %s", reason);
-            return mMuxer->FailWrite(text, CffMuxer::FileResult(result));
-        }
+        if (result < 0)
+            return Fail("Writing to the output file failed", result);
     }
 }
 

@@ -54,21 +54,6 @@ void CMediaFileWriter::Release() {
     COutputFilter::Release();
 }
 
-bool CMediaFileWriter::GetWriteFailure(HRESULT& code, CString& file) {
-    IExportWriteStatus* status = QueryFilterInterface<IExportWriteStatus>(mFilter, IID_IExportWriteStatus);
-    if (!status)
-        return false;
-    char name[MAX_PATH] = "";
-    HRESULT failure = S_OK;
-    bool failed = status->GetWriteFailure(&failure, name, sizeof name) == S_OK;
-    status->Release();
-    if (failed) {
-        code = failure;
-        file = name;
-    }
-    return failed;
-}
-
 CStandardFileWriter::CStandardFileWriter(CDirectShowGraph* graph, const char* name)
     : CMediaFileWriter(graph, name) {
     mId = kPlatformFileWriter;

@@ -15,9 +15,6 @@ public:
     void SetFilePath(const char* path) override { mFilePath = path ? path : ""; }
     virtual bool ConfigureFilter() { return true; }
     const CString& GetFilePath() const { return mFilePath; }
-    // Whether the filter's file refused a write, with the system's code and
-    // the file; false for a filter that does not tell.
-    bool GetWriteFailure(HRESULT& code, CString& file);
 
 protected:
     // The file sink step alone.

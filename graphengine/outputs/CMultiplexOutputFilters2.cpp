@@ -1,13 +1,12 @@
 #include "graphengine/outputs/CMultiplexOutputFilters2.h"
 
-#include "graphengine/chains/CFileWriters.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/codecs/CFormatType.h"
+#include "graphengine/codecs/CFormatTypes.h"
 #include "graphengine/chains/CMuxFilter.h"
 #include "graphengine/chains/COutputFilter.h"
 #include "graphengine/chains/CTransformChain.h"
-#include "graphengine/codecs/CCodecsInfo.h"
-#include "graphengine/codecs/CFormatType.h"
-#include "graphengine/codecs/CFormatTypes.h"
-#include "graphengine/core/CFilterPin.h"
 #include "graphengine/core/DirectShowPinUtils.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaType.h"
@@ -684,11 +683,6 @@ bool CMultiplexOutputFilters2::GetPosition(double& seconds) {
     if (mMultiplexer && (mMultiplexer->GetPassTime(seconds) || mMultiplexer->GetPosition(seconds)))
         return true;
     return mWriter && (mWriter->GetPassTime(seconds) || mWriter->GetPosition(seconds));
-}
-
-bool CMultiplexOutputFilters2::GetWriteFailure(HRESULT& code, CString& file) {
-    CMediaFileWriter* writer = dynamic_cast<CMediaFileWriter*>(mWriter);
-    return writer && writer->GetWriteFailure(code, file);
 }
 
 CString CMultiplexOutputFilters2::GetStatus() { return mWriter ? mWriter->GetStatus() : CString(); }

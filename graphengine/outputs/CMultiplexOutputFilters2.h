@@ -74,8 +74,6 @@ public:
     // Seconds written: the multiplexer's pass time or position, else the
     // writer's; false when none answers.
     virtual bool GetPosition(double& seconds);
-    // Whether the writer's file refused a write, with the system's code and the file.
-    bool GetWriteFailure(HRESULT& code, CString& file);
 
     // 0 gives 1, 100 and above give 99.
     static unsigned char LimitQuality(unsigned char quality);

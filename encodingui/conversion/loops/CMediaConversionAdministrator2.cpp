@@ -49,14 +49,14 @@ enum : LONG { kEventQualityChange = 11, kEventClockChanged = 13, kEventComplete 
 } // namespace
 
 CMediaConversionAdministrator2::CMediaConversionAdministrator2()
-    : mLegacySource(false), mStallTimeOut(kDefaultTimeOut), mWriteFailureSeen(false) {
+    : mLegacySource(false), mStallTimeOut(kDefaultTimeOut) {
     LiveAdministrators().Add(this);
 }
 
 CMediaConversionAdministrator2::CMediaConversionAdministrator2(const CMediaConversionAdministrator2& other)
     : CMediaWriterAdministrator2(other), CWindowsProgressAction(other), mMediaFile(other.mMediaFile),
       mDuration(other.mDuration), mGraphMonitor(other.mGraphMonitor), mLegacySource(other.mLegacySource),
-      mStallTimeOut(other.mStallTimeOut), mWriteFailureSeen(false) {
+      mStallTimeOut(other.mStallTimeOut) {
     LiveAdministrators().Add(this);
 }
 
@@ -184,7 +184,6 @@ bool CMediaConversionAdministrator2::Play() {
         SetStop(mDuration.GetEnd());
     }
     StartProgress();
-    mWriteFailureSeen = false;
     return CMediaWriterAdministrator2::Play();
 }
 
@@ -205,10 +204,6 @@ double CMediaConversionAdministrator2::GetProgress() {
     CFileOutputFilters2* chain = dynamic_cast<CFileOutputFilters2*>(GetProcessingOutputFilters());
     if (!chain)
         return 0;
-    if (!mWriteFailureSeen && !WriterFailureText().IsEmpty()) {
-        mWriteFailureSeen = true;
-        CDelayedFunction::Run(StopOnWriteFailureCall, reinterpret_cast<LPARAM>(this), 0);
-    }
     double position = 0;
     if (!chain->GetPosition(position))
         return 0;
@@ -227,22 +222,6 @@ int CMediaConversionAdministrator2::StopWithErrorCall(LPARAM administrator, LPAR
         return 0;
     self->StopWithError();
     return 0;
-}
-
-int CMediaConversionAdministrator2::StopOnWriteFailureCall(LPARAM administrator, LPARAM) {
-    CMediaConversionAdministrator2* self = reinterpret_cast<CMediaConversionAdministrator2*>(administrator);
-    if (LiveAdministrators().GetIndex(self) >= 0)
-        self->StopOnWriteFailure();
-    return 0;
-}
-
-void CMediaConversionAdministrator2::StopOnWriteFailure() {
-    // Asked again: the job may have ended, and a new one begun, since the tick.
-    CString failure = WriterFailureText();
-    if (failure.IsEmpty())
-        return;
-    SetErrorText(failure);
-    EndJob();
 }
 
 void CMediaConversionAdministrator2::StopWithError() {

@@ -55,10 +55,6 @@ public:
     // The stall handler, run as a delayed call after the progress tick that
     // saw the stall.
     virtual void StopWithError();
-    // Ends the job with the writer's reason once its file refused a write,
-    // run as a delayed call after the progress tick that saw it, as the
-    // stall handler is: the writer's streaming threads never end the graph.
-    void StopOnWriteFailure();
 
     bool ListenToMessage(LONG message, void* p, void* q) override;
 
@@ -80,7 +76,6 @@ protected:
 
 private:
     static int StopWithErrorCall(LPARAM administrator, LPARAM);
-    static int StopOnWriteFailureCall(LPARAM administrator, LPARAM);
 
     CMediaFile2 mMediaFile;
     CDuration mDuration;
@@ -88,6 +83,4 @@ private:
     bool mLegacySource;
     // The time-out in force when the stall was seen, for its error text.
     DWORD mStallTimeOut;
-    // A write failure's end is armed, once a run.
-    bool mWriteFailureSeen;
 };

@@ -95,38 +95,21 @@ bool CMediaWriterAdministrator2::CreateProcessingOutputFilters() {
     return true;
 }
 
-namespace {
-
-// Only the codes a writer gives for its file.
-bool IsFileError(HRESULT code) {
+CString CMediaWriterAdministrator2::WriteFailureText(HRESULT code) const {
+    // Only the codes a writer aborts with for its file.
     static const DWORD kFileErrors[] = {ERROR_DISK_FULL,      ERROR_ACCESS_DENIED, ERROR_WRITE_PROTECT,
                                         ERROR_PATH_NOT_FOUND, ERROR_WRITE_FAULT,   ERROR_DEV_NOT_EXIST,
                                         ERROR_FILE_TOO_LARGE};
     bool known = false;
     for (DWORD error : kFileErrors)
         known = known || code == HRESULT_FROM_WIN32(error);
-    return known;
-}
-
-// The system's text of a code; its number when the system has none.
-CString SystemText(HRESULT code) {
+    if (!known)
+        return CString();
     char reason[256] = "";
-    DWORD message = IsFileError(code) ? HRESULT_CODE(code) : static_cast<DWORD>(code);
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, message, 0, reason,
-                   sizeof reason, nullptr);
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, HRESULT_CODE(code), 0,
+                   reason, sizeof reason, nullptr);
     CString why = reason;
     why.TrimRight();
-    if (why.IsEmpty())
-        why.Format("error 0x%08X", static_cast<unsigned int>(code));
-    return why;
-}
-
-} // namespace
-
-CString CMediaWriterAdministrator2::WriteFailureText(HRESULT code) const {
-    if (!IsFileError(code))
-        return CString();
-    CString why = SystemText(code);
     const CString& path = mSaveFile.GetFilePath();
     CString text;
     if (UFileUtils::FileExist(path))
@@ -136,23 +119,8 @@ CString CMediaWriterAdministrator2::WriteFailureText(HRESULT code) const {
     return text;
 }
 
-CString CMediaWriterAdministrator2::WriterFailureText() {
-    CMultiplexOutputFilters2* chain = dynamic_cast<CMultiplexOutputFilters2*>(GetProcessingOutputFilters());
-    HRESULT code = S_OK;
-    CString file;
-    if (!chain || !chain->GetWriteFailure(code, file))
-        return CString();
-    CString text;
-    text.Format(kNotWrittenFormat, static_cast<const char*>(file),
-                static_cast<const char*>(SystemText(code)));
-    return text;
-}
-
 bool CMediaWriterAdministrator2::ListenToMessage(LONG message, void* p, void* q) {
     if (message == CDirectShowGraph::kErrorAbort && p)
         SetErrorText(WriteFailureText(*static_cast<LONG*>(p)));
-    // The streams may end before the periodic check sees the failure.
-    if (message == CDirectShowGraph::kEndOfStream)
-        SetErrorText(WriterFailureText());
     return CDirectShowAdministrator2::ListenToMessage(message, p, q);
 }

@@ -37,16 +37,12 @@ public:
     ULONG GetBitrate();
 
     bool CreateProcessingOutputFilters() override;
-    // A graph aborted by its writer ends with the writer's reason, and so
-    // does one that reached its end after its file refused a write.
+    // A graph aborted by its writer ends with the writer's reason.
     bool ListenToMessage(LONG message, void* p, void* q) override;
 
     // Why the file could not be made or written, from the code a writer
     // aborted with; empty for a code that is not about the file.
     CString WriteFailureText(HRESULT code) const;
-    // Why the writer's file refused a write while the job ran; empty when
-    // it did not.
-    CString WriterFailureText();
 
 protected:
     CAspectRatioInfo2 mAspectRatio;
