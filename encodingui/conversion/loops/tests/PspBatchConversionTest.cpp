@@ -6,22 +6,22 @@
 // cancelled, failed or killed leave nothing on the stick, and two processes
 // converting into one stick at once keep both movies.
 #include "devicefilters/tests/MediaProbe.h"
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/conversion/decisions/UEstimateSize.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/conversion/lists/UApplyMediaFile.h"
 #include "encodingui/conversion/loops/CItemOutputFiles.h"
 #include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
 #include "encodingui/conversion/loops/CPspConversionLoop.h"
-#include "encodingui/conversion/decisions/CPspFormatDecision.h"
-#include "encodingui/conversion/lists/UApplyMediaFile.h"
-#include "encodingui/conversion/decisions/UEstimateSize.h"
 #include "encodingui/settings/output/tests/UTestCodecSystem.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
-#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "graphengine/admin/CDirectShowAdministrator2.h"
-#include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/admin/CFileCheckAdministrator2.h"
+#include "graphengine/chains/tests/ChainTestKit.h"
+#include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/core/CGraphMonitor.h"
 #include "graphengine/registries/CQuilloVideoSetting.h"
 #include "graphengine/registries/UEngineRegistries.h"
-#include "graphengine/chains/tests/ChainTestKit.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mediadata/CConversionBatch.h"
 #include "mediadata/CPspConversion.h"
@@ -850,40 +850,45 @@ protected:
 } // namespace
 
 // A stick that fills up while a movie is written: the item ends as an error
-// soon after the disk is full, with a reason naming the file, leaves nothing
-// on the stick, and the items before and after it convert in the space left.
+// soon after its movie stopped growing, with a reason naming the file, leaves
+// nothing on the stick, and the items before and after it convert in the
+// space left.
 TEST_F(PspBatchConversionTest, AStickThatFillsUpEndsTheItemAtOnceAndTheOthersStillConvert) {
     UseStick("stick-full");
     ShellProbe::StMountedFolder stick(mStick, "size=2m");
     if (!stick.IsMounted())
         GTEST_SKIP() << "no right to mount a small file system";
-    // High-detail footage long enough to make a movie larger than the stick.
-    SClip big = {"noise.mp4",
-                 "640x360|25|44100|-ac 2 -vf noise=alls=40:allf=t -c:v libx264 -pix_fmt yuv420p -c:a aac", 30,
-                 kClips[0].video, kClips[0].audio};
-    ASSERT_TRUE(MakeClip(big, sClipFolder + big.name));
     SClip brief = {"brief.avi", "", 3, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
     ASSERT_TRUE(MakePictureClip("testsrc2", 3, sClipFolder + brief.name));
+    // High-detail footage long enough for a movie larger than the stick.
+    SClip big = {"noise.avi",
+                 "320x240|25|44100|-ac 2 -vf noise=alls=40:allf=t -c:v mpeg4 -q:v 4 -c:a libmp3lame",
+                 40,
+                 {320, 240, 25, 4.0 / 3.0},
+                 {44100, 2, 16}};
+    ASSERT_TRUE(MakeClip(big, sClipFolder + big.name));
     CMediaConversionData* before = Add(brief.name, brief);
     CMediaConversionData* filling = Add(big.name, big);
     CMediaConversionData* after = Add(brief.name, brief);
 
-    DWORD full = 0, ended = 0;
+    DWORD grown = 0, ended = 0, largest = 0;
     Run(nullptr, [&](CPspConversionLoop& loop) {
-        CMediaConversionData* item = loop.GetCurrentFile();
-        if (item == filling && !full) {
-            ULARGE_INTEGER free = {};
-            if (GetDiskFreeSpaceExA(mStick.c_str(), &free, nullptr, nullptr) && free.QuadPart < 64 * 1024)
-                full = GetTickCount();
+        const std::string pattern =
+            std::string(CItemOutputFiles::kTemporaryPrefix) + "*." + CItemOutputFiles::kTemporaryExtension;
+        if (loop.GetCurrentFile() == filling) {
+            DWORD size = FileSize(VideoFolder(), pattern.c_str());
+            if (size > largest) {
+                largest = size;
+                grown = GetTickCount();
+            }
         }
-        if (full && !ended && filling->GetInput().GetStatus() == kStatusError)
+        if (grown && !ended && filling->GetInput().GetStatus() == kStatusError)
             ended = GetTickCount();
     });
-    ASSERT_NE(0u, full) << "the movie filled the stick";
-    ASSERT_NE(0u, ended) << "the item ended as an error";
-    std::printf("the item ended %u ms after the stick was full\n", static_cast<unsigned>(ended - full));
-    EXPECT_LT(ended - full, 10000u) << "ended at once, not by the stall monitor";
-    EXPECT_EQ(kStatusError, filling->GetInput().GetStatus());
+    ASSERT_NE(0u, ended) << "the item ended as an error: " << mReasons[filling];
+    std::printf("the item ended %u ms after its movie last grew, at %u bytes\n", unsigned(ended - grown),
+                unsigned(largest));
+    EXPECT_LT(ended - grown, 5000u) << "ended at once, not by the stall monitor";
     char system[256] = "";
     FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_DISK_FULL, 0,
                    system, sizeof system, nullptr);
@@ -891,8 +896,7 @@ TEST_F(PspBatchConversionTest, AStickThatFillsUpEndsTheItemAtOnceAndTheOthersSti
     while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back())))
         why.pop_back();
     const std::string& reason = mReasons[filling];
-    const std::string file = VideoFolder() + CItemOutputFiles::kTemporaryPrefix;
-    EXPECT_EQ(0u, reason.find("Writing " + file)) << reason;
+    EXPECT_EQ(0u, reason.find("Writing " + VideoFolder() + CItemOutputFiles::kTemporaryPrefix)) << reason;
     EXPECT_NE(std::string::npos,
               reason.find("." + std::string(CItemOutputFiles::kTemporaryExtension) + " failed: " + why))
         << reason;
