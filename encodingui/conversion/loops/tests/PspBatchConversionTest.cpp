@@ -913,6 +913,34 @@ TEST_F(PspBatchConversionTest, AStickThatFillsUpEndsTheItemAtOnceAndTheOthersSti
     }
 }
 
+// The movie folder removed while an item writes into it: the open file
+// takes the rest of the movie unseen, so the item runs to its end, finds no
+// movie to keep and fails; it leaves nothing, and the next item converts into
+// the folder made anew.
+TEST_F(PspBatchConversionTest, AFolderRemovedDuringAnItemFailsItAndTheNextItemStillConverts) {
+    UseStick("stick-removed");
+    CMediaConversionData* removed = Add(kClips[1].name, kClips[1]);
+    SClip brief = {"brief.avi", "", 3, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
+    ASSERT_TRUE(MakePictureClip("testsrc2", 3, sClipFolder + brief.name));
+    CMediaConversionData* next = Add(brief.name, brief);
+    bool gone = false;
+    Run(nullptr, [&](CPspConversionLoop& loop) {
+        const std::string pattern =
+            std::string(CItemOutputFiles::kTemporaryPrefix) + "*." + CItemOutputFiles::kTemporaryExtension;
+        if (!gone && loop.GetCurrentFile() == removed && FileSize(VideoFolder(), pattern.c_str()) > 100000) {
+            ShellProbe::Run("rm -rf " + ShellProbe::Quote(ShellProbe::UnixPath(mStick + "MP_ROOT")));
+            gone = true;
+        }
+    });
+    ASSERT_TRUE(gone) << "the folder went while the movie was written";
+    EXPECT_EQ(kStatusError, removed->GetInput().GetStatus());
+    EXPECT_EQ(CConversionLoop::kNotWrittenText, mReasons[removed]);
+    EXPECT_EQ(kStatusConverted, next->GetInput().GetStatus()) << mReasons[next];
+    std::string kept(next->GetInput().GetOutputFile().GetFilePath());
+    EXPECT_EQ(Names({kept.substr(0, kept.rfind('.')).c_str()}), Names(VideoFolder()))
+        << "only the next item's movie and thumbnail are in the folder";
+}
+
 // Skip and Cancel during an item: it leaves nothing on the stick, the item
 // converted between them keeps its movie.
 TEST_F(PspBatchConversionTest, SkippedAndCancelledItemsLeaveNothingOnTheStick) {
