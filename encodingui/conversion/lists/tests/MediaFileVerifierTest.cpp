@@ -26,7 +26,6 @@
 #include <string>
 #include <vector>
 
-#include <dlgs.h>
 #include <shlobj.h>
 
 namespace {
@@ -300,23 +299,8 @@ TEST_F(VerifierTest, ADropWhileAddsDialogIsUpIsRefused) {
     ::SetCurrentDirectoryA(sClips->folder.Path().c_str());
     bool dropDelivered = false;
     CTestDialogScript script;
-    script
-        .Then(kOpenTitle,
-              [&](HWND) {
-                  list.PostMessage(WM_DROPFILES,
-                                   reinterpret_cast<WPARAM>(MakeDrop({sClips->Path("beach.mp4")})), 0);
-              })
-        // The next tick comes once the dialog has run the posted drop.
-        .Then(kOpenTitle, [&](HWND dialog) {
-            MSG message;
-            dropDelivered =
-                !::PeekMessageA(&message, list.GetSafeHwnd(), WM_DROPFILES, WM_DROPFILES, PM_NOREMOVE);
-            EXPECT_FALSE(list.GetVerifier().IsChecking());
-            if (!::SetDlgItemTextA(dialog, cmb13, "holiday.mp4"))
-                ::SetDlgItemTextA(dialog, edt1, "holiday.mp4");
-            ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                           reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        });
+    script.ThenDropAndOpen(kOpenTitle, list.GetSafeHwnd(), MakeDrop({sClips->Path("beach.mp4")}),
+                           "holiday.mp4", dropDelivered);
     list.Add();
     ::SetCurrentDirectoryA(previous);
     EXPECT_EQ(2u, script.Done());
