@@ -44,7 +44,8 @@ public:
     // The writer, made on the first call; null when it cannot be made.
     CMediaMuxer* CreateWriter();
     // Aborts the graph, once a run, with the writer's code: a file that
-    // cannot be created ends the job at once, not when a stall is noticed.
+    // cannot be created or written ends the job at once, not when a stall is
+    // noticed.
     void ReportWriterFailure();
     const char* GetFileName() const { return mFileName; }
 

@@ -91,6 +91,12 @@ bool CffAudioTrack::Encode(const BYTE* data, DWORD size, double, double) {
         written = EncodeSamples(mPending.GetPtr(used), samples);
         used += mFrameBytes;
     }
+    if (!written) {
+        // Nothing after a refused frame reaches the file; kept, it would
+        // outgrow the one frame the flush encodes.
+        mPending.SetSize(0);
+        return false;
+    }
     DWORD left = mPending.GetSize() - used;
     if (used && left)
         std::memmove(mPending.GetBuffer(), mPending.GetPtr(used), left);
@@ -99,6 +105,9 @@ bool CffAudioTrack::Encode(const BYTE* data, DWORD size, double, double) {
 }
 
 bool CffAudioTrack::EncodeSamples(const BYTE* pcm, int samples) {
+    // The frame holds one encoder frame of samples, no more.
+    if (samples > static_cast<int>(mFrameBytes / (mChannels * 2)))
+        return Fail("More audio samples than one frame holds", 0);
     int result = ff_av_frame_make_writable(mFrame);
     if (result < 0)
         return Fail("No audio frame", result);

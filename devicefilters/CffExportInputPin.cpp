@@ -4,8 +4,6 @@
 #include "devicefilters/CMediaExportFilter.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 
-#include <evcode.h>
-
 #include <cstdlib>
 
 namespace {
@@ -106,7 +104,12 @@ STDMETHODIMP CffExportInputPin::Receive(IMediaSample* sample) {
 }
 
 bool CffExportInputPin::WriteQueued(const BYTE* data, DWORD size, double start, double duration) {
-    return WriteSample(data, size, start, duration);
+    if (WriteSample(data, size, start, duration))
+        return true;
+    // A full disk or a removed stick ends the job now, with the writer's
+    // reason: upstream only sees its samples refused, and would stall.
+    mFilter->ReportWriterFailure();
+    return false;
 }
 
 bool CffExportInputPin::Drain() { return mQueue.Drain(); }
@@ -115,9 +118,9 @@ STDMETHODIMP CffExportInputPin::EndOfStream() {
     if (CheckStreaming() != S_OK)
         return CSmartRenderedPin::EndOfStream();
     // The graph completes only once the stream is in the file; a write that
-    // failed after the last sample was taken aborts it instead.
+    // failed has aborted it instead.
     if (!mQueue.Drain()) {
-        m_pFilter->NotifyEvent(EC_ERRORABORT, E_FAIL, 0);
+        mFilter->ReportWriterFailure();
         return E_FAIL;
     }
     return CSmartRenderedPin::EndOfStream();

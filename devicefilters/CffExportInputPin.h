@@ -12,7 +12,8 @@ class CMediaExportFilter;
 // An input of the export filter: every sample goes to the filter's writer
 // from the pin's encoding thread, and the pin remembers the stream time it has
 // reached. What the pin accepted is written before the end of the stream, a
-// flush or a stop goes on.
+// flush or a stop goes on. The first write that fails aborts the graph with
+// the writer's code; the samples after it are refused.
 class CffExportInputPin : public CSmartRenderedPin, public IPassTime, private CEncoderQueue::CWriter {
 public:
     CffExportInputPin(LPCTSTR objectName, CMediaExportFilter* filter, CCritSec* lock, HRESULT* result,

@@ -102,6 +102,12 @@ bool CffMuxer::WriteHeader() {
 bool CffMuxer::PrepareClose() {
     if (!mContext || !mHeaderWritten)
         return true;
+    // A file that refused a write is not made whole by the encoders' tails
+    // and an index: nothing more goes to it.
+    if (mContext->pb && mContext->pb->error < 0) {
+        mHeaderWritten = false;
+        return false;
+    }
     bool written = true;
     if (mVideoTrack)
         written = mVideoTrack->Flush() && written;

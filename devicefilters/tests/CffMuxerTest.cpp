@@ -1,5 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "commonfilters/writers/tests/ShellProbe.h"
 #include "devicefilters/CffAudioTrack.h"
 #include "devicefilters/CffMpegBridgeLoader.h"
 #include "devicefilters/CffMuxerProfiles.h"
@@ -55,6 +56,8 @@ struct Media {
     int sampleRate = 24000, channels = 2;
     int samples = 0;
     DWORD audioChunk = 4800;
+    // Seconds the sound comes behind the pictures.
+    double audioLag = 0;
 };
 
 // Feeds frames and PCM in time order, the way two streaming threads would.
@@ -67,7 +70,7 @@ bool Feed(CMediaMuxer& writer, const Media& media) {
     while (frame_index < media.frames || sample < media.samples) {
         double videoTime = frame_index < media.frames ? frame_index / media.fps : 1e9;
         double audioTime = sample < media.samples ? double(sample) / media.sampleRate : 1e9;
-        if (videoTime <= audioTime) {
+        if (videoTime <= audioTime + media.audioLag) {
             MediaProbe::MakeI420Frame(media.width, media.height, frame_index, frame);
             if (!writer.WriteVideo(frame.data(), static_cast<DWORD>(frame.size()), videoTime, 1 / media.fps))
                 return false;
@@ -588,4 +591,38 @@ TEST_F(Writer, ReadsOddSizedPicturesInTheFiltersLayout) {
     for (const auto& p : planes)
         for (size_t i = 0; i < p.count; ++i)
             ASSERT_NEAR(p.value, decoded[p.start + i], 3) << p.plane << " sample " << i;
+}
+
+// A stick that fills up while the movie is written, with the sound coming in
+// half-second buffers as a real graph delivers it: the first refused write is
+// the writer's error, nothing later reaches the file or changes the reason,
+// and the close after it frees what the failure left behind exactly once.
+TEST_F(Writer, AFullStickFailsTheWriteOnceAndTheCloseFreesWhatWasLeft) {
+    std::string folder = MediaProbe::TempFolder() + "qv writer full stick";
+    ShellProbe::StMountedFolder stick(folder, "size=256k");
+    if (!stick.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    Media media;
+    media.fps = 25;
+    media.frames = 250;
+    media.sampleRate = 44100;
+    media.samples = 44100 * 10;
+    media.audioChunk = 44100 * 2 * 2 / 2;
+    // The pictures wait in the file's interleaving for the sound, so the
+    // sound's writes are the ones the full stick refuses.
+    media.audioLag = 1;
+    std::string path = folder + "\\movie.mp4";
+    CffPspMuxer writer;
+    Configure(writer, path, media);
+    ASSERT_TRUE(writer.Open()) << writer.GetErrorText();
+    EXPECT_FALSE(Feed(writer, media));
+    std::string reason = writer.GetErrorText();
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DISK_FULL), writer.GetErrorCode()) << reason;
+    EXPECT_NE(std::string::npos, reason.find("No space left on device")) << reason;
+    std::vector<BYTE> frame;
+    MediaProbe::MakeI420Frame(media.width, media.height, 0, frame);
+    EXPECT_FALSE(writer.WriteVideo(frame.data(), DWORD(frame.size()), 20.0, 0.04));
+    EXPECT_FALSE(writer.Close());
+    EXPECT_EQ(reason, writer.GetErrorText()) << "the first failure is the reason";
+    DeleteFileA(path.c_str());
 }

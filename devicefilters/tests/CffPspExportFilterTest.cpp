@@ -354,26 +354,25 @@ TEST(CffPspExportFilter, BitRatesAreTakenThroughItsOwnInterface) {
 
 namespace {
 
-// The first abort among the graph's events within the time; its code, or S_OK without one.
-HRESULT WaitForAbort(CTestGraph& graph, DWORD milliseconds) {
+// The codes of the graph's aborts among its events within the time, up to
+// the first one when asked.
+std::vector<HRESULT> Aborts(CTestGraph& graph, DWORD milliseconds, bool firstOnly = false) {
     IMediaEvent* events = Query<IMediaEvent>(graph.Graph(), IID_IMediaEvent);
-    HRESULT abort = S_OK;
+    std::vector<HRESULT> aborts;
     const DWORD end = GetTickCount() + milliseconds;
-    for (;;) {
+    while (events && !(firstOnly && !aborts.empty())) {
         const DWORD now = GetTickCount();
         LONG code = 0;
         LONG_PTR p1 = 0, p2 = 0;
-        if (!events || events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
+        if (events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             break;
         events->FreeEventParams(code, p1, p2);
-        if (code == EC_ERRORABORT) {
-            abort = static_cast<HRESULT>(p1);
-            break;
-        }
+        if (code == EC_ERRORABORT)
+            aborts.push_back(static_cast<HRESULT>(p1));
     }
     if (events)
         events->Release();
-    return abort;
+    return aborts;
 }
 
 } // namespace
@@ -389,6 +388,40 @@ TEST(CffPspExportFilter, AFileThatCannotBeCreatedAbortsTheGraphWithTheSystemsRea
     ExportGraph g(WideVideoType(), AudioType(24000, 2, 16), "qv locked stick\\movie.mp4");
     ASSERT_TRUE(g.Build());
     g.graph.Run();
-    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT), WaitForAbort(g.graph, 2000));
+    EXPECT_EQ(std::vector<HRESULT>{HRESULT_FROM_WIN32(ERROR_WRITE_PROTECT)}, Aborts(g.graph, 2000, true));
+    EXPECT_EQ(S_OK, g.graph.Stop());
+}
+
+// A stick that fills up while the movie is written: the first refused write
+// aborts the graph at once with the system's code, and only once; the samples
+// after it and the end of the streams are refused without a second abort.
+TEST(CffPspExportFilter, AWriteTheFullStickRefusesAbortsTheGraphOnceWithTheSystemsReason) {
+    std::string folder = MediaProbe::TempFolder() + "qv full stick";
+    ShellProbe::StMountedFolder stick(folder, "size=64k");
+    if (!stick.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    ExportGraph g(WideVideoType(), AudioType(24000, 2, 16), "qv full stick\\movie.mp4");
+    ASSERT_TRUE(g.Build());
+    ASSERT_EQ(S_OK, g.graph.Run());
+    int refused = -1, tone = 0;
+    for (int i = 0; i < 900 && refused < 0; ++i) {
+        if (FAILED(g.Frame(i)))
+            refused = i;
+        for (; refused < 0 && tone * 1000000LL <= i * kNtscFrame; ++tone)
+            if (FAILED(g.Tone(tone)))
+                refused = i;
+    }
+    ASSERT_LE(0, refused) << "the stick filled up";
+    EXPECT_EQ(std::vector<HRESULT>{HRESULT_FROM_WIN32(ERROR_DISK_FULL)}, Aborts(g.graph, 300));
+    // Each input refuses what comes after it, once its queue reaches the failure.
+    for (int i = 1; i <= 2 * 4; ++i) {
+        g.Frame(refused + i);
+        g.Tone(tone + i);
+    }
+    EXPECT_TRUE(FAILED(g.Frame(refused + 10)));
+    EXPECT_TRUE(FAILED(g.Tone(tone + 10)));
+    g.video->DeliverEndOfStream();
+    g.audio->DeliverEndOfStream();
+    EXPECT_EQ(std::vector<HRESULT>{}, Aborts(g.graph, 300)) << "one abort a run";
     EXPECT_EQ(S_OK, g.graph.Stop());
 }

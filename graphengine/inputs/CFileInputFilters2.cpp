@@ -1,9 +1,9 @@
 #include "graphengine/inputs/CFileInputFilters2.h"
 
 #include "commonfilters/FilterInterfaces.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/inputs/CFileSourceFilter.h"
-#include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/registries/CSplitterInfo.h"
 #include "windowsutils/UFileUtils.h"
 
@@ -33,20 +33,39 @@ bool Holds(const std::string& lower, const char* word, size_t at = std::string::
                                    : lower.compare(at, key.size(), key) == 0;
 }
 
-} // namespace
-
-bool CFileInputFilters2::NamesOtherMedia(const char* path) {
+// The file's first bytes, up to the size; false when it cannot be read.
+bool ReadHead(const char* path, std::string& head, DWORD size) {
     HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
-    char buffer[4096];
+    head.resize(size);
     DWORD read = 0;
-    const bool ok = ReadFile(file, buffer, sizeof(buffer), &read, nullptr) != FALSE;
+    const bool ok = ReadFile(file, &head[0], size, &read, nullptr) != FALSE;
     CloseHandle(file);
-    if (!ok)
+    head.resize(ok ? read : 0);
+    return ok;
+}
+
+bool IsAsfSource(const GUID& id) { return id == kAsfReader || id == kWmMediaSource; }
+
+} // namespace
+
+bool CFileInputFilters2::IsAsfFile(const char* path) {
+    // The header object's id opens every ASF file.
+    static const unsigned char kHeaderObject[16] = {0x30, 0x26, 0xB2, 0x75, 0x8E, 0x66, 0xCF, 0x11,
+                                                    0xA6, 0xD9, 0x00, 0xAA, 0x00, 0x62, 0xCE, 0x6C};
+    std::string head;
+    return ReadHead(path, head, sizeof kHeaderObject) && head.size() == sizeof kHeaderObject &&
+           head.compare(0, head.size(), reinterpret_cast<const char*>(kHeaderObject), sizeof kHeaderObject) ==
+               0;
+}
+
+bool CFileInputFilters2::NamesOtherMedia(const char* path) {
+    std::string head;
+    if (!ReadHead(path, head, 4096))
         return false;
-    const std::string head = Lower(std::string(buffer, read));
+    head = Lower(head);
     size_t at = Holds(head, "\xEF\xBB\xBF", 0) ? 3 : 0;
     while (at < head.size() && std::isspace(static_cast<unsigned char>(head[at])))
         ++at;
@@ -104,6 +123,14 @@ bool CFileInputFilters2::CreateAndConnect() {
 }
 
 bool CFileInputFilters2::CreateInput() {
+    // The platform's ASF reader opens any file it is given on threads of its
+    // own, which outlive the filter and keep the file open; on a damaged file
+    // they can hang. Only an ASF file is offered to it.
+    if (IsAsfSource(mInputId) && !IsAsfFile(mFilePath)) {
+        SetErrorText("Unable to create file source.");
+        DeleteInputFilter();
+        return false;
+    }
     if (!mInputFilter)
         mInputFilter = new CFileSourceFilter(mGraph, "File");
     mInputFilter->Release();

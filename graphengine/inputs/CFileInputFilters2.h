@@ -17,6 +17,8 @@ public:
     // Whether the file's first bytes make it a playlist, streaming manifest
     // or session description rather than media.
     static bool NamesOtherMedia(const char* path);
+    // Whether the file begins with the header object of the ASF container.
+    static bool IsAsfFile(const char* path);
 
     explicit CFileInputFilters2(CDirectShowGraph* graph);
     CFileInputFilters2(const CFileInputFilters2& other);

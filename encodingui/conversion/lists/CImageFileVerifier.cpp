@@ -62,7 +62,7 @@ CImageFileVerifier::~CImageFileVerifier() {
 }
 
 void CImageFileVerifier::Add() {
-    if (mChecking)
+    if (mChecking || mWorker.IsChoosing())
         return;
     CRegistry fileType(CMediaFileVerifier::kOpenSection, CMediaFileVerifier::kFileTypeValue, nullptr);
     CFilePrompter prompter(&fileType);
@@ -73,7 +73,7 @@ void CImageFileVerifier::Add() {
 }
 
 void CImageFileVerifier::AddFiles(HDROP drop) {
-    if (mChecking || !drop)
+    if (mChecking || mWorker.IsChoosing() || !drop)
         return;
     {
         StWaitCursor wait;

@@ -38,7 +38,7 @@ public:
     CImageFileVerifier& operator=(const CImageFileVerifier&) = delete;
     ~CImageFileVerifier() override;
 
-    // Both do nothing while a check is running.
+    // Both do nothing while a check is running or the open dialog of Add is up.
     void Add();
     void AddFiles(HDROP drop);
 

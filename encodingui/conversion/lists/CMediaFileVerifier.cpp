@@ -35,7 +35,7 @@ void CMediaFileVerifier::FillFilePrompter(CFilePrompter& prompter) {
 }
 
 void CMediaFileVerifier::Add() {
-    if (mChecking)
+    if (mChecking || mWorker.IsChoosing())
         return;
     CRegistry fileType(kOpenSection, kFileTypeValue, nullptr);
     CFilePrompter prompter(&fileType);
@@ -45,7 +45,7 @@ void CMediaFileVerifier::Add() {
 }
 
 void CMediaFileVerifier::AddFiles(HDROP drop) {
-    if (mChecking || !drop)
+    if (mChecking || mWorker.IsChoosing() || !drop)
         return;
     {
         StWaitCursor wait;

@@ -33,7 +33,8 @@ public:
     bool GetAddVideo() const { return mAddVideo; }
     bool GetRequireAudio() const { return mRequireAudio; }
 
-    // Both do nothing while a check is running: one check at a time.
+    // Both do nothing while a check is running or the open dialog of Add is
+    // up: one check at a time, over one list of paths.
     void Add();
     void AddFiles(HDROP drop);
     void FillFilePrompter(CFilePrompter& prompter);

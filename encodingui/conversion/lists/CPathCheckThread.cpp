@@ -5,7 +5,7 @@
 #include "mfcutils/persist/CFilePrompter.h"
 #include "mfcutils/persist/CPath.h"
 
-CPathCheckThread::CPathCheckThread() : mIndex(0) {
+CPathCheckThread::CPathCheckThread() : mChoosing(false), mIndex(0) {
     // The verifiers hold their thread as a member and run it once per check.
     SetAutoDelete(false);
 }
@@ -20,13 +20,20 @@ void CPathCheckThread::DeleteLists() {
 }
 
 bool CPathCheckThread::QueueChosenFiles(CFilePrompter& prompter, bool multiple) {
-    if (!prompter.PromptOpen(multiple))
+    if (mChoosing)
         return false;
-    StWaitCursor wait;
-    CString extension;
-    for (int i = 0; i < prompter.GetSelectedCount(); ++i)
-        mPaths.Add(new CFilePath(prompter.GetFile(i, extension)));
-    return true;
+    // The dialog runs the thread's messages: a drop it delivers must not
+    // queue its own paths or start a check on the list being filled here.
+    mChoosing = true;
+    bool chosen = prompter.PromptOpen(multiple);
+    if (chosen) {
+        StWaitCursor wait;
+        CString extension;
+        for (int i = 0; i < prompter.GetSelectedCount(); ++i)
+            mPaths.Add(new CFilePath(prompter.GetFile(i, extension)));
+    }
+    mChoosing = false;
+    return chosen;
 }
 
 void CPathCheckThread::StartCheck(bool& checking, CProgressDialog& progress, const char* caption) {

@@ -31,6 +31,9 @@ public:
     // Asks for the files with the open dialog and queues the chosen ones;
     // false when the dialog was closed without a choice.
     bool QueueChosenFiles(CFilePrompter& prompter, bool multiple);
+    // While the open dialog is up or its files are being queued: the list
+    // is then being filled, and nothing else may queue or start a check.
+    bool IsChoosing() const { return mChoosing; }
     // Starts the check of the queued paths under the progress dialog, the
     // flag set while it runs; a check that cannot start forgets its paths.
     void StartCheck(bool& checking, CProgressDialog& progress, const char* caption);
@@ -51,6 +54,7 @@ protected:
 
 private:
     CPointerList mPaths;
+    bool mChoosing;
     CString mStatusText;
     CSlvCriticalSection mStatusLock;
     CString mShownText;

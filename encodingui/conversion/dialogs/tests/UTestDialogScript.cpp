@@ -1,6 +1,7 @@
 #include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 
 #include <commctrl.h>
+#include <dlgs.h>
 
 #include <cstring>
 
@@ -87,6 +88,25 @@ std::string CTestDialogScript::Text(HWND dialog, int id) {
 void CTestDialogScript::Press(HWND dialog, int id) {
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+}
+
+CTestDialogScript& CTestDialogScript::ThenDropAndOpen(const std::string& title, HWND target, HDROP drop,
+                                                      const char* names, bool& delivered) {
+    const std::string typed = names;
+    return Then(title, [target, drop](
+                           HWND) { ::PostMessageA(target, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0); })
+        .Then(title, [target, typed, &delivered](HWND dialog) {
+            MSG message;
+            delivered = !::PeekMessageA(&message, target, WM_DROPFILES, WM_DROPFILES, PM_NOREMOVE);
+            OpenFileNamed(dialog, typed.c_str());
+        });
+}
+
+void CTestDialogScript::OpenFileNamed(HWND dialog, const char* names) {
+    // The name box is a combo box in the explorer-style dialog, an edit in the old one.
+    if (!::SetDlgItemTextA(dialog, cmb13, names))
+        ::SetDlgItemTextA(dialog, edt1, names);
+    Press(dialog, IDOK);
 }
 
 HWND CTestDialogScript::Descendant(HWND dialog, int id) {

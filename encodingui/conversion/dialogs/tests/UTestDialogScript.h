@@ -19,6 +19,11 @@ public:
     CTestDialogScript& operator=(const CTestDialogScript&) = delete;
 
     CTestDialogScript& Then(const std::string& title, TAction action);
+    // Two steps on a file dialog: the first posts the drop to the target, the
+    // second (on the next tick, once the dialog has run the drop) notes in
+    // delivered that it left the queue and opens the names.
+    CTestDialogScript& ThenDropAndOpen(const std::string& title, HWND target, HDROP drop, const char* names,
+                                       bool& delivered);
     // How far the script got.
     size_t Done() const { return mNext; }
     size_t Count() const { return mSteps.size(); }
@@ -28,6 +33,8 @@ public:
     static std::string StaticTexts(HWND dialog);
     static std::string Text(HWND dialog, int id);
     static void Press(HWND dialog, int id);
+    // Types the names into the file dialog's name box and presses Open.
+    static void OpenFileNamed(HWND dialog, const char* names);
     // A control anywhere below the dialog, inside its panels too.
     static HWND Descendant(HWND dialog, int id);
     static void SelectRow(HWND list, int row);

@@ -2,16 +2,18 @@
 // with ffmpeg, checked by the engine's file check on the worker thread under
 // the progress dialog, then taken by the list through the handheld's
 // decision or explained in "Unable to add files".
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/conversion/lists/CFailedFilesDialog.h"
 #include "encodingui/conversion/lists/CMediaConversionListControl.h"
-#include "encodingui/conversion/decisions/CPspFormatDecision.h"
 #include "encodingui/settings/output/tests/UTestCodecSystem.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "graphengine/registries/UEngineRegistries.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mediadata/CConversionList.h"
+#include "mediadata/CMediaFile2.h"
 #include "mediadata/CPspConversion.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
+#include "mfcutils/persist/CPath.h"
 #include "mfcutils/persist/tests/DialogDriver.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
@@ -291,6 +293,27 @@ TEST_F(VerifierTest, ADropDuringACheckIsRefusedWhileTheCheckRuns) {
     EXPECT_EQ((std::vector<std::string>{"holiday.mp4"}), Column(0));
 }
 
+TEST_F(VerifierTest, ADropWhileAddsDialogIsUpIsRefused) {
+    char previous[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, previous);
+    ::SetCurrentDirectoryA(sClips->folder.Path().c_str());
+    bool dropDelivered = false;
+    CTestDialogScript script;
+    script.ThenDropAndOpen(kOpenTitle, list.GetSafeHwnd(), MakeDrop({sClips->Path("beach.mp4")}),
+                           "holiday.mp4", dropDelivered);
+    list.Add();
+    ::SetCurrentDirectoryA(previous);
+    EXPECT_EQ(2u, script.Done());
+    EXPECT_TRUE(dropDelivered);
+    WaitForCheck();
+    EXPECT_EQ((std::vector<std::string>{"holiday.mp4"}), Column(0));
+
+    // Once the dialog's files are queued, drops are taken again.
+    list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({sClips->Path("beach.mp4")})), 0);
+    WaitForCheck();
+    EXPECT_EQ((std::vector<std::string>{"holiday.mp4", "beach.mp4"}), Column(0));
+}
+
 TEST_F(VerifierTest, AVerifierDestroyedDuringACheckWaitsForItsWorker) {
     CMediaFileVerifier* verifier = new CMediaFileVerifier(false, true, true, true);
     std::vector<std::string> dropped(6, sClips->Path("holiday.mp4"));
@@ -351,6 +374,93 @@ protected:
             SetStatusText(i % 2 ? kLong : kShort);
     }
 };
+
+// A check that never ends by itself on a file named "stuck", as the
+// platform's splitter threads do when they deadlock; the others are real.
+class CStuckCheckThread : public CMediaFileCheckThread {
+public:
+    CStuckCheckThread() {
+        SetCheck(Check);
+        SetCheckBound(2000);
+    }
+    static void Check(CMediaFile2* file) {
+        std::string path = static_cast<const char*>(file->GetFilePath().GetFilePath());
+        if (path.find("stuck") == std::string::npos) {
+            CheckFile(file);
+            return;
+        }
+        InterlockedIncrement(&sStuck);
+        ::WaitForSingleObject(sRelease, INFINITE);
+        InterlockedDecrement(&sStuck);
+    }
+    static HANDLE sRelease;
+    static volatile LONG sStuck;
+};
+HANDLE CStuckCheckThread::sRelease = nullptr;
+volatile LONG CStuckCheckThread::sStuck = 0;
+
+class StuckCheckTest : public VerifierTest {
+protected:
+    void SetUp() override {
+        VerifierTest::SetUp();
+        CStuckCheckThread::sRelease = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        ::CopyFileA(sClips->Path("beach.mp4").c_str(), sClips->Path("stuck.mp4").c_str(), FALSE);
+    }
+    void TearDown() override {
+        // The given-up checks end now and free what they held.
+        ::SetEvent(CStuckCheckThread::sRelease);
+        PumpUntil([] { return CStuckCheckThread::sStuck == 0; }, 10000);
+        EXPECT_EQ(0, CStuckCheckThread::sStuck);
+        ::CloseHandle(CStuckCheckThread::sRelease);
+        ::DeleteFileA(sClips->Path("stuck.mp4").c_str());
+        VerifierTest::TearDown();
+    }
+    // Runs the worker on the paths, pumping until it has ended.
+    void Run(CStuckCheckThread& worker, const std::vector<std::string>& names) {
+        for (const std::string& name : names)
+            worker.GetPathList().Add(new CFilePath(sClips->Path(name).c_str()));
+        ASSERT_TRUE(worker.Execute(0));
+    }
+    static std::vector<int> VideoTracks(CStuckCheckThread& worker) {
+        std::vector<int> tracks;
+        for (int i = 0; i < worker.GetResultList().GetItemCount(); ++i)
+            tracks.push_back(
+                static_cast<CMediaFile2*>(worker.GetResultList().GetAt(i))->GetVideoTrackCount());
+        return tracks;
+    }
+};
+
+TEST_F(StuckCheckTest, ACheckThatDoesNotEndIsGivenUpAtItsBoundAndTheNextFilesAreChecked) {
+    CStuckCheckThread worker;
+    const DWORD start = ::GetTickCount();
+    Run(worker, {"holiday.mp4", "stuck.mp4", "beach.mp4", "stuck.mp4"});
+    PumpUntil([&] { return !worker.IsRunning(); }, 60000);
+    const DWORD spent = ::GetTickCount() - start;
+    ASSERT_FALSE(worker.IsRunning());
+    // Each stuck file holds the worker for its bound, no longer.
+    EXPECT_GE(spent, 2u * 2000u - 100u);
+    EXPECT_LT(spent, 2u * 2000u + 20000u);
+    EXPECT_EQ(2, CStuckCheckThread::sStuck);
+    EXPECT_EQ((std::vector<int>{1, 0, 1, 0}), VideoTracks(worker));
+    // A given-up file keeps its name for the explanation.
+    CMediaFile2* given = static_cast<CMediaFile2*>(worker.GetResultList().GetAt(1));
+    EXPECT_STREQ(sClips->Path("stuck.mp4").c_str(), given->GetFilePath().GetFilePath());
+    EXPECT_EQ(0, given->GetAudioTrackCount());
+}
+
+TEST_F(StuckCheckTest, CancelGivesUpARunningCheckAtOnce) {
+    CStuckCheckThread worker;
+    worker.SetCheckBound(CMediaFileCheckThread::kCheckBound);
+    Run(worker, {"stuck.mp4", "holiday.mp4"});
+    PumpUntil([] { return CStuckCheckThread::sStuck == 1; }, 10000);
+    ASSERT_EQ(1, CStuckCheckThread::sStuck);
+    const DWORD start = ::GetTickCount();
+    worker.Cancel();
+    PumpUntil([&] { return !worker.IsRunning(); }, 10000);
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_LT(::GetTickCount() - start, 2000u);
+    EXPECT_EQ((std::vector<int>{0}), VideoTracks(worker));
+}
 
 TEST(CheckThreadTest, TheStatusTextIsReadWhileTheWorkerWritesIt) {
     CBusyCheckThread worker;

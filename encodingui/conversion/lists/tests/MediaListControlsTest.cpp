@@ -1,11 +1,11 @@
 // The list controls over media lists, slide shows and audio CDs: their
 // columns and cell texts, what adding and removing does to the list, and
 // the CD tracks' check boxes.
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/conversion/lists/CAudioCdTrackListControl.h"
 #include "encodingui/conversion/lists/CImageFileListControl.h"
 #include "encodingui/conversion/lists/CMediaFileListControl.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
-#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "mediadata/CAudioCdReader2.h"
 #include "mediadata/CMediaList2.h"
 #include "mediadata/CSlideShow2.h"
@@ -280,6 +280,28 @@ TEST_F(ListControlsTest, DroppedPicturesThatLoadBecomeSlidesOfTheirSize) {
     EXPECT_EQ(160, show.GetSlide(1)->GetImageInfo().GetWidth());
     EXPECT_EQ(120, show.GetSlide(1)->GetImageInfo().GetHeight());
     EXPECT_EQ(0, window.list.GetVerifier().GetImageList().GetItemCount());
+}
+
+TEST_F(ListControlsTest, APictureDroppedWhileAddsDialogIsUpIsRefused) {
+    TestTempFolder folder;
+    for (const char* name : {"small.bmp", "other.bmp"})
+        ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120 -frames:v 1", folder.Path(name)));
+    ListWindow<CImageFileListControl> window;
+    CSlideShow2 show;
+    window.list.SetObject(&show);
+    char previous[MAX_PATH] = "";
+    ::GetCurrentDirectoryA(MAX_PATH, previous);
+    ::SetCurrentDirectoryA(folder.Path().c_str());
+    bool dropDelivered = false;
+    CTestDialogScript script;
+    script.ThenDropAndOpen("Open File", window.Hwnd(), MakeDrop({folder.Path("other.bmp")}), "small.bmp",
+                           dropDelivered);
+    window.list.Add();
+    ::SetCurrentDirectoryA(previous);
+    EXPECT_EQ(2u, script.Done());
+    EXPECT_TRUE(dropDelivered);
+    PumpUntil([&] { return !window.list.GetVerifier().IsChecking(); }, 20000);
+    EXPECT_EQ((std::vector<std::string>{"small.bmp"}), window.Column(0));
 }
 
 } // namespace

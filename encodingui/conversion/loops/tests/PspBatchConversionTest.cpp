@@ -6,22 +6,22 @@
 // cancelled, failed or killed leave nothing on the stick, and two processes
 // converting into one stick at once keep both movies.
 #include "devicefilters/tests/MediaProbe.h"
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/conversion/decisions/UEstimateSize.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/conversion/lists/UApplyMediaFile.h"
 #include "encodingui/conversion/loops/CItemOutputFiles.h"
 #include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
 #include "encodingui/conversion/loops/CPspConversionLoop.h"
-#include "encodingui/conversion/decisions/CPspFormatDecision.h"
-#include "encodingui/conversion/lists/UApplyMediaFile.h"
-#include "encodingui/conversion/decisions/UEstimateSize.h"
 #include "encodingui/settings/output/tests/UTestCodecSystem.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
-#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "graphengine/admin/CDirectShowAdministrator2.h"
-#include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/admin/CFileCheckAdministrator2.h"
+#include "graphengine/chains/tests/ChainTestKit.h"
+#include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/core/CGraphMonitor.h"
 #include "graphengine/registries/CQuilloVideoSetting.h"
 #include "graphengine/registries/UEngineRegistries.h"
-#include "graphengine/chains/tests/ChainTestKit.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mediadata/CConversionBatch.h"
 #include "mediadata/CPspConversion.h"
@@ -31,7 +31,9 @@
 
 #include <mmsystem.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
@@ -846,6 +848,98 @@ protected:
 };
 
 } // namespace
+
+// A stick that fills up while a movie is written: the item ends as an error
+// soon after its movie stopped growing, with a reason naming the file, leaves
+// nothing on the stick, and the items before and after it convert in the
+// space left.
+TEST_F(PspBatchConversionTest, AStickThatFillsUpEndsTheItemAtOnceAndTheOthersStillConvert) {
+    UseStick("stick-full");
+    ShellProbe::StMountedFolder stick(mStick, "size=2m");
+    if (!stick.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    SClip brief = {"brief.avi", "", 3, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
+    ASSERT_TRUE(MakePictureClip("testsrc2", 3, sClipFolder + brief.name));
+    // High-detail footage long enough for a movie larger than the stick.
+    SClip big = {"noise.avi",
+                 "320x240|25|44100|-ac 2 -vf noise=alls=40:allf=t -c:v mpeg4 -q:v 4 -c:a libmp3lame",
+                 40,
+                 {320, 240, 25, 4.0 / 3.0},
+                 {44100, 2, 16}};
+    ASSERT_TRUE(MakeClip(big, sClipFolder + big.name));
+    CMediaConversionData* before = Add(brief.name, brief);
+    CMediaConversionData* filling = Add(big.name, big);
+    CMediaConversionData* after = Add(brief.name, brief);
+
+    DWORD grown = 0, ended = 0, largest = 0;
+    Run(nullptr, [&](CPspConversionLoop& loop) {
+        const std::string pattern =
+            std::string(CItemOutputFiles::kTemporaryPrefix) + "*." + CItemOutputFiles::kTemporaryExtension;
+        if (loop.GetCurrentFile() == filling) {
+            DWORD size = FileSize(VideoFolder(), pattern.c_str());
+            if (size > largest) {
+                largest = size;
+                grown = GetTickCount();
+            }
+        }
+        if (grown && !ended && filling->GetInput().GetStatus() == kStatusError)
+            ended = GetTickCount();
+    });
+    ASSERT_NE(0u, ended) << "the item ended as an error: " << mReasons[filling];
+    std::printf("the item ended %u ms after its movie last grew, at %u bytes\n", unsigned(ended - grown),
+                unsigned(largest));
+    EXPECT_LT(ended - grown, 5000u) << "ended at once, not by the stall monitor";
+    char system[256] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, ERROR_DISK_FULL, 0,
+                   system, sizeof system, nullptr);
+    std::string why = system;
+    while (!why.empty() && std::isspace(static_cast<unsigned char>(why.back())))
+        why.pop_back();
+    const std::string& reason = mReasons[filling];
+    EXPECT_EQ(0u, reason.find("Writing " + VideoFolder() + CItemOutputFiles::kTemporaryPrefix)) << reason;
+    EXPECT_NE(std::string::npos,
+              reason.find("." + std::string(CItemOutputFiles::kTemporaryExtension) + " failed: " + why))
+        << reason;
+    EXPECT_EQ(kStatusConverted, before->GetInput().GetStatus()) << mReasons[before];
+    EXPECT_EQ(kStatusConverted, after->GetInput().GetStatus()) << mReasons[after];
+    std::string first(before->GetInput().GetOutputFile().GetFilePath());
+    std::string second(after->GetInput().GetOutputFile().GetFilePath());
+    EXPECT_EQ(Names({first.substr(0, first.rfind('.')).c_str(), second.substr(0, second.rfind('.')).c_str()}),
+              Names(VideoFolder()))
+        << "nothing of the failed item is left on the stick";
+    for (CMediaConversionData* item : {before, after}) {
+        auto format = MediaProbe::Probe(Movie(item), "", "format=duration");
+        EXPECT_NEAR(brief.seconds, Number(format, "duration"), 0.2) << Movie(item);
+    }
+}
+
+// The movie folder removed while an item writes into it: the open file
+// takes the rest of the movie unseen, so the item runs to its end, finds no
+// movie to keep and fails; it leaves nothing, and the next item converts into
+// the folder made anew.
+TEST_F(PspBatchConversionTest, AFolderRemovedDuringAnItemFailsItAndTheNextItemStillConverts) {
+    UseStick("stick-removed");
+    CMediaConversionData* removed = Add(kClips[1].name, kClips[1]);
+    SClip brief = {"brief.avi", "", 3, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
+    ASSERT_TRUE(MakePictureClip("testsrc2", 3, sClipFolder + brief.name));
+    CMediaConversionData* next = Add(brief.name, brief);
+    bool gone = false;
+    Run(nullptr, [&](CPspConversionLoop& loop) {
+        const std::string pattern =
+            std::string(CItemOutputFiles::kTemporaryPrefix) + "*." + CItemOutputFiles::kTemporaryExtension;
+        if (!gone && loop.GetCurrentFile() == removed && FileSize(VideoFolder(), pattern.c_str()) > 100000) {
+            ShellProbe::Run("rm -rf " + ShellProbe::Quote(ShellProbe::UnixPath(mStick + "MP_ROOT")));
+            gone = true;
+        }
+    });
+    ASSERT_TRUE(gone) << "the folder went while the movie was written";
+    EXPECT_EQ(kStatusError, removed->GetInput().GetStatus());
+    EXPECT_EQ(CConversionLoop::kNotWrittenText, mReasons[removed]);
+    EXPECT_EQ(kStatusConverted, next->GetInput().GetStatus()) << mReasons[next];
+    std::string kept(next->GetInput().GetOutputFile().GetFilePath());
+    EXPECT_EQ(Names({kept.substr(0, kept.rfind('.')).c_str()}), Names(VideoFolder()))
+        << "only the next item's movie and thumbnail are in the folder";
+}
 
 // Skip and Cancel during an item: it leaves nothing on the stick, the item
 // converted between them keeps its movie.
