@@ -21,13 +21,13 @@ qv_install_packages() {
 }
 
 # Configures and builds the tree into $QV_BUILD (default build/); QV_TARGETS
-# limits the build to some targets.
+# limits the build to some targets, QV_JOBS the number of parallel jobs.
 qv_build() {
     export PATH="/usr/lib/wine:$PATH"
     cmake -S "$QV_ROOT" -B "$QV_BUILD" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     local targets=""
     [ -n "${QV_TARGETS:-}" ] && targets="--target $QV_TARGETS"
-    cmake --build "$QV_BUILD" -j "$(nproc)" $targets
+    cmake --build "$QV_BUILD" -j "${QV_JOBS:-$(nproc)}" $targets
 }
 
 # A Wine prefix of the build tree's own, with no Mono or Gecko installers.
