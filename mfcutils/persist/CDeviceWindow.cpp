@@ -38,8 +38,13 @@ int CDeviceWindow::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
     HMODULE user32 = GetModuleHandleA("user32.dll");
     if (!user32)
         return 0;
-    mRegister = reinterpret_cast<TRegister>(GetProcAddress(user32, "RegisterDeviceNotificationA"));
-    mUnregister = reinterpret_cast<TUnregister>(GetProcAddress(user32, "UnregisterDeviceNotification"));
+    // GetProcAddress answers a function of no arguments; the cast through a
+    // generic function pointer says the real type is known.
+    typedef void(WINAPI * TAnyFunction)();
+    mRegister = reinterpret_cast<TRegister>(
+        reinterpret_cast<TAnyFunction>(GetProcAddress(user32, "RegisterDeviceNotificationA")));
+    mUnregister = reinterpret_cast<TUnregister>(
+        reinterpret_cast<TAnyFunction>(GetProcAddress(user32, "UnregisterDeviceNotification")));
     if (!mRegister)
         return 0;
     DEV_BROADCAST_DEVICEINTERFACE_A filter = {};
