@@ -212,8 +212,9 @@ TEST(CffPspExportFilter, WritesBothStreamsAndCompletesWhenBothHaveEnded) {
     ASSERT_EQ(S_OK, g.graph.Run());
     for (int i = 1, a = 1; i < 90; ++i) {
         ASSERT_EQ(S_OK, g.Frame(i)) << i;
-        if (i % 3 == 0)
+        if (i % 3 == 0) {
             ASSERT_EQ(S_OK, g.Tone(a++)) << a;
+        }
     }
     EXPECT_NEAR(90 * kNtscFrame * 1e-7, g.PassTime(), 1e-6); // the video pin's
     ASSERT_EQ(S_OK, g.video->DeliverEndOfStream());

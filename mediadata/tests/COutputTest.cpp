@@ -201,8 +201,9 @@ TEST(CVideoOutput2, RoundTripsWithDefaultsAndOlderEncoderNames) {
         else
             loaded = *static_cast<CVideoOutput2*>(clone.get());
         SCOPED_TRACE(how);
-        if (how < 2)
+        if (how < 2) {
             EXPECT_EQ(std::vector<LONG>({1}), recorder.codes);
+        }
         EXPECT_STREQ("H.264 Encoder", loaded.GetDisplayName());
         EXPECT_EQ(0x20, loaded.GetEncoderControl());
         EXPECT_EQ(768000u, loaded.GetBitrate());

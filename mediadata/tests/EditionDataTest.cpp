@@ -158,8 +158,9 @@ TEST(EditionDocuments, FixedSettingsAtConstructionAndAfterLoadingAContraryFile) 
         EXPECT_EQ(e.type, document.GetObjectType());
         EXPECT_TRUE(document.IsInstanceOf(e.type));
         EXPECT_TRUE(document.IsInstanceOf(e.base));
-        if (e.base == 'fil2')
+        if (e.base == 'fil2') {
             EXPECT_TRUE(document.IsInstanceOf('meb2'));
+        }
         EXPECT_FALSE(document.IsInstanceOf('qlvd'));
 
         std::unique_ptr<CPersistObject> base(CMetaClassController::CreateOne(e.base));

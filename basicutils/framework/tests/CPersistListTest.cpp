@@ -314,8 +314,9 @@ TEST(CPersistList, KeyedLoadGoesOnAfterDamageAndNamesWhatItCouldNotRead) {
         for (size_t i = 0; i < c.damaged.size(); ++i) {
             const CPersistList::SDamagedItem& damaged = loaded.GetDamagedItems()[i];
             EXPECT_EQ(c.damaged[i], damaged.position);
-            if (damaged.item)
+            if (damaged.item) {
                 EXPECT_EQ(damaged.item, loaded.GetAt(static_cast<int>(damaged.position)));
+            }
         }
         EXPECT_EQ(c.missing, loaded.GetMissingCount());
         loaded.Clean();

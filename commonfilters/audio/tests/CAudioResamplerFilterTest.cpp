@@ -76,8 +76,9 @@ TEST(CAudioResamplerFilter, AMinuteOfSamplesKeepsItsTimes) {
     size_t bytes = 0;
     for (size_t i = 0; i < samples.size(); ++i) {
         ASSERT_TRUE(samples[i].hasTimes);
-        if (i > 0)
+        if (i > 0) {
             ASSERT_NEAR(samples[i - 1].stop, samples[i].start, 1) << i;
+        }
         // Each sample's length matches its duration at the output rate.
         const double seconds = (samples[i].stop - samples[i].start) * 1e-7;
         ASSERT_NEAR(seconds * 96000, double(samples[i].data.size()), 8) << i;

@@ -252,8 +252,9 @@ TEST_P(DecoderClips, PlaysEveryTrackOnTheMovieTimeLine) {
         const CMovieSink::Sample& f = frames[i];
         ASSERT_EQ(size_t(c.width * c.height * 4), f.data.size());
         EXPECT_GT(f.stop, f.start) << "frame " << i;
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(frames[i - 1].stop, f.start) << "frame " << i;
+        }
         int r, g, b;
         PixelAt(f.data, kColorArgb32, c.width, 1, &r, &g, &b);
         EXPECT_TRUE(r > 200 && b < 60) << "red on top, frame " << i;

@@ -3,6 +3,7 @@
 #include "commonfilters/movie/CQuickTimeDecoderPassiveFilter.h"
 #include "platform/dshowbase/CBaseAllocator.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -19,7 +20,7 @@ std::vector<WCHAR> ClipPath(const char* name) {
 
 // Fills samples of one pin until it says the end, as the pin's owner would.
 struct Filled {
-    std::vector<REFERENCE_TIME> starts, stops;
+    std::vector<int64_t> starts, stops; // REFERENCE_TIME without its alignment attribute
     std::vector<bool> discontinuities;
     LONG bytes = 0;
 };

@@ -6,13 +6,15 @@
 #include <ocidl.h>
 #include <uuids.h>
 
+#include <cstdint>
 #include <tuple>
 #include <vector>
 
 namespace {
 
 // A sample's times and the byte its frame is filled with.
-typedef std::tuple<REFERENCE_TIME, REFERENCE_TIME, int> Frame;
+// Start and stop as REFERENCE_TIME values, without its alignment attribute.
+typedef std::tuple<int64_t, int64_t, int> Frame;
 const REFERENCE_TIME kNoTimes = -1;
 
 bool AcceptVideo(const AM_MEDIA_TYPE &type) { return type.majortype == MEDIATYPE_Video; }

@@ -6,12 +6,14 @@
 
 #include <uuids.h>
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace {
 
-typedef std::vector<std::pair<REFERENCE_TIME, REFERENCE_TIME>> Times;
+// REFERENCE_TIME values, without the alignment attribute a template argument drops.
+typedef std::vector<std::pair<int64_t, int64_t>> Times;
 
 Times Received(FilterChain &g) {
     Times times;

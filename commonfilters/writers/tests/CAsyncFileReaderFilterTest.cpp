@@ -46,7 +46,7 @@ struct ReaderFixture {
         source->Release();
         pin = FindPin(filter, PINDIR_OUTPUT);
         reader = Query<IAsyncReader>(pin, IID_IAsyncReader);
-        ALLOCATOR_PROPERTIES want = {8, 100, 1, 0}, got;
+        ALLOCATOR_PROPERTIES want = {8, 100, 1, 0};
         reader->RequestAllocator(nullptr, &want, &allocator);
         allocator->Commit();
     }

@@ -139,17 +139,20 @@ TEST_P(FileCheckClipTest, FindsDurationTracksAndName) {
         const std::string type = static_cast<const char*>(file.GetFileType());
         const std::string extension = name.substr(name.find('.') + 1);
         EXPECT_FALSE(type.empty());
-        if (extension != "mov")
+        if (extension != "mov") {
             EXPECT_EQ(std::string::npos, type.find("MOV ")) << type;
+        }
         const CString listed = CSplitterInfo::FileTypeNameOf(extension.c_str());
         if (source == kMovieDecoder && extension != "mov" && extension != "mp4" && extension != "3gp" &&
-            !listed.IsEmpty())
+            !listed.IsEmpty()) {
             EXPECT_STREQ(listed, type.c_str());
+        }
     }
-    if (row.avi == kAviSplitterKept)
+    if (row.avi == kAviSplitterKept) {
         EXPECT_EQ(kAviSplitter, s1);
-    else if (row.avi == kAviSplitterPassed)
+    } else if (row.avi == kAviSplitterPassed) {
         EXPECT_NE(kAviSplitter, s1);
+    }
     {
         // What the check reports opens the file again, as a conversion does.
         CDirectShowGraph graph;

@@ -61,8 +61,9 @@ TEST(BridgeClipTest, PreviewBridgeOffersAFilesStreamsAsRenderPins) {
                 EXPECT_EQ(clip.audio, bridge.GetAudioPinCount(kOutputRender));
                 EXPECT_EQ(input.GetAudioPin(kOutputProcessing, 0), bridge.GetAudioPin(kOutputRender, 0));
                 EXPECT_NE(nullptr, bridge.GetAudioPin(kOutputRender, 0)->GetPin());
-                if (clip.video)
+                if (clip.video) {
                     EXPECT_EQ(input.GetVideoPin(kOutputProcessing, 0), bridge.GetVideoPin(kOutputRender, 0));
+                }
                 EXPECT_EQ(0, bridge.GetVideoPinCount(kOutputProcessing));
                 EXPECT_EQ(0, bridge.GetAudioPinCount(kOutputProcessing));
                 bridge.Disconnect();

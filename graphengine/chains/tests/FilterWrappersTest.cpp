@@ -114,8 +114,9 @@ TEST_F(ScalerWrapper, SizeAndAspectReachTheConverterOnlyWhereTheyAreNotAutomatic
         EXPECT_EQ(row.automatic, automatic);
         EXPECT_EQ(row.expectAutoIn, autoIn);
         EXPECT_EQ(row.expectAutoOut, autoOut);
-        if (!row.automatic)
+        if (!row.automatic) {
             EXPECT_EQ(row.expectWidth, width);
+        }
         EXPECT_EQ(2, fit);
         EXPECT_EQ(int(kColorI420), format);
         scaling->Release();

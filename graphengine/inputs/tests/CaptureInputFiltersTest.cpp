@@ -143,7 +143,7 @@ private:
 };
 
 // The devices of one category, in order.
-class CDeviceList : public IEnumMoniker {
+class CDeviceList final : public IEnumMoniker {
 public:
     explicit CDeviceList(const GUID& category) {
         for (CDeviceRegistration* device : Devices())

@@ -155,8 +155,9 @@ TEST_P(ClipInputTest, OpensThroughTheRegistryAndOffersItsStreams) {
         EXPECT_EQ(row.video, video);
         EXPECT_EQ(row.audio, audio);
         EXPECT_EQ(row.video + row.audio, input.GetTotalVideoPinCount() + input.GetTotalAudioPinCount());
-        if (row.chain)
+        if (row.chain) {
             EXPECT_EQ(row.chain, chain);
+        }
         input.Disconnect();
         input.Release();
     }

@@ -223,7 +223,10 @@ TEST_F(CCoolDialogBarTest, GripperButtonsAndSplitterAnswerTheirHitTests) {
         Dock(edge.id);
         CRect w = WindowRect(&bar);
         int width = w.Width(), height = w.Height();
+        // Room before the lists go in: assigning to an empty vector makes GCC 12
+        // see a copy to a null address.
         std::vector<SPoint> points;
+        points.reserve(8);
         if (edge.horz) {
             points = {{{7, 10}, HTSYSMENU},    {{18, 21}, HTSYSMENU}, {{7, 23}, HTMINBUTTON},
                       {{18, 34}, HTMINBUTTON}, {{10, 40}, HTCAPTION}, {{19, height - 8}, HTCAPTION},

@@ -68,8 +68,9 @@ TEST_F(CObjectPanelTest, AFailedValidationAsksForThePanelsSectionToOpen) {
     document.Validate(true);
     ASSERT_EQ(1, listener.Count(CPanel::kPanelExpand));
     for (const SHeard& h : listener.heard)
-        if (h.message == CPanel::kPanelExpand)
+        if (h.message == CPanel::kPanelExpand) {
             EXPECT_EQ(static_cast<void*>(&panel), h.p);
+        }
 }
 
 TEST_F(CObjectPanelTest, TheSummaryJoinsBothControllersAndCarriesTheValidity) {

@@ -174,8 +174,9 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
         EXPECT_EQ(c.xmlParses, x.parsed);
         EXPECT_TRUE(x.failed);
         EXPECT_EQ(c.xmlItems, x.items);
-        if (c.levels && x.parsed)
+        if (c.levels && x.parsed) {
             EXPECT_EQ(c.levels, x.levels);
+        }
 
         if (c.stream.empty())
             continue;
@@ -186,8 +187,9 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
         EXPECT_LT(GetTickCount() - start, 3000u);
         EXPECT_TRUE(s.failed);
         EXPECT_EQ(c.streamItems, s.items);
-        if (c.levels)
+        if (c.levels) {
             EXPECT_EQ(c.levels, s.levels);
+        }
     }
     // The 5400 levels once took 1.2 GB in the parser or ended on the stack.
     EXPECT_LT(PeakMemory() - peakBefore, SIZE_T(64) << 20);

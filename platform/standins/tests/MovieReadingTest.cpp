@@ -123,10 +123,12 @@ TEST(MovieReading, SteppingDrawsEveryPictureOfALateOpenGroupClipInOrder) {
             const BYTE* p = reinterpret_cast<const BYTE*>(GetPixBaseAddr(pixels));
             const double same = MeanDifference(reference[n], p);
             EXPECT_LT(same, 4.0) << "picture " << n;
-            if (n + 1 < reference.size())
+            if (n + 1 < reference.size()) {
                 EXPECT_LT(same, MeanDifference(reference[n + 1], p)) << "picture " << n << " is not the next";
-            if (n > 0)
+            }
+            if (n > 0) {
                 EXPECT_LT(same, MeanDifference(reference[n - 1], p)) << "picture " << n << " is not the last";
+            }
         }
         EXPECT_EQ(reference.size(), n);
         SetMovieGWorld(m.movie, nullptr, nullptr);

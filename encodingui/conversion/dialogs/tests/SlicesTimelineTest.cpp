@@ -136,8 +136,9 @@ TEST_F(SlicesTimelineTest, AClickSetsTheTimeAndSelectsTheSliceUnderIt) {
             messages.push_back(CMediaSlicesTimelineWindow::kSliceSelectionChanged);
         messages.push_back(CTimelineWindow::kTimelineThumbMoved);
         EXPECT_EQ(messages, recorder.messages) << c.x;
-        if (expected != before)
+        if (expected != before) {
             EXPECT_EQ(static_cast<void*>(expected), recorder.slices.front()) << c.x;
+        }
     }
     Click(4 + 100);
     EXPECT_EQ("00:00:15.00 / 00:01:00.00", Label());

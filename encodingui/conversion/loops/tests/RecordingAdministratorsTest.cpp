@@ -145,8 +145,9 @@ TEST(PreviewRecordingAdministratorTest, TheUploadTextRunsOnlyForImageUploadsWith
         administrator.SetFtpText(c.withText ? &text : nullptr);
         ASSERT_TRUE(administrator.StartRecording()) << c.type;
         EXPECT_EQ(c.timer, administrator.GetTimer().IsActive()) << c.type;
-        if (c.timer)
+        if (c.timer) {
             EXPECT_EQ(CPreviewRecordingAdministrator2::kFtpTextPeriod, administrator.GetTimer().GetPeriod());
+        }
         administrator.StopRecording();
         EXPECT_FALSE(administrator.GetTimer().IsActive()) << c.type;
     }
