@@ -10,9 +10,11 @@ set(QV_GTEST_LIBS
 
 # Options of every Wine module: the filter modules carry private copies of the
 # base libraries, so nothing may be exported by default or bind across modules.
+# A warning in the project's own code fails the build; the platform's headers
+# are system headers and give none.
 add_library(qv_module_options INTERFACE)
 target_compile_options(qv_module_options INTERFACE
-    -Wall -Wextra -Wno-multichar -fvisibility=hidden -fvisibility-inlines-hidden)
+    -Wall -Wextra -Werror -Wno-multichar -fvisibility=hidden -fvisibility-inlines-hidden)
 target_link_options(qv_module_options INTERFACE -Wl,-Bsymbolic)
 target_include_directories(qv_module_options INTERFACE ${PROJECT_SOURCE_DIR})
 
