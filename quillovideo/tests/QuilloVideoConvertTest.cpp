@@ -3,71 +3,25 @@
 // second Convert writes no movie twice; an item whose file became a pipe, a
 // one-frame clip and a file that changed its length since it was added each
 // end as the user expects, with the window answering throughout.
+#include "quillovideo/tests/ProgramDataFiles.h"
 #include "quillovideo/tests/ProgramDriver.h"
 
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "encodingui/ConversionItemResource.h"
-#include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
 #include "quillovideo/QuilloVideoResource.h"
-#include "windowsutils/UApplicationUtils.h"
 
 #include <commctrl.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 
 namespace {
 
-const DWORD kApplicationId = 63387;
 const char kProgressTitle[] = "Converting video...";
 const char kReportHeader[] = "The following files are not converted:";
-
-// The program's list and settings live in the user's application-data
-// folder: each test starts without them and puts back what was there.
-class StProgramFiles {
-public:
-    StProgramFiles() {
-        for (const char* name : {"Data.xml", "Quillo.xml", "Preference.xml", "window.ini"}) {
-            SSaved saved{Folder() + name, false, ""};
-            std::ifstream in(ShellProbe::UnixPath(saved.path), std::ios::binary);
-            if ((saved.existed = in.good())) {
-                std::ostringstream data;
-                data << in.rdbuf();
-                saved.contents = data.str();
-            }
-            mSaved.push_back(saved);
-            DeleteFileA(saved.path.c_str());
-        }
-    }
-    ~StProgramFiles() {
-        for (const SSaved& saved : mSaved) {
-            DeleteFileA(saved.path.c_str());
-            if (saved.existed) {
-                std::ofstream out(ShellProbe::UnixPath(saved.path), std::ios::binary);
-                out << saved.contents;
-            }
-        }
-    }
-    static std::string Folder() {
-        const char* profile = getenv("USERPROFILE");
-        return std::string(profile ? profile : "C:\\users\\root") + "\\AppData\\Roaming" +
-               UDirectoryUtils::kMakerFolder + UApplicationUtils::GetShortApplicationName(kApplicationId) +
-               "\\";
-    }
-
-private:
-    struct SSaved {
-        std::string path;
-        bool existed;
-        std::string contents;
-    };
-    std::vector<SSaved> mSaved;
-};
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
@@ -171,7 +125,7 @@ protected:
         program.Settle();
     }
 
-    StProgramFiles files;
+    StDataFileBackup files;
     TestTempFolder folder;
     ProgramDriver program;
 };
