@@ -4,7 +4,7 @@
 #include "encodingui/ConversionItemResource.h"
 #include "encodingui/conversion/decisions/CPspFormatDecision.h"
 #include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
-#include "encodingui/settings/output/CConversionMediaPanel.h"
+#include "encodingui/conversion/lists/CConversionMediaPanel.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "graphengine/system/CDirectShowSystem2.h"
