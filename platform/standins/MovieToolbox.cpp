@@ -1016,7 +1016,7 @@ Movie movietoolbox::MovieOf(Track track) { return track ? track->movie : nullptr
 
 void movietoolbox::NoteWrittenSample(Media media, TimeValue time, TimeValue duration, int32_t size,
                                      bool key) {
-    media->samples.push_back({time, duration, 0, size, key});
+    media->samples.push_back({time, duration, 0, 0, 0, size, key, true});
     media->duration = std::max(media->duration, time + duration);
 }
 
