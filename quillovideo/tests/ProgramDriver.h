@@ -108,6 +108,17 @@ public:
     static std::string ProgramPath();
     static std::string ProgramFolder();
 
+    // The texts of a tree view's selected item and its ancestors, from the
+    // root down; empty when nothing is selected.
+    std::vector<std::string> TreeSelection(HWND tree) const;
+    // A press and release of a key through the display's input, with Ctrl
+    // or Alt held when asked, as a user types it into the active window.
+    static void PressKey(WORD key, bool control = false, bool alt = false);
+    // Where a status bar pane lies, in the bar's client area.
+    RECT StatusPaneRect(int pane) const;
+    // The folder a file dialog of the program shows.
+    std::string FileDialogFolder(HWND dialog) const;
+
 private:
     // A block of memory in the program's process.
     class RemoteBlock {
