@@ -673,3 +673,12 @@ std::string ProgramDriver::FileDialogFolder(HWND dialog) const {
     block.Read(text, sizeof text - 1);
     return text;
 }
+
+bool ProgramDriver::WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
+        if (condition())
+            return true;
+        Sleep(200);
+    }
+    return false;
+}

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,8 @@ public:
     RECT StatusPaneRect(int pane) const;
     // The folder a file dialog of the program shows.
     std::string FileDialogFolder(HWND dialog) const;
+    // Whether the condition came true within that time, asked every 200 ms.
+    static bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);
 
 private:
     // A block of memory in the program's process.

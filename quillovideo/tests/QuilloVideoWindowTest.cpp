@@ -29,12 +29,7 @@ const char kAviArguments[] = "-f lavfi -i testsrc=size=320x240:rate=25:duration=
                              "-c:a pcm_s16le -shortest";
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
-        if (condition())
-            return true;
-        Sleep(200);
-    }
-    return false;
+    return ProgramDriver::WaitFor(condition, timeoutMs);
 }
 
 std::vector<std::string> Split(const std::string& path) {
