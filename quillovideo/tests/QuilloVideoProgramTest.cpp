@@ -1,7 +1,7 @@
 // The program as a user meets it: started as its own process under the test
 // display and driven only through its windows, menus, dialogs and drops.
+#include "quillovideo/tests/ProgramDataFiles.h"
 #include "quillovideo/tests/ProgramDriver.h"
-#include "quillovideo/tests/StDataFileBackup.h"
 
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "mfcutils/persist/UDirectoryUtils.h"

@@ -2,7 +2,7 @@
 // the item panel's labels, the status bar's panes and prompts, Select All,
 // the conversion-list file dialogs and the order of dropped files.
 #include "quillovideo/tests/ProgramDriver.h"
-#include "quillovideo/tests/StDataFileBackup.h"
+#include "quillovideo/tests/ProgramDataFiles.h"
 
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "mfcutils/persist/tests/StBusyFolder.h"
