@@ -1,8 +1,8 @@
 // The main window's smaller parts as a user meets them: the folder browser,
 // the item panel's labels, the status bar's panes and prompts, Select All,
 // the conversion-list file dialogs and the order of dropped files.
-#include "quillovideo/tests/ProgramDriver.h"
 #include "quillovideo/tests/ProgramDataFiles.h"
+#include "quillovideo/tests/ProgramDriver.h"
 
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "mfcutils/persist/tests/StBusyFolder.h"
