@@ -32,8 +32,14 @@ unsigned short CPspConversion::UseSequence() {
     if (sSequence < kFirstSequence)
         sSequence = kFirstSequence;
     unsigned short number = sSequence;
-    sSequence = static_cast<unsigned short>(sSequence + 1);
+    sSequence = CPspMovieName::Next(sSequence);
     return number;
+}
+
+void CPspConversion::MoveSequencePast(unsigned short n, unsigned short taken) {
+    int sequence = sSequence < kFirstSequence ? kFirstSequence : sSequence;
+    if (CPspMovieName::Distance(n, taken) >= CPspMovieName::Distance(n, sequence))
+        sSequence = CPspMovieName::Next(taken);
 }
 
 void CPspConversion::SaveSelf(const char* key, CPersistStorage& storage) {

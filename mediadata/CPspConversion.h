@@ -1,16 +1,15 @@
 #pragma once
 
 #include "basicutils/framework/CPersistObject.h"
+#include "mediadata/CPspMovieName.h"
 
 // The numbering of the PSP's movie files: a process-wide counter that the
-// document carries.
+// document carries, over the numbers of CPspMovieName.
 class CPspConversion : public CPersistObject {
 public:
     enum : LONG { kPspConversionType = 'psp ' };
-    enum : unsigned short { kFirstSequence = 10000 };
+    enum : unsigned short { kFirstSequence = CPspMovieName::kFirstNumber };
     static constexpr const char* kPspConversionSequenceTag = "sequence";
-    // The name of the movie file numbered n.
-    static constexpr const char* kPspFileNameFormat = "M4V%d.MP4";
 
     CPspConversion();
     CPspConversion(const CPspConversion& other);
@@ -28,6 +27,9 @@ public:
 
     // The next file number: 10000 to 65535, then 10000 again.
     static unsigned short UseSequence();
+    // A search for a free number that started at n took the number taken:
+    // the counter moves past it unless it is already further on the ring.
+    static void MoveSequencePast(unsigned short n, unsigned short taken);
 
     // The number UseSequence hands out next (kept below 10000 only until
     // that call).

@@ -1,10 +1,12 @@
 #include "encodingui/conversion/decisions/CPspFormatDecision.h"
 
+#include "contracts/ESplitterType.h"
 #include "encodingui/conversion/decisions/UEstimateSize.h"
 #include "graphengine/registries/CQuilloVideoSetting.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CPspConversion.h"
+#include "mediadata/CPspMovieName.h"
 
 unsigned char CPspFormatDecision::GetQuality() {
     if (!CQuilloVideoSetting::sSettings)
@@ -19,16 +21,14 @@ ULONG CPspFormatDecision::GetMaxBitrate() {
 }
 
 CString CPspFormatDecision::BuildFileName() {
-    CString name;
-    name.Format(CPspConversion::kPspFileNameFormat, static_cast<int>(CPspConversion::UseSequence()));
-    return name;
+    return CPspMovieName::Format(CPspConversion::UseSequence());
 }
 
 ULONG CPspFormatDecision::GetVideoBitrate(unsigned char quality, double frameRate, ULONG maxBitrate,
                                           ULONG audioBitrate) {
     double qf = quality * frameRate;
     // 608000 ÷ 2997 per quality point and frame: 768000 at 100 and 29.97.
-    ULONG upper = RoundHalfUp(qf * 202.86953620286957) + 160000;
+    ULONG upper = RoundHalfUp(qf * 202.86953620286957) + CSettingQuilloVideoOutput::kLowestMaxBitrate;
     // A third of 160000 at 100 and 30 frames of 320 × 240.
     ULONG lower = RoundHalfUp(qf * 320 * 240 * 160000 * 1.4467592592592592e-9);
     return BoundBitrate(upper, lower, maxBitrate, audioBitrate);
@@ -44,7 +44,7 @@ void CPspFormatDecision::ConfigureFormat(CMediaFile2* input, CMediaOutput2* outp
     if (name.CompareNoCase(inputName) == 0)
         name = BuildFileName();
     input->GetOutputFile().SetFilePath(name);
-    output->SetSplitterType(static_cast<ESplitterType>(kPspOutputType));
+    output->SetSplitterType(kSplitterPspMpeg4);
     if (resetWants)
         ResetWants(input, output);
     ConfigureAudioFormat(input->GetSelectedAudio(), output);

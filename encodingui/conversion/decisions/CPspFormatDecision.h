@@ -8,7 +8,6 @@
 // with the next sequence number, and the size estimate.
 class CPspFormatDecision : public CFormatDecision {
 public:
-    enum : LONG { kPspOutputType = 2022 };
     enum : ULONG { kAudioBitrateLimit = 160000, kPspSampleRate = 24000 };
     static constexpr const char* kAudioCodecName = "AAC";
     static constexpr const char* kVideoCodecName = "MPEG-4";

@@ -3,25 +3,17 @@
 #include "encodingui/conversion/loops/CPspConversionAdministrator.h"
 #include "mediadata/CConversionList.h"
 #include "mediadata/CPspConversion.h"
+#include "mediadata/CPspMovieName.h"
 #include "mediadata/CSaveDir2.h"
 #include "windowsutils/UFileUtils.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
-enum : int { kFirstNumber = CPspConversion::kFirstSequence, kLastNumber = 65535 };
-enum : int { kNumberCount = kLastNumber - kFirstNumber + 1 };
+enum : int { kFirstNumber = CPspMovieName::kFirstNumber, kNumberCount = CPspMovieName::kNumberCount };
 
-CString MovieName(unsigned short n) {
-    CString name;
-    name.Format(CPspConversion::kPspFileNameFormat, static_cast<int>(n));
-    return name;
-}
-
-// Steps forward from a to b on the ring of movie numbers.
-int Distance(int a, int b) { return ((b - a) % kNumberCount + kNumberCount) % kNumberCount; }
+CString MovieName(unsigned short n) { return CPspMovieName::Format(n); }
 
 } // namespace
 
@@ -42,26 +34,9 @@ CDirectShowAdministrator2* CPspConversionLoop::CreateAdministratorSelf() {
     return new CPspConversionAdministrator();
 }
 
-int CPspConversionLoop::ParseMovieNumber(const char* name) {
-    if (!name || std::strlen(name) != 12)
-        return -1;
-    CString text(name);
-    text.MakeUpper();
-    if (text.Left(3) != "M4V" || text.Mid(8) != ".MP4")
-        return -1;
-    int n = 0;
-    for (int i = 3; i < 8; ++i) {
-        if (name[i] < '0' || name[i] > '9')
-            return -1;
-        n = n * 10 + (name[i] - '0');
-    }
-    return n >= kFirstNumber && n <= kLastNumber ? n : -1;
-}
+int CPspConversionLoop::ParseMovieNumber(const char* name) { return CPspMovieName::Parse(name); }
 
-unsigned short CPspConversionLoop::NextMovieNumber(unsigned short n) {
-    return n >= kLastNumber || n < kFirstNumber ? static_cast<unsigned short>(kFirstNumber)
-                                                : static_cast<unsigned short>(n + 1);
-}
+unsigned short CPspConversionLoop::NextMovieNumber(unsigned short n) { return CPspMovieName::Next(n); }
 
 bool CPspConversionLoop::MovieExists(const char* folder, unsigned short n) {
     CString movie = CString(folder) + MovieName(n);
@@ -90,11 +65,7 @@ bool CPspConversionLoop::FindFreeNumber(const char* folder, CConversionList* lis
 }
 
 void CPspConversionLoop::MoveSequencePast(unsigned short n, unsigned short taken) {
-    int sequence = CPspConversion::sSequence;
-    if (sequence < kFirstNumber)
-        sequence = kFirstNumber;
-    if (Distance(n, taken) >= Distance(n, sequence))
-        CPspConversion::sSequence = NextMovieNumber(taken);
+    CPspConversion::MoveSequencePast(n, taken);
 }
 
 bool CPspConversionLoop::TakeFreeNumber(const CString& folder, unsigned short from) {

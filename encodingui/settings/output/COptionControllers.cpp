@@ -14,8 +14,8 @@
 
 namespace {
 
-const ULONG kPspChoices[] = {160000, 196000, 240000, 320000, 384000, 512000, 640000, 720000, 768000};
-const ULONG kiPodChoices[] = {160000, 196000, 240000,  320000,  384000,  512000,  640000,
+const ULONG kPspChoices[] = {CSettingQuilloVideoOutput::kLowestMaxBitrate, 196000, 240000, 320000, 384000, 512000, 640000, 720000, 768000};
+const ULONG kiPodChoices[] = {CSettingQuilloVideoOutput::kLowestMaxBitrate, 196000, 240000,  320000,  384000,  512000,  640000,
                               720000, 800000, 1024000, 1400000, 1600000, 1800000, 2048000};
 
 void Check(CButton* button, bool checked) {

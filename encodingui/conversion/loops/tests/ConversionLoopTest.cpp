@@ -8,6 +8,7 @@
 #include "encodingui/conversion/loops/CPspConversionLoop.h"
 #include "mediadata/CConversionBatch.h"
 #include "mediadata/CPspConversion.h"
+#include "mediadata/CPspMovieName.h"
 #include "mfcutils/dialogs/tests/ModalDriver.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/gtest/WineGTest.h"
@@ -135,8 +136,7 @@ protected:
         CMediaConversionData* item = new CMediaConversionData;
         std::string path = std::string("Z:\\clips\\") + name;
         UTestMediaFiles::Fill(item->GetInput(), path.c_str(), seconds, &kVideo, &kAudio);
-        CString output;
-        output.Format(CPspConversion::kPspFileNameFormat, static_cast<int>(CPspConversion::UseSequence()));
+        const CString output = CPspMovieName::Format(CPspConversion::UseSequence());
         item->GetInput().GetOutputFile().SetFilePath(output);
         batch.GetConversionList().AddFile(item);
         return item;
