@@ -53,6 +53,19 @@ template <typename T> void CTransformChain::ReleaseFilter(T*& filter) {
     filter = nullptr;
 }
 
+template <typename T> T* CTransformChain::Made(T*& filter, const char* name) {
+    if (!filter)
+        filter = new T(mGraph, name);
+    return filter;
+}
+
+template <typename Chain> bool CTransformChain::AppendOrRelease(CInOutFilter* filter, void (Chain::*release)()) {
+    if (Append(filter))
+        return true;
+    (static_cast<Chain*>(this)->*release)();
+    return false;
+}
+
 bool CTransformChain::Append(CInOutFilter* filter, const AM_MEDIA_TYPE* type) {
     // Already in the chain: connecting it at the end again would close a loop.
     if (filter->GetFilter() && filter->GetInPin()->GetConnectedPin())
@@ -221,40 +234,20 @@ bool CTransformChain::DynamicConnect(CDecoderFilter*& decoder, CFilterPin* upstr
 }
 
 bool CTransformChain::ConnectTimeDropper() {
-    if (!mTimeDropper)
-        mTimeDropper = new CTimeDropper(mGraph, "Time Dropper");
-    if (Append(mTimeDropper))
-        return true;
-    ReleaseTimeDropper();
-    return false;
+    return AppendOrRelease(Made(mTimeDropper, "Time Dropper"), &CTransformChain::ReleaseTimeDropper);
 }
 
 bool CTransformChain::ConnectTimeShift(double shift) {
-    if (!mTimeShifter)
-        mTimeShifter = new CTimeShifter(mGraph, "Time Shifter");
-    mTimeShifter->SetShift(shift);
-    if (Append(mTimeShifter))
-        return true;
-    ReleaseTimeShifter();
-    return false;
+    Made(mTimeShifter, "Time Shifter")->SetShift(shift);
+    return AppendOrRelease(mTimeShifter, &CTransformChain::ReleaseTimeShifter);
 }
 
 bool CTransformChain::ConnectTimeCleaner() {
-    if (!mTimeCleaner)
-        mTimeCleaner = new CTimeCleaner(mGraph, "Time Cleaner");
-    if (Append(mTimeCleaner))
-        return true;
-    ReleaseTimeCleaner();
-    return false;
+    return AppendOrRelease(Made(mTimeCleaner, "Time Cleaner"), &CTransformChain::ReleaseTimeCleaner);
 }
 
 bool CTransformChain::ConnectBuffer() {
-    if (!mBuffer)
-        mBuffer = new CDoubleBuffer(mGraph, "Buffer");
-    if (Append(mBuffer))
-        return true;
-    ReleaseBuffer();
-    return false;
+    return AppendOrRelease(Made(mBuffer, "Buffer"), &CTransformChain::ReleaseBuffer);
 }
 
 GUID CTransformChain::GetDecoderId() { return mDecoder ? mDecoder->GetId() : GUID_NULL; }
@@ -350,28 +343,16 @@ void CAudioTransformChain::ReleaseResampler() { ReleaseFilter(mResampler); }
 void CAudioTransformChain::ReleaseEncoder() { ReleaseFilter(mEncoder); }
 
 bool CAudioTransformChain::ConnectRechanneler() {
-    if (!mRechanneler)
-        mRechanneler = new CRechannelerFilter(mGraph, "Audio Rechanneler");
-    if (Append(mRechanneler))
-        return true;
-    ReleaseRechanneler();
-    return false;
+    return AppendOrRelease(Made(mRechanneler, "Audio Rechanneler"), &CAudioTransformChain::ReleaseRechanneler);
 }
 
 bool CAudioTransformChain::ConnectResampler() {
-    if (!mResampler)
-        mResampler = new CResamplerFilter(mGraph, "Audio Resampler");
-    if (Append(mResampler))
-        return true;
-    ReleaseResampler();
-    return false;
+    return AppendOrRelease(Made(mResampler, "Audio Resampler"), &CAudioTransformChain::ReleaseResampler);
 }
 
 bool CAudioTransformChain::ConnectEncoder(const char* codecName, const char* codecName2, ULONG sampleRate,
                                           unsigned short channels, unsigned short bitsPerSample) {
-    if (!mEncoder)
-        mEncoder = new CAudioEncoderFilter(mGraph, "Encoder");
-    mEncoder->SetCodecName(codecName);
+    Made(mEncoder, "Encoder")->SetCodecName(codecName);
     mEncoder->SetDeviceName(codecName2);
     CFilterPin* end = GetOutputPin();
     bool connected = false;
@@ -521,9 +502,7 @@ bool CVideoTransformChain::ConnectScaler(unsigned short width, unsigned short he
                                          unsigned short cropRight, unsigned short cropTop,
                                          unsigned short cropBottom, double outputAspect, EColorFormat color,
                                          bool greyScale, bool freeScale) {
-    if (!mScaler)
-        mScaler = new CScalerFilter(mGraph, "Scaler");
-    mScaler->SetAutomaticSize(false);
+    Made(mScaler, "Scaler")->SetAutomaticSize(false);
     mScaler->SetOutputWidth(width);
     mScaler->SetOutputHeight(height);
     mScaler->SetCrop(cropLeft, cropRight, cropTop, cropBottom);
@@ -537,9 +516,7 @@ bool CVideoTransformChain::ConnectScaler(unsigned short width, unsigned short he
 bool CVideoTransformChain::ConnectScaler(unsigned short width, unsigned short height, double inputAspect,
                                          double outputAspect, TVideoScaling scaling, EColorFormat color,
                                          bool greyScale, bool freeScale) {
-    if (!mScaler)
-        mScaler = new CScalerFilter(mGraph, "Scaler");
-    mScaler->SetAutomaticSize(false);
+    Made(mScaler, "Scaler")->SetAutomaticSize(false);
     mScaler->SetOutputWidth(width);
     mScaler->SetOutputHeight(height);
     mScaler->SetInputAspect(inputAspect);
@@ -554,9 +531,7 @@ bool CVideoTransformChain::ConnectScaler(unsigned short width, unsigned short he
 bool CVideoTransformChain::ConnectSnapshot(CSnapshotOutput::EFrameCapture capture,
                                            CSnapshotOutput::EImageType imageType, double seconds, bool resize,
                                            unsigned short width, unsigned short height, const char* path) {
-    if (!mSnapshot)
-        mSnapshot = new CSnapshotFilter(mGraph, "Snap Shot");
-    mSnapshot->SetCaptureMode(capture);
+    Made(mSnapshot, "Snap Shot")->SetCaptureMode(capture);
     mSnapshot->SetImageType(imageType);
     mSnapshot->SetCapturePosition(seconds);
     mSnapshot->SetResize(resize);
@@ -569,34 +544,23 @@ bool CVideoTransformChain::ConnectSnapshot(CSnapshotOutput::EFrameCapture captur
 }
 
 bool CVideoTransformChain::ConnectPulseRegulator(double frameRate, bool retime) {
-    if (!mPulseRegulator)
-        mPulseRegulator = new CPulseRegulator(mGraph, "Pulse Regulator");
-    mPulseRegulator->SetFrameRate(frameRate);
+    Made(mPulseRegulator, "Pulse Regulator")->SetFrameRate(frameRate);
     mPulseRegulator->SetPassThrough(retime);
-    if (Append(mPulseRegulator))
-        return true;
-    ReleasePulseRegulator();
-    return false;
+    return AppendOrRelease(mPulseRegulator, &CVideoTransformChain::ReleasePulseRegulator);
 }
 
 bool CVideoTransformChain::ConnectColorConverter(EColorFormat color, bool freeScale) {
     if (!mColorConverter) {
-        mColorConverter = new CScalerFilter(mGraph, "Color Converter");
-        mColorConverter->SetOutputColor(color);
+        Made(mColorConverter, "Color Converter")->SetOutputColor(color);
         mColorConverter->SetFreeScale(freeScale);
     }
-    if (Append(mColorConverter))
-        return true;
-    ReleaseColorConverter();
-    return false;
+    return AppendOrRelease(mColorConverter, &CVideoTransformChain::ReleaseColorConverter);
 }
 
 bool CVideoTransformChain::ConnectEncoder(const char* codecName, const char* codecName2, unsigned short width,
                                           unsigned short height, double frameRate, unsigned char quality,
                                           CHandle& state) {
-    if (!mEncoder)
-        mEncoder = new CVideoEncoderFilter(mGraph, "Encoder");
-    mEncoder->SetCodecName(codecName);
+    Made(mEncoder, "Encoder")->SetCodecName(codecName);
     mEncoder->SetDeviceName(codecName2);
     mEncoder->SetQuality(quality);
     mEncoder->SetState(state);

@@ -81,6 +81,11 @@ protected:
     bool Append(CInOutFilter* filter, const AM_MEDIA_TYPE* type = nullptr);
     // Disconnects both pins, releases the filter and deletes the wrapper.
     template <typename T> void ReleaseFilter(T*& filter);
+    // The chain's filter of the slot, made with the name on first use.
+    template <typename T> T* Made(T*& filter, const char* name);
+    // Appends the filter; one that does not connect goes through the chain's
+    // own release of its slot.
+    template <typename Chain> bool AppendOrRelease(CInOutFilter* filter, void (Chain::*release)());
     // The filter's output pin when its input is connected to the pin's peer.
     static CFilterPin* NextOf(CInOutFilter* filter, CFilterPin* pin);
     static CFilterPin* PreviousOf(CInOutFilter* filter, CFilterPin* pin);

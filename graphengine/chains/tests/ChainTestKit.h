@@ -2,6 +2,8 @@
 
 // What the chain tests share: COM with our filter modules registered, graph
 // readings, and clips made with ffmpeg in the temp folder.
+#include "graphengine/chains/CMultiOutputFilter.h"
+
 #include <windows.h>
 
 #include <strmif.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 class CDirectShowGraph;
+class CFilterPin;
 
 namespace ChainTestKit {
 
@@ -28,5 +31,25 @@ void WriteFile(const std::string& windowsPath, const std::string& bytes);
 bool MakeClip(const std::string& arguments, const std::string& windowsPath);
 // One ffprobe entry ("codec_name") of one stream ("v:0").
 std::string Probe(const std::string& windowsPath, const std::string& stream, const std::string& entry);
+
+// A clip opened in the graph by Wine's asynchronous file source and its
+// splitter, which decodes: the decoded streams stand at the splitter's pins.
+class ClipInput {
+public:
+    ClipInput(CDirectShowGraph* graph, const std::string& clip);
+    // The splitter goes before its input.
+    ~ClipInput();
+    bool Opened() const { return mOpened; }
+    CFilterPin* Video(int index = 0) { return mSplitter.GetVideoPin(index); }
+    CFilterPin* Audio(int index = 0) { return mSplitter.GetAudioPin(index); }
+
+private:
+    CSourceFilter mSource;
+    CSplitterFilter mSplitter;
+    bool mOpened = false;
+};
+
+// Runs the graph until it completes (true) or the time is up; stops it either way.
+bool RunToEnd(CDirectShowGraph& graph, DWORD milliseconds);
 
 } // namespace ChainTestKit

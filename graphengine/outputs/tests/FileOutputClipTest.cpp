@@ -24,67 +24,24 @@ namespace {
 
 const LONG kProductId = 63387;
 
-// Wine's asynchronous file source and its splitter, which decodes.
-const GUID kFileSource = {0xE436EBB5, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
-const GUID kWineSplitter = {0xF9D8D64E, 0xA144, 0x47DC, {0x8E, 0xE0, 0xF5, 0x34, 0x98, 0x37, 0x2C, 0x29}};
-
-// A clip opened in the graph, its decoded streams at the splitter's pins.
-class ClipInput : public CInputFilters2 {
+// The input side over a clip: its decoded streams at the splitter's pins.
+class ClipInputSide : public CInputFilters2 {
 public:
-    ClipInput(CDirectShowGraph* graph, const std::string& clip)
-        : CInputFilters2(graph), mSource(graph, "Source"), mSplitter(graph, "Splitter") {
-        mSource.SetId(kFileSource, false, false, false);
-        mSplitter.SetId(kWineSplitter, false, false, false);
-        if (!mSource.Create())
-            return;
-        IFileSourceFilter* file = nullptr;
-        mSource.GetFilter()->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&file));
-        std::vector<WCHAR> path(clip.size() + 1, 0);
-        MultiByteToWideChar(CP_ACP, 0, clip.c_str(), -1, path.data(), int(path.size()));
-        bool loaded = file && SUCCEEDED(file->Load(path.data(), nullptr));
-        if (file)
-            file->Release();
-        mOpened = loaded && mSplitter.Create() && mSource.GetStreamPin(0) &&
-                  mSplitter.GetInputPin()->Connect(mSource.GetStreamPin(0), nullptr);
-    }
-    ~ClipInput() override {
-        mSplitter.Release();
-        mSource.Release();
-    }
-    bool Opened() const { return mOpened; }
+    ClipInputSide(CDirectShowGraph* graph, const std::string& clip) : CInputFilters2(graph), mClip(graph, clip) {}
+    bool Opened() const { return mClip.Opened(); }
 
-    int GetVideoPinCount(EOutputType) override { return mSplitter.GetVideoPin(0) ? 1 : 0; }
-    CFilterPin* GetVideoPin(EOutputType, int index) override { return mSplitter.GetVideoPin(index); }
-    int GetAudioPinCount(EOutputType) override { return mSplitter.GetAudioPin(0) ? 1 : 0; }
-    CFilterPin* GetAudioPin(EOutputType, int index) override { return mSplitter.GetAudioPin(index); }
+    int GetVideoPinCount(EOutputType) override { return mClip.Video() ? 1 : 0; }
+    CFilterPin* GetVideoPin(EOutputType, int index) override { return mClip.Video(index); }
+    int GetAudioPinCount(EOutputType) override { return mClip.Audio() ? 1 : 0; }
+    CFilterPin* GetAudioPin(EOutputType, int index) override { return mClip.Audio(index); }
     int GetStreamPinCount() override { return 0; }
     CFilterPin* GetStreamPin(int) override { return nullptr; }
     int GetTotalSubtitlePinCount() override { return 0; }
     CFilterPin* GetSubtitlePin(int) override { return nullptr; }
 
 private:
-    CSourceFilter mSource;
-    CSplitterFilter mSplitter;
-    bool mOpened = false;
+    ClipInput mClip;
 };
-
-bool RunToEnd(CDirectShowGraph& graph, DWORD milliseconds) {
-    IMediaControl* control = nullptr;
-    IMediaEvent* events = nullptr;
-    graph.GetGraph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
-    graph.GetGraph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events));
-    bool complete = false;
-    if (control && events && SUCCEEDED(control->Run())) {
-        LONG code = 0;
-        complete = events->WaitForCompletion(LONG(milliseconds), &code) == S_OK && code == EC_COMPLETE;
-        control->Stop();
-    }
-    if (control)
-        control->Release();
-    if (events)
-        events->Release();
-    return complete;
-}
 
 bool ReadBitRates(COutputFilter* writer, LONG& video, LONG& audio) {
     IExportBitRates* rates = nullptr;
@@ -181,7 +138,7 @@ TEST_F(FileOutputClip, PspMovieIsWrittenAtTheBitRatesSet) {
         // An older, longer file of that name is replaced whole.
         WriteFile(movie, std::string(6 << 20, 'x'));
         {
-            ClipInput input(&mGraph, clip);
+            ClipInputSide input(&mGraph, clip);
             ASSERT_TRUE(input.Opened());
             CFileOutputFilters2 output(&mGraph);
             SetUpPsp(output, movie, c.video, c.audio);

@@ -23,42 +23,6 @@ using namespace ChainTestKit;
 
 namespace {
 
-// Wine's asynchronous file source and its splitter, which decodes.
-const GUID kFileSource = {0xE436EBB5, 0x524F, 0x11CE, {0x9F, 0x53, 0x00, 0x20, 0xAF, 0x0B, 0xA7, 0x70}};
-const GUID kWineSplitter = {0xF9D8D64E, 0xA144, 0x47DC, {0x8E, 0xE0, 0xF5, 0x34, 0x98, 0x37, 0x2C, 0x29}};
-
-// A clip opened in the graph, its streams at the splitter's pins.
-class ClipInput {
-public:
-    ClipInput(CDirectShowGraph* graph, const std::string& clip) : mSource(graph, "Source"), mSplitter(graph, "Splitter") {
-        mSource.SetId(kFileSource, false, false, false);
-        mSplitter.SetId(kWineSplitter, false, false, false);
-        if (!mSource.Create())
-            return;
-        IFileSourceFilter* file = nullptr;
-        mSource.GetFilter()->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&file));
-        std::vector<WCHAR> path(clip.size() + 1, 0);
-        MultiByteToWideChar(CP_ACP, 0, clip.c_str(), -1, path.data(), int(path.size()));
-        bool loaded = file && SUCCEEDED(file->Load(path.data(), nullptr));
-        if (file)
-            file->Release();
-        mOpened = loaded && mSplitter.Create() && mSource.GetStreamPin(0) &&
-                  mSplitter.GetInputPin()->Connect(mSource.GetStreamPin(0), nullptr);
-    }
-    ~ClipInput() {
-        mSplitter.Release();
-        mSource.Release();
-    }
-    bool Opened() const { return mOpened; }
-    CFilterPin* Video() { return mSplitter.GetVideoPin(0); }
-    CFilterPin* Audio() { return mSplitter.GetAudioPin(0); }
-
-private:
-    CSourceFilter mSource;
-    CSplitterFilter mSplitter;
-    bool mOpened = false;
-};
-
 // An input side whose pins the test lists; every kind sees the same pins.
 class FakeInput : public CInputFilters2 {
 public:
@@ -76,24 +40,6 @@ public:
 
     std::vector<CFilterPin*> video, audio, stream, subtitle;
 };
-
-bool RunToEnd(CDirectShowGraph& graph, DWORD milliseconds) {
-    IMediaControl* control = nullptr;
-    IMediaEvent* events = nullptr;
-    graph.GetGraph()->QueryInterface(IID_IMediaControl, reinterpret_cast<void**>(&control));
-    graph.GetGraph()->QueryInterface(IID_IMediaEvent, reinterpret_cast<void**>(&events));
-    bool complete = false;
-    if (control && events && SUCCEEDED(control->Run())) {
-        LONG code = 0;
-        complete = events->WaitForCompletion(LONG(milliseconds), &code) == S_OK && code == EC_COMPLETE;
-        control->Stop();
-    }
-    if (control)
-        control->Release();
-    if (events)
-        events->Release();
-    return complete;
-}
 
 int CountNamed(CDirectShowGraph& graph, const char* name) {
     std::vector<std::string> names = FilterNames(graph);
