@@ -1,7 +1,7 @@
 #pragma once
 
 #include "graphengine/registries/CEngineSetting.h"
-#include "graphengine/registries/CSettingQuilloVideo.h"
+#include "graphengine/registries/CSettingQuilloVideoOutput.h"
 
 // The user's settings of the product: quality and highest bit rate of the
 // iPod and the PSP output.

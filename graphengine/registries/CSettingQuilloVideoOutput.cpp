@@ -1,4 +1,4 @@
-#include "graphengine/registries/CSettingQuilloVideo.h"
+#include "graphengine/registries/CSettingQuilloVideoOutput.h"
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "datacommon/UDataCommon.h"

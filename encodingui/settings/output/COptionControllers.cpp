@@ -4,7 +4,7 @@
 #include "graphengine/registries/CSettingDecodeMpeg.h"
 #include "graphengine/registries/CSettingLameDll.h"
 #include "graphengine/registries/CSettingMinimizeTaskBar.h"
-#include "graphengine/registries/CSettingQuilloVideo.h"
+#include "graphengine/registries/CSettingQuilloVideoOutput.h"
 #include "mfcutils/dialogs/CEntryCombo.h"
 #include "mfcutils/dialogs/CEntryField.h"
 #include "mfcutils/persist/CFilePrompter.h"

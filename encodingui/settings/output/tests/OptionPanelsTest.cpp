@@ -5,7 +5,7 @@
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "graphengine/registries/CSettingLameDll.h"
 #include "graphengine/registries/CSettingMinimizeTaskBar.h"
-#include "graphengine/registries/CSettingQuilloVideo.h"
+#include "graphengine/registries/CSettingQuilloVideoOutput.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/WineGTest.h"
 
