@@ -23,15 +23,6 @@ namespace {
 const char kProgressTitle[] = "Converting video...";
 const char kReportHeader[] = "The following files are not converted:";
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
-        if (condition())
-            return true;
-        Sleep(200);
-    }
-    return false;
-}
-
 // Whether the window's thread takes a message within the time.
 bool Answers(HWND window, DWORD timeoutMs) {
     DWORD_PTR result = 0;
@@ -55,7 +46,8 @@ protected:
         HWND prompter = program.WaitForWindow("#32770", nullptr);
         ASSERT_NE(nullptr, prompter);
         ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), names));
-        ASSERT_TRUE(WaitFor([&] { return program.RowCount(program.List()) == int(names.size()); }, 90000))
+        ASSERT_TRUE(ProgramDriver::WaitFor(
+            [&] { return program.RowCount(program.List()) == int(names.size()); }, 90000))
             << "rows: " << program.RowCount(program.List());
         program.Settle();
     }
@@ -91,7 +83,7 @@ protected:
         // The command is under way before the window is asked anything.
         Sleep(1500);
         std::string report;
-        bool ended = WaitFor(
+        bool ended = ProgramDriver::WaitFor(
             [&] {
                 for (HWND dialog : driver.Dialogs()) {
                     std::string texts = ProgramDriver::DialogTexts(dialog);
@@ -158,7 +150,8 @@ TEST_F(QuilloVideoConvertTest, AConversionKilledAfterAChangeComesBackWithNoRowFa
     Sleep(2000);
 
     program.Command(ID_VIDEO_CONVERT);
-    ASSERT_TRUE(WaitFor([&] { return Statuses(program)[0] == "Converting"; }, 60000)) << Statuses(program)[0];
+    ASSERT_TRUE(ProgramDriver::WaitFor([&] { return Statuses(program)[0] == "Converting"; }, 60000))
+        << Statuses(program)[0];
     const std::string interrupted = program.ColumnTexts(program.List(), "Save to")[0];
     Sleep(1000);
     program.Kill();
@@ -241,7 +234,7 @@ TEST_F(QuilloVideoConvertTest, AnItemWhoseFileIsAPipeEndsInErrorWithoutFreezingT
         ShellProbe::Run("rm -f " + ShellProbe::Quote(pipe));
         return;
     }
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(ProgramDriver::WaitFor(
         [&] {
             return Statuses(program) == std::vector<std::string>{"Error", "Converting"};
         },
@@ -250,7 +243,8 @@ TEST_F(QuilloVideoConvertTest, AnItemWhoseFileIsAPipeEndsInErrorWithoutFreezingT
     HWND progress = program.WaitForWindow("#32770", kProgressTitle, 10000);
     ASSERT_NE(nullptr, progress);
     ProgramDriver::Click(progress, IDCANCEL);
-    ASSERT_TRUE(WaitFor([&] { return program.WaitForWindow("#32770", kProgressTitle, 0) == nullptr; }, 30000))
+    ASSERT_TRUE(ProgramDriver::WaitFor(
+        [&] { return program.WaitForWindow("#32770", kProgressTitle, 0) == nullptr; }, 30000))
         << "Cancel ends the run";
     for (HWND dialog : program.Dialogs())
         ProgramDriver::Click(dialog, IDOK);
