@@ -49,21 +49,21 @@ int RateIndex(ULONG rate) {
 } // namespace
 
 CSimAudioEncoderOutputPin::CSimAudioEncoderOutputPin(CLameDllEncoderFilter* filter, HRESULT* phr)
-    : CTransformOutputPin(TEXT("Transform output pin"), filter, phr, L"XForm Out"), m_Encoder(filter) {}
+    : CTransformOutputPin(TEXT("Transform output pin"), filter, phr, L"XForm Out"), mEncoder(filter) {}
 
 HRESULT CSimAudioEncoderOutputPin::GetMediaType(int position, CMediaType* type) {
-    return m_Encoder->GetMediaType(position, type);
+    return mEncoder->GetMediaType(position, type);
 }
 
 CLameDllEncoderFilter::CLameDllEncoderFilter(LPUNKNOWN outer, HRESULT*)
     : CTransformFilter(TEXT("Selvane Lame DLL Interface"), outer, CLSID_SelvaneLameDllInterface),
-      m_LastInput(), m_HasLastInput(false) {
+      mLastInput(), mHasLastInput(false) {
     BuildFormats();
 }
 
 CLameDllEncoderFilter::~CLameDllEncoderFilter() {
-    for (int i = 0; i < m_Formats.GetItemCount(); ++i)
-        delete static_cast<SOutputFormat*>(m_Formats.GetAt(i));
+    for (int i = 0; i < mFormats.GetItemCount(); ++i)
+        delete static_cast<SOutputFormat*>(mFormats.GetAt(i));
 }
 
 CUnknown* CALLBACK CLameDllEncoderFilter::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
@@ -79,8 +79,8 @@ void CLameDllEncoderFilter::BuildFormats() {
         for (ULONG channels = 1; channels <= 2; ++channels)
             for (const ULONG* bitrate = lists[channels - 1]; *bitrate; ++bitrate) {
                 SOutputFormat* format = new SOutputFormat{kRates[r], channels, *bitrate};
-                m_Formats.Add(format);
-                m_FormatsByRate[r].Add(format);
+                mFormats.Add(format);
+                mFormatsByRate[r].Add(format);
             }
     }
 }
@@ -92,7 +92,7 @@ STDMETHODIMP CLameDllEncoderFilter::NonDelegatingQueryInterface(REFIID riid, voi
 }
 
 STDMETHODIMP CLameDllEncoderFilter::SetDllPath(const char* path) {
-    m_Lame.Load(path);
+    mLame.Load(path);
     return S_OK;
 }
 
@@ -138,13 +138,13 @@ void CLameDllEncoderFilter::MakeMp3Type(const SOutputFormat& format, CMediaType*
 HRESULT CLameDllEncoderFilter::GetMediaType(int position, CMediaType* type) {
     if (position < 0)
         return E_INVALIDARG;
-    const CPointerList* list = &m_Formats;
+    const CPointerList* list = &mFormats;
     if (m_pInput && m_pInput->IsConnected()) {
         const WAVEFORMATEX* wave = WaveFormat(&m_pInput->CurrentMediaType());
         const int r = wave ? RateIndex(wave->nSamplesPerSec) : -1;
         if (r < 0)
             return E_FAIL;
-        list = &m_FormatsByRate[r];
+        list = &mFormatsByRate[r];
     }
     if (position >= list->GetItemCount())
         return E_FAIL;
@@ -166,10 +166,10 @@ HRESULT CLameDllEncoderFilter::CheckTransform(const CMediaType* in, const CMedia
     const WAVEFORMATEX* output = WaveFormat(out);
     if (!output)
         return E_FAIL;
-    if (m_Lame.GetBitrate() != 0)
-        return output->nSamplesPerSec == m_Lame.GetSampleRate() &&
-                       output->nChannels == m_Lame.GetChannelCount() &&
-                       output->nAvgBytesPerSec * 8 / 1000 == m_Lame.GetBitrate()
+    if (mLame.GetBitrate() != 0)
+        return output->nSamplesPerSec == mLame.GetSampleRate() &&
+                       output->nChannels == mLame.GetChannelCount() &&
+                       output->nAvgBytesPerSec * 8 / 1000 == mLame.GetBitrate()
                    ? S_OK
                    : E_FAIL;
     if (FAILED(CheckInputType(in)))
@@ -189,11 +189,11 @@ HRESULT CLameDllEncoderFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCA
     LONG size = input.cbBuffer;
     // LAME needs room for its worst case: an output buffer the size of the
     // input one would make it refuse most input buffers.
-    if (m_Lame.Open()) {
+    if (mLame.Open()) {
         const DWORD worst =
-            m_Lame.GetCapacityFor(static_cast<DWORD>(input.cbBuffer) + m_Lame.GetChunkSize() - 1);
+            mLame.GetCapacityFor(static_cast<DWORD>(input.cbBuffer) + mLame.GetChunkSize() - 1);
         CHandle discarded;
-        m_Lame.Close(discarded);
+        mLame.Close(discarded);
         if (worst > static_cast<DWORD>(size))
             size = static_cast<LONG>(worst);
     }
@@ -212,9 +212,9 @@ void CLameDllEncoderFilter::TakeOutputType(const AM_MEDIA_TYPE* type) {
     const WAVEFORMATEX* wave = WaveFormat(type);
     if (!wave)
         return;
-    m_Lame.SetSampleRate(wave->nSamplesPerSec);
-    m_Lame.SetChannel(wave->nChannels);
-    m_Lame.SetBitrate(wave->nAvgBytesPerSec * 8 / 1000);
+    mLame.SetSampleRate(wave->nSamplesPerSec);
+    mLame.SetChannel(wave->nChannels);
+    mLame.SetBitrate(wave->nAvgBytesPerSec * 8 / 1000);
 }
 
 HRESULT CLameDllEncoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* type) {
@@ -222,7 +222,7 @@ HRESULT CLameDllEncoderFilter::SetMediaType(PIN_DIRECTION direction, const CMedi
     if (FAILED(hr))
         return hr;
     if (direction == PINDIR_INPUT)
-        m_Lame.SetBitrate(0);
+        mLame.SetBitrate(0);
     else
         TakeOutputType(type);
     return S_OK;
@@ -232,14 +232,14 @@ HRESULT CLameDllEncoderFilter::StartStreaming() {
     HRESULT hr = CTransformFilter::StartStreaming();
     if (FAILED(hr))
         return hr;
-    m_HasLastInput = false;
-    return m_Lame.Open() ? S_OK : E_FAIL;
+    mHasLastInput = false;
+    return mLame.Open() ? S_OK : E_FAIL;
 }
 
 HRESULT CLameDllEncoderFilter::StopStreaming() {
     CHandle discarded;
-    if (m_Lame.IsOpen())
-        m_Lame.Close(discarded);
+    if (mLame.IsOpen())
+        mLame.Close(discarded);
     return CTransformFilter::StopStreaming();
 }
 
@@ -264,14 +264,14 @@ HRESULT CLameDllEncoderFilter::Transform(IMediaSample* in, IMediaSample* out) {
     LONGLONG mediaStart, mediaStop;
     if (in->GetMediaTime(&mediaStart, &mediaStop) == S_OK)
         out->SetMediaTime(&mediaStart, &mediaStop);
-    m_LastInput = *m_pInput->SampleProps();
-    m_HasLastInput = true;
+    mLastInput = *m_pInput->SampleProps();
+    mHasLastInput = true;
 
     BYTE *input = nullptr, *output = nullptr;
     in->GetPointer(&input);
     out->GetPointer(&output);
     DWORD written = 0;
-    if (!m_Lame.Encode(input, static_cast<DWORD>(in->GetActualDataLength()), output,
+    if (!mLame.Encode(input, static_cast<DWORD>(in->GetActualDataLength()), output,
                        static_cast<DWORD>(out->GetSize()), written))
         return E_FAIL;
     out->SetActualDataLength(static_cast<LONG>(written));
@@ -281,19 +281,19 @@ HRESULT CLameDllEncoderFilter::Transform(IMediaSample* in, IMediaSample* out) {
 // The bytes LAME gives at the end go in as many buffers as they need.
 HRESULT CLameDllEncoderFilter::DeliverTail(const BYTE* bytes, DWORD length) {
     while (length > 0) {
-        const bool timed = m_HasLastInput && (m_LastInput.dwSampleFlags & AM_SAMPLE_TIMEVALID);
-        const bool stopped = timed && (m_LastInput.dwSampleFlags & AM_SAMPLE_STOPVALID);
+        const bool timed = mHasLastInput && (mLastInput.dwSampleFlags & AM_SAMPLE_TIMEVALID);
+        const bool stopped = timed && (mLastInput.dwSampleFlags & AM_SAMPLE_STOPVALID);
         IMediaSample* sample = nullptr;
-        HRESULT hr = m_pOutput->GetDeliveryBuffer(&sample, timed ? &m_LastInput.tStart : nullptr,
-                                                  stopped ? &m_LastInput.tStop : nullptr, 0);
+        HRESULT hr = m_pOutput->GetDeliveryBuffer(&sample, timed ? &mLastInput.tStart : nullptr,
+                                                  stopped ? &mLastInput.tStop : nullptr, 0);
         if (FAILED(hr))
             return hr;
         if (timed)
-            sample->SetTime(&m_LastInput.tStart, stopped ? &m_LastInput.tStop : nullptr);
-        if (m_HasLastInput) {
-            sample->SetSyncPoint((m_LastInput.dwSampleFlags & AM_SAMPLE_SPLICEPOINT) != 0);
-            sample->SetPreroll((m_LastInput.dwSampleFlags & AM_SAMPLE_PREROLL) != 0);
-            sample->SetDiscontinuity((m_LastInput.dwSampleFlags & AM_SAMPLE_DATADISCONTINUITY) != 0);
+            sample->SetTime(&mLastInput.tStart, stopped ? &mLastInput.tStop : nullptr);
+        if (mHasLastInput) {
+            sample->SetSyncPoint((mLastInput.dwSampleFlags & AM_SAMPLE_SPLICEPOINT) != 0);
+            sample->SetPreroll((mLastInput.dwSampleFlags & AM_SAMPLE_PREROLL) != 0);
+            sample->SetDiscontinuity((mLastInput.dwSampleFlags & AM_SAMPLE_DATADISCONTINUITY) != 0);
         }
         BYTE* buffer = nullptr;
         sample->GetPointer(&buffer);
@@ -316,9 +316,9 @@ HRESULT CLameDllEncoderFilter::DeliverTail(const BYTE* bytes, DWORD length) {
 }
 
 HRESULT CLameDllEncoderFilter::EndOfStream() {
-    if (m_Lame.IsOpen()) {
+    if (mLame.IsOpen()) {
         CHandle tail;
-        m_Lame.Close(tail);
+        mLame.Close(tail);
         if (tail.GetSize() > 0 && m_pOutput && m_pOutput->IsConnected()) {
             HRESULT hr = DeliverTail(tail.GetBuffer(), tail.GetSize());
             if (FAILED(hr))

@@ -15,7 +15,7 @@ public:
     HRESULT GetMediaType(int position, CMediaType* type) override;
 
 private:
-    CLameDllEncoderFilter* const m_Encoder;
+    CLameDllEncoderFilter* const mEncoder;
 };
 
 // Encodes 16-bit PCM into MPEG layer-3 audio through the LAME library,
@@ -60,11 +60,11 @@ private:
     void TakeOutputType(const AM_MEDIA_TYPE* type);
     HRESULT DeliverTail(const BYTE* bytes, DWORD length);
 
-    CLameDll m_Lame;
+    CLameDll mLame;
     // The first list owns every entry; the others hold those of one rate.
-    CPointerList m_Formats;
-    CPointerList m_FormatsByRate[kRateCount];
+    CPointerList mFormats;
+    CPointerList mFormatsByRate[kRateCount];
     // The last input sample's times and flags, for the bytes of the end.
-    AM_SAMPLE2_PROPERTIES m_LastInput;
-    bool m_HasLastInput;
+    AM_SAMPLE2_PROPERTIES mLastInput;
+    bool mHasLastInput;
 };

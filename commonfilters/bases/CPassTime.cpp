@@ -3,6 +3,6 @@
 STDMETHODIMP CPassTime::GetPassTime(double *seconds) {
     if (!seconds)
         return E_POINTER;
-    *seconds = m_PassTime;
+    *seconds = mPassTime;
     return S_OK;
 }

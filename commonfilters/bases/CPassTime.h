@@ -6,24 +6,24 @@
 // so its IUnknown is the owner's: the owner hands out `this` as IPassTime.
 class CPassTime : public IPassTime {
 public:
-    explicit CPassTime(IUnknown *owner) : m_Owner(owner), m_PassTime(0.0) {}
+    explicit CPassTime(IUnknown *owner) : mOwner(owner), mPassTime(0.0) {}
     virtual ~CPassTime() {}
     CPassTime(const CPassTime &) = delete;
     CPassTime &operator=(const CPassTime &) = delete;
 
     STDMETHODIMP QueryInterface(REFIID riid, void **ppv) override {
-        return m_Owner->QueryInterface(riid, ppv);
+        return mOwner->QueryInterface(riid, ppv);
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return m_Owner->AddRef(); }
-    STDMETHODIMP_(ULONG) Release() override { return m_Owner->Release(); }
+    STDMETHODIMP_(ULONG) AddRef() override { return mOwner->AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return mOwner->Release(); }
 
     STDMETHODIMP GetPassTime(double *seconds) override;
 
-    void SetPassTime(double seconds) { m_PassTime = seconds; }
-    void Clear() { m_PassTime = 0.0; }
-    double Get() const { return m_PassTime; }
+    void SetPassTime(double seconds) { mPassTime = seconds; }
+    void Clear() { mPassTime = 0.0; }
+    double Get() const { return mPassTime; }
 
 private:
-    IUnknown *const m_Owner;
-    volatile double m_PassTime;
+    IUnknown *const mOwner;
+    volatile double mPassTime;
 };

@@ -13,10 +13,10 @@ constexpr double kDifSequenceBytes = 12000.0;
 
 } // namespace
 
-CPullInPin::CPullInPin(CPullTransformInputPin* owner) : m_Owner(owner) {}
+CPullInPin::CPullInPin(CPullTransformInputPin* owner) : mOwner(owner) {}
 
 HRESULT CPullInPin::DecideAllocator(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) {
-    CAutoLock lock(&m_Lock);
+    CAutoLock lock(&mLock);
     IMemAllocator* created = nullptr;
     if (!allocator) {
         HRESULT hr = S_OK;
@@ -27,7 +27,7 @@ HRESULT CPullInPin::DecideAllocator(IMemAllocator* allocator, ALLOCATOR_PROPERTI
         allocator = created;
     }
     ALLOCATOR_PROPERTIES request = props ? *props : ALLOCATOR_PROPERTIES{1, kDefaultInputBuffer, 1, 0};
-    HRESULT hr = m_Owner->m_Transform->DecideInputBufferSize(allocator, &request);
+    HRESULT hr = mOwner->mTransform->DecideInputBufferSize(allocator, &request);
     if (SUCCEEDED(hr))
         hr = CPullPin::DecideAllocator(allocator, &request);
     if (SUCCEEDED(hr) && m_pAlloc) {
@@ -40,9 +40,9 @@ HRESULT CPullInPin::DecideAllocator(IMemAllocator* allocator, ALLOCATOR_PROPERTI
     return hr;
 }
 
-HRESULT CPullInPin::Receive(IMediaSample* sample) { return m_Owner->PulledSample(sample); }
+HRESULT CPullInPin::Receive(IMediaSample* sample) { return mOwner->PulledSample(sample); }
 
-HRESULT CPullInPin::EndOfStream() { return m_Owner->PulledEnd(); }
+HRESULT CPullInPin::EndOfStream() { return mOwner->PulledEnd(); }
 
 void CPullInPin::OnError(HRESULT hr) {
     char text[64];
@@ -50,9 +50,9 @@ void CPullInPin::OnError(HRESULT hr) {
     CTracer::Trace(text);
 }
 
-HRESULT CPullInPin::BeginFlush() { return m_Owner->PulledBeginFlush(); }
+HRESULT CPullInPin::BeginFlush() { return mOwner->PulledBeginFlush(); }
 
-HRESULT CPullInPin::EndFlush() { return m_Owner->PulledEndFlush(); }
+HRESULT CPullInPin::EndFlush() { return mOwner->PulledEndFlush(); }
 
 HRESULT CPullInPin::SeekBytes(REFERENCE_TIME start, REFERENCE_TIME stop) {
     ALLOCATOR_PROPERTIES props = {};
@@ -85,47 +85,47 @@ HRESULT CPullInPin::Length(REFERENCE_TIME* duration) {
 
 CPullTransformInputPin::CPullTransformInputPin(CPullTransformFilter* filter, HRESULT* phr)
     : CBaseInputPin(TEXT("Transform input pin"), filter, &filter->m_csFilter, phr, L"In"),
-      m_Transform(filter), m_Pull(this) {}
+      mTransform(filter), mPull(this) {}
 
 HRESULT CPullTransformInputPin::CheckConnect(IPin* pin) {
-    HRESULT hr = m_Transform->CheckConnect(PINDIR_INPUT, pin);
+    HRESULT hr = mTransform->CheckConnect(PINDIR_INPUT, pin);
     if (FAILED(hr))
         return hr;
     hr = CBaseInputPin::CheckConnect(pin);
     if (FAILED(hr))
         return hr;
-    return m_Pull.Connect(pin, nullptr, TRUE);
+    return mPull.Connect(pin, nullptr, TRUE);
 }
 
 HRESULT CPullTransformInputPin::BreakConnect() {
-    m_Transform->BreakConnect(PINDIR_INPUT);
-    m_Pull.Disconnect();
+    mTransform->BreakConnect(PINDIR_INPUT);
+    mPull.Disconnect();
     return CBaseInputPin::BreakConnect();
 }
 
 HRESULT CPullTransformInputPin::CompleteConnect(IPin* pin) {
-    HRESULT hr = m_Transform->CompleteConnect(PINDIR_INPUT, pin);
+    HRESULT hr = mTransform->CompleteConnect(PINDIR_INPUT, pin);
     return FAILED(hr) ? hr : CBaseInputPin::CompleteConnect(pin);
 }
 
 HRESULT CPullTransformInputPin::CheckMediaType(const CMediaType* type) {
-    HRESULT hr = m_Transform->CheckInputType(type);
+    HRESULT hr = mTransform->CheckInputType(type);
     if (hr != S_OK)
         return hr;
-    CPullTransformOutputPin* output = m_Transform->m_Output;
+    CPullTransformOutputPin* output = mTransform->mOutput;
     if (output && output->IsConnected())
-        return m_Transform->CheckTransform(type, &output->CurrentMediaType());
+        return mTransform->CheckTransform(type, &output->CurrentMediaType());
     return S_OK;
 }
 
 HRESULT CPullTransformInputPin::SetMediaType(const CMediaType* type) {
     HRESULT hr = CBaseInputPin::SetMediaType(type);
-    return FAILED(hr) ? hr : m_Transform->SetMediaType(PINDIR_INPUT, type);
+    return FAILED(hr) ? hr : mTransform->SetMediaType(PINDIR_INPUT, type);
 }
 
 STDMETHODIMP CPullTransformInputPin::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
     CBasePin::NewSegment(start, stop, rate);
-    return m_Transform->NewSegment(start, stop, rate);
+    return mTransform->NewSegment(start, stop, rate);
 }
 
 STDMETHODIMP CPullTransformInputPin::EndOfStream() { return PulledEnd(); }
@@ -137,11 +137,11 @@ STDMETHODIMP CPullTransformInputPin::EndFlush() { return PulledEndFlush(); }
 STDMETHODIMP CPullTransformInputPin::GetAllocator(IMemAllocator** allocator) {
     if (!allocator)
         return E_POINTER;
-    if (!m_Pull.Allocator()) {
+    if (!mPull.Allocator()) {
         HRESULT hr = CBaseInputPin::GetAllocator(allocator);
         return hr;
     }
-    *allocator = m_Pull.Allocator();
+    *allocator = mPull.Allocator();
     (*allocator)->AddRef();
     return S_OK;
 }
@@ -150,19 +150,19 @@ STDMETHODIMP CPullTransformInputPin::GetAllocator(IMemAllocator** allocator) {
 // here, before the first pulled sample needs one.
 HRESULT CPullTransformInputPin::Active() {
     HRESULT hr = CBaseInputPin::Active();
-    CPullTransformOutputPin* output = m_Transform->m_Output;
+    CPullTransformOutputPin* output = mTransform->mOutput;
     if (SUCCEEDED(hr) && output && output->IsConnected())
         hr = output->Active();
-    return FAILED(hr) ? hr : m_Pull.Active();
+    return FAILED(hr) ? hr : mPull.Active();
 }
 
 HRESULT CPullTransformInputPin::Inactive() {
-    m_Pull.Inactive();
+    mPull.Inactive();
     return CBaseInputPin::Inactive();
 }
 
 HRESULT CPullTransformInputPin::SyncRead(LONGLONG position, LONG length, BYTE* buffer) {
-    IAsyncReader* reader = m_Pull.GetReader();
+    IAsyncReader* reader = mPull.GetReader();
     if (!reader)
         return VFW_E_NOT_CONNECTED;
     HRESULT hr = reader->SyncRead(position, length, buffer);
@@ -171,43 +171,43 @@ HRESULT CPullTransformInputPin::SyncRead(LONGLONG position, LONG length, BYTE* b
 }
 
 HRESULT CPullTransformInputPin::PulledSample(IMediaSample* sample) {
-    CAutoLock lock(&m_Transform->m_csReceive);
+    CAutoLock lock(&mTransform->m_csReceive);
     if (!IsConnected())
         return S_FALSE;
     HRESULT hr = CheckStreaming();
     if (hr != S_OK)
         return hr;
-    return m_Transform->Receive(sample);
+    return mTransform->Receive(sample);
 }
 
 HRESULT CPullTransformInputPin::PulledEnd() {
-    CAutoLock lock(&m_Transform->m_csReceive);
-    CPullTransformOutputPin* output = m_Transform->m_Output;
+    CAutoLock lock(&mTransform->m_csReceive);
+    CPullTransformOutputPin* output = mTransform->mOutput;
     if (!output || !output->IsConnected())
         return VFW_E_NOT_CONNECTED;
-    return m_Transform->EndOfStream();
+    return mTransform->EndOfStream();
 }
 
 HRESULT CPullTransformInputPin::PulledBeginFlush() {
-    CPullTransformOutputPin* output = m_Transform->m_Output;
+    CPullTransformOutputPin* output = mTransform->mOutput;
     if (!output || !output->IsConnected())
         return VFW_E_NOT_CONNECTED;
     CBaseInputPin::BeginFlush();
-    return m_Transform->BeginFlush();
+    return mTransform->BeginFlush();
 }
 
 HRESULT CPullTransformInputPin::PulledEndFlush() {
-    CPullTransformOutputPin* output = m_Transform->m_Output;
+    CPullTransformOutputPin* output = mTransform->mOutput;
     if (!output || !output->IsConnected())
         return VFW_E_NOT_CONNECTED;
-    HRESULT hr = m_Transform->EndFlush();
+    HRESULT hr = mTransform->EndFlush();
     CBaseInputPin::EndFlush();
     return hr;
 }
 
 CPullTransformOutputPin::CPullTransformOutputPin(CPullTransformFilter* filter, HRESULT* phr)
     : CBaseOutputPin(TEXT("Transform output pin"), filter, &filter->m_csFilter, phr, L"Out"),
-      m_Transform(filter), m_Stop(0) {}
+      mTransform(filter), mStop(0) {}
 
 STDMETHODIMP CPullTransformOutputPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IMediaSeeking)
@@ -216,66 +216,66 @@ STDMETHODIMP CPullTransformOutputPin::NonDelegatingQueryInterface(REFIID riid, v
 }
 
 HRESULT CPullTransformOutputPin::CheckMediaType(const CMediaType* type) {
-    CPullTransformInputPin* input = m_Transform->m_Input;
+    CPullTransformInputPin* input = mTransform->mInput;
     if (!input || !input->IsConnected())
         return E_INVALIDARG;
-    return m_Transform->CheckTransform(&input->CurrentMediaType(), type);
+    return mTransform->CheckTransform(&input->CurrentMediaType(), type);
 }
 
 HRESULT CPullTransformOutputPin::GetMediaType(int position, CMediaType* type) {
-    CPullTransformInputPin* input = m_Transform->m_Input;
+    CPullTransformInputPin* input = mTransform->mInput;
     if (!input || !input->IsConnected())
         return VFW_S_NO_MORE_ITEMS;
-    return m_Transform->GetMediaType(position, type);
+    return mTransform->GetMediaType(position, type);
 }
 
 HRESULT CPullTransformOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
-    return m_Transform->DecideBufferSize(allocator, request);
+    return mTransform->DecideBufferSize(allocator, request);
 }
 
 HRESULT CPullTransformOutputPin::SetMediaType(const CMediaType* type) {
-    CPullTransformInputPin* input = m_Transform->m_Input;
+    CPullTransformInputPin* input = mTransform->mInput;
     if (input && input->IsConnected() &&
-        m_Transform->CheckTransform(&input->CurrentMediaType(), type) != S_OK)
+        mTransform->CheckTransform(&input->CurrentMediaType(), type) != S_OK)
         CTracer::Trace(
             "*** This filter is accepting an output media type that it can't currently transform to.\n");
     HRESULT hr = CBaseOutputPin::SetMediaType(type);
-    return FAILED(hr) ? hr : m_Transform->SetMediaType(PINDIR_OUTPUT, type);
+    return FAILED(hr) ? hr : mTransform->SetMediaType(PINDIR_OUTPUT, type);
 }
 
 HRESULT CPullTransformOutputPin::CheckConnect(IPin* pin) {
-    HRESULT hr = m_Transform->CheckConnect(PINDIR_OUTPUT, pin);
+    HRESULT hr = mTransform->CheckConnect(PINDIR_OUTPUT, pin);
     return FAILED(hr) ? hr : CBaseOutputPin::CheckConnect(pin);
 }
 
 HRESULT CPullTransformOutputPin::BreakConnect() {
-    m_Transform->BreakConnect(PINDIR_OUTPUT);
+    mTransform->BreakConnect(PINDIR_OUTPUT);
     return CBaseOutputPin::BreakConnect();
 }
 
 HRESULT CPullTransformOutputPin::CompleteConnect(IPin* pin) {
-    HRESULT hr = m_Transform->CompleteConnect(PINDIR_OUTPUT, pin);
+    HRESULT hr = mTransform->CompleteConnect(PINDIR_OUTPUT, pin);
     return FAILED(hr) ? hr : CBaseOutputPin::CompleteConnect(pin);
 }
 
 STDMETHODIMP CPullTransformOutputPin::Notify(IBaseFilter*, Quality q) {
-    HRESULT hr = m_Transform->AlterQuality(q);
+    HRESULT hr = mTransform->AlterQuality(q);
     if (hr != S_FALSE)
         return hr;
     CTracer::Trace("Passing Quality notification through transform\n");
-    CPullTransformInputPin* input = m_Transform->m_Input;
+    CPullTransformInputPin* input = mTransform->mInput;
     IPin* upstream = input ? input->GetConnected() : nullptr;
     IQualityControl* control = nullptr;
     if (!upstream ||
         FAILED(upstream->QueryInterface(IID_IQualityControl, reinterpret_cast<void**>(&control))))
         return VFW_E_NOT_FOUND;
-    hr = control->Notify(m_Transform, q);
+    hr = control->Notify(mTransform, q);
     control->Release();
     return hr;
 }
 
 double CPullTransformOutputPin::DvBytesPerSecond() {
-    CPullTransformInputPin* input = m_Transform->m_Input;
+    CPullTransformInputPin* input = mTransform->mInput;
     if (!input)
         return 0;
     const CMediaType& type = input->CurrentMediaType();
@@ -334,7 +334,7 @@ STDMETHODIMP CPullTransformOutputPin::GetDuration(LONGLONG* duration) {
     if (rate == 0)
         return E_FAIL;
     REFERENCE_TIME bytes = 0;
-    HRESULT hr = m_Transform->m_Input->Duration(&bytes);
+    HRESULT hr = mTransform->mInput->Duration(&bytes);
     if (FAILED(hr))
         return hr;
     *duration = static_cast<LONGLONG>(bytes / rate);
@@ -347,9 +347,9 @@ STDMETHODIMP CPullTransformOutputPin::GetStopPosition(LONGLONG* stop) {
     const double rate = DvBytesPerSecond();
     if (rate == 0)
         return E_FAIL;
-    CAutoLock lock(&m_SeekLock);
-    REFERENCE_TIME bytes = m_Stop;
-    if (bytes == 0 && FAILED(m_Transform->m_Input->Duration(&bytes)))
+    CAutoLock lock(&mSeekLock);
+    REFERENCE_TIME bytes = mStop;
+    if (bytes == 0 && FAILED(mTransform->mInput->Duration(&bytes)))
         return E_FAIL;
     *stop = static_cast<LONGLONG>(bytes / rate);
     return S_OK;
@@ -372,10 +372,10 @@ STDMETHODIMP CPullTransformOutputPin::SetPositions(LONGLONG* current, DWORD curr
     const double rate = DvBytesPerSecond();
     if (rate == 0)
         return E_FAIL;
-    CAutoLock lock(&m_SeekLock);
+    CAutoLock lock(&mSeekLock);
     // The pass-through keeps no position: the new one is taken as given.
     const LONGLONG from = currentBits != AM_SEEKING_NoPositioning && current ? *current : 0;
-    LONGLONG to = m_Stop ? static_cast<LONGLONG>(m_Stop / rate) : 0;
+    LONGLONG to = mStop ? static_cast<LONGLONG>(mStop / rate) : 0;
     if (stop) {
         switch (stopFlags & AM_SEEKING_PositioningBitsMask) {
         case AM_SEEKING_AbsolutePositioning:
@@ -393,10 +393,10 @@ STDMETHODIMP CPullTransformOutputPin::SetPositions(LONGLONG* current, DWORD curr
     }
     const REFERENCE_TIME startBytes = static_cast<REFERENCE_TIME>(from * rate);
     REFERENCE_TIME stopBytes = static_cast<REFERENCE_TIME>(to * rate);
-    if (stopBytes == 0 && FAILED(m_Transform->m_Input->Duration(&stopBytes)))
+    if (stopBytes == 0 && FAILED(mTransform->mInput->Duration(&stopBytes)))
         return E_FAIL;
-    m_Stop = stopBytes;
-    return m_Transform->m_Input->Seek(startBytes, stopBytes);
+    mStop = stopBytes;
+    return mTransform->mInput->Seek(startBytes, stopBytes);
 }
 
 STDMETHODIMP CPullTransformOutputPin::GetPositions(LONGLONG*, LONGLONG*) { return S_OK; }
@@ -421,24 +421,24 @@ STDMETHODIMP CPullTransformOutputPin::GetPreroll(LONGLONG* preroll) {
 
 CPullTransformFilter::CPullTransformFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid)
     : CBaseFilter(name, outer, &m_csFilter, clsid), m_bEOSDelivered(FALSE), m_bSampleSkipped(FALSE),
-      m_bQualityChanged(FALSE), m_Input(nullptr), m_Output(nullptr) {}
+      m_bQualityChanged(FALSE), mInput(nullptr), mOutput(nullptr) {}
 
 CPullTransformFilter::~CPullTransformFilter() {
-    delete m_Input;
-    delete m_Output;
+    delete mInput;
+    delete mOutput;
 }
 
 bool CPullTransformFilter::CreatePins() {
-    if (m_Input)
+    if (mInput)
         return true;
     HRESULT hr = S_OK;
-    m_Input = new (std::nothrow) CPullTransformInputPin(this, &hr);
-    if (!m_Input)
+    mInput = new (std::nothrow) CPullTransformInputPin(this, &hr);
+    if (!mInput)
         return false;
-    m_Output = new (std::nothrow) CPullTransformOutputPin(this, &hr);
-    if (!m_Output) {
-        delete m_Input;
-        m_Input = nullptr;
+    mOutput = new (std::nothrow) CPullTransformOutputPin(this, &hr);
+    if (!mOutput) {
+        delete mInput;
+        mInput = nullptr;
         return false;
     }
     return true;
@@ -448,13 +448,13 @@ bool CPullTransformFilter::CreatePins() {
 // by index would show none to a graph that enumerates them.
 int CPullTransformFilter::GetPinCount() {
     CreatePins();
-    return (m_Input ? 1 : 0) + (m_Output ? 1 : 0);
+    return (mInput ? 1 : 0) + (mOutput ? 1 : 0);
 }
 
 CBasePin* CPullTransformFilter::GetPin(int n) {
     if ((n == 0 || n == 1) && !CreatePins())
         return nullptr;
-    return n == 0 ? static_cast<CBasePin*>(m_Input) : n == 1 ? static_cast<CBasePin*>(m_Output) : nullptr;
+    return n == 0 ? static_cast<CBasePin*>(mInput) : n == 1 ? static_cast<CBasePin*>(mOutput) : nullptr;
 }
 
 STDMETHODIMP CPullTransformFilter::FindPin(LPCWSTR id, IPin** pin) {
@@ -476,14 +476,14 @@ STDMETHODIMP CPullTransformFilter::Stop() {
     CAutoLock lock(&m_csFilter);
     if (m_State == State_Stopped)
         return S_OK;
-    if (!m_Input || !m_Input->IsConnected() || !m_Output || !m_Output->IsConnected()) {
+    if (!mInput || !mInput->IsConnected() || !mOutput || !mOutput->IsConnected()) {
         m_State = State_Stopped;
         m_bEOSDelivered = FALSE;
         return S_OK;
     }
-    m_Input->Inactive();
+    mInput->Inactive();
     CAutoLock receive(&m_csReceive);
-    m_Output->Inactive();
+    mOutput->Inactive();
     HRESULT hr = StopStreaming();
     if (SUCCEEDED(hr)) {
         m_State = State_Stopped;
@@ -497,13 +497,13 @@ STDMETHODIMP CPullTransformFilter::Pause() {
     HRESULT hr = S_OK;
     if (m_State == State_Paused)
         return S_OK;
-    if (!m_Input || !m_Input->IsConnected()) {
-        if (m_Output && m_Output->IsConnected() && !m_bEOSDelivered) {
-            m_Output->DeliverEndOfStream();
+    if (!mInput || !mInput->IsConnected()) {
+        if (mOutput && mOutput->IsConnected() && !m_bEOSDelivered) {
+            mOutput->DeliverEndOfStream();
             m_bEOSDelivered = TRUE;
         }
         m_State = State_Paused;
-    } else if (!m_Output || !m_Output->IsConnected()) {
+    } else if (!mOutput || !mOutput->IsConnected()) {
         m_State = State_Paused;
     } else {
         if (m_State == State_Stopped) {
@@ -530,7 +530,7 @@ HRESULT CPullTransformFilter::Receive(IMediaSample* sample) {
     if (sample->IsSyncPoint() != S_OK)
         flags |= AM_GBF_NOTASYNCPOINT;
     IMediaSample* out = nullptr;
-    HRESULT hr = m_Output->GetDeliveryBuffer(&out, SUCCEEDED(timed) ? &start : nullptr,
+    HRESULT hr = mOutput->GetDeliveryBuffer(&out, SUCCEEDED(timed) ? &start : nullptr,
                                              timed == S_OK ? &stop : nullptr, flags);
     if (FAILED(hr))
         return hr;
@@ -556,19 +556,19 @@ HRESULT CPullTransformFilter::Receive(IMediaSample* sample) {
         }
         hr = S_OK;
     } else {
-        hr = m_Output->Deliver(out);
+        hr = mOutput->Deliver(out);
         m_bSampleSkipped = FALSE;
     }
     out->Release();
     return hr;
 }
 
-HRESULT CPullTransformFilter::EndOfStream() { return m_Output ? m_Output->DeliverEndOfStream() : S_OK; }
+HRESULT CPullTransformFilter::EndOfStream() { return mOutput ? mOutput->DeliverEndOfStream() : S_OK; }
 
-HRESULT CPullTransformFilter::BeginFlush() { return m_Output ? m_Output->DeliverBeginFlush() : S_OK; }
+HRESULT CPullTransformFilter::BeginFlush() { return mOutput ? mOutput->DeliverBeginFlush() : S_OK; }
 
-HRESULT CPullTransformFilter::EndFlush() { return m_Output ? m_Output->DeliverEndFlush() : S_OK; }
+HRESULT CPullTransformFilter::EndFlush() { return mOutput ? mOutput->DeliverEndFlush() : S_OK; }
 
 HRESULT CPullTransformFilter::NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) {
-    return m_Output ? m_Output->DeliverNewSegment(start, stop, rate) : S_OK;
+    return mOutput ? mOutput->DeliverNewSegment(start, stop, rate) : S_OK;
 }

@@ -27,8 +27,8 @@ public:
     IMemAllocator* Allocator() const { return m_pAlloc; }
 
 private:
-    CPullTransformInputPin* const m_Owner;
-    CCritSec m_Lock;
+    CPullTransformInputPin* const mOwner;
+    CCritSec mLock;
 };
 
 // "In": pulls from an upstream IAsyncReader instead of being pushed to.
@@ -49,8 +49,8 @@ public:
     HRESULT Active() override;
     HRESULT Inactive() override;
 
-    HRESULT Duration(REFERENCE_TIME* duration) { return m_Pull.Length(duration); }
-    HRESULT Seek(REFERENCE_TIME start, REFERENCE_TIME stop) { return m_Pull.SeekBytes(start, stop); }
+    HRESULT Duration(REFERENCE_TIME* duration) { return mPull.Length(duration); }
+    HRESULT Seek(REFERENCE_TIME start, REFERENCE_TIME stop) { return mPull.SeekBytes(start, stop); }
     HRESULT SyncRead(LONGLONG position, LONG length, BYTE* buffer);
     CMediaType& CurrentMediaType() { return m_mt; }
 
@@ -62,8 +62,8 @@ public:
 
 private:
     friend class CPullInPin;
-    CPullTransformFilter* const m_Transform;
-    CPullInPin m_Pull;
+    CPullTransformFilter* const mTransform;
+    CPullInPin mPull;
 };
 
 // "Out": the filter's output types and buffers; seeking goes upstream as
@@ -112,9 +112,9 @@ public:
     double DvBytesPerSecond();
 
 private:
-    CPullTransformFilter* const m_Transform;
-    CCritSec m_SeekLock;
-    REFERENCE_TIME m_Stop;
+    CPullTransformFilter* const mTransform;
+    CCritSec mSeekLock;
+    REFERENCE_TIME mStop;
 };
 
 // A transform whose input pulls from an IAsyncReader; concrete filters
@@ -149,8 +149,8 @@ public:
     virtual HRESULT EndFlush();
     virtual HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
 
-    CPullTransformInputPin* InputPin() const { return m_Input; }
-    CPullTransformOutputPin* OutputPin() const { return m_Output; }
+    CPullTransformInputPin* InputPin() const { return mInput; }
+    CPullTransformOutputPin* OutputPin() const { return mOutput; }
 
 protected:
     friend class CPullTransformInputPin;
@@ -163,6 +163,6 @@ protected:
     BOOL m_bQualityChanged;
     CCritSec m_csFilter;
     CCritSec m_csReceive;
-    CPullTransformInputPin* m_Input;
-    CPullTransformOutputPin* m_Output;
+    CPullTransformInputPin* mInput;
+    CPullTransformOutputPin* mOutput;
 };

@@ -15,7 +15,7 @@ HRESULT CheckMediaTime(const GUID* format) {
 } // namespace
 
 CSeekablePositionSeeking::CSeekablePositionSeeking(IUnknown* owner, ISeekablePositions* positions)
-    : m_Owner(owner), m_Positions(positions) {}
+    : mOwner(owner), mPositions(positions) {}
 
 STDMETHODIMP CSeekablePositionSeeking::GetCapabilities(DWORD* capabilities) {
     if (!capabilities)
@@ -52,21 +52,21 @@ STDMETHODIMP CSeekablePositionSeeking::SetTimeFormat(const GUID* format) { retur
 STDMETHODIMP CSeekablePositionSeeking::GetDuration(LONGLONG* duration) {
     if (!duration)
         return E_POINTER;
-    *duration = ToMediaTime(m_Positions->GetDurationSeconds());
+    *duration = ToMediaTime(mPositions->GetDurationSeconds());
     return S_OK;
 }
 
 STDMETHODIMP CSeekablePositionSeeking::GetStopPosition(LONGLONG* stop) {
     if (!stop)
         return E_POINTER;
-    *stop = ToMediaTime(m_Positions->GetStopSeconds());
+    *stop = ToMediaTime(mPositions->GetStopSeconds());
     return S_OK;
 }
 
 STDMETHODIMP CSeekablePositionSeeking::GetCurrentPosition(LONGLONG* current) {
     if (!current)
         return E_POINTER;
-    *current = ToMediaTime(m_Positions->GetCurrentSeconds());
+    *current = ToMediaTime(mPositions->GetCurrentSeconds());
     return S_OK;
 }
 
@@ -81,9 +81,9 @@ STDMETHODIMP CSeekablePositionSeeking::SetPositions(LONGLONG* current, DWORD cur
     if (currentPositioning & AM_SEEKING_AbsolutePositioning) {
         if (!current)
             return E_POINTER;
-        currentDone = m_Positions->SetCurrentSeconds(*current * 1e-7);
+        currentDone = mPositions->SetCurrentSeconds(*current * 1e-7);
         if (currentDone)
-            m_Positions->OnCurrentChanged();
+            mPositions->OnCurrentChanged();
     } else if (currentPositioning & AM_SEEKING_RelativePositioning) {
         return current ? E_NOTIMPL : E_POINTER;
     }
@@ -93,7 +93,7 @@ STDMETHODIMP CSeekablePositionSeeking::SetPositions(LONGLONG* current, DWORD cur
     if (stopPositioning & AM_SEEKING_AbsolutePositioning) {
         if (!stop)
             return E_POINTER;
-        stopDone = m_Positions->SetStopSeconds(*stop * 1e-7);
+        stopDone = mPositions->SetStopSeconds(*stop * 1e-7);
     } else if (stopPositioning & AM_SEEKING_RelativePositioning) {
         return stop ? E_NOTIMPL : E_POINTER;
     }
@@ -103,8 +103,8 @@ STDMETHODIMP CSeekablePositionSeeking::SetPositions(LONGLONG* current, DWORD cur
 STDMETHODIMP CSeekablePositionSeeking::GetPositions(LONGLONG* current, LONGLONG* stop) {
     if (!current || !stop)
         return E_POINTER;
-    *current = ToMediaTime(m_Positions->GetCurrentSeconds());
-    *stop = ToMediaTime(m_Positions->GetStopSeconds());
+    *current = ToMediaTime(mPositions->GetCurrentSeconds());
+    *stop = ToMediaTime(mPositions->GetStopSeconds());
     return S_OK;
 }
 
@@ -112,7 +112,7 @@ STDMETHODIMP CSeekablePositionSeeking::GetAvailable(LONGLONG* earliest, LONGLONG
     if (!earliest || !latest)
         return E_POINTER;
     *earliest = 0;
-    *latest = ToMediaTime(m_Positions->GetDurationSeconds());
+    *latest = ToMediaTime(mPositions->GetDurationSeconds());
     return S_OK;
 }
 
@@ -128,19 +128,19 @@ STDMETHODIMP CSeekablePositionSeeking::GetRate(double* rate) {
 STDMETHODIMP CSeekablePositionSeeking::GetPreroll(LONGLONG*) { return E_NOTIMPL; }
 
 CSeekableSource::CSeekableSource(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* phr)
-    : CSource(name, outer, clsid, phr), m_Seeking(GetOwner(), this) {}
+    : CSource(name, outer, clsid, phr), mSeeking(GetOwner(), this) {}
 
 STDMETHODIMP CSeekableSource::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IMediaSeeking)
-        return GetInterface(static_cast<IMediaSeeking*>(&m_Seeking), ppv);
+        return GetInterface(static_cast<IMediaSeeking*>(&mSeeking), ppv);
     return CSource::NonDelegatingQueryInterface(riid, ppv);
 }
 
 CSeekableFilter::CSeekableFilter(LPCTSTR name, LPUNKNOWN outer, CCritSec* lock, REFCLSID clsid, HRESULT* phr)
-    : CBaseFilter(name, outer, lock, clsid, phr), m_Seeking(GetOwner(), this) {}
+    : CBaseFilter(name, outer, lock, clsid, phr), mSeeking(GetOwner(), this) {}
 
 STDMETHODIMP CSeekableFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IMediaSeeking)
-        return GetInterface(static_cast<IMediaSeeking*>(&m_Seeking), ppv);
+        return GetInterface(static_cast<IMediaSeeking*>(&mSeeking), ppv);
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }

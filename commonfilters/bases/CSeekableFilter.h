@@ -29,10 +29,10 @@ public:
     CSeekablePositionSeeking& operator=(const CSeekablePositionSeeking&) = delete;
 
     STDMETHODIMP QueryInterface(REFIID riid, void** ppv) override {
-        return m_Owner->QueryInterface(riid, ppv);
+        return mOwner->QueryInterface(riid, ppv);
     }
-    STDMETHODIMP_(ULONG) AddRef() override { return m_Owner->AddRef(); }
-    STDMETHODIMP_(ULONG) Release() override { return m_Owner->Release(); }
+    STDMETHODIMP_(ULONG) AddRef() override { return mOwner->AddRef(); }
+    STDMETHODIMP_(ULONG) Release() override { return mOwner->Release(); }
 
     STDMETHODIMP GetCapabilities(DWORD* capabilities) override;
     STDMETHODIMP CheckCapabilities(DWORD* capabilities) override;
@@ -59,8 +59,8 @@ public:
                                        AM_SEEKING_CanGetStopPos | AM_SEEKING_CanGetDuration;
 
 private:
-    IUnknown* const m_Owner;
-    ISeekablePositions* const m_Positions;
+    IUnknown* const mOwner;
+    ISeekablePositions* const mPositions;
 };
 
 // A push source that answers IMediaSeeking from its positions in seconds.
@@ -71,7 +71,7 @@ public:
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
 private:
-    CSeekablePositionSeeking m_Seeking;
+    CSeekablePositionSeeking mSeeking;
 };
 
 // A plain filter that answers IMediaSeeking from its positions in seconds.
@@ -82,5 +82,5 @@ public:
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
 private:
-    CSeekablePositionSeeking m_Seeking;
+    CSeekablePositionSeeking mSeeking;
 };

@@ -12,28 +12,28 @@ CSmartRenderedFilter::CSmartRenderedFilter(LPCTSTR name, LPUNKNOWN outer, CCritS
     : CBaseFilter(name, outer, lock, clsid, phr) {}
 
 void CSmartRenderedFilter::PinEnded(CSmartRenderedPin* pin) {
-    CSlvSingleLock lock(m_CompletionLock, true);
-    if (m_EndedPins.GetIndex(pin) < 0)
-        m_EndedPins.Add(pin);
+    CSlvSingleLock lock(mCompletionLock, true);
+    if (mEndedPins.GetIndex(pin) < 0)
+        mEndedPins.Add(pin);
     int connected = 0;
     for (int i = 0; i < GetPinCount(); ++i) {
         CBasePin* p = GetPin(i);
         if (p && p->IsConnected())
             ++connected;
     }
-    if (m_EndedPins.GetItemCount() >= connected) {
+    if (mEndedPins.GetItemCount() >= connected) {
         NotifyEvent(EC_COMPLETE, S_OK, reinterpret_cast<LONG_PTR>(static_cast<IBaseFilter*>(this)));
-        m_EndedPins.RemoveAll();
+        mEndedPins.RemoveAll();
     }
 }
 
 CSmartRenderedPin::CSmartRenderedPin(LPCTSTR objectName, CSmartRenderedFilter* filter, CCritSec* lock,
                                      HRESULT* phr, LPCWSTR name)
-    : CRenderedInputPin(objectName, filter, lock, phr, name), m_Owner(filter) {}
+    : CRenderedInputPin(objectName, filter, lock, phr, name), mOwner(filter) {}
 
 void CSmartRenderedPin::DoCompleteHandling() {
     if (m_bCompleteNotified)
         return;
     m_bCompleteNotified = TRUE;
-    m_Owner->PinEnded(this);
+    mOwner->PinEnded(this);
 }

@@ -20,8 +20,8 @@ public:
 
 private:
     // Pins that ended since the last completion, each once; a stop keeps them.
-    CPointerList m_EndedPins;
-    CSlvCriticalSection m_CompletionLock;
+    CPointerList mEndedPins;
+    CSlvCriticalSection mCompletionLock;
 };
 
 // An input of a smart-rendered filter: its end of stream goes to the filter
@@ -35,5 +35,5 @@ protected:
     void DoCompleteHandling() override;
 
 private:
-    CSmartRenderedFilter* const m_Owner;
+    CSmartRenderedFilter* const mOwner;
 };

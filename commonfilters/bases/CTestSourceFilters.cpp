@@ -69,7 +69,7 @@ HRESULT CAudioTestPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROP
 HRESULT CAudioTestPin::FillBuffer(IMediaSample* sample) { return TakeBuffer(sample); }
 
 CVideoTestPin::CVideoTestPin(HRESULT* phr, CSource* filter)
-    : CSourceStream(TEXT("Selvane Video Test"), phr, filter, L"Video Pin"), m_StandardSizes(true) {}
+    : CSourceStream(TEXT("Selvane Video Test"), phr, filter, L"Video Pin"), mStandardSizes(true) {}
 
 STDMETHODIMP CVideoTestPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_ITestSource)
@@ -78,7 +78,7 @@ STDMETHODIMP CVideoTestPin::NonDelegatingQueryInterface(REFIID riid, void** ppv)
 }
 
 STDMETHODIMP CVideoTestPin::SetStandardSizes(BOOL standard) {
-    m_StandardSizes = standard != FALSE;
+    mStandardSizes = standard != FALSE;
     return S_OK;
 }
 
@@ -86,7 +86,7 @@ HRESULT CVideoTestPin::GetMediaType(int position, CMediaType* type) {
     if (position < 0)
         return E_INVALIDARG;
     WORD width, height;
-    if (m_StandardSizes) {
+    if (mStandardSizes) {
         if (position >= kStandardSizeCount)
             return VFW_S_NO_MORE_ITEMS;
         width = kStandardSizes[position].width;
@@ -136,8 +136,8 @@ CUnknown* CALLBACK CAudioTestFilter::CreateInstance(LPUNKNOWN outer, HRESULT* ph
 
 CVideoTestFilter::CVideoTestFilter(LPUNKNOWN outer, HRESULT* phr)
     : CSource(TEXT("Selvane Video Test"), outer, CLSID_SelvaneVideoTestFilter) {
-    m_Pin = new (std::nothrow) CVideoTestPin(phr, this);
-    if (!m_Pin && phr)
+    mPin = new (std::nothrow) CVideoTestPin(phr, this);
+    if (!mPin && phr)
         *phr = E_OUTOFMEMORY;
 }
 
@@ -149,7 +149,7 @@ CUnknown* CALLBACK CVideoTestFilter::CreateInstance(LPUNKNOWN outer, HRESULT* ph
 }
 
 STDMETHODIMP CVideoTestFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
-    if (riid == IID_ITestSource && m_Pin)
-        return m_Pin->NonDelegatingQueryInterface(riid, ppv);
+    if (riid == IID_ITestSource && mPin)
+        return mPin->NonDelegatingQueryInterface(riid, ppv);
     return CSource::NonDelegatingQueryInterface(riid, ppv);
 }

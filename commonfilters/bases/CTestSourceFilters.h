@@ -44,7 +44,7 @@ protected:
     HRESULT FillBuffer(IMediaSample* sample) override;
 
 private:
-    volatile bool m_StandardSizes;
+    volatile bool mStandardSizes;
 };
 
 class CAudioTestFilter : public CSource {
@@ -62,5 +62,5 @@ public:
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
 private:
-    CVideoTestPin* m_Pin;
+    CVideoTestPin* mPin;
 };

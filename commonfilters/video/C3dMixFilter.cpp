@@ -41,7 +41,7 @@ bool IsTopDown(EColorFormat color, const BITMAPINFOHEADER* header) {
 
 CVieoInputPin::CVieoInputPin(LPCWSTR name, int index, C3dMixFilter* filter, HRESULT* phr)
     : CBaseInputPin(index == 0 ? TEXT("Input 1") : TEXT("Input 2"), filter, filter->pStateLock(), phr, name),
-      m_Mixer(filter), m_Index(index) {}
+      mMixer(filter), mIndex(index) {}
 
 CVieoInputPin::~CVieoInputPin() {
 #ifdef _DEBUG
@@ -62,13 +62,13 @@ HRESULT CVieoInputPin::SetMediaType(const CMediaType* type) {
         const EColorFormat color = UDirectShowUtils::GetColorFormat(type);
         WORD width, height;
         PictureSize(type, width, height);
-        CAutoLock lock(&m_Mixer->m_ConversionLock);
-        CStereoPairConverter& c = m_Mixer->m_Converter;
-        c.SetInput(m_Index, color, width, height);
-        c.SetInputImageWidth(m_Index, static_cast<WORD>(header->biWidth));
-        c.SetInputImageHeight(m_Index,
+        CAutoLock lock(&mMixer->mConversionLock);
+        CStereoPairConverter& c = mMixer->mConverter;
+        c.SetInput(mIndex, color, width, height);
+        c.SetInputImageWidth(mIndex, static_cast<WORD>(header->biWidth));
+        c.SetInputImageHeight(mIndex,
                               static_cast<WORD>(header->biHeight < 0 ? -header->biHeight : header->biHeight));
-        c.SetInputTopDown(m_Index, IsTopDown(color, header));
+        c.SetInputTopDown(mIndex, IsTopDown(color, header));
     }
     return CBaseInputPin::SetMediaType(type);
 }
@@ -87,30 +87,30 @@ STDMETHODIMP CVieoInputPin::Receive(IMediaSample* sample) {
     HRESULT hr = CBaseInputPin::Receive(sample);
     if (hr != S_OK)
         return hr;
-    if (m_Mixer->m_Running && !m_Mixer->m_End[m_Index])
-        m_Mixer->Hold(m_Index, sample);
+    if (mMixer->mRunning && !mMixer->mEnd[mIndex])
+        mMixer->Hold(mIndex, sample);
     return S_OK;
 }
 
 STDMETHODIMP CVieoInputPin::EndOfStream() {
-    m_Mixer->SetEnd(m_Index);
+    mMixer->SetEnd(mIndex);
     return CBaseInputPin::EndOfStream();
 }
 
 C3dMixOutPin::C3dMixOutPin(HRESULT* phr, C3dMixFilter* filter)
-    : CSourceStream(TEXT("output"), phr, filter, L"Output"), m_Mixer(filter), m_LastEnd(0), m_FirstStart(0),
-      m_FirstMediaStart(0) {}
+    : CSourceStream(TEXT("output"), phr, filter, L"Output"), mMixer(filter), mLastEnd(0), mFirstStart(0),
+      mFirstMediaStart(0) {}
 
 HRESULT C3dMixOutPin::GetMediaType(int position, CMediaType* type) {
     if (position < 0)
         return E_INVALIDARG;
-    CVieoInputPin* first = m_Mixer->Input(0);
+    CVieoInputPin* first = mMixer->Input(0);
     EColorFormat color;
     bool topDown, videoInfo2;
-    if (!first || !first->IsConnected() || !m_Mixer->m_Formats.GetAt(position, color, topDown, videoInfo2))
+    if (!first || !first->IsConnected() || !mMixer->mFormats.GetAt(position, color, topDown, videoInfo2))
         return VFW_S_NO_MORE_ITEMS;
-    const WORD width = m_Mixer->m_Converter.GetOriginalWidth(0),
-               height = m_Mixer->m_Converter.GetOriginalHeight(0);
+    const WORD width = mMixer->mConverter.GetOriginalWidth(0),
+               height = mMixer->mConverter.GetOriginalHeight(0);
     type->InitMediaType();
     type->SetType(&MEDIATYPE_Video);
     if (videoInfo2) {
@@ -131,7 +131,7 @@ HRESULT C3dMixOutPin::CheckMediaType(const CMediaType* type) {
         return E_FAIL;
     const BITMAPINFOHEADER* header = UDirectShowUtils::GetBitmapInfoHeader(type);
     const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
-    return height == m_Mixer->m_Converter.GetOriginalHeight(0) ? S_OK : E_FAIL;
+    return height == mMixer->mConverter.GetOriginalHeight(0) ? S_OK : E_FAIL;
 }
 
 void C3dMixOutPin::ConfigureOutput(const AM_MEDIA_TYPE* type) {
@@ -141,8 +141,8 @@ void C3dMixOutPin::ConfigureOutput(const AM_MEDIA_TYPE* type) {
     const EColorFormat color = UDirectShowUtils::GetColorFormat(type);
     WORD width, height;
     PictureSize(type, width, height);
-    CAutoLock lock(&m_Mixer->m_ConversionLock);
-    CStereoPairConverter& c = m_Mixer->m_Converter;
+    CAutoLock lock(&mMixer->mConversionLock);
+    CStereoPairConverter& c = mMixer->mConverter;
     c.SetOutput(color, width, height);
     c.SetOutputImageWidth(static_cast<WORD>(header->biWidth));
     c.SetOutputImageHeight(static_cast<WORD>(header->biHeight < 0 ? -header->biHeight : header->biHeight));
@@ -155,7 +155,7 @@ HRESULT C3dMixOutPin::SetMediaType(const CMediaType* type) {
 }
 
 HRESULT C3dMixOutPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
-    CVieoInputPin *first = m_Mixer->Input(0), *second = m_Mixer->Input(1);
+    CVieoInputPin *first = mMixer->Input(0), *second = mMixer->Input(1);
     if (!first || !second || !first->IsConnected() || !second->IsConnected())
         return E_UNEXPECTED;
     if (!IsVideoForm(&m_mt))
@@ -176,14 +176,14 @@ HRESULT C3dMixOutPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPE
 }
 
 HRESULT C3dMixOutPin::OnThreadStartPlay() {
-    m_LastEnd = 0;
-    m_Mixer->m_End[0] = m_Mixer->m_End[1] = false;
-    m_Mixer->SetRunning(true);
+    mLastEnd = 0;
+    mMixer->mEnd[0] = mMixer->mEnd[1] = false;
+    mMixer->SetRunning(true);
     return S_OK;
 }
 
 HRESULT C3dMixOutPin::FillBuffer(IMediaSample* sample) {
-    if (!m_Mixer->m_Running)
+    if (!mMixer->mRunning)
         return S_FALSE;
     AM_MEDIA_TYPE* type = nullptr;
     if (sample->GetMediaType(&type) == S_OK && type) {
@@ -193,24 +193,24 @@ HRESULT C3dMixOutPin::FillBuffer(IMediaSample* sample) {
     }
     for (int waits = 0;; ++waits) {
         {
-            CAutoLock lock(&m_Mixer->m_SampleLock);
-            if (m_Mixer->m_Pending[0] || m_Mixer->m_Pending[1])
+            CAutoLock lock(&mMixer->mSampleLock);
+            if (mMixer->mPending[0] || mMixer->mPending[1])
                 break;
         }
-        if (!m_Mixer->m_Running || m_Mixer->m_End[0] || m_Mixer->m_End[1] ||
+        if (!mMixer->mRunning || mMixer->mEnd[0] || mMixer->mEnd[1] ||
             waits >= C3dMixFilter::kOutputWaits)
             break;
-        m_Mixer->m_ReceiveEvent.Wait(C3dMixFilter::kPartnerWaitMs);
+        mMixer->mReceiveEvent.Wait(C3dMixFilter::kPartnerWaitMs);
     }
     IMediaSample *left = nullptr, *right = nullptr;
     REFERENCE_TIME start = 0, stop = 0;
     {
-        CAutoLock lock(&m_Mixer->m_SampleLock);
-        if (m_Mixer->m_Pending[0] && m_Mixer->m_Pending[1] &&
-            SUCCEEDED(m_Mixer->m_Pending[0]->GetTime(&start, &stop))) {
-            left = m_Mixer->m_Pending[0];
-            right = m_Mixer->m_Pending[1];
-            m_Mixer->m_Pending[0] = m_Mixer->m_Pending[1] = nullptr;
+        CAutoLock lock(&mMixer->mSampleLock);
+        if (mMixer->mPending[0] && mMixer->mPending[1] &&
+            SUCCEEDED(mMixer->mPending[0]->GetTime(&start, &stop))) {
+            left = mMixer->mPending[0];
+            right = mMixer->mPending[1];
+            mMixer->mPending[0] = mMixer->mPending[1] = nullptr;
         }
     }
     if (!left) {
@@ -222,8 +222,8 @@ HRESULT C3dMixOutPin::FillBuffer(IMediaSample* sample) {
     right->GetPointer(&r);
     sample->GetPointer(&out);
     {
-        CAutoLock lock(&m_Mixer->m_ConversionLock);
-        m_Mixer->m_Converter.Convert(l, r, out, start / 1e7);
+        CAutoLock lock(&mMixer->mConversionLock);
+        mMixer->mConverter.Convert(l, r, out, start / 1e7);
     }
     sample->SetActualDataLength(sample->GetSize());
     LONGLONG mediaStart = 0, mediaStop = 0;
@@ -231,20 +231,20 @@ HRESULT C3dMixOutPin::FillBuffer(IMediaSample* sample) {
     left->Release();
     right->Release();
 
-    if (m_LastEnd != 0) {
-        if (stop < m_LastEnd)
+    if (mLastEnd != 0) {
+        if (stop < mLastEnd)
             return S_FALSE;
-        sample->SetDiscontinuity(start > m_LastEnd);
+        sample->SetDiscontinuity(start > mLastEnd);
     } else {
-        m_FirstStart = start;
-        m_FirstMediaStart = mediaStart;
+        mFirstStart = start;
+        mFirstMediaStart = mediaStart;
         sample->SetDiscontinuity(FALSE);
     }
-    m_LastEnd = stop;
-    REFERENCE_TIME outStart = start - m_FirstStart, outStop = stop - m_FirstStart;
+    mLastEnd = stop;
+    REFERENCE_TIME outStart = start - mFirstStart, outStop = stop - mFirstStart;
     sample->SetTime(&outStart, &outStop);
     if (mediaTimes) {
-        LONGLONG ms = mediaStart - m_FirstMediaStart, me = mediaStop - m_FirstMediaStart;
+        LONGLONG ms = mediaStart - mFirstMediaStart, me = mediaStop - mFirstMediaStart;
         sample->SetMediaTime(&ms, &me);
     }
     return S_OK;
@@ -269,7 +269,7 @@ HRESULT C3dMixOutPin::DoBufferProcessingLoop() {
                     return S_OK;
             } else if (hr == S_FALSE) {
                 sample->Release();
-                if (m_Mixer->m_End[0] && m_Mixer->m_End[1]) {
+                if (mMixer->mEnd[0] && mMixer->mEnd[1]) {
                     DeliverEndOfStream();
                     return S_OK;
                 }
@@ -286,26 +286,26 @@ HRESULT C3dMixOutPin::DoBufferProcessingLoop() {
             Reply(static_cast<DWORD>(E_UNEXPECTED));
     } while (com != CMD_STOP);
     // Stopping: both sides end, and what waits is let go.
-    m_Mixer->SetEnd(0);
-    m_Mixer->SetEnd(1);
-    m_Mixer->SetRunning(false);
+    mMixer->SetEnd(0);
+    mMixer->SetEnd(1);
+    mMixer->SetRunning(false);
     return result;
 }
 
 C3dMixFilter::C3dMixFilter(LPUNKNOWN outer, HRESULT* phr)
-    : CSource(TEXT("Selvane  3D Mixer"), outer, CLSID_Selvane3dMixer), m_Inputs{nullptr, nullptr},
-      m_Output(nullptr), m_Pending{nullptr, nullptr}, m_Running(false), m_End{false, false},
-      m_ReceiveEvent(FALSE) {
-    m_Formats.Update();
-    m_Output = new (std::nothrow) C3dMixOutPin(phr, this);
-    if (!m_Output && phr)
+    : CSource(TEXT("Selvane  3D Mixer"), outer, CLSID_Selvane3dMixer), mInputs{nullptr, nullptr},
+      mOutput(nullptr), mPending{nullptr, nullptr}, mRunning(false), mEnd{false, false},
+      mReceiveEvent(FALSE) {
+    mFormats.Update();
+    mOutput = new (std::nothrow) C3dMixOutPin(phr, this);
+    if (!mOutput && phr)
         *phr = E_OUTOFMEMORY;
 }
 
 C3dMixFilter::~C3dMixFilter() {
     ReleasePending();
-    delete m_Inputs[0];
-    delete m_Inputs[1];
+    delete mInputs[0];
+    delete mInputs[1];
 }
 
 CUnknown* CALLBACK C3dMixFilter::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
@@ -323,15 +323,15 @@ STDMETHODIMP C3dMixFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) 
 
 #define QV_MIXER_SETTER(name)                                                                                \
     STDMETHODIMP C3dMixFilter::name(int value) {                                                             \
-        CAutoLock lock(&m_ConversionLock);                                                                   \
-        m_Converter.name(value);                                                                             \
+        CAutoLock lock(&mConversionLock);                                                                   \
+        mConverter.name(value);                                                                             \
         return S_OK;                                                                                         \
     }
 #define QV_MIXER_GETTER(name)                                                                                \
     STDMETHODIMP C3dMixFilter::name(int* value) {                                                            \
         if (!value)                                                                                          \
             return E_FAIL;                                                                                   \
-        *value = m_Converter.name();                                                                         \
+        *value = mConverter.name();                                                                         \
         return S_OK;                                                                                         \
     }
 QV_MIXER_SETTER(SetMixMode)
@@ -344,26 +344,26 @@ QV_MIXER_GETTER(GetAnaglyphFilter)
 #undef QV_MIXER_GETTER
 
 CVieoInputPin* C3dMixFilter::Input(int index) {
-    if (!m_Inputs[0]) {
+    if (!mInputs[0]) {
         HRESULT hr = S_OK;
-        m_Inputs[0] = new (std::nothrow) CVieoInputPin(L"Input 1", 0, this, &hr);
-        m_Inputs[1] = new (std::nothrow) CVieoInputPin(L"Input 2", 1, this, &hr);
+        mInputs[0] = new (std::nothrow) CVieoInputPin(L"Input 1", 0, this, &hr);
+        mInputs[1] = new (std::nothrow) CVieoInputPin(L"Input 2", 1, this, &hr);
     }
-    return index == 0 || index == 1 ? m_Inputs[index] : nullptr;
+    return index == 0 || index == 1 ? mInputs[index] : nullptr;
 }
 
 CBasePin* C3dMixFilter::GetPin(int n) {
     if (n == 0 || n == 1)
         return Input(n);
-    return n == 2 ? m_Output : nullptr;
+    return n == 2 ? mOutput : nullptr;
 }
 
 STDMETHODIMP C3dMixFilter::FindPin(LPCWSTR id, IPin** pin) {
     if (id && pin && lstrcmpW(id, L"2") == 0) {
-        *pin = m_Output;
-        if (m_Output)
-            m_Output->AddRef();
-        return m_Output ? S_OK : VFW_E_NOT_FOUND;
+        *pin = mOutput;
+        if (mOutput)
+            mOutput->AddRef();
+        return mOutput ? S_OK : VFW_E_NOT_FOUND;
     }
     return CSource::FindPin(id, pin);
 }
@@ -374,32 +374,32 @@ STDMETHODIMP C3dMixFilter::FindPin(LPCWSTR id, IPin** pin) {
 void C3dMixFilter::Hold(int index, IMediaSample* sample) {
     bool partner;
     {
-        CAutoLock lock(&m_SampleLock);
+        CAutoLock lock(&mSampleLock);
         sample->AddRef();
-        if (m_Pending[index])
-            m_Pending[index]->Release();
-        m_Pending[index] = sample;
-        partner = m_Pending[1 - index] != nullptr;
+        if (mPending[index])
+            mPending[index]->Release();
+        mPending[index] = sample;
+        partner = mPending[1 - index] != nullptr;
     }
     if (partner)
-        m_ReceiveEvent.Set();
+        mReceiveEvent.Set();
     else
-        m_ReceiveEvent.Wait(kPartnerWaitMs);
+        mReceiveEvent.Wait(kPartnerWaitMs);
 }
 
 void C3dMixFilter::SetEnd(int index) {
-    m_End[index] = true;
-    m_ReceiveEvent.Set();
+    mEnd[index] = true;
+    mReceiveEvent.Set();
 }
 
 void C3dMixFilter::SetRunning(bool running) {
-    m_Running = running;
+    mRunning = running;
     ReleasePending();
 }
 
 void C3dMixFilter::ReleasePending() {
-    CAutoLock lock(&m_SampleLock);
-    for (IMediaSample*& p : m_Pending) {
+    CAutoLock lock(&mSampleLock);
+    for (IMediaSample*& p : mPending) {
         if (p)
             p->Release();
         p = nullptr;

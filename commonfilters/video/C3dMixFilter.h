@@ -23,8 +23,8 @@ public:
     STDMETHODIMP EndOfStream() override;
 
 private:
-    C3dMixFilter* const m_Mixer;
-    const int m_Index;
+    C3dMixFilter* const mMixer;
+    const int mIndex;
 };
 
 // Combines one left and one right sample into each anaglyph frame from
@@ -48,10 +48,10 @@ protected:
 private:
     void ConfigureOutput(const AM_MEDIA_TYPE* type);
 
-    C3dMixFilter* const m_Mixer;
-    REFERENCE_TIME m_LastEnd;
-    REFERENCE_TIME m_FirstStart;
-    LONGLONG m_FirstMediaStart;
+    C3dMixFilter* const mMixer;
+    REFERENCE_TIME mLastEnd;
+    REFERENCE_TIME mFirstStart;
+    LONGLONG mFirstMediaStart;
 };
 
 class C3dMixFilter : public CSource, public I3dMixer {
@@ -87,15 +87,15 @@ private:
     void SetRunning(bool running);
     void ReleasePending();
 
-    CCritSec m_SampleLock;
-    CCritSec m_ConversionLock;
-    CStereoPairConverter m_Converter;
-    CColorFormatList m_Formats;
-    CVieoInputPin* m_Inputs[2];
-    C3dMixOutPin* m_Output;
-    IMediaSample* m_Pending[2];
-    volatile bool m_Running;
-    volatile bool m_End[2];
+    CCritSec mSampleLock;
+    CCritSec mConversionLock;
+    CStereoPairConverter mConverter;
+    CColorFormatList mFormats;
+    CVieoInputPin* mInputs[2];
+    C3dMixOutPin* mOutput;
+    IMediaSample* mPending[2];
+    volatile bool mRunning;
+    volatile bool mEnd[2];
     // Unnamed: every filter has its own.
-    CAMEvent m_ReceiveEvent;
+    CAMEvent mReceiveEvent;
 };

@@ -32,7 +32,7 @@ void CChromaNeutralizer::Process() {
 }
 
 void CChromaNeutralizer::ProcessPacked(int uOffset, int vOffset, int step, bool pairs) {
-    const int offset = m_Mode == kNeutralV ? vOffset : uOffset;
+    const int offset = mMode == kNeutralV ? vOffset : uOffset;
     // A pair of pixels shares one group of four bytes.
     const LONG pitch = UColorSpace::GetLineBytes(mInputColor, GetImageWidth());
     const int first = pairs ? mInputX / 2 : mInputX;
@@ -46,7 +46,7 @@ void CChromaNeutralizer::ProcessPacked(int uOffset, int vOffset, int step, bool 
 
 void CChromaNeutralizer::ProcessPlanar(int divide) {
     // From the chroma sample of the area's top left corner, on the planes' padded rows.
-    BYTE* plane = mInputData + (m_Mode == kNeutralV ? GetInputVDataOffset() : GetInputUDataOffset());
+    BYTE* plane = mInputData + (mMode == kNeutralV ? GetInputVDataOffset() : GetInputUDataOffset());
     const LONG pitch = ULineBytes();
     const int rows = ChromaRows(mOriginalHeight), columns = ChromaSize(mOriginalWidth);
     const int top = mInputY / divide, bottom = (mInputY + mInputHeight + divide - 1) / divide;

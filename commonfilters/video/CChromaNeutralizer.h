@@ -11,8 +11,8 @@ public:
         kNeutralV = 2,
     };
 
-    void SetMode(int mode) { m_Mode = mode; }
-    int GetMode() const { return m_Mode; }
+    void SetMode(int mode) { mMode = mode; }
+    int GetMode() const { return mMode; }
 
     // Works on the input picture in place.
     void Process();
@@ -21,5 +21,5 @@ private:
     void ProcessPacked(int uOffset, int vOffset, int step, bool pairs);
     void ProcessPlanar(int divide);
 
-    int m_Mode = kNeutralU;
+    int mMode = kNeutralU;
 };

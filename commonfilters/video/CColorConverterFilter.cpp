@@ -15,8 +15,8 @@ CColorConverterFilter::CColorConverterFilter(LPUNKNOWN outer, HRESULT *phr)
 
 CColorConverterFilter::CColorConverterFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid,
                                              EColorFormat fixedColor)
-    : CColorProcessingFilter(name, outer, clsid, fixedColor), m_AutomaticSize(true),
-      m_AutomaticInputAspect(true), m_AutomaticOutputAspect(true) {}
+    : CColorProcessingFilter(name, outer, clsid, fixedColor), mAutomaticSize(true),
+      mAutomaticInputAspect(true), mAutomaticOutputAspect(true) {}
 
 CUnknown *CALLBACK CColorConverterFilter::CreateInstance(LPUNKNOWN outer, HRESULT *phr) {
     return CreateColorProcessingFilter<CColorConverterFilter>(outer, phr);
@@ -46,8 +46,8 @@ STDMETHODIMP CColorConverterFilter::NonDelegatingQueryInterface(REFIID riid, voi
 }
 
 void CColorConverterFilter::CreateConverter() {
-    if (!m_Converter)
-        m_Converter = new (std::nothrow) CAutoVideoConverter();
+    if (!mConverter)
+        mConverter = new (std::nothrow) CAutoVideoConverter();
 }
 
 void CColorConverterFilter::RereadInputGeometry() {
@@ -56,52 +56,52 @@ void CColorConverterFilter::RereadInputGeometry() {
 }
 
 STDMETHODIMP CColorConverterFilter::SetAutomaticSize(bool automatic) {
-    m_AutomaticSize = automatic;
+    mAutomaticSize = automatic;
     if (automatic)
         RereadInputGeometry();
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::SetOutputWidth(unsigned short width) {
-    if (!m_AutomaticSize && m_Converter)
-        m_Converter->SetTargetWidth(width);
+    if (!mAutomaticSize && mConverter)
+        mConverter->SetTargetWidth(width);
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::SetOutputHeight(unsigned short height) {
-    if (!m_AutomaticSize && m_Converter)
-        m_Converter->SetTargetHeight(height);
+    if (!mAutomaticSize && mConverter)
+        mConverter->SetTargetHeight(height);
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::SetAutomaticInputAspect(bool automatic) {
-    m_AutomaticInputAspect = automatic;
+    mAutomaticInputAspect = automatic;
     if (automatic)
         RereadInputGeometry();
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::SetAutomaticOutputAspect(bool automatic) {
-    m_AutomaticOutputAspect = automatic;
+    mAutomaticOutputAspect = automatic;
     if (automatic)
         RereadInputGeometry();
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::SetInputAspect(double aspect) {
-    if (!m_AutomaticInputAspect && m_Converter)
+    if (!mAutomaticInputAspect && mConverter)
         AutoConverter()->SetInputAspectRatio(aspect);
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::SetOutputAspect(double aspect) {
-    if (!m_AutomaticOutputAspect && m_Converter)
+    if (!mAutomaticOutputAspect && mConverter)
         AutoConverter()->SetOutputAspectRatio(aspect);
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::SetFitMode(int mode) {
-    if (m_Converter)
+    if (mConverter)
         AutoConverter()->SetVideoScaling(static_cast<TVideoScaling>(mode));
     return S_OK;
 }
@@ -109,56 +109,56 @@ STDMETHODIMP CColorConverterFilter::SetFitMode(int mode) {
 STDMETHODIMP CColorConverterFilter::GetAutomaticSize(bool *automatic) {
     if (!automatic)
         return E_POINTER;
-    *automatic = m_AutomaticSize;
+    *automatic = mAutomaticSize;
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::GetOutputWidth(unsigned short *width) {
     if (!width)
         return E_POINTER;
-    *width = m_Converter ? m_Converter->GetTargetWidth() : 0;
+    *width = mConverter ? mConverter->GetTargetWidth() : 0;
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::GetOutputHeight(unsigned short *height) {
     if (!height)
         return E_POINTER;
-    *height = m_Converter ? m_Converter->GetTargetHeight() : 0;
+    *height = mConverter ? mConverter->GetTargetHeight() : 0;
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::GetAutomaticInputAspect(bool *automatic) {
     if (!automatic)
         return E_POINTER;
-    *automatic = m_AutomaticInputAspect;
+    *automatic = mAutomaticInputAspect;
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::GetAutomaticOutputAspect(bool *automatic) {
     if (!automatic)
         return E_POINTER;
-    *automatic = m_AutomaticOutputAspect;
+    *automatic = mAutomaticOutputAspect;
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::GetInputAspect(double *aspect) {
     if (!aspect)
         return E_POINTER;
-    *aspect = m_Converter ? AutoConverter()->GetInputAspectRatio() : 0.0;
+    *aspect = mConverter ? AutoConverter()->GetInputAspectRatio() : 0.0;
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::GetOutputAspect(double *aspect) {
     if (!aspect)
         return E_POINTER;
-    *aspect = m_Converter ? AutoConverter()->GetOutputAspectRatio() : 0.0;
+    *aspect = mConverter ? AutoConverter()->GetOutputAspectRatio() : 0.0;
     return S_OK;
 }
 
 STDMETHODIMP CColorConverterFilter::GetFitMode(int *mode) {
     if (!mode)
         return E_POINTER;
-    *mode = m_Converter ? AutoConverter()->GetVideoScaling() : 0;
+    *mode = mConverter ? AutoConverter()->GetVideoScaling() : 0;
     return S_OK;
 }
 
@@ -182,23 +182,23 @@ STDMETHODIMP CColorConverterFilter::GetPages(CAUUID *pages) {
 bool CColorConverterFilter::CheckSizes(const CMediaType *in, const CMediaType *out) {
     WORD outWidth = 0, outHeight = 0;
     UDirectShowUtils::GetVideoSize(out, outWidth, outHeight);
-    if (m_AutomaticSize) {
+    if (mAutomaticSize) {
         WORD inWidth = 0, inHeight = 0;
         UDirectShowUtils::GetVideoSize(in, inWidth, inHeight);
         return outWidth == inWidth && outHeight == inHeight;
     }
-    return m_Converter && outWidth == m_Converter->GetTargetWidth() &&
-           outHeight == m_Converter->GetTargetHeight();
+    return mConverter && outWidth == mConverter->GetTargetWidth() &&
+           outHeight == mConverter->GetTargetHeight();
 }
 
 void CColorConverterFilter::SetOutputAspect(CMediaType *type) {
-    if (m_Converter)
+    if (mConverter)
         WritePictureAspect(type, AutoConverter()->GetOutputAspectRatio());
 }
 
 void CColorConverterFilter::ReadInputGeometry(const CMediaType *type) {
     const BITMAPINFOHEADER *header = UDirectShowUtils::GetBitmapInfoHeader(type);
-    if (!header || !m_Converter)
+    if (!header || !mConverter)
         return;
     const RECT &target = reinterpret_cast<const VIDEOINFOHEADER *>(type->pbFormat)->rcTarget;
     const LONG headerHeight = header->biHeight < 0 ? -header->biHeight : header->biHeight;
@@ -213,12 +213,12 @@ void CColorConverterFilter::ReadInputGeometry(const CMediaType *type) {
             aspect = double(info->dwPictAspectRatioX) / info->dwPictAspectRatioY;
     }
     CAutoVideoConverter *converter = AutoConverter();
-    if (m_AutomaticSize) {
+    if (mAutomaticSize) {
         converter->SetTargetWidth(width);
         converter->SetTargetHeight(height);
     }
-    if (m_AutomaticInputAspect && aspect > 0)
+    if (mAutomaticInputAspect && aspect > 0)
         converter->SetInputAspectRatio(aspect);
-    if (m_AutomaticOutputAspect)
+    if (mAutomaticOutputAspect)
         converter->SetOutputAspectRatio(converter->GetInputAspectRatio());
 }

@@ -48,12 +48,12 @@ public:
 protected:
     CColorConverterFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, EColorFormat fixedColor);
 
-    CAutoVideoConverter *AutoConverter() const { return static_cast<CAutoVideoConverter *>(m_Converter); }
+    CAutoVideoConverter *AutoConverter() const { return static_cast<CAutoVideoConverter *>(mConverter); }
     void RereadInputGeometry();
 
-    bool m_AutomaticSize;
-    bool m_AutomaticInputAspect;
-    bool m_AutomaticOutputAspect;
+    bool mAutomaticSize;
+    bool mAutomaticInputAspect;
+    bool mAutomaticOutputAspect;
 };
 
 // Fixed to RGB24 output.

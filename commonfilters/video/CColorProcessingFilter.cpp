@@ -40,11 +40,11 @@ bool HasVideoBlock(const CMediaType *type) { return UDirectShowUtils::GetBitmapI
 
 CColorProcessingFilter::CColorProcessingFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid,
                                                EColorFormat fixedColor)
-    : CTransformFilter(name, outer, clsid), m_Converter(nullptr), m_FixedColor(fixedColor) {
-    m_Formats.SetOutputColor(fixedColor);
+    : CTransformFilter(name, outer, clsid), mConverter(nullptr), mFixedColor(fixedColor) {
+    mFormats.SetOutputColor(fixedColor);
 }
 
-CColorProcessingFilter::~CColorProcessingFilter() { delete m_Converter; }
+CColorProcessingFilter::~CColorProcessingFilter() { delete mConverter; }
 
 STDMETHODIMP CColorProcessingFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
     if (riid == IID_IVideoOutputColor)
@@ -57,9 +57,9 @@ STDMETHODIMP CColorProcessingFilter::NonDelegatingQueryInterface(REFIID riid, vo
 }
 
 STDMETHODIMP CColorProcessingFilter::SetOutputColor(int color) {
-    if (m_Converter) {
-        m_FixedColor = static_cast<EColorFormat>(color);
-        m_Formats.SetOutputColor(m_FixedColor);
+    if (mConverter) {
+        mFixedColor = static_cast<EColorFormat>(color);
+        mFormats.SetOutputColor(mFixedColor);
     }
     return S_OK;
 }
@@ -67,46 +67,46 @@ STDMETHODIMP CColorProcessingFilter::SetOutputColor(int color) {
 STDMETHODIMP CColorProcessingFilter::GetOutputColor(int *color) {
     if (!color)
         return E_FAIL;
-    if (m_Converter)
-        *color = m_FixedColor;
+    if (mConverter)
+        *color = mFixedColor;
     return S_OK;
 }
 
 STDMETHODIMP CColorProcessingFilter::SetRgbOnly(bool rgbOnly) {
-    m_Formats.SetRgbOnly(rgbOnly);
+    mFormats.SetRgbOnly(rgbOnly);
     return S_OK;
 }
 
 STDMETHODIMP CColorProcessingFilter::GetRgbOnly(bool *rgbOnly) {
     if (!rgbOnly)
         return E_FAIL;
-    *rgbOnly = m_Formats.GetRgbOnly();
+    *rgbOnly = mFormats.GetRgbOnly();
     return S_OK;
 }
 
 STDMETHODIMP CColorProcessingFilter::SetVideoInfo2Types(bool videoInfo2) {
-    m_Formats.SetAllowVideoInfo2(videoInfo2);
+    mFormats.SetAllowVideoInfo2(videoInfo2);
     return S_OK;
 }
 
 STDMETHODIMP CColorProcessingFilter::GetVideoInfo2Types(bool *videoInfo2) {
     if (!videoInfo2)
         return E_FAIL;
-    *videoInfo2 = m_Formats.GetAllowVideoInfo2();
+    *videoInfo2 = mFormats.GetAllowVideoInfo2();
     return S_OK;
 }
 
 STDMETHODIMP CColorProcessingFilter::SetGreyScale(bool grey) {
-    if (!m_Converter)
+    if (!mConverter)
         return E_FAIL;
-    m_Converter->SetGreyScale(grey);
+    mConverter->SetGreyScale(grey);
     return S_OK;
 }
 
 STDMETHODIMP CColorProcessingFilter::GetGreyScale(bool *grey) {
-    if (!m_Converter || !grey)
+    if (!mConverter || !grey)
         return E_FAIL;
-    *grey = m_Converter->GetGreyScale();
+    *grey = mConverter->GetGreyScale();
     return S_OK;
 }
 
@@ -120,7 +120,7 @@ HRESULT CColorProcessingFilter::CheckTransform(const CMediaType *in, const CMedi
     if (FAILED(CheckInputType(in)) || !CheckSizes(in, out) || !HasVideoBlock(out))
         return E_FAIL;
     const EColorFormat color = UDirectShowUtils::GetColorFormat(out);
-    if (m_FixedColor != kColorUnknown ? color != m_FixedColor : color == kColorUnknown)
+    if (mFixedColor != kColorUnknown ? color != mFixedColor : color == kColorUnknown)
         return E_FAIL;
     return S_OK;
 }
@@ -150,16 +150,16 @@ void CColorProcessingFilter::WritePictureAspect(CMediaType *type, double aspect)
 HRESULT CColorProcessingFilter::GetMediaType(int position, CMediaType *type) {
     if (position < 0)
         return E_INVALIDARG;
-    if (!InputConnected() || !m_Converter)
+    if (!InputConnected() || !mConverter)
         return E_UNEXPECTED;
-    m_Formats.Update();
+    mFormats.Update();
     EColorFormat color = kColorUnknown;
     bool topDown = false, videoInfo2 = false;
-    if (!m_Formats.GetAt(position, color, topDown, videoInfo2))
+    if (!mFormats.GetAt(position, color, topDown, videoInfo2))
         return VFW_S_NO_MORE_ITEMS;
     *type = m_pInput->CurrentMediaType();
     type->SetTemporalCompression(FALSE);
-    const WORD width = m_Converter->GetTargetWidth(), height = m_Converter->GetTargetHeight();
+    const WORD width = mConverter->GetTargetWidth(), height = mConverter->GetTargetHeight();
     if (videoInfo2)
         UDirectShowUtils::MakeVideoInfo2(type, color, topDown, width, height);
     else
@@ -170,29 +170,29 @@ HRESULT CColorProcessingFilter::GetMediaType(int position, CMediaType *type) {
 
 void CColorProcessingFilter::SetInputSetup(const CMediaType *type) {
     FrameGeometry g;
-    if (!m_Converter || !ReadGeometry(type, g))
+    if (!mConverter || !ReadGeometry(type, g))
         return;
-    m_Converter->SetInputFormat(g.color, g.width, g.height);
-    m_Converter->SetInputImageWidth(g.imageWidth);
-    m_Converter->SetInputImageHeight(g.imageHeight);
+    mConverter->SetInputFormat(g.color, g.width, g.height);
+    mConverter->SetInputImageWidth(g.imageWidth);
+    mConverter->SetInputImageHeight(g.imageHeight);
     if (g.color == kColorRgb8 && type->formattype == FORMAT_VideoInfo &&
         type->cbFormat >= sizeof(VIDEOINFO)) {
         const RGBQUAD *palette = reinterpret_cast<const VIDEOINFO *>(type->pbFormat)->bmiColors;
         for (int i = 0; i < 256; ++i)
-            m_Converter->SetPalette(palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue, BYTE(i));
+            mConverter->SetPalette(palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue, BYTE(i));
     }
-    m_Converter->SetInputTopDown(g.topDown);
-    m_Formats.SetInputColor(g.color);
+    mConverter->SetInputTopDown(g.topDown);
+    mFormats.SetInputColor(g.color);
 }
 
 void CColorProcessingFilter::SetOutputSetup(const CMediaType *type) {
     FrameGeometry g;
-    if (!m_Converter || !ReadGeometry(type, g))
+    if (!mConverter || !ReadGeometry(type, g))
         return;
-    m_Converter->SetOutputFormat(g.color, g.width, g.height);
-    m_Converter->SetOutputImageWidth(g.imageWidth);
-    m_Converter->SetOutputImageHeight(g.imageHeight);
-    m_Converter->SetOutputTopDown(g.topDown);
+    mConverter->SetOutputFormat(g.color, g.width, g.height);
+    mConverter->SetOutputImageWidth(g.imageWidth);
+    mConverter->SetOutputImageHeight(g.imageHeight);
+    mConverter->SetOutputTopDown(g.topDown);
 }
 
 HRESULT CColorProcessingFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *type) {
@@ -216,7 +216,7 @@ HRESULT CColorProcessingFilter::DecideBufferSize(IMemAllocator *allocator, ALLOC
         return E_FAIL;
     const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     // Rows of an automatic colour are reserved at 4 bytes a pixel, enough for every format.
-    const LONG size = UColorSpace::GetLineBytes(m_FixedColor, static_cast<WORD>(header->biWidth)) * height;
+    const LONG size = UColorSpace::GetLineBytes(mFixedColor, static_cast<WORD>(header->biWidth)) * height;
     ALLOCATOR_PROPERTIES wanted = *request, actual;
     wanted.cBuffers = 1;
     wanted.cbBuffer = size;
@@ -256,15 +256,15 @@ HRESULT CColorProcessingFilter::Transform(IMediaSample *in, IMediaSample *out) {
     BYTE *target = nullptr;
     in->GetPointer(&source);
     out->GetPointer(&target);
-    const DWORD size = m_Converter ? m_Converter->GetOutputBufferSize() : 0;
-    if (!m_Converter || size > static_cast<DWORD>(out->GetSize()))
+    const DWORD size = mConverter ? mConverter->GetOutputBufferSize() : 0;
+    if (!mConverter || size > static_cast<DWORD>(out->GetSize()))
         return E_FAIL;
     // A frame the converter cannot take goes on black rather than as stale
     // memory; without any scaler for the formats it is dropped.
-    if (!m_Converter->Convert(source, target, timed ? start * 1e-7 : 0.0)) {
-        if (!m_Converter->GetFirstScaler())
+    if (!mConverter->Convert(source, target, timed ? start * 1e-7 : 0.0)) {
+        if (!mConverter->GetFirstScaler())
             return S_FALSE;
-        m_Converter->BlackAll(target);
+        mConverter->BlackAll(target);
     }
     out->SetActualDataLength(static_cast<LONG>(size));
 

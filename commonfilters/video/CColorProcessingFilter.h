@@ -47,7 +47,7 @@ public:
     virtual void SetOutputAspect(CMediaType *type);
     virtual void ReadInputGeometry(const CMediaType *type);
 
-    CVideoConverter *GetConverter() const { return m_Converter; }
+    CVideoConverter *GetConverter() const { return mConverter; }
 
     // The picture aspect a VIDEOINFOHEADER2 output carries for a display aspect ratio.
     static void WritePictureAspect(CMediaType *type, double aspect);
@@ -57,7 +57,7 @@ protected:
     void SetOutputSetup(const CMediaType *type);
     bool InputConnected() const { return m_pInput && m_pInput->IsConnected(); }
 
-    CVideoConverter *m_Converter;
-    CColorFormatList m_Formats;
-    EColorFormat m_FixedColor;
+    CVideoConverter *mConverter;
+    CColorFormatList mFormats;
+    EColorFormat mFixedColor;
 };

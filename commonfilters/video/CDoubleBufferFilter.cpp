@@ -20,50 +20,50 @@ HRESULT EnumOf(CBasePin* other, IEnumMediaTypes** ppEnum) {
 } // namespace
 
 CDoubleBufferOutPin::CDoubleBufferOutPin(HRESULT* phr, CDoubleBufferFilter* filter)
-    : CSourceStream(TEXT("Output"), phr, filter, L"Output"), m_Buffer(filter), m_Running(false), m_End(false),
-      m_ReceiveEvent(FALSE), m_SharedAllocator(nullptr), m_Position(nullptr) {}
+    : CSourceStream(TEXT("Output"), phr, filter, L"Output"), mBuffer(filter), mRunning(false), mEnd(false),
+      mReceiveEvent(FALSE), mSharedAllocator(nullptr), mPosition(nullptr) {}
 
 CDoubleBufferOutPin::~CDoubleBufferOutPin() {
-    for (CTimedData* d : m_Queue)
+    for (CTimedData* d : mQueue)
         delete d;
-    for (CTimedData* d : m_Free)
+    for (CTimedData* d : mFree)
         delete d;
-    if (m_SharedAllocator)
-        m_SharedAllocator->Release();
-    if (m_Position)
-        m_Position->Release();
+    if (mSharedAllocator)
+        mSharedAllocator->Release();
+    if (mPosition)
+        mPosition->Release();
 }
 
 STDMETHODIMP CDoubleBufferOutPin::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition) {
-        CAutoLock lock(m_Buffer->Lock());
-        if (!m_Position) {
-            HRESULT hr = CreatePosPassThru(GetOwner(), FALSE, m_Buffer->Input(), &m_Position);
+        CAutoLock lock(mBuffer->Lock());
+        if (!mPosition) {
+            HRESULT hr = CreatePosPassThru(GetOwner(), FALSE, mBuffer->Input(), &mPosition);
             if (FAILED(hr))
                 return hr;
         }
-        return m_Position->QueryInterface(riid, ppv);
+        return mPosition->QueryInterface(riid, ppv);
     }
     return CSourceStream::NonDelegatingQueryInterface(riid, ppv);
 }
 
 STDMETHODIMP CDoubleBufferOutPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
-    return EnumOf(m_Buffer->Input(), ppEnum);
+    return EnumOf(mBuffer->Input(), ppEnum);
 }
 
 HRESULT CDoubleBufferOutPin::CheckMediaType(const CMediaType* type) {
-    IPin* upstream = m_Buffer->Input()->GetConnected();
+    IPin* upstream = mBuffer->Input()->GetConnected();
     return upstream ? upstream->QueryAccept(type) : S_OK;
 }
 
 HRESULT CDoubleBufferOutPin::CompleteConnect(IPin* pin) {
-    HRESULT hr = m_Buffer->CompleteConnect(PINDIR_OUTPUT);
+    HRESULT hr = mBuffer->CompleteConnect(PINDIR_OUTPUT);
     return FAILED(hr) ? hr : CSourceStream::CompleteConnect(pin);
 }
 
 HRESULT CDoubleBufferOutPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
     ALLOCATOR_PROPERTIES reference = {1, 1, 1, 0};
-    CDoubleBufferInPin* input = m_Buffer->Input();
+    CDoubleBufferInPin* input = mBuffer->Input();
     if (input->IsConnected() && input->PeekAllocator()) {
         HRESULT hr = input->PeekAllocator()->GetProperties(&reference);
         if (FAILED(hr))
@@ -86,23 +86,23 @@ HRESULT CDoubleBufferOutPin::DecideBufferSize(IMemAllocator* allocator, ALLOCATO
 void CDoubleBufferOutPin::KeepAllocator(IMemAllocator* allocator) {
     if (allocator)
         allocator->AddRef();
-    if (m_SharedAllocator)
-        m_SharedAllocator->Release();
-    m_SharedAllocator = allocator;
+    if (mSharedAllocator)
+        mSharedAllocator->Release();
+    mSharedAllocator = allocator;
 }
 
 size_t CDoubleBufferOutPin::QueuedCount() {
-    CAutoLock lock(m_Buffer->Lock());
-    return m_Queue.size();
+    CAutoLock lock(mBuffer->Lock());
+    return mQueue.size();
 }
 
 void CDoubleBufferOutPin::Queue(IMediaSample* sample) {
     CTimedData* item = nullptr;
     {
-        CAutoLock lock(m_Buffer->Lock());
-        if (!m_Free.empty()) {
-            item = m_Free.front();
-            m_Free.pop_front();
+        CAutoLock lock(mBuffer->Lock());
+        if (!mFree.empty()) {
+            item = mFree.front();
+            mFree.pop_front();
         }
     }
     if (!item)
@@ -128,58 +128,58 @@ void CDoubleBufferOutPin::Queue(IMediaSample* sample) {
     for (int i = 0; i < kBackOffWaits && QueuedCount() > kQueueLimit; ++i)
         Sleep(kBackOffMs);
     {
-        CAutoLock lock(m_Buffer->Lock());
-        m_Queue.push_back(item);
+        CAutoLock lock(mBuffer->Lock());
+        mQueue.push_back(item);
     }
-    m_ReceiveEvent.Set();
+    mReceiveEvent.Set();
 }
 
 void CDoubleBufferOutPin::SetEnd() {
-    if (!m_End) {
-        m_End = true;
-        m_ReceiveEvent.Set();
+    if (!mEnd) {
+        mEnd = true;
+        mReceiveEvent.Set();
     }
 }
 
 void CDoubleBufferOutPin::SetRunning(bool running) {
-    m_Running = running;
+    mRunning = running;
     if (running)
         return;
     {
-        CAutoLock lock(m_Buffer->Lock());
-        for (CTimedData* d : m_Queue)
+        CAutoLock lock(mBuffer->Lock());
+        for (CTimedData* d : mQueue)
             delete d;
-        m_Queue.clear();
+        mQueue.clear();
     }
     // Wakes a FillBuffer that waits for data.
-    m_ReceiveEvent.Set();
+    mReceiveEvent.Set();
 }
 
 HRESULT CDoubleBufferOutPin::OnThreadStartPlay() {
-    m_End = false;
-    m_Running = true;
+    mEnd = false;
+    mRunning = true;
     return S_OK;
 }
 
 HRESULT CDoubleBufferOutPin::FillBuffer(IMediaSample* sample) {
     for (;;) {
         {
-            CAutoLock lock(m_Buffer->Lock());
-            if (!m_Queue.empty() || !m_Running || m_End)
+            CAutoLock lock(mBuffer->Lock());
+            if (!mQueue.empty() || !mRunning || mEnd)
                 break;
         }
-        m_ReceiveEvent.Wait(kFillWaitMs);
+        mReceiveEvent.Wait(kFillWaitMs);
     }
     CTimedData* item = nullptr;
     {
-        CAutoLock lock(m_Buffer->Lock());
-        if (!m_Queue.empty() && m_Running) {
-            item = m_Queue.front();
-            m_Queue.pop_front();
+        CAutoLock lock(mBuffer->Lock());
+        if (!mQueue.empty() && mRunning) {
+            item = mQueue.front();
+            mQueue.pop_front();
         }
     }
     if (!item)
-        return m_Running ? S_FALSE : E_FAIL;
+        return mRunning ? S_FALSE : E_FAIL;
     BYTE* data = nullptr;
     sample->GetPointer(&data);
     const DWORD room = static_cast<DWORD>(sample->GetSize());
@@ -191,8 +191,8 @@ HRESULT CDoubleBufferOutPin::FillBuffer(IMediaSample* sample) {
     sample->SetTime(&start, &stop);
     LONGLONG mediaStart = ToReference(item->GetMediaStart()), mediaStop = ToReference(item->GetMediaEnd());
     sample->SetMediaTime(&mediaStart, &mediaStop);
-    CAutoLock lock(m_Buffer->Lock());
-    m_Free.push_back(item);
+    CAutoLock lock(mBuffer->Lock());
+    mFree.push_back(item);
     return S_OK;
 }
 
@@ -214,7 +214,7 @@ HRESULT CDoubleBufferOutPin::DoBufferProcessingLoop() {
                     return S_OK;
             } else if (hr == S_FALSE) {
                 sample->Release();
-                if (m_End) {
+                if (mEnd) {
                     DeliverEndOfStream();
                     return S_OK;
                 }
@@ -235,25 +235,25 @@ HRESULT CDoubleBufferOutPin::DoBufferProcessingLoop() {
 }
 
 CDoubleBufferInPin::CDoubleBufferInPin(HRESULT* phr, CDoubleBufferFilter* filter)
-    : CBaseInputPin(TEXT("Input"), filter, filter->Lock(), phr, L"Input"), m_Buffer(filter) {}
+    : CBaseInputPin(TEXT("Input"), filter, filter->Lock(), phr, L"Input"), mBuffer(filter) {}
 
 HRESULT CDoubleBufferInPin::CheckMediaType(const CMediaType* type) {
-    IPin* downstream = m_Buffer->Output()->GetConnected();
+    IPin* downstream = mBuffer->Output()->GetConnected();
     return downstream ? downstream->QueryAccept(type) : S_OK;
 }
 
 HRESULT CDoubleBufferInPin::CompleteConnect(IPin* pin) {
-    HRESULT hr = m_Buffer->CompleteConnect(PINDIR_INPUT);
+    HRESULT hr = mBuffer->CompleteConnect(PINDIR_INPUT);
     return FAILED(hr) ? hr : CBaseInputPin::CompleteConnect(pin);
 }
 
 STDMETHODIMP CDoubleBufferInPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
-    return EnumOf(m_Buffer->Output(), ppEnum);
+    return EnumOf(mBuffer->Output(), ppEnum);
 }
 
 STDMETHODIMP CDoubleBufferInPin::GetAllocator(IMemAllocator** allocator) {
-    CAutoLock lock(m_Buffer->Lock());
-    CDoubleBufferOutPin* output = m_Buffer->Output();
+    CAutoLock lock(mBuffer->Lock());
+    CDoubleBufferOutPin* output = mBuffer->Output();
     IPin* downstream = output->GetConnected();
     IMemInputPin* memory = nullptr;
     if (!downstream ||
@@ -269,8 +269,8 @@ STDMETHODIMP CDoubleBufferInPin::GetAllocator(IMemAllocator** allocator) {
 STDMETHODIMP CDoubleBufferInPin::NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) {
     HRESULT hr;
     {
-        CAutoLock lock(m_Buffer->Lock());
-        CDoubleBufferOutPin* output = m_Buffer->Output();
+        CAutoLock lock(mBuffer->Lock());
+        CDoubleBufferOutPin* output = mBuffer->Output();
         IPin* downstream = output->GetConnected();
         IMemInputPin* memory = nullptr;
         if (downstream &&
@@ -296,7 +296,7 @@ STDMETHODIMP CDoubleBufferInPin::NotifyAllocator(IMemAllocator* allocator, BOOL 
 }
 
 STDMETHODIMP CDoubleBufferInPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) {
-    IPin* downstream = m_Buffer->Output()->GetConnected();
+    IPin* downstream = mBuffer->Output()->GetConnected();
     IMemInputPin* memory = nullptr;
     if (!downstream ||
         FAILED(downstream->QueryInterface(IID_IMemInputPin, reinterpret_cast<void**>(&memory))))
@@ -312,24 +312,24 @@ STDMETHODIMP CDoubleBufferInPin::Receive(IMediaSample* sample) {
     HRESULT hr = CBaseInputPin::Receive(sample);
     if (hr != S_OK)
         return hr;
-    m_Buffer->Output()->Queue(sample);
+    mBuffer->Output()->Queue(sample);
     return S_OK;
 }
 
 STDMETHODIMP CDoubleBufferInPin::EndOfStream() {
-    m_Buffer->Output()->SetEnd();
+    mBuffer->Output()->SetEnd();
     return CBaseInputPin::EndOfStream();
 }
 
 CDoubleBufferFilter::CDoubleBufferFilter(LPUNKNOWN outer, HRESULT* phr)
-    : CSource(TEXT("Selvane Double Buffer Filter"), outer, CLSID_SelvaneDoubleBuffer), m_Input(nullptr),
-      m_Output(nullptr) {
-    m_Output = new (std::nothrow) CDoubleBufferOutPin(phr, this);
-    if (!m_Output && phr)
+    : CSource(TEXT("Selvane Double Buffer Filter"), outer, CLSID_SelvaneDoubleBuffer), mInput(nullptr),
+      mOutput(nullptr) {
+    mOutput = new (std::nothrow) CDoubleBufferOutPin(phr, this);
+    if (!mOutput && phr)
         *phr = E_OUTOFMEMORY;
 }
 
-CDoubleBufferFilter::~CDoubleBufferFilter() { delete m_Input; }
+CDoubleBufferFilter::~CDoubleBufferFilter() { delete mInput; }
 
 CUnknown* CALLBACK CDoubleBufferFilter::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
     CDoubleBufferFilter* filter = new (std::nothrow) CDoubleBufferFilter(outer, phr);
@@ -339,34 +339,34 @@ CUnknown* CALLBACK CDoubleBufferFilter::CreateInstance(LPUNKNOWN outer, HRESULT*
 }
 
 CDoubleBufferInPin* CDoubleBufferFilter::Input() {
-    if (!m_Input) {
+    if (!mInput) {
         HRESULT hr = S_OK;
-        m_Input = new (std::nothrow) CDoubleBufferInPin(&hr, this);
+        mInput = new (std::nothrow) CDoubleBufferInPin(&hr, this);
     }
-    return m_Input;
+    return mInput;
 }
 
 CBasePin* CDoubleBufferFilter::GetPin(int n) {
     if (n == 0)
         return Input();
     if (n == 1)
-        return m_Output;
+        return mOutput;
     return nullptr;
 }
 
 STDMETHODIMP CDoubleBufferFilter::FindPin(LPCWSTR id, IPin** pin) {
     if (id && pin && lstrcmpW(id, L"1") == 0) {
-        *pin = m_Output;
-        if (m_Output)
-            m_Output->AddRef();
-        return m_Output ? S_OK : VFW_E_NOT_FOUND;
+        *pin = mOutput;
+        if (mOutput)
+            mOutput->AddRef();
+        return mOutput ? S_OK : VFW_E_NOT_FOUND;
     }
     return CSource::FindPin(id, pin);
 }
 
 STDMETHODIMP CDoubleBufferFilter::Stop() {
-    if (m_Output)
-        m_Output->SetRunning(false);
+    if (mOutput)
+        mOutput->SetRunning(false);
     return CSource::Stop();
 }
 
@@ -376,9 +376,9 @@ HRESULT CDoubleBufferFilter::CompleteConnect(PIN_DIRECTION direction) {
     CDoubleBufferInPin* input = Input();
     if (direction == PINDIR_OUTPUT) {
         if (input->IsConnected())
-            return ReconnectPin(input, &m_Output->CurrentMediaType());
-    } else if (m_Output->IsConnected() && !(m_Output->CurrentMediaType() == input->CurrentMediaType())) {
-        return ReconnectPin(m_Output, &input->CurrentMediaType());
+            return ReconnectPin(input, &mOutput->CurrentMediaType());
+    } else if (mOutput->IsConnected() && !(mOutput->CurrentMediaType() == input->CurrentMediaType())) {
+        return ReconnectPin(mOutput, &input->CurrentMediaType());
     }
     return S_OK;
 }

@@ -34,7 +34,7 @@ public:
     void SetEnd();
     void SetRunning(bool running);
     void KeepAllocator(IMemAllocator* allocator);
-    IMemAllocator* SharedAllocator() const { return m_SharedAllocator; }
+    IMemAllocator* SharedAllocator() const { return mSharedAllocator; }
     size_t QueuedCount();
 
 protected:
@@ -43,15 +43,15 @@ protected:
     HRESULT DoBufferProcessingLoop() override;
 
 private:
-    CDoubleBufferFilter* const m_Buffer;
-    std::deque<CTimedData*> m_Queue;
-    std::deque<CTimedData*> m_Free;
-    volatile bool m_Running;
-    volatile bool m_End;
+    CDoubleBufferFilter* const mBuffer;
+    std::deque<CTimedData*> mQueue;
+    std::deque<CTimedData*> mFree;
+    volatile bool mRunning;
+    volatile bool mEnd;
     // Unnamed: every filter has its own.
-    CAMEvent m_ReceiveEvent;
-    IMemAllocator* m_SharedAllocator;
-    IUnknown* m_Position;
+    CAMEvent mReceiveEvent;
+    IMemAllocator* mSharedAllocator;
+    IUnknown* mPosition;
 };
 
 // Copies what it receives into the output pin's queue and returns at once.
@@ -69,7 +69,7 @@ public:
     STDMETHODIMP EndOfStream() override;
 
 private:
-    CDoubleBufferFilter* const m_Buffer;
+    CDoubleBufferFilter* const mBuffer;
 };
 
 // Decouples the thread that feeds a stream from the one that delivers it.
@@ -86,10 +86,10 @@ public:
 
     HRESULT CompleteConnect(PIN_DIRECTION direction);
     CDoubleBufferInPin* Input();
-    CDoubleBufferOutPin* Output() const { return m_Output; }
+    CDoubleBufferOutPin* Output() const { return mOutput; }
     CCritSec* Lock() { return &m_cStateLock; }
 
 private:
-    CDoubleBufferInPin* m_Input;
-    CDoubleBufferOutPin* m_Output;
+    CDoubleBufferInPin* mInput;
+    CDoubleBufferOutPin* mOutput;
 };

@@ -4,7 +4,7 @@
 
 #include <new>
 
-CEffectVideoConverter::~CEffectVideoConverter() { delete m_EffectObject; }
+CEffectVideoConverter::~CEffectVideoConverter() { delete mEffectObject; }
 
 bool CEffectVideoConverter::IsEffect(int code) {
     return code == kEffectPlain || code == kEffectSepia || code == kEffectSculptureVariant ||
@@ -12,41 +12,41 @@ bool CEffectVideoConverter::IsEffect(int code) {
 }
 
 void CEffectVideoConverter::SetEffect(int code) {
-    if (code == m_Effect)
+    if (code == mEffect)
         return;
-    m_Effect = code;
-    delete m_EffectObject;
-    m_EffectObject = nullptr;
+    mEffect = code;
+    delete mEffectObject;
+    mEffectObject = nullptr;
     Reset();
 }
 
 CVideoEffect* CEffectVideoConverter::GetEffectObject() {
-    if (!m_EffectObject) {
-        switch (m_Effect) {
+    if (!mEffectObject) {
+        switch (mEffect) {
         case kEffectSepia:
-            m_EffectObject = new (std::nothrow) CSepiaVideoEffect();
+            mEffectObject = new (std::nothrow) CSepiaVideoEffect();
             break;
         case kEffectSculpture:
         case kEffectSculptureVariant:
-            m_EffectObject = new (std::nothrow) CSculptureVideoEffect();
+            mEffectObject = new (std::nothrow) CSculptureVideoEffect();
             break;
         default:
             break;
         }
     }
-    return m_EffectObject;
+    return mEffectObject;
 }
 
 void CEffectVideoConverter::Initialize() {
     const bool built = mFirst != nullptr;
     CAutoVideoConverter::Initialize();
     // The scaler that writes the picture the effect works on draws its part of the effect.
-    if (!built && mFirst && IsEffect(m_Effect) && GetEffectObject())
+    if (!built && mFirst && IsEffect(mEffect) && GetEffectObject())
         GetEffectObject()->SetupVideoScaler(mFirst);
 }
 
 bool CEffectVideoConverter::NeedBridge(EColorFormat& format, WORD& width, WORD& height) {
-    if (IsEffect(m_Effect) && UColorSpace::IsRgb(mOutputColor) && mOutputColor != kColorRgb8) {
+    if (IsEffect(mEffect) && UColorSpace::IsRgb(mOutputColor) && mOutputColor != kColorRgb8) {
         format = kColorUyvy;
         width = mTargetWidth;
         height = mTargetHeight;
@@ -56,16 +56,16 @@ bool CEffectVideoConverter::NeedBridge(EColorFormat& format, WORD& width, WORD& 
 }
 
 void CEffectVideoConverter::InitializeWithBridge(EColorFormat format, WORD width, WORD height) {
-    m_BridgeColor = format;
-    m_BridgeWidth = width;
-    m_BridgeHeight = height;
+    mBridgeColor = format;
+    mBridgeWidth = width;
+    mBridgeHeight = height;
     CAutoVideoConverter::InitializeWithBridge(format, width, height);
 }
 
 void CEffectVideoConverter::ApplyEffect(BYTE* frame, EColorFormat color, WORD width, WORD height, WORD x,
                                         WORD y, WORD areaWidth, WORD areaHeight, SHORT imageWidth,
                                         SHORT imageHeight) {
-    CVideoEffect* effect = IsEffect(m_Effect) ? GetEffectObject() : nullptr;
+    CVideoEffect* effect = IsEffect(mEffect) ? GetEffectObject() : nullptr;
     if (!effect)
         return;
     effect->SetInputColor(color);
@@ -86,7 +86,7 @@ bool CEffectVideoConverter::ScaleWithBridge(BYTE* input, BYTE* output) {
     mSecond->SetOutputData(output);
     if (!mSecond->IsOutputGeometryValid() || !mFirst->Scale())
         return false;
-    ApplyEffect(mBridge, m_BridgeColor, m_BridgeWidth, m_BridgeHeight, 0, 0, m_BridgeWidth, m_BridgeHeight, 0,
+    ApplyEffect(mBridge, mBridgeColor, mBridgeWidth, mBridgeHeight, 0, 0, mBridgeWidth, mBridgeHeight, 0,
                 0);
     return mSecond->Scale();
 }

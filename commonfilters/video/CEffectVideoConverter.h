@@ -23,7 +23,7 @@ public:
     ~CEffectVideoConverter() override;
 
     void SetEffect(int code);
-    int GetEffect() const { return m_Effect; }
+    int GetEffect() const { return mEffect; }
     // The effect object, made on first use; null for no effect.
     CVideoEffect* GetEffectObject();
     static bool IsEffect(int code);
@@ -38,8 +38,8 @@ private:
     void ApplyEffect(BYTE* frame, EColorFormat color, WORD width, WORD height, WORD x, WORD y, WORD areaWidth,
                      WORD areaHeight, SHORT imageWidth, SHORT imageHeight);
 
-    int m_Effect = kEffectNone;
-    CVideoEffect* m_EffectObject = nullptr;
-    EColorFormat m_BridgeColor = kColorUnknown;
-    WORD m_BridgeWidth = 0, m_BridgeHeight = 0;
+    int mEffect = kEffectNone;
+    CVideoEffect* mEffectObject = nullptr;
+    EColorFormat mBridgeColor = kColorUnknown;
+    WORD mBridgeWidth = 0, mBridgeHeight = 0;
 };

@@ -22,26 +22,26 @@ DWORD Positive(short v) { return v > 0 ? static_cast<DWORD>(v) : 0; }
 } // namespace
 
 CFrameEncoder::CFrameEncoder()
-    : m_Width(0), m_Height(0), m_CropWidth(0), m_CropHeight(0), m_OutputWidth(0), m_OutputHeight(0),
-      m_Color(kColorUnknown), m_TopDown(true), m_ImageType(kImageBmp), m_Quality(100), m_HeaderBuilt(false),
-      m_HeaderTopDown(true) {
-    memset(m_BmpHeader, 0, sizeof(m_BmpHeader));
+    : mWidth(0), mHeight(0), mCropWidth(0), mCropHeight(0), mOutputWidth(0), mOutputHeight(0),
+      mColor(kColorUnknown), mTopDown(true), mImageType(kImageBmp), mQuality(100), mHeaderBuilt(false),
+      mHeaderTopDown(true) {
+    memset(mBmpHeader, 0, sizeof(mBmpHeader));
 }
 
 CFrameEncoder::~CFrameEncoder() {}
 
 void CFrameEncoder::SetFormat(EColorFormat color, short width, short height) {
-    if (color != m_Color) {
-        m_Color = color;
-        m_HeaderBuilt = false;
+    if (color != mColor) {
+        mColor = color;
+        mHeaderBuilt = false;
     }
-    if (width != m_Width) {
-        m_Width = m_CropWidth = width;
-        m_HeaderBuilt = false;
+    if (width != mWidth) {
+        mWidth = mCropWidth = width;
+        mHeaderBuilt = false;
     }
-    if (height != m_Height) {
-        m_Height = m_CropHeight = height;
-        m_HeaderBuilt = false;
+    if (height != mHeight) {
+        mHeight = mCropHeight = height;
+        mHeaderBuilt = false;
     }
 }
 
@@ -75,15 +75,15 @@ WORD CFrameEncoder::GetBitsPerPixel(EColorFormat color) {
 }
 
 DWORD CFrameEncoder::GetMaxSize() const {
-    short width = m_CropWidth, height = m_CropHeight;
+    short width = mCropWidth, height = mCropHeight;
     if (width == 0 || height == 0) {
-        width = m_OutputWidth;
-        height = m_OutputHeight;
+        width = mOutputWidth;
+        height = mOutputHeight;
     }
-    return GetLineSize(m_Color, width) * Positive(height) + kBmpHeaderSize;
+    return GetLineSize(mColor, width) * Positive(height) + kBmpHeaderSize;
 }
 
-DWORD CFrameEncoder::GetFrameSize() const { return GetLineSize(m_Color, m_Width) * Positive(m_Height); }
+DWORD CFrameEncoder::GetFrameSize() const { return GetLineSize(mColor, mWidth) * Positive(mHeight); }
 
 int CFrameEncoder::Encode(const void *pixels, int size, void *out) {
     const DWORD frameSize = GetFrameSize();
@@ -91,7 +91,7 @@ int CFrameEncoder::Encode(const void *pixels, int size, void *out) {
         return 0;
     const BYTE *frame = static_cast<const BYTE *>(pixels);
     BYTE *target = static_cast<BYTE *>(out);
-    switch (m_ImageType) {
+    switch (mImageType) {
     case kImageBmp:
         return EncodeBmp(frame, target);
     case kImageGif:
@@ -104,28 +104,28 @@ int CFrameEncoder::Encode(const void *pixels, int size, void *out) {
 }
 
 void CFrameEncoder::BuildBmpHeader() {
-    BYTE *h = m_BmpHeader;
-    memset(h, 0, sizeof(m_BmpHeader));
+    BYTE *h = mBmpHeader;
+    memset(h, 0, sizeof(mBmpHeader));
     h[0] = 'B';
     h[1] = 'M';
     PutLong(h + 10, kBmpHeaderSize);
     PutLong(h + 14, 40);
-    PutLong(h + 18, static_cast<DWORD>(static_cast<LONG>(m_Width)));
-    PutLong(h + 22, static_cast<DWORD>(m_TopDown ? -static_cast<LONG>(m_Height) : m_Height));
+    PutLong(h + 18, static_cast<DWORD>(static_cast<LONG>(mWidth)));
+    PutLong(h + 22, static_cast<DWORD>(mTopDown ? -static_cast<LONG>(mHeight) : mHeight));
     PutWord(h + 26, 1);
-    PutWord(h + 28, GetBitsPerPixel(m_Color));
-    m_HeaderBuilt = true;
-    m_HeaderTopDown = m_TopDown;
+    PutWord(h + 28, GetBitsPerPixel(mColor));
+    mHeaderBuilt = true;
+    mHeaderTopDown = mTopDown;
 }
 
 int CFrameEncoder::EncodeBmp(const BYTE *pixels, BYTE *out) {
     // The row order is part of the header: a changed flag needs a new one.
-    if (!m_HeaderBuilt || m_HeaderTopDown != m_TopDown)
+    if (!mHeaderBuilt || mHeaderTopDown != mTopDown)
         BuildBmpHeader();
     const DWORD pixelBytes = GetFrameSize();
     if (pixelBytes + kBmpHeaderSize > GetMaxSize())
         return 0;
-    memcpy(out, m_BmpHeader, kBmpHeaderSize);
+    memcpy(out, mBmpHeader, kBmpHeaderSize);
     memcpy(out + kBmpHeaderSize, pixels, pixelBytes);
     PutLong(out + 34, pixelBytes);
     PutLong(out + 2, pixelBytes + kBmpHeaderSize);
@@ -144,10 +144,10 @@ int CFrameEncoder::CopyEncoded(BYTE *encoded, int size, BYTE *out) const {
 
 int CFrameEncoder::EncodeGif(const BYTE *pixels, BYTE *out) {
     CxImage image;
-    if (!image.CreateFromArray(pixels, Positive(m_Width), Positive(m_Height), GetBitsPerPixel(m_Color),
-                               GetLineSize(m_Color, m_Width), m_TopDown))
+    if (!image.CreateFromArray(pixels, Positive(mWidth), Positive(mHeight), GetBitsPerPixel(mColor),
+                               GetLineSize(mColor, mWidth), mTopDown))
         return 0;
-    const DWORD colors = static_cast<DWORD>(m_Quality * 2.54 + 0.5) + 2;
+    const DWORD colors = static_cast<DWORD>(mQuality * 2.54 + 0.5) + 2;
     COctreeQuantizer quantizer(colors, 8);
     if (!quantizer.ProcessImage(image.GetDIB()))
         return 0;
@@ -166,12 +166,12 @@ int CFrameEncoder::EncodeGif(const BYTE *pixels, BYTE *out) {
 
 int CFrameEncoder::EncodeJpeg(const BYTE *pixels, BYTE *out) {
     CxImage image;
-    if (!image.CreateFromArray(pixels, Positive(m_Width), Positive(m_Height), GetBitsPerPixel(m_Color),
-                               GetLineSize(m_Color, m_Width), m_TopDown))
+    if (!image.CreateFromArray(pixels, Positive(mWidth), Positive(mHeight), GetBitsPerPixel(mColor),
+                               GetLineSize(mColor, mWidth), mTopDown))
         return 0;
     if (!image.IsGrayScale())
         image.IncreaseBpp(24);
-    image.SetJpegQuality(m_Quality);
+    image.SetJpegQuality(mQuality);
     BYTE *encoded = nullptr;
     int32_t size = 0;
     if (!image.Encode(encoded, size, CXIMAGE_FORMAT_JPG))

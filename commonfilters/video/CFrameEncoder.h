@@ -19,18 +19,18 @@ public:
     virtual ~CFrameEncoder();
 
     void SetFormat(EColorFormat color, short width, short height);
-    void SetOutputWidth(short width) { m_OutputWidth = width; }
-    void SetOutputHeight(short height) { m_OutputHeight = height; }
-    void SetTopDown(bool topDown) { m_TopDown = topDown; }
-    void SetImageType(int type) { m_ImageType = type; }
-    void SetQuality(BYTE quality) { m_Quality = quality > 100 ? 100 : quality; }
+    void SetOutputWidth(short width) { mOutputWidth = width; }
+    void SetOutputHeight(short height) { mOutputHeight = height; }
+    void SetTopDown(bool topDown) { mTopDown = topDown; }
+    void SetImageType(int type) { mImageType = type; }
+    void SetQuality(BYTE quality) { mQuality = quality > 100 ? 100 : quality; }
 
-    EColorFormat GetColor() const { return m_Color; }
-    short GetWidth() const { return m_Width; }
-    short GetHeight() const { return m_Height; }
-    bool GetTopDown() const { return m_TopDown; }
-    int GetImageType() const { return m_ImageType; }
-    BYTE GetQuality() const { return m_Quality; }
+    EColorFormat GetColor() const { return mColor; }
+    short GetWidth() const { return mWidth; }
+    short GetHeight() const { return mHeight; }
+    bool GetTopDown() const { return mTopDown; }
+    int GetImageType() const { return mImageType; }
+    BYTE GetQuality() const { return mQuality; }
 
     // Bytes of one frame row: rows are padded to 4 bytes, as in every DIB.
     static DWORD GetLineSize(EColorFormat color, short width);
@@ -53,14 +53,14 @@ private:
     int CopyEncoded(BYTE *encoded, int size, BYTE *out) const;
     DWORD GetFrameSize() const;
 
-    short m_Width, m_Height;
-    short m_CropWidth, m_CropHeight;
-    short m_OutputWidth, m_OutputHeight;
-    EColorFormat m_Color;
-    bool m_TopDown;
-    int m_ImageType;
-    BYTE m_Quality;
-    BYTE m_BmpHeader[kBmpHeaderSize];
-    bool m_HeaderBuilt;
-    bool m_HeaderTopDown;
+    short mWidth, mHeight;
+    short mCropWidth, mCropHeight;
+    short mOutputWidth, mOutputHeight;
+    EColorFormat mColor;
+    bool mTopDown;
+    int mImageType;
+    BYTE mQuality;
+    BYTE mBmpHeader[kBmpHeaderSize];
+    bool mHeaderBuilt;
+    bool mHeaderTopDown;
 };

@@ -36,9 +36,9 @@ template <class T> CUnknown* Create(LPUNKNOWN outer, HRESULT* phr) {
 
 CImageEncoderFilter::CImageEncoderFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, int imageType,
                                          const GUID& subtype)
-    : CTransformFilter(name, outer, clsid), m_Subtype(subtype), m_SourceStride(0), m_SourceRows(0), m_Left(0),
-      m_Top(0), m_BottomUp(true) {
-    m_Encoder.SetImageType(imageType);
+    : CTransformFilter(name, outer, clsid), mSubtype(subtype), mSourceStride(0), mSourceRows(0), mLeft(0),
+      mTop(0), mBottomUp(true) {
+    mEncoder.SetImageType(imageType);
 }
 
 STDMETHODIMP CImageEncoderFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
@@ -48,16 +48,16 @@ STDMETHODIMP CImageEncoderFilter::NonDelegatingQueryInterface(REFIID riid, void*
 }
 
 STDMETHODIMP CImageEncoderFilter::SetQuality(BYTE quality) {
-    CAutoLock lock(&m_EncoderLock);
-    m_Encoder.SetQuality(quality);
+    CAutoLock lock(&mEncoderLock);
+    mEncoder.SetQuality(quality);
     return S_OK;
 }
 
 STDMETHODIMP CImageEncoderFilter::GetQuality(BYTE* quality) {
     if (!quality)
         return E_FAIL;
-    CAutoLock lock(&m_EncoderLock);
-    *quality = m_Encoder.GetQuality();
+    CAutoLock lock(&mEncoderLock);
+    *quality = mEncoder.GetQuality();
     return S_OK;
 }
 
@@ -89,7 +89,7 @@ HRESULT CImageEncoderFilter::GetMediaType(int position, CMediaType* type) {
         return VFW_S_NO_MORE_ITEMS;
     *type = m_pInput->CurrentMediaType();
     type->SetTemporalCompression(FALSE);
-    type->SetSubtype(&m_Subtype);
+    type->SetSubtype(&mSubtype);
     return S_OK;
 }
 
@@ -103,17 +103,17 @@ void CImageEncoderFilter::SetUpEncoder(const AM_MEDIA_TYPE* type) {
     const bool hasTarget = target && target->right > target->left && target->bottom > target->top;
     const LONG w = hasTarget ? target->right - target->left : width;
     const LONG h = hasTarget ? target->bottom - target->top : height;
-    CAutoLock lock(&m_EncoderLock);
-    m_Encoder.SetFormat(color, static_cast<short>(w), static_cast<short>(h));
-    m_Encoder.SetOutputWidth(static_cast<short>(width));
-    m_Encoder.SetOutputHeight(static_cast<short>(height));
-    m_Encoder.SetTopDown(IsYuv(color) || header->biHeight < 0);
+    CAutoLock lock(&mEncoderLock);
+    mEncoder.SetFormat(color, static_cast<short>(w), static_cast<short>(h));
+    mEncoder.SetOutputWidth(static_cast<short>(width));
+    mEncoder.SetOutputHeight(static_cast<short>(height));
+    mEncoder.SetTopDown(IsYuv(color) || header->biHeight < 0);
     // The rows of the input as they lie in memory: padded to the bitmap's width.
-    m_SourceStride = CFrameEncoder::GetLineSize(color, static_cast<short>(width));
-    m_SourceRows = static_cast<DWORD>(height);
-    m_Left = hasTarget ? target->left : 0;
-    m_Top = hasTarget ? target->top : 0;
-    m_BottomUp = !m_Encoder.GetTopDown();
+    mSourceStride = CFrameEncoder::GetLineSize(color, static_cast<short>(width));
+    mSourceRows = static_cast<DWORD>(height);
+    mLeft = hasTarget ? target->left : 0;
+    mTop = hasTarget ? target->top : 0;
+    mBottomUp = !mEncoder.GetTopDown();
 }
 
 HRESULT CImageEncoderFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* type) {
@@ -129,7 +129,7 @@ HRESULT CImageEncoderFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATO
     if (!m_pInput || !m_pInput->IsConnected())
         return E_UNEXPECTED;
     request->cBuffers = 1;
-    request->cbBuffer = static_cast<LONG>(m_Encoder.GetMaxSize());
+    request->cbBuffer = static_cast<LONG>(mEncoder.GetMaxSize());
     if (request->cbAlign <= 0)
         request->cbAlign = 1;
     ALLOCATOR_PROPERTIES actual;
@@ -140,29 +140,29 @@ HRESULT CImageEncoderFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATO
 }
 
 const BYTE* CImageEncoderFilter::PackedFrame(const BYTE* pixels, LONG length, LONG& packedLength) {
-    const EColorFormat color = m_Encoder.GetColor();
-    const DWORD rowBytes = CFrameEncoder::GetLineSize(color, m_Encoder.GetWidth());
-    const DWORD rows = static_cast<DWORD>(m_Encoder.GetHeight());
+    const EColorFormat color = mEncoder.GetColor();
+    const DWORD rowBytes = CFrameEncoder::GetLineSize(color, mEncoder.GetWidth());
+    const DWORD rows = static_cast<DWORD>(mEncoder.GetHeight());
     packedLength = length;
-    if (rowBytes == m_SourceStride && rows == m_SourceRows)
+    if (rowBytes == mSourceStride && rows == mSourceRows)
         return pixels;
     const DWORD pixelBytes = CFrameEncoder::GetBitsPerPixel(color) / 8;
-    const DWORD used = pixelBytes * static_cast<DWORD>(m_Encoder.GetWidth());
-    const DWORD offset = pixelBytes * static_cast<DWORD>(m_Left);
-    if (offset + used > m_SourceStride || static_cast<DWORD>(m_Top) + rows > m_SourceRows ||
-        static_cast<ULONGLONG>(m_SourceStride) * m_SourceRows > static_cast<ULONGLONG>(length))
+    const DWORD used = pixelBytes * static_cast<DWORD>(mEncoder.GetWidth());
+    const DWORD offset = pixelBytes * static_cast<DWORD>(mLeft);
+    if (offset + used > mSourceStride || static_cast<DWORD>(mTop) + rows > mSourceRows ||
+        static_cast<ULONGLONG>(mSourceStride) * mSourceRows > static_cast<ULONGLONG>(length))
         return nullptr;
-    m_Packed.assign(static_cast<size_t>(rowBytes) * rows, 0);
+    mPacked.assign(static_cast<size_t>(rowBytes) * rows, 0);
     for (DWORD y = 0; y < rows; ++y) {
         // A bottom-up bitmap holds its top row last.
-        const DWORD picture = static_cast<DWORD>(m_Top) + y;
-        const DWORD from = m_BottomUp ? m_SourceRows - 1 - picture : picture;
-        const DWORD to = m_BottomUp ? rows - 1 - y : y;
-        memcpy(&m_Packed[static_cast<size_t>(to) * rowBytes],
-               pixels + static_cast<size_t>(from) * m_SourceStride + offset, used);
+        const DWORD picture = static_cast<DWORD>(mTop) + y;
+        const DWORD from = mBottomUp ? mSourceRows - 1 - picture : picture;
+        const DWORD to = mBottomUp ? rows - 1 - y : y;
+        memcpy(&mPacked[static_cast<size_t>(to) * rowBytes],
+               pixels + static_cast<size_t>(from) * mSourceStride + offset, used);
     }
-    packedLength = static_cast<LONG>(m_Packed.size());
-    return m_Packed.data();
+    packedLength = static_cast<LONG>(mPacked.size());
+    return mPacked.data();
 }
 
 HRESULT CImageEncoderFilter::Transform(IMediaSample* in, IMediaSample* out) {
@@ -174,7 +174,7 @@ HRESULT CImageEncoderFilter::Transform(IMediaSample* in, IMediaSample* out) {
         SetUpEncoder(type);
         CMediaType outType(*type);
         outType.SetTemporalCompression(FALSE);
-        outType.SetSubtype(&m_Subtype);
+        outType.SetSubtype(&mSubtype);
         out->SetMediaType(&outType);
         DeleteMediaType(type);
     }
@@ -183,12 +183,12 @@ HRESULT CImageEncoderFilter::Transform(IMediaSample* in, IMediaSample* out) {
     out->GetPointer(&buffer);
     int written = 0;
     {
-        CAutoLock lock(&m_EncoderLock);
+        CAutoLock lock(&mEncoderLock);
         LONG length = 0;
         const BYTE* frame = pixels ? PackedFrame(pixels, in->GetActualDataLength(), length) : nullptr;
         // The encoder writes at most GetMaxSize bytes: the buffer must hold them.
-        if (frame && buffer && static_cast<DWORD>(out->GetSize()) >= m_Encoder.GetMaxSize())
-            written = m_Encoder.Encode(frame, length, buffer);
+        if (frame && buffer && static_cast<DWORD>(out->GetSize()) >= mEncoder.GetMaxSize())
+            written = mEncoder.Encode(frame, length, buffer);
     }
     out->SetActualDataLength(written);
     REFERENCE_TIME start, stop;

@@ -30,15 +30,15 @@ private:
     // input's rows are wider (a wider bitmap or a cropped target).
     const BYTE* PackedFrame(const BYTE* pixels, LONG length, LONG& packedLength);
 
-    const GUID m_Subtype;
-    CFrameEncoder m_Encoder;
-    CCritSec m_EncoderLock;
+    const GUID mSubtype;
+    CFrameEncoder mEncoder;
+    CCritSec mEncoderLock;
     // Where the target rectangle lies in the input rows.
-    DWORD m_SourceStride;
-    DWORD m_SourceRows;
-    LONG m_Left, m_Top;
-    bool m_BottomUp;
-    std::vector<BYTE> m_Packed;
+    DWORD mSourceStride;
+    DWORD mSourceRows;
+    LONG mLeft, mTop;
+    bool mBottomUp;
+    std::vector<BYTE> mPacked;
 };
 
 class CBmpEncoderFilter : public CImageEncoderFilter {

@@ -5,12 +5,12 @@
 #include <vector>
 
 COctreeQuantizer::COctreeQuantizer(UINT maxColors, UINT colorBits)
-    : m_Tree(nullptr), m_LeafCount(0), m_MaxColors(maxColors < 16 ? 16 : maxColors),
-      m_OutputColors(maxColors), m_ColorBits(colorBits > 8 ? 8 : colorBits) {
-    memset(m_Reducible, 0, sizeof(m_Reducible));
+    : mTree(nullptr), mLeafCount(0), mMaxColors(maxColors < 16 ? 16 : maxColors),
+      mOutputColors(maxColors), mColorBits(colorBits > 8 ? 8 : colorBits) {
+    memset(mReducible, 0, sizeof(mReducible));
 }
 
-COctreeQuantizer::~COctreeQuantizer() { DeleteTree(m_Tree); }
+COctreeQuantizer::~COctreeQuantizer() { DeleteTree(mTree); }
 
 void COctreeQuantizer::DeleteTree(Node *node) {
     if (!node)
@@ -22,18 +22,18 @@ void COctreeQuantizer::DeleteTree(Node *node) {
 
 COctreeQuantizer::Node *COctreeQuantizer::CreateNode(UINT level) {
     Node *node = new Node();
-    node->leaf = level == m_ColorBits;
+    node->leaf = level == mColorBits;
     if (node->leaf) {
-        ++m_LeafCount;
+        ++mLeafCount;
     } else {
-        node->next = m_Reducible[level];
-        m_Reducible[level] = node;
+        node->next = mReducible[level];
+        mReducible[level] = node;
     }
     return node;
 }
 
 void COctreeQuantizer::AddColor(BYTE r, BYTE g, BYTE b, BYTE a) {
-    Node **slot = &m_Tree;
+    Node **slot = &mTree;
     for (UINT level = 0;; ++level) {
         if (!*slot)
             *slot = CreateNode(level);
@@ -53,13 +53,13 @@ void COctreeQuantizer::AddColor(BYTE r, BYTE g, BYTE b, BYTE a) {
 }
 
 void COctreeQuantizer::ReduceTree() {
-    int level = static_cast<int>(m_ColorBits) - 1;
-    while (level >= 0 && !m_Reducible[level])
+    int level = static_cast<int>(mColorBits) - 1;
+    while (level >= 0 && !mReducible[level])
         --level;
     if (level < 0)
         return;
-    Node *node = m_Reducible[level];
-    m_Reducible[level] = node->next;
+    Node *node = mReducible[level];
+    mReducible[level] = node->next;
 
     UINT children = 0;
     for (Node *&c : node->child) {
@@ -75,7 +75,7 @@ void COctreeQuantizer::ReduceTree() {
         ++children;
     }
     node->leaf = true;
-    m_LeafCount -= children - 1;
+    mLeafCount -= children - 1;
 }
 
 bool COctreeQuantizer::ProcessImage(const void *dib) {
@@ -107,7 +107,7 @@ bool COctreeQuantizer::ProcessImage(const void *dib) {
                     continue; // an index past the table names no colour
                 AddColor(table[index].rgbRed, table[index].rgbGreen, table[index].rgbBlue, 0);
             }
-            while (m_LeafCount > m_MaxColors)
+            while (mLeafCount > mMaxColors)
                 ReduceTree();
         }
     }
@@ -132,19 +132,19 @@ void COctreeQuantizer::CollectLeaves(const Node *node, RGBQUAD *colors, uint64_t
 }
 
 void COctreeQuantizer::SetColorTable(RGBQUAD *palette) {
-    std::vector<RGBQUAD> leaves(m_LeafCount ? m_LeafCount : 1);
+    std::vector<RGBQUAD> leaves(mLeafCount ? mLeafCount : 1);
     std::vector<uint64_t> counts(leaves.size());
     UINT count = 0;
-    CollectLeaves(m_Tree, leaves.data(), counts.data(), count);
+    CollectLeaves(mTree, leaves.data(), counts.data(), count);
 
     // From 16 colours on the tree never holds more leaves than colours.
-    if (m_OutputColors >= 16 || count <= m_OutputColors) {
+    if (mOutputColors >= 16 || count <= mOutputColors) {
         memcpy(palette, leaves.data(), count * sizeof(RGBQUAD));
         return;
     }
     // Fewer colours than were built: each output colour is the weighted mean of a run of leaves.
-    for (UINT j = 0; j < m_OutputColors; ++j) {
-        const UINT first = j * count / m_OutputColors, last = (j + 1) * count / m_OutputColors;
+    for (UINT j = 0; j < mOutputColors; ++j) {
+        const UINT first = j * count / mOutputColors, last = (j + 1) * count / mOutputColors;
         ULONGLONG r = 0, g = 0, b = 0, a = 0, n = 0;
         for (UINT i = first; i < last; ++i) {
             r += leaves[i].rgbRed * counts[i];

@@ -19,7 +19,7 @@ public:
     // Writes the output colours to the palette, which holds at least that many entries.
     void SetColorTable(RGBQUAD *palette);
 
-    UINT GetLeafCount() const { return m_LeafCount; }
+    UINT GetLeafCount() const { return mLeafCount; }
 
 private:
     struct Node {
@@ -36,10 +36,10 @@ private:
     static void DeleteTree(Node *node);
     static void CollectLeaves(const Node *node, RGBQUAD *colors, uint64_t *counts, UINT &index);
 
-    Node *m_Tree;
-    UINT m_LeafCount;
-    UINT m_MaxColors;    // while building
-    UINT m_OutputColors; // in the palette
-    UINT m_ColorBits;
-    Node *m_Reducible[9];
+    Node *mTree;
+    UINT mLeafCount;
+    UINT mMaxColors;    // while building
+    UINT mOutputColors; // in the palette
+    UINT mColorBits;
+    Node *mReducible[9];
 };

@@ -12,9 +12,9 @@
 
 CSnapShootFilter::CSnapShootFilter(LPUNKNOWN outer, HRESULT* phr)
     : CPassThroughFilter(TEXT("Selvane Snap Shoot"), outer, CLSID_SelvaneSnapShoot, phr),
-      m_CaptureMode(kCaptureLatest), m_ImageType(CFrameEncoder::kImageJpeg), m_CapturePosition(2.0),
-      m_Resize(false), m_Width(160), m_Height(120), m_Captured(false), m_InputFrameSize(0) {
-    m_FileName[0] = 0;
+      mCaptureMode(kCaptureLatest), mImageType(CFrameEncoder::kImageJpeg), mCapturePosition(2.0),
+      mResize(false), mWidth(160), mHeight(120), mCaptured(false), mInputFrameSize(0) {
+    mFileName[0] = 0;
 }
 
 CSnapShootFilter::~CSnapShootFilter() {}
@@ -43,40 +43,40 @@ STDMETHODIMP CSnapShootFilter::NonDelegatingQueryInterface(REFIID riid, void** p
     }
 
 STDMETHODIMP CSnapShootFilter::SetCaptureMode(int mode) {
-    m_CaptureMode = mode;
+    mCaptureMode = mode;
     return S_OK;
 }
-QV_GETTER(GetCaptureMode, int, m_CaptureMode)
+QV_GETTER(GetCaptureMode, int, mCaptureMode)
 
 STDMETHODIMP CSnapShootFilter::SetImageType(int type) {
-    m_ImageType = type;
+    mImageType = type;
     return S_OK;
 }
-QV_GETTER(GetImageType, int, m_ImageType)
+QV_GETTER(GetImageType, int, mImageType)
 
 STDMETHODIMP CSnapShootFilter::SetCapturePosition(double seconds) {
-    m_CapturePosition = seconds;
+    mCapturePosition = seconds;
     return S_OK;
 }
-QV_GETTER(GetCapturePosition, double, m_CapturePosition)
+QV_GETTER(GetCapturePosition, double, mCapturePosition)
 
 STDMETHODIMP CSnapShootFilter::SetResize(bool resize) {
-    m_Resize = resize;
+    mResize = resize;
     return S_OK;
 }
-QV_GETTER(GetResize, bool, m_Resize)
+QV_GETTER(GetResize, bool, mResize)
 
 STDMETHODIMP CSnapShootFilter::SetWidth(unsigned short width) {
-    m_Width = width;
+    mWidth = width;
     return S_OK;
 }
-QV_GETTER(GetWidth, unsigned short, m_Width)
+QV_GETTER(GetWidth, unsigned short, mWidth)
 
 STDMETHODIMP CSnapShootFilter::SetHeight(unsigned short height) {
-    m_Height = height;
+    mHeight = height;
     return S_OK;
 }
-QV_GETTER(GetHeight, unsigned short, m_Height)
+QV_GETTER(GetHeight, unsigned short, mHeight)
 
 #undef QV_GETTER
 
@@ -84,16 +84,16 @@ STDMETHODIMP CSnapShootFilter::SetFileName(const char* name) {
     // A name that does not fit is refused: cut short it would name another file.
     if (!name || strnlen(name, kFileNameSize) >= size_t(kFileNameSize))
         return E_FAIL;
-    CSlvSingleLock lock(m_FrameLock, true);
-    lstrcpynA(m_FileName, name, kFileNameSize);
+    CSlvSingleLock lock(mFrameLock, true);
+    lstrcpynA(mFileName, name, kFileNameSize);
     return S_OK;
 }
 
 STDMETHODIMP CSnapShootFilter::GetFileName(char* name) {
     if (!name)
         return E_FAIL;
-    CSlvSingleLock lock(m_FrameLock, true);
-    lstrcpynA(name, m_FileName, kFileNameSize);
+    CSlvSingleLock lock(mFrameLock, true);
+    lstrcpynA(name, mFileName, kFileNameSize);
     return S_OK;
 }
 
@@ -128,20 +128,20 @@ STDMETHODIMP CSnapShootFilter::WritePicture(const void* pixels, int size, int wi
 
 BYTE* CSnapShootFilter::ConvertFrame(const BYTE* frame, DWORD frameSize, WORD& width, WORD& height,
                                      int& size) {
-    if (!frame || m_InputFrameSize == 0 || frameSize < m_InputFrameSize)
+    if (!frame || mInputFrameSize == 0 || frameSize < mInputFrameSize)
         return nullptr;
     if (width == 0 || height == 0) {
-        width = m_Converter.GetOriginalWidth();
-        height = m_Converter.GetOriginalHeight();
+        width = mConverter.GetOriginalWidth();
+        height = mConverter.GetOriginalHeight();
     }
     if (width == 0 || height == 0)
         return nullptr;
-    m_Converter.SetOutputFormat(kColorRgb32, width, height);
+    mConverter.SetOutputFormat(kColorRgb32, width, height);
     const DWORD bytes = DWORD(width) * height * 4;
     BYTE* buffer = static_cast<BYTE*>(CoTaskMemAlloc(bytes));
     if (!buffer)
         return nullptr;
-    if (!m_Converter.Convert(const_cast<BYTE*>(frame), buffer, 0)) {
+    if (!mConverter.Convert(const_cast<BYTE*>(frame), buffer, 0)) {
         CoTaskMemFree(buffer);
         return nullptr;
     }
@@ -153,10 +153,10 @@ STDMETHODIMP CSnapShootFilter::GrabFrame(void** pixels, unsigned short* width, u
                                          int* size) {
     if (!pixels || !width || !height || !size)
         return E_FAIL;
-    CSlvSingleLock lock(m_FrameLock, true);
+    CSlvSingleLock lock(mFrameLock, true);
     WORD w = 0, h = 0;
     int bytes = 0;
-    BYTE* buffer = ConvertFrame(m_LatestFrame.GetBuffer(), m_LatestFrame.GetSize(), w, h, bytes);
+    BYTE* buffer = ConvertFrame(mLatestFrame.GetBuffer(), mLatestFrame.GetSize(), w, h, bytes);
     if (!buffer)
         return E_FAIL;
     *pixels = buffer;
@@ -170,10 +170,10 @@ STDMETHODIMP CSnapShootFilter::GrabFrameSized(void** pixels, unsigned short widt
                                               int* size) {
     if (!pixels || !size)
         return E_FAIL;
-    CSlvSingleLock lock(m_FrameLock, true);
+    CSlvSingleLock lock(mFrameLock, true);
     WORD w = width, h = height;
     int bytes = 0;
-    BYTE* buffer = ConvertFrame(m_LatestFrame.GetBuffer(), m_LatestFrame.GetSize(), w, h, bytes);
+    BYTE* buffer = ConvertFrame(mLatestFrame.GetBuffer(), mLatestFrame.GetSize(), w, h, bytes);
     if (!buffer)
         return E_FAIL;
     *pixels = buffer;
@@ -202,12 +202,12 @@ void CSnapShootFilter::SetUpFrame(const CMediaType* type) {
     const EColorFormat color = UDirectShowUtils::GetColorFormat(type);
     const WORD width = static_cast<WORD>(header->biWidth);
     const WORD height = static_cast<WORD>(header->biHeight < 0 ? -header->biHeight : header->biHeight);
-    CSlvSingleLock lock(m_FrameLock, true);
-    m_Converter.SetInputFormat(color, width, height);
-    m_Converter.SetOutputFormat(kColorRgb32, width, height);
+    CSlvSingleLock lock(mFrameLock, true);
+    mConverter.SetInputFormat(color, width, height);
+    mConverter.SetOutputFormat(kColorRgb32, width, height);
     // Equal row orders leave a bottom-up RGB frame flipped into the top-down rows the encoder expects.
-    m_Converter.SetOutputTopDown(UColorSpace::IsYuv(color) || header->biHeight < 0);
-    m_InputFrameSize = UColorSpace::GetBufferSize(color, width, height);
+    mConverter.SetOutputTopDown(UColorSpace::IsYuv(color) || header->biHeight < 0);
+    mInputFrameSize = UColorSpace::GetBufferSize(color, width, height);
 }
 
 HRESULT CSnapShootFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* type) {
@@ -228,11 +228,11 @@ HRESULT CSnapShootFilter::Transform(IMediaSample* sample) {
     BYTE* data = nullptr;
     sample->GetPointer(&data);
     const LONG length = sample->GetActualDataLength();
-    if (m_CaptureMode == kCaptureLatest) {
+    if (mCaptureMode == kCaptureLatest) {
         KeepFrame(data, length);
-    } else if (m_CaptureMode == kCaptureFile && !m_Captured) {
+    } else if (mCaptureMode == kCaptureFile && !mCaptured) {
         REFERENCE_TIME start = 0, stop = 0;
-        if (SUCCEEDED(sample->GetTime(&start, &stop)) && start * 1e-7 >= m_CapturePosition)
+        if (SUCCEEDED(sample->GetTime(&start, &stop)) && start * 1e-7 >= mCapturePosition)
             CaptureFrame(data, length);
         else
             // The stream may end before the position: its last frame is the picture then.
@@ -243,31 +243,31 @@ HRESULT CSnapShootFilter::Transform(IMediaSample* sample) {
 
 HRESULT CSnapShootFilter::EndOfStream() {
     // Under the receive lock, as Transform: the kept frame stays as it is.
-    if (m_CaptureMode == kCaptureFile && !m_Captured && m_LatestFrame.GetSize() > 0)
-        CaptureFrame(m_LatestFrame.GetBuffer(), LONG(m_LatestFrame.GetSize()));
+    if (mCaptureMode == kCaptureFile && !mCaptured && mLatestFrame.GetSize() > 0)
+        CaptureFrame(mLatestFrame.GetBuffer(), LONG(mLatestFrame.GetSize()));
     return CPassThroughFilter::EndOfStream();
 }
 
 void CSnapShootFilter::KeepFrame(const BYTE* data, LONG length) {
-    CSlvSingleLock lock(m_FrameLock, true);
-    m_LatestFrame.Allocate(length > 0 ? DWORD(length) : 0, false);
+    CSlvSingleLock lock(mFrameLock, true);
+    mLatestFrame.Allocate(length > 0 ? DWORD(length) : 0, false);
     if (length > 0)
-        memcpy(m_LatestFrame.GetBuffer(), data, length);
+        memcpy(mLatestFrame.GetBuffer(), data, length);
 }
 
 void CSnapShootFilter::CaptureFrame(const BYTE* data, LONG length) {
-    WORD width = m_Resize ? m_Width : 0, height = m_Resize ? m_Height : 0;
+    WORD width = mResize ? mWidth : 0, height = mResize ? mHeight : 0;
     int size = 0;
     BYTE* picture = nullptr;
     {
-        CSlvSingleLock lock(m_FrameLock, true);
+        CSlvSingleLock lock(mFrameLock, true);
         picture = ConvertFrame(data, length > 0 ? DWORD(length) : 0, width, height, size);
     }
     char name[kFileNameSize];
     GetFileName(name);
     // A picture that cannot be written does not stop the stream.
     if (picture)
-        WritePicture(picture, size, width, height, kColorRgb32, m_ImageType, name);
+        WritePicture(picture, size, width, height, kColorRgb32, mImageType, name);
     CoTaskMemFree(picture);
-    m_Captured = true;
+    mCaptured = true;
 }

@@ -64,16 +64,16 @@ private:
     // A 32-bit RGB picture of the frame (the caller frees it with FreeFrame); null when it cannot be made.
     BYTE* ConvertFrame(const BYTE* frame, DWORD frameSize, WORD& width, WORD& height, int& size);
 
-    volatile LONG m_CaptureMode;
-    volatile LONG m_ImageType;
-    double m_CapturePosition;
-    bool m_Resize;
-    WORD m_Width, m_Height;
-    char m_FileName[kFileNameSize];
-    bool m_Captured;
-    CVideoConverter m_Converter;
-    DWORD m_InputFrameSize;
-    CHandle m_LatestFrame;
+    volatile LONG mCaptureMode;
+    volatile LONG mImageType;
+    double mCapturePosition;
+    bool mResize;
+    WORD mWidth, mHeight;
+    char mFileName[kFileNameSize];
+    bool mCaptured;
+    CVideoConverter mConverter;
+    DWORD mInputFrameSize;
+    CHandle mLatestFrame;
     // Guards the latest frame, the converter and the file name.
-    CSlvCriticalSection m_FrameLock;
+    CSlvCriticalSection mFrameLock;
 };

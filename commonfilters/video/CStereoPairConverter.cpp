@@ -1,6 +1,6 @@
 #include "commonfilters/video/CStereoPairConverter.h"
 
-CStereoPairConverter::CStereoPairConverter() : m_OutputColor(kColorRgb32), m_Grey(0), m_Filter(0) {
+CStereoPairConverter::CStereoPairConverter() : mOutputColor(kColorRgb32), mGrey(0), mFilter(0) {
     ApplyPair();
 }
 
@@ -44,7 +44,7 @@ QV_INPUT_GETTER(GetInputColor, EColorFormat)
 
 void CStereoPairConverter::SetOutput(EColorFormat color, WORD width, WORD height) {
     SetOutputColor(color);
-    for (CVideoConverter& c : m_Converters) {
+    for (CVideoConverter& c : mConverters) {
         c.SetTargetWidth(width);
         c.SetTargetHeight(height);
     }
@@ -52,7 +52,7 @@ void CStereoPairConverter::SetOutput(EColorFormat color, WORD width, WORD height
 
 #define QV_OUTPUT_SETTER(name, type)                                                                         \
     void CStereoPairConverter::name(type v) {                                                                \
-        for (CVideoConverter & c : m_Converters)                                                             \
+        for (CVideoConverter & c : mConverters)                                                             \
             c.name(v);                                                                                       \
     }
 QV_OUTPUT_SETTER(SetOutputX, WORD)
@@ -65,23 +65,23 @@ QV_OUTPUT_SETTER(SetOutputTopDown, bool)
 #undef QV_OUTPUT_SETTER
 
 void CStereoPairConverter::SetOutputColor(EColorFormat color) {
-    m_OutputColor = color;
+    mOutputColor = color;
     ApplyPair();
 }
 
 void CStereoPairConverter::SetMixMode(int mode) {
     switch (mode) {
     case 0:
-        m_Grey = 0;
-        m_Filter = 0;
+        mGrey = 0;
+        mFilter = 0;
         break;
     case 1:
-        m_Grey = 1;
-        m_Filter = 0;
+        mGrey = 1;
+        mFilter = 0;
         break;
     case 2:
-        m_Grey = 1;
-        m_Filter = 1;
+        mGrey = 1;
+        mFilter = 1;
         break;
     default:
         break;
@@ -89,15 +89,15 @@ void CStereoPairConverter::SetMixMode(int mode) {
     ApplyPair();
 }
 
-int CStereoPairConverter::GetMixMode() const { return m_Grey == 0 ? 0 : m_Filter != 0 ? 2 : 1; }
+int CStereoPairConverter::GetMixMode() const { return mGrey == 0 ? 0 : mFilter != 0 ? 2 : 1; }
 
 void CStereoPairConverter::SetGreyAnaglyph(int grey) {
-    m_Grey = grey;
+    mGrey = grey;
     ApplyPair();
 }
 
 void CStereoPairConverter::SetAnaglyphFilter(int filter) {
-    m_Filter = filter;
+    mFilter = filter;
     ApplyPair();
 }
 
@@ -110,7 +110,7 @@ EColorFormat CStereoPairConverter::GetChannelFormat(int index) const {
 // ARGB32, XBGR32, RGB24), then the channel or variant.
 void CStereoPairConverter::ApplyPair() {
     int layout;
-    switch (m_OutputColor) {
+    switch (mOutputColor) {
     case kColorRgb32:
         layout = 0;
         break;
@@ -127,24 +127,24 @@ void CStereoPairConverter::ApplyPair() {
         return;
     }
     int left, right;
-    if (m_Grey == 0) {
+    if (mGrey == 0) {
         left = kColorChannelMix + 10 * layout + 4;
         right = kColorChannelMix + 10 * layout + 5;
-    } else if (m_Grey == 1 && m_Filter >= 0 && m_Filter <= 2) {
+    } else if (mGrey == 1 && mFilter >= 0 && mFilter <= 2) {
         left = kColorLumaChannel + 10 * layout;
-        right = kColorLumaChannel + 10 * layout + 3 - m_Filter;
+        right = kColorLumaChannel + 10 * layout + 3 - mFilter;
     } else {
         return;
     }
-    m_Converters[0].SetOutputColor(static_cast<EColorFormat>(left));
-    m_Converters[1].SetOutputColor(static_cast<EColorFormat>(right));
+    mConverters[0].SetOutputColor(static_cast<EColorFormat>(left));
+    mConverters[1].SetOutputColor(static_cast<EColorFormat>(right));
 }
 
 bool CStereoPairConverter::Convert(BYTE* left, BYTE* right, BYTE* output, double time) {
     // Filters 1 and 2 leave channels unwritten: they start from black.
-    if (m_Filter == 1 || m_Filter == 2)
-        m_Converters[0].BlackAll(output);
-    const bool l = m_Converters[0].Convert(left, output, time);
-    const bool r = m_Converters[1].Convert(right, output, time);
+    if (mFilter == 1 || mFilter == 2)
+        mConverters[0].BlackAll(output);
+    const bool l = mConverters[0].Convert(left, output, time);
+    const bool r = mConverters[1].Convert(right, output, time);
     return l && r;
 }

@@ -35,22 +35,22 @@ public:
     void SetOutputImageWidth(WORD v);
     void SetOutputImageHeight(WORD v);
     void SetOutputTopDown(bool v);
-    WORD GetTargetWidth() const { return m_Converters[0].GetTargetWidth(); }
-    WORD GetTargetHeight() const { return m_Converters[0].GetTargetHeight(); }
-    WORD GetOutputX() const { return m_Converters[0].GetOutputX(); }
-    WORD GetOutputY() const { return m_Converters[0].GetOutputY(); }
-    WORD GetOutputWidth() const { return m_Converters[0].GetOutputWidth(); }
-    WORD GetOutputHeight() const { return m_Converters[0].GetOutputHeight(); }
+    WORD GetTargetWidth() const { return mConverters[0].GetTargetWidth(); }
+    WORD GetTargetHeight() const { return mConverters[0].GetTargetHeight(); }
+    WORD GetOutputX() const { return mConverters[0].GetOutputX(); }
+    WORD GetOutputY() const { return mConverters[0].GetOutputY(); }
+    WORD GetOutputWidth() const { return mConverters[0].GetOutputWidth(); }
+    WORD GetOutputHeight() const { return mConverters[0].GetOutputHeight(); }
 
     void SetOutputColor(EColorFormat color);
-    EColorFormat GetOutputColor() const { return m_OutputColor; }
+    EColorFormat GetOutputColor() const { return mOutputColor; }
     // 0 colour anaglyph, 1 grey, 2 grey through filter 1.
     void SetMixMode(int mode);
     int GetMixMode() const;
     void SetGreyAnaglyph(int grey);
-    int GetGreyAnaglyph() const { return m_Grey; }
+    int GetGreyAnaglyph() const { return mGrey; }
     void SetAnaglyphFilter(int filter);
-    int GetAnaglyphFilter() const { return m_Filter; }
+    int GetAnaglyphFilter() const { return mFilter; }
     // The channel formats the two sides write, as last applied.
     EColorFormat GetChannelFormat(int index) const;
 
@@ -58,13 +58,13 @@ public:
 
 private:
     void ApplyPair();
-    CVideoConverter* At(int index) { return index == 0 || index == 1 ? &m_Converters[index] : nullptr; }
+    CVideoConverter* At(int index) { return index == 0 || index == 1 ? &mConverters[index] : nullptr; }
     const CVideoConverter* At(int index) const {
-        return index == 0 || index == 1 ? &m_Converters[index] : nullptr;
+        return index == 0 || index == 1 ? &mConverters[index] : nullptr;
     }
 
-    CVideoConverter m_Converters[2];
-    EColorFormat m_OutputColor;
-    int m_Grey;
-    int m_Filter;
+    CVideoConverter mConverters[2];
+    EColorFormat mOutputColor;
+    int mGrey;
+    int mFilter;
 };

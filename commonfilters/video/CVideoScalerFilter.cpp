@@ -6,7 +6,7 @@
 
 CVideoScalerFilter::CVideoScalerFilter(LPUNKNOWN outer, HRESULT *)
     : CColorProcessingFilter(TEXT("Selvane Video Scaler"), outer, CLSID_SelvaneVideoScaler, kColorUnknown),
-      m_OutputAspect(0.0) {}
+      mOutputAspect(0.0) {}
 
 CUnknown *CALLBACK CVideoScalerFilter::CreateInstance(LPUNKNOWN outer, HRESULT *phr) {
     return CreateColorProcessingFilter<CVideoScalerFilter>(outer, phr);
@@ -23,20 +23,20 @@ STDMETHODIMP CVideoScalerFilter::NonDelegatingQueryInterface(REFIID riid, void *
 }
 
 void CVideoScalerFilter::CreateConverter() {
-    if (!m_Converter)
-        m_Converter = new (std::nothrow) CVideoConverter();
+    if (!mConverter)
+        mConverter = new (std::nothrow) CVideoConverter();
 }
 
 HRESULT CVideoScalerFilter::Set(Setter setter, unsigned short v) {
-    if (m_Converter)
-        (m_Converter->*setter)(v);
+    if (mConverter)
+        (mConverter->*setter)(v);
     return S_OK;
 }
 
 HRESULT CVideoScalerFilter::Get(Getter getter, unsigned short *v) {
     if (!v)
         return E_POINTER;
-    *v = m_Converter ? (m_Converter->*getter)() : 0;
+    *v = mConverter ? (mConverter->*getter)() : 0;
     return S_OK;
 }
 
@@ -90,14 +90,14 @@ STDMETHODIMP CVideoScalerFilter::GetTargetHeight(unsigned short *v) {
 }
 
 STDMETHODIMP CVideoScalerFilter::SetOutputAspect(double aspect) {
-    m_OutputAspect = aspect;
-    m_Formats.SetAllowVideoInfo2(aspect != 0.0);
+    mOutputAspect = aspect;
+    mFormats.SetAllowVideoInfo2(aspect != 0.0);
     return S_OK;
 }
 
 STDMETHODIMP CVideoScalerFilter::GetOutputAspect(double *aspect) {
     if (aspect)
-        *aspect = m_OutputAspect;
+        *aspect = mOutputAspect;
     return S_OK;
 }
 
@@ -116,6 +116,6 @@ STDMETHODIMP CVideoScalerFilter::GetPages(CAUUID *pages) {
 }
 
 void CVideoScalerFilter::SetOutputAspect(CMediaType *type) {
-    if (m_OutputAspect != 0.0)
-        WritePictureAspect(type, m_OutputAspect);
+    if (mOutputAspect != 0.0)
+        WritePictureAspect(type, mOutputAspect);
 }

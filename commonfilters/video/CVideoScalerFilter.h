@@ -54,5 +54,5 @@ private:
     HRESULT Set(Setter setter, unsigned short v);
     HRESULT Get(Getter getter, unsigned short *v);
 
-    double m_OutputAspect;
+    double mOutputAspect;
 };

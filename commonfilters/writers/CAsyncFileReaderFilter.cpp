@@ -8,12 +8,12 @@
 #include <uuids.h>
 
 CAsyncReader::CAsyncReader(HRESULT* phr, CAsyncFileReaderFilter* filter, CAsyncIo* io, CCritSec* lock)
-    : CBasePin(TEXT("Async output pin"), filter, lock, phr, L"Output", PINDIR_OUTPUT), m_Reader(filter),
-      m_Io(io), m_QueriedForAsyncReader(false) {}
+    : CBasePin(TEXT("Async output pin"), filter, lock, phr, L"Output", PINDIR_OUTPUT), mReader(filter),
+      mIo(io), mQueriedForAsyncReader(false) {}
 
 STDMETHODIMP CAsyncReader::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IAsyncReader) {
-        m_QueriedForAsyncReader = true;
+        mQueriedForAsyncReader = true;
         return GetInterface(static_cast<IAsyncReader*>(this), ppv);
     }
     return CBasePin::NonDelegatingQueryInterface(riid, ppv);
@@ -24,7 +24,7 @@ HRESULT CAsyncReader::GetMediaType(int position, CMediaType* type) {
         return E_INVALIDARG;
     if (position > 0)
         return VFW_S_NO_MORE_ITEMS;
-    const CMediaType* loaded = m_Reader->LoadedType();
+    const CMediaType* loaded = mReader->LoadedType();
     if (!loaded)
         return E_UNEXPECTED;
     *type = *loaded;
@@ -32,42 +32,42 @@ HRESULT CAsyncReader::GetMediaType(int position, CMediaType* type) {
 }
 
 HRESULT CAsyncReader::CheckMediaType(const CMediaType* type) {
-    const CMediaType* loaded = m_Reader->LoadedType();
+    const CMediaType* loaded = mReader->LoadedType();
     if (!loaded || !type || type->majortype != loaded->majortype)
         return S_FALSE;
     return loaded->subtype == GUID_NULL || type->subtype == loaded->subtype ? S_OK : S_FALSE;
 }
 
 STDMETHODIMP CAsyncReader::Connect(IPin* pin, const AM_MEDIA_TYPE* type) {
-    m_QueriedForAsyncReader = false;
+    mQueriedForAsyncReader = false;
     return CBasePin::Connect(pin, type);
 }
 
 HRESULT CAsyncReader::CheckConnect(IPin* pin) {
-    m_QueriedForAsyncReader = false;
+    mQueriedForAsyncReader = false;
     return CBasePin::CheckConnect(pin);
 }
 
 // A downstream pin that never asked for IAsyncReader cannot read from us.
 HRESULT CAsyncReader::CompleteConnect(IPin* pin) {
-    return m_QueriedForAsyncReader ? CBasePin::CompleteConnect(pin) : VFW_E_NO_TRANSPORT;
+    return mQueriedForAsyncReader ? CBasePin::CompleteConnect(pin) : VFW_E_NO_TRANSPORT;
 }
 
 HRESULT CAsyncReader::BreakConnect() {
-    m_QueriedForAsyncReader = false;
+    mQueriedForAsyncReader = false;
     return CBasePin::BreakConnect();
 }
 
-HRESULT CAsyncReader::Active() { return m_Io->StartThread(); }
+HRESULT CAsyncReader::Active() { return mIo->StartThread(); }
 
 HRESULT CAsyncReader::Inactive() {
-    m_Io->CloseThread();
+    mIo->CloseThread();
     return S_OK;
 }
 
-STDMETHODIMP CAsyncReader::BeginFlush() { return m_Io->BeginFlush(); }
+STDMETHODIMP CAsyncReader::BeginFlush() { return mIo->BeginFlush(); }
 
-STDMETHODIMP CAsyncReader::EndFlush() { return m_Io->EndFlush(); }
+STDMETHODIMP CAsyncReader::EndFlush() { return mIo->EndFlush(); }
 
 HRESULT CAsyncReader::TryAllocator(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props,
                                    IMemAllocator** actual) {
@@ -75,7 +75,7 @@ HRESULT CAsyncReader::TryAllocator(IMemAllocator* allocator, ALLOCATOR_PROPERTIE
     HRESULT hr = allocator->SetProperties(props, &got);
     if (FAILED(hr))
         return hr;
-    if (got.cbAlign == 0 || got.cbAlign % m_Io->Alignment() != 0)
+    if (got.cbAlign == 0 || got.cbAlign % mIo->Alignment() != 0)
         return VFW_E_BADALIGN;
     allocator->AddRef();
     *actual = allocator;
@@ -87,8 +87,8 @@ STDMETHODIMP CAsyncReader::RequestAllocator(IMemAllocator* preferred, ALLOCATOR_
     if (!props || !actual)
         return E_POINTER;
     *actual = nullptr;
-    if (props->cbAlign == 0 || props->cbAlign % m_Io->Alignment() != 0)
-        props->cbAlign = m_Io->Alignment();
+    if (props->cbAlign == 0 || props->cbAlign % mIo->Alignment() != 0)
+        props->cbAlign = mIo->Alignment();
     if (preferred && TryAllocator(preferred, props, actual) == S_OK)
         return S_OK;
     IMemAllocator* allocator = nullptr;
@@ -108,9 +108,9 @@ HRESULT CAsyncReader::RangeOf(IMediaSample* sample, LONGLONG& start, LONG& lengt
         return hr;
     start = first / 10000000;
     LONGLONG end = last / 10000000;
-    const LONGLONG total = m_Io->Length(&first, &last) == S_OK ? first : 0;
+    const LONGLONG total = mIo->Length(&first, &last) == S_OK ? first : 0;
     if (end > total) {
-        const LONG align = m_Io->Alignment();
+        const LONG align = mIo->Alignment();
         end = (total + align - 1) / align * align;
         REFERENCE_TIME newStop = end * 10000000;
         REFERENCE_TIME newStart = start * 10000000;
@@ -138,7 +138,7 @@ STDMETHODIMP CAsyncReader::Request(IMediaSample* sample, DWORD_PTR user) {
     hr = sample->GetPointer(&buffer);
     if (FAILED(hr))
         return hr;
-    return m_Io->Request(start, length, true, buffer, sample, user);
+    return mIo->Request(start, length, true, buffer, sample, user);
 }
 
 STDMETHODIMP CAsyncReader::WaitForNext(DWORD timeout, IMediaSample** sample, DWORD_PTR* user) {
@@ -146,7 +146,7 @@ STDMETHODIMP CAsyncReader::WaitForNext(DWORD timeout, IMediaSample** sample, DWO
         return E_POINTER;
     void* context = nullptr;
     LONG actual = 0;
-    HRESULT hr = m_Io->WaitForNext(timeout, &context, user, &actual);
+    HRESULT hr = mIo->WaitForNext(timeout, &context, user, &actual);
     IMediaSample* done = static_cast<IMediaSample*>(context);
     if (done && SUCCEEDED(hr))
         done->SetActualDataLength(actual);
@@ -167,7 +167,7 @@ STDMETHODIMP CAsyncReader::SyncReadAligned(IMediaSample* sample) {
     if (FAILED(hr))
         return hr;
     LONG actual = 0;
-    hr = m_Io->SyncReadAligned(start, length, buffer, &actual, sample);
+    hr = mIo->SyncReadAligned(start, length, buffer, &actual, sample);
     sample->SetActualDataLength(actual);
     return hr;
 }
@@ -175,20 +175,20 @@ STDMETHODIMP CAsyncReader::SyncReadAligned(IMediaSample* sample) {
 STDMETHODIMP CAsyncReader::SyncRead(LONGLONG position, LONG length, BYTE* buffer) {
     if (!buffer)
         return E_POINTER;
-    return m_Io->SyncRead(position, length, buffer);
+    return mIo->SyncRead(position, length, buffer);
 }
 
 STDMETHODIMP CAsyncReader::Length(LONGLONG* total, LONGLONG* available) {
     if (!total || !available)
         return E_POINTER;
-    return m_Io->Length(total, available);
+    return mIo->Length(total, available);
 }
 
 CAsyncFileReaderFilter::CAsyncFileReaderFilter(LPUNKNOWN outer, HRESULT* phr)
-    : CBaseFilter(TEXT("Selvane Async File Reader"), outer, &m_Lock, CLSID_SelvaneAsyncFileReader),
-      m_Io(&m_Stream), m_Pin(phr, this, &m_Io, &m_Lock), m_HasType(false), m_FileName(nullptr) {}
+    : CBaseFilter(TEXT("Selvane Async File Reader"), outer, &mLock, CLSID_SelvaneAsyncFileReader),
+      mIo(&mStream), mPin(phr, this, &mIo, &mLock), mHasType(false), mFileName(nullptr) {}
 
-CAsyncFileReaderFilter::~CAsyncFileReaderFilter() { delete[] m_FileName; }
+CAsyncFileReaderFilter::~CAsyncFileReaderFilter() { delete[] mFileName; }
 
 CUnknown* CALLBACK CAsyncFileReaderFilter::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
     CAsyncFileReaderFilter* filter = new (std::nothrow) CAsyncFileReaderFilter(outer, phr);
@@ -203,12 +203,12 @@ STDMETHODIMP CAsyncFileReaderFilter::NonDelegatingQueryInterface(REFIID riid, vo
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-CBasePin* CAsyncFileReaderFilter::GetPin(int n) { return n == 0 ? &m_Pin : nullptr; }
+CBasePin* CAsyncFileReaderFilter::GetPin(int n) { return n == 0 ? &mPin : nullptr; }
 
 STDMETHODIMP CAsyncFileReaderFilter::Load(LPCOLESTR name, const AM_MEDIA_TYPE* type) {
     if (!name)
         return E_POINTER;
-    CAutoLock lock(&m_Lock);
+    CAutoLock lock(&mLock);
     char path[MAX_PATH];
     if (!WideCharToMultiByte(CP_ACP, 0, name, -1, path, MAX_PATH, nullptr, nullptr))
         return E_INVALIDARG;
@@ -234,37 +234,37 @@ STDMETHODIMP CAsyncFileReaderFilter::Load(LPCOLESTR name, const AM_MEDIA_TYPE* t
         CTracer::Trace("Could not read file\n");
         return E_FAIL;
     }
-    m_Stream.Init(data, size.QuadPart);
-    delete[] m_FileName;
+    mStream.Init(data, size.QuadPart);
+    delete[] mFileName;
     const int length = lstrlenW(name) + 1;
-    m_FileName = new WCHAR[length];
-    lstrcpyW(m_FileName, name);
+    mFileName = new WCHAR[length];
+    lstrcpyW(mFileName, name);
     if (type) {
-        m_Type = *type;
+        mType = *type;
     } else {
-        m_Type.InitMediaType();
-        m_Type.SetType(&MEDIATYPE_Stream);
-        m_Type.SetSubtype(&GUID_NULL);
+        mType.InitMediaType();
+        mType.SetType(&MEDIATYPE_Stream);
+        mType.SetSubtype(&GUID_NULL);
     }
-    m_HasType = true;
+    mHasType = true;
     return S_OK;
 }
 
 STDMETHODIMP CAsyncFileReaderFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) {
     if (!name)
         return E_POINTER;
-    CAutoLock lock(&m_Lock);
+    CAutoLock lock(&mLock);
     *name = nullptr;
-    if (m_FileName) {
-        const int bytes = (lstrlenW(m_FileName) + 1) * sizeof(WCHAR);
+    if (mFileName) {
+        const int bytes = (lstrlenW(mFileName) + 1) * sizeof(WCHAR);
         *name = static_cast<LPOLESTR>(CoTaskMemAlloc(bytes));
         if (!*name)
             return E_OUTOFMEMORY;
-        memcpy(*name, m_FileName, bytes);
+        memcpy(*name, mFileName, bytes);
     }
     if (type) {
-        if (m_HasType)
-            CopyMediaType(type, &m_Type);
+        if (mHasType)
+            CopyMediaType(type, &mType);
         else
             ZeroMemory(type, sizeof *type);
     }

@@ -41,9 +41,9 @@ private:
     HRESULT RangeOf(IMediaSample* sample, LONGLONG& start, LONG& length);
     HRESULT TryAllocator(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props, IMemAllocator** actual);
 
-    CAsyncFileReaderFilter* const m_Reader;
-    CAsyncIo* const m_Io;
-    bool m_QueriedForAsyncReader;
+    CAsyncFileReaderFilter* const mReader;
+    CAsyncIo* const mIo;
+    bool mQueriedForAsyncReader;
 };
 
 // A file source for pull-mode parsers: the file is read whole into memory
@@ -63,14 +63,14 @@ public:
     STDMETHODIMP GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) override;
 
     // Null until a file is loaded.
-    const CMediaType* LoadedType() const { return m_HasType ? &m_Type : nullptr; }
+    const CMediaType* LoadedType() const { return mHasType ? &mType : nullptr; }
 
 private:
-    CCritSec m_Lock;
-    CMemStream m_Stream;
-    CAsyncIo m_Io;
-    CAsyncReader m_Pin;
-    CMediaType m_Type;
-    bool m_HasType;
-    LPWSTR m_FileName;
+    CCritSec mLock;
+    CMemStream mStream;
+    CAsyncIo mIo;
+    CAsyncReader mPin;
+    CMediaType mType;
+    bool mHasType;
+    LPWSTR mFileName;
 };

@@ -6,49 +6,49 @@
 #include <mmsystem.h>
 
 CMemStream::CMemStream()
-    : m_Data(nullptr), m_Length(0), m_Position(0), m_BytesPerMs(0xFFFFFFFF), m_LoadTime(0) {}
+    : mData(nullptr), mLength(0), mPosition(0), mBytesPerMs(0xFFFFFFFF), mLoadTime(0) {}
 
-CMemStream::~CMemStream() { delete[] m_Data; }
+CMemStream::~CMemStream() { delete[] mData; }
 
 void CMemStream::Init(BYTE* data, LONGLONG length) {
-    CAutoLock lock(&m_Lock);
-    delete[] m_Data;
-    m_Data = data;
-    m_Length = length;
-    m_Position = 0;
-    m_BytesPerMs = 0xFFFFFFFF;
-    m_LoadTime = timeGetTime();
+    CAutoLock lock(&mLock);
+    delete[] mData;
+    mData = data;
+    mLength = length;
+    mPosition = 0;
+    mBytesPerMs = 0xFFFFFFFF;
+    mLoadTime = timeGetTime();
 }
 
 HRESULT CMemStream::SetPointer(LONGLONG position) {
-    if (position < 0 || position > m_Length)
+    if (position < 0 || position > mLength)
         return S_FALSE;
-    m_Position = position;
+    mPosition = position;
     return S_OK;
 }
 
 HRESULT CMemStream::Read(BYTE* buffer, DWORD count, DWORD* read) {
-    CAutoLock lock(&m_Lock);
-    if (m_Position + count > m_Length)
-        count = static_cast<DWORD>(m_Length - m_Position);
+    CAutoLock lock(&mLock);
+    if (mPosition + count > mLength)
+        count = static_cast<DWORD>(mLength - mPosition);
     // Bytes become readable at the stream's rate after the load.
-    const ULONGLONG due = (static_cast<ULONGLONG>(m_Position) + count) / m_BytesPerMs;
-    const DWORD elapsed = timeGetTime() - m_LoadTime;
+    const ULONGLONG due = (static_cast<ULONGLONG>(mPosition) + count) / mBytesPerMs;
+    const DWORD elapsed = timeGetTime() - mLoadTime;
     if (due > elapsed)
         Sleep(static_cast<DWORD>(due - elapsed));
     if (count)
-        memcpy(buffer, m_Data + m_Position, count);
-    m_Position += count;
+        memcpy(buffer, mData + mPosition, count);
+    mPosition += count;
     *read = count;
     return S_OK;
 }
 
 LONGLONG CMemStream::Available() const {
     // Unthrottled, as every loaded file is: all of it is there at once.
-    if (m_BytesPerMs == 0xFFFFFFFF)
-        return m_Length;
-    const ULONGLONG bytes = static_cast<ULONGLONG>(timeGetTime() - m_LoadTime) * m_BytesPerMs;
-    return bytes < static_cast<ULONGLONG>(m_Length) ? static_cast<LONGLONG>(bytes) : m_Length;
+    if (mBytesPerMs == 0xFFFFFFFF)
+        return mLength;
+    const ULONGLONG bytes = static_cast<ULONGLONG>(timeGetTime() - mLoadTime) * mBytesPerMs;
+    return bytes < static_cast<ULONGLONG>(mLength) ? static_cast<LONGLONG>(bytes) : mLength;
 }
 
 HRESULT CAsyncRequest::Complete() {
@@ -70,15 +70,15 @@ HRESULT CAsyncRequest::Complete() {
 }
 
 CAsyncIo::CAsyncIo(CMemStream* stream)
-    : m_Stream(stream), m_WorkEvent(TRUE), m_DoneEvent(TRUE), m_AllDoneEvent(TRUE), m_ExitEvent(TRUE),
-      m_InProgress(0), m_Flushing(false), m_WaitingForFlush(false), m_Thread(nullptr) {}
+    : mStream(stream), mWorkEvent(TRUE), mDoneEvent(TRUE), mAllDoneEvent(TRUE), mExitEvent(TRUE),
+      mInProgress(0), mFlushing(false), mWaitingForFlush(false), mThread(nullptr) {}
 
 CAsyncIo::~CAsyncIo() {
     BeginFlush();
     CloseThread();
-    for (CAsyncRequest* r : m_DoneList)
+    for (CAsyncRequest* r : mDoneList)
         delete r;
-    m_DoneList.clear();
+    mDoneList.clear();
 }
 
 HRESULT CAsyncIo::Request(LONGLONG start, LONG length, bool aligned, BYTE* buffer, void* context,
@@ -87,7 +87,7 @@ HRESULT CAsyncIo::Request(LONGLONG start, LONG length, bool aligned, BYTE* buffe
         (!IsAligned(start) || !IsAligned(length) || !IsAligned(reinterpret_cast<LONG_PTR>(buffer))))
         return VFW_E_BADALIGN;
     CAsyncRequest* request = new (std::nothrow)
-        CAsyncRequest{this, m_Stream, start, length, aligned, buffer, context, user, VFW_E_TIMEOUT, 0};
+        CAsyncRequest{this, mStream, start, length, aligned, buffer, context, user, VFW_E_TIMEOUT, 0};
     if (!request)
         return E_OUTOFMEMORY;
     HRESULT hr = PutWorkItem(request);
@@ -97,36 +97,36 @@ HRESULT CAsyncIo::Request(LONGLONG start, LONG length, bool aligned, BYTE* buffe
 }
 
 HRESULT CAsyncIo::PutWorkItem(CAsyncRequest* request) {
-    CAutoLock lock(&m_RequestLock);
-    if (m_Flushing)
+    CAutoLock lock(&mRequestLock);
+    if (mFlushing)
         return VFW_E_WRONG_STATE;
-    m_WorkList.push_back(request);
-    m_WorkEvent.Set();
+    mWorkList.push_back(request);
+    mWorkEvent.Set();
     return StartThread();
 }
 
 CAsyncRequest* CAsyncIo::GetDoneItem() {
-    CAutoLock lock(&m_RequestLock);
+    CAutoLock lock(&mRequestLock);
     CAsyncRequest* request = nullptr;
-    if (!m_DoneList.empty()) {
-        request = m_DoneList.front();
-        m_DoneList.pop_front();
+    if (!mDoneList.empty()) {
+        request = mDoneList.front();
+        mDoneList.pop_front();
     }
     // While flushing the event stays set, so that waiters keep returning.
-    if (m_DoneList.empty() && !m_Flushing)
-        m_DoneEvent.Reset();
+    if (mDoneList.empty() && !mFlushing)
+        mDoneEvent.Reset();
     return request;
 }
 
 void CAsyncIo::PutDoneItem(CAsyncRequest* request) {
-    m_DoneList.push_back(request);
-    m_DoneEvent.Set();
+    mDoneList.push_back(request);
+    mDoneEvent.Set();
 }
 
 HRESULT CAsyncIo::FinishWait(CAsyncRequest* request, void** context, DWORD_PTR* user, LONG* actual) {
     HRESULT hr = request->result;
     if (hr == S_FALSE)
-        hr = request->start + request->actual == m_Stream->Size() ? S_OK : E_FAIL;
+        hr = request->start + request->actual == mStream->Size() ? S_OK : E_FAIL;
     *context = request->context;
     *user = request->user;
     if (actual)
@@ -145,13 +145,13 @@ HRESULT CAsyncIo::WaitForNext(DWORD timeout, void** context, DWORD_PTR* user, LO
             const DWORD spent = GetTickCount() - started;
             left = spent >= timeout ? 0 : timeout - spent;
         }
-        if (!m_DoneEvent.Wait(left))
+        if (!mDoneEvent.Wait(left))
             return VFW_E_TIMEOUT;
         CAsyncRequest* request = GetDoneItem();
         if (request)
             return FinishWait(request, context, user, actual);
-        CAutoLock lock(&m_RequestLock);
-        if (m_Flushing)
+        CAutoLock lock(&mRequestLock);
+        if (mFlushing)
             return VFW_E_WRONG_STATE;
     }
 }
@@ -159,7 +159,7 @@ HRESULT CAsyncIo::WaitForNext(DWORD timeout, void** context, DWORD_PTR* user, LO
 HRESULT CAsyncIo::SyncReadAligned(LONGLONG start, LONG length, BYTE* buffer, LONG* actual, void* context) {
     if (!IsAligned(start) || !IsAligned(length) || !IsAligned(reinterpret_cast<LONG_PTR>(buffer)))
         return VFW_E_BADALIGN;
-    CAsyncRequest request{this, m_Stream, start, length, true, buffer, context, 0, VFW_E_TIMEOUT, 0};
+    CAsyncRequest request{this, mStream, start, length, true, buffer, context, 0, VFW_E_TIMEOUT, 0};
     HRESULT hr = request.Complete();
     if (actual)
         *actual = request.actual;
@@ -169,71 +169,71 @@ HRESULT CAsyncIo::SyncReadAligned(LONGLONG start, LONG length, BYTE* buffer, LON
 HRESULT CAsyncIo::SyncRead(LONGLONG start, LONG length, BYTE* buffer) {
     if (IsAligned(start) && IsAligned(length) && IsAligned(reinterpret_cast<LONG_PTR>(buffer)))
         return SyncReadAligned(start, length, buffer, nullptr, nullptr);
-    CAsyncRequest request{this, m_Stream, start, length, false, buffer, nullptr, 0, VFW_E_TIMEOUT, 0};
+    CAsyncRequest request{this, mStream, start, length, false, buffer, nullptr, 0, VFW_E_TIMEOUT, 0};
     return request.Complete();
 }
 
 HRESULT CAsyncIo::Length(LONGLONG* total, LONGLONG* available) {
-    *total = m_Stream->Size();
-    *available = m_Stream->Available();
+    *total = mStream->Size();
+    *available = mStream->Available();
     return S_OK;
 }
 
 HRESULT CAsyncIo::BeginFlush() {
     {
-        CAutoLock lock(&m_RequestLock);
-        m_Flushing = true;
-        while (!m_WorkList.empty()) {
-            PutDoneItem(m_WorkList.front());
-            m_WorkList.pop_front();
+        CAutoLock lock(&mRequestLock);
+        mFlushing = true;
+        while (!mWorkList.empty()) {
+            PutDoneItem(mWorkList.front());
+            mWorkList.pop_front();
         }
-        m_WorkEvent.Reset();
-        if (m_InProgress > 0) {
-            m_WaitingForFlush = true;
-            m_AllDoneEvent.Reset();
+        mWorkEvent.Reset();
+        if (mInProgress > 0) {
+            mWaitingForFlush = true;
+            mAllDoneEvent.Reset();
         }
     }
-    if (m_WaitingForFlush) {
-        m_AllDoneEvent.Wait();
-        CAutoLock lock(&m_RequestLock);
-        m_WaitingForFlush = false;
+    if (mWaitingForFlush) {
+        mAllDoneEvent.Wait();
+        CAutoLock lock(&mRequestLock);
+        mWaitingForFlush = false;
     }
-    m_DoneEvent.Set();
+    mDoneEvent.Set();
     return S_OK;
 }
 
 HRESULT CAsyncIo::EndFlush() {
-    CAutoLock lock(&m_RequestLock);
-    m_Flushing = false;
-    if (!m_DoneList.empty())
-        m_DoneEvent.Set();
+    CAutoLock lock(&mRequestLock);
+    mFlushing = false;
+    if (!mDoneList.empty())
+        mDoneEvent.Set();
     else
-        m_DoneEvent.Reset();
+        mDoneEvent.Reset();
     return S_OK;
 }
 
 HRESULT CAsyncIo::StartThread() {
-    if (m_Thread)
+    if (mThread)
         return S_OK;
-    m_ExitEvent.Reset();
+    mExitEvent.Reset();
     DWORD id = 0;
-    m_Thread = CreateThread(nullptr, 0, InitialThreadProc, this, 0, &id);
-    return m_Thread ? S_OK : HRESULT_FROM_WIN32(GetLastError());
+    mThread = CreateThread(nullptr, 0, InitialThreadProc, this, 0, &id);
+    return mThread ? S_OK : HRESULT_FROM_WIN32(GetLastError());
 }
 
 void CAsyncIo::CloseThread() {
-    if (!m_Thread)
+    if (!mThread)
         return;
-    m_ExitEvent.Set();
-    WaitForSingleObject(m_Thread, INFINITE);
-    CloseHandle(m_Thread);
-    m_Thread = nullptr;
+    mExitEvent.Set();
+    WaitForSingleObject(mThread, INFINITE);
+    CloseHandle(mThread);
+    mThread = nullptr;
 }
 
 DWORD WINAPI CAsyncIo::InitialThreadProc(LPVOID self) { return static_cast<CAsyncIo*>(self)->ThreadProc(); }
 
 DWORD CAsyncIo::ThreadProc() {
-    HANDLE events[2] = {m_ExitEvent, m_WorkEvent};
+    HANDLE events[2] = {mExitEvent, mWorkEvent};
     for (;;) {
         if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0 + 1)
             return 0;
@@ -245,19 +245,19 @@ void CAsyncIo::ProcessRequests() {
     for (;;) {
         CAsyncRequest* request;
         {
-            CAutoLock lock(&m_RequestLock);
-            if (m_WorkList.empty()) {
-                m_WorkEvent.Reset();
+            CAutoLock lock(&mRequestLock);
+            if (mWorkList.empty()) {
+                mWorkEvent.Reset();
                 return;
             }
-            request = m_WorkList.front();
-            m_WorkList.pop_front();
-            ++m_InProgress;
+            request = mWorkList.front();
+            mWorkList.pop_front();
+            ++mInProgress;
         }
         request->result = request->Complete();
-        CAutoLock lock(&m_RequestLock);
+        CAutoLock lock(&mRequestLock);
         PutDoneItem(request);
-        if (--m_InProgress == 0 && m_WaitingForFlush)
-            m_AllDoneEvent.Set();
+        if (--mInProgress == 0 && mWaitingForFlush)
+            mAllDoneEvent.Set();
     }
 }

@@ -19,19 +19,19 @@ public:
     void Init(BYTE* data, LONGLONG length);
     HRESULT SetPointer(LONGLONG position);
     HRESULT Read(BYTE* buffer, DWORD count, DWORD* read);
-    LONGLONG Size() const { return m_Length; }
+    LONGLONG Size() const { return mLength; }
     LONGLONG Available() const;
     LONG Alignment() const { return 1; }
-    CCritSec* Lock() { return &m_Lock; }
-    bool HasData() const { return m_Data != nullptr; }
+    CCritSec* Lock() { return &mLock; }
+    bool HasData() const { return mData != nullptr; }
 
 private:
-    BYTE* m_Data;
-    LONGLONG m_Length;
-    LONGLONG m_Position;
-    DWORD m_BytesPerMs;
-    DWORD m_LoadTime;
-    CCritSec m_Lock;
+    BYTE* mData;
+    LONGLONG mLength;
+    LONGLONG mPosition;
+    DWORD mBytesPerMs;
+    DWORD mLoadTime;
+    CCritSec mLock;
 };
 
 class CAsyncIo;
@@ -67,7 +67,7 @@ public:
     HRESULT SyncReadAligned(LONGLONG start, LONG length, BYTE* buffer, LONG* actual, void* context);
     HRESULT SyncRead(LONGLONG start, LONG length, BYTE* buffer);
     HRESULT Length(LONGLONG* total, LONGLONG* available);
-    LONG Alignment() const { return m_Stream->Alignment(); }
+    LONG Alignment() const { return mStream->Alignment(); }
     bool IsAligned(LONGLONG value) const { return value % Alignment() == 0; }
 
     HRESULT BeginFlush();
@@ -84,16 +84,16 @@ private:
     void ProcessRequests();
     HRESULT FinishWait(CAsyncRequest* request, void** context, DWORD_PTR* user, LONG* actual);
 
-    CMemStream* const m_Stream;
-    CCritSec m_RequestLock;
-    std::deque<CAsyncRequest*> m_WorkList;
-    std::deque<CAsyncRequest*> m_DoneList;
-    CAMEvent m_WorkEvent;
-    CAMEvent m_DoneEvent;
-    CAMEvent m_AllDoneEvent;
-    CAMEvent m_ExitEvent;
-    LONG m_InProgress;
-    bool m_Flushing;
-    bool m_WaitingForFlush;
-    HANDLE m_Thread;
+    CMemStream* const mStream;
+    CCritSec mRequestLock;
+    std::deque<CAsyncRequest*> mWorkList;
+    std::deque<CAsyncRequest*> mDoneList;
+    CAMEvent mWorkEvent;
+    CAMEvent mDoneEvent;
+    CAMEvent mAllDoneEvent;
+    CAMEvent mExitEvent;
+    LONG mInProgress;
+    bool mFlushing;
+    bool mWaitingForFlush;
+    HANDLE mThread;
 };

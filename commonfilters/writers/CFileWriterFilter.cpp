@@ -5,8 +5,8 @@
 
 CFileWriterFilter::CFileWriterFilter(LPUNKNOWN outer, HRESULT *phr)
     : CUntimedRendererFilter(TEXT("Selvane File Writer"), outer, CLSID_SelvaneFileWriter, phr),
-      m_File(INVALID_HANDLE_VALUE) {
-    m_FileName[0] = 0;
+      mFile(INVALID_HANDLE_VALUE) {
+    mFileName[0] = 0;
 }
 
 CFileWriterFilter::~CFileWriterFilter() { CloseFile(); }
@@ -31,8 +31,8 @@ STDMETHODIMP CFileWriterFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE 
     // A name that does not fit is refused rather than cut to another file's name.
     if (!WideCharToMultiByte(CP_ACP, 0, name, -1, converted, MAX_PATH, nullptr, nullptr))
         return HRESULT_FROM_WIN32(ERROR_FILENAME_EXCED_RANGE);
-    CAutoLock lock(&m_Lock);
-    lstrcpynA(m_FileName, converted, MAX_PATH);
+    CAutoLock lock(&mLock);
+    lstrcpynA(mFileName, converted, MAX_PATH);
     return S_OK;
 }
 
@@ -43,8 +43,8 @@ STDMETHODIMP CFileWriterFilter::GetCurFile(LPOLESTR *name, AM_MEDIA_TYPE *type) 
     if (!*name)
         return E_OUTOFMEMORY;
     {
-        CAutoLock lock(&m_Lock);
-        MultiByteToWideChar(CP_ACP, 0, m_FileName, -1, *name, MAX_PATH);
+        CAutoLock lock(&mLock);
+        MultiByteToWideChar(CP_ACP, 0, mFileName, -1, *name, MAX_PATH);
     }
     if (type)
         memset(type, 0, sizeof(*type));
@@ -52,35 +52,35 @@ STDMETHODIMP CFileWriterFilter::GetCurFile(LPOLESTR *name, AM_MEDIA_TYPE *type) 
 }
 
 void CFileWriterFilter::CloseFile() {
-    if (m_File != INVALID_HANDLE_VALUE)
-        CloseHandle(m_File);
-    m_File = INVALID_HANDLE_VALUE;
+    if (mFile != INVALID_HANDLE_VALUE)
+        CloseHandle(mFile);
+    mFile = INVALID_HANDLE_VALUE;
 }
 
 STDMETHODIMP CFileWriterFilter::Stop() {
     // The state changes and the file closes under the file lock, so a sample
     // already past its state check cannot reopen (and so empty) the file.
-    CAutoLock lock(&m_FileLock);
+    CAutoLock lock(&mFileLock);
     const HRESULT hr = CUntimedRendererFilter::Stop();
     CloseFile();
     return hr;
 }
 
 HRESULT CFileWriterFilter::Receive(IMediaSample *sample) {
-    CAutoLock fileLock(&m_FileLock);
+    CAutoLock fileLock(&mFileLock);
     {
-        CAutoLock lock(&m_Lock);
+        CAutoLock lock(&mLock);
         if (m_State == State_Stopped)
             return S_OK;
     }
-    if (m_File == INVALID_HANDLE_VALUE)
-        m_File =
-            CreateFileA(m_FileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (mFile == INVALID_HANDLE_VALUE)
+        mFile =
+            CreateFileA(mFileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     BYTE *data = nullptr;
     sample->GetPointer(&data);
     const LONG length = sample->GetActualDataLength();
     DWORD written = 0;
-    if (!WriteFile(m_File, data, length > 0 ? length : 0, &written, nullptr))
+    if (!WriteFile(mFile, data, length > 0 ? length : 0, &written, nullptr))
         return HRESULT_FROM_WIN32(GetLastError());
     return S_OK;
 }

@@ -24,7 +24,7 @@ public:
 private:
     void CloseFile();
 
-    CCritSec m_FileLock;
-    char m_FileName[MAX_PATH];
-    HANDLE m_File;
+    CCritSec mFileLock;
+    char mFileName[MAX_PATH];
+    HANDLE mFile;
 };

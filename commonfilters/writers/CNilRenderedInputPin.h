@@ -26,10 +26,10 @@ public:
     STDMETHODIMP ResetCount() override;
     STDMETHODIMP GetCount(int *count) override;
 
-    double GetPassTime() const { return m_PassTime.Get(); }
+    double GetPassTime() const { return mPassTime.Get(); }
 
 private:
-    CUntimedRendererFilter *const m_Owner;
-    CPassTime m_PassTime;
-    volatile LONG m_Count;
+    CUntimedRendererFilter *const mOwner;
+    CPassTime mPassTime;
+    volatile LONG mCount;
 };

@@ -28,26 +28,26 @@ HRESULT AskUpstream(CBasePin* input, const AM_MEDIA_TYPE* type) {
 } // namespace
 
 CSimpleMuxInputPin::CSimpleMuxInputPin(CSimpleMuxFilter* filter, HRESULT* phr)
-    : CTransInPlaceInputPin(TEXT("input pin"), filter, phr, L"Input"), m_Mux(filter) {}
+    : CTransInPlaceInputPin(TEXT("input pin"), filter, phr, L"Input"), mMux(filter) {}
 
 STDMETHODIMP CSimpleMuxInputPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
     return CBasePin::EnumMediaTypes(ppEnum);
 }
 
 HRESULT CSimpleMuxInputPin::CheckMediaType(const CMediaType* type) {
-    HRESULT hr = m_Mux->CheckInputType(type);
+    HRESULT hr = mMux->CheckInputType(type);
     if (FAILED(hr))
         return hr;
-    CBasePin* output = m_Mux->MuxOutput();
+    CBasePin* output = mMux->MuxOutput();
     if (!output || !output->IsConnected())
         return S_OK;
     CMediaType out(*type);
-    m_Mux->MakeOutputType(&out);
+    mMux->MakeOutputType(&out);
     return output->GetConnected()->QueryAccept(&out);
 }
 
 CSimpleMuxOutputPin::CSimpleMuxOutputPin(CSimpleMuxFilter* filter, HRESULT* phr)
-    : CTransInPlaceOutputPin(TEXT("output pin"), filter, phr, L"Output"), m_Mux(filter) {}
+    : CTransInPlaceOutputPin(TEXT("output pin"), filter, phr, L"Output"), mMux(filter) {}
 
 STDMETHODIMP CSimpleMuxOutputPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
     return CBasePin::EnumMediaTypes(ppEnum);
@@ -56,30 +56,30 @@ STDMETHODIMP CSimpleMuxOutputPin::EnumMediaTypes(IEnumMediaTypes** ppEnum) {
 HRESULT CSimpleMuxOutputPin::GetMediaType(int position, CMediaType* type) {
     if (position < 0)
         return E_INVALIDARG;
-    CSimpleMuxInputPin* input = m_Mux->MuxInput();
+    CSimpleMuxInputPin* input = mMux->MuxInput();
     if (position > 0 || !input || !input->IsConnected())
         return VFW_S_NO_MORE_ITEMS;
     *type = input->CurrentMediaType();
-    m_Mux->MakeOutputType(type);
+    mMux->MakeOutputType(type);
     return S_OK;
 }
 
 HRESULT CSimpleMuxOutputPin::CheckMediaType(const CMediaType* type) {
     // While running on their own allocators the pins cannot change type.
-    if (m_Mux->UsingDifferentAllocators() && !m_Mux->IsStopped())
+    if (mMux->UsingDifferentAllocators() && !mMux->IsStopped())
         return *type == m_mt ? S_OK : VFW_E_TYPE_NOT_ACCEPTED;
     CMediaType upstream;
     if (!FindMatchingType(type, upstream))
         return E_FAIL;
-    HRESULT hr = m_Mux->CheckInputType(&upstream);
+    HRESULT hr = mMux->CheckInputType(&upstream);
     if (FAILED(hr))
         return hr;
-    CSimpleMuxInputPin* input = m_Mux->MuxInput();
+    CSimpleMuxInputPin* input = mMux->MuxInput();
     return input && input->IsConnected() ? AskUpstream(input, &upstream) : hr;
 }
 
 bool CSimpleMuxOutputPin::FindMatchingType(const AM_MEDIA_TYPE* type, CMediaType& match) {
-    CSimpleMuxInputPin* input = m_Mux->MuxInput();
+    CSimpleMuxInputPin* input = mMux->MuxInput();
     IPin* upstream = input ? input->GetConnected() : nullptr;
     IEnumMediaTypes* types = nullptr;
     if (!upstream || FAILED(upstream->EnumMediaTypes(&types)) || !types)
@@ -87,7 +87,7 @@ bool CSimpleMuxOutputPin::FindMatchingType(const AM_MEDIA_TYPE* type, CMediaType
     bool found = false;
     AM_MEDIA_TYPE* offered = nullptr;
     while (!found && types->Next(1, &offered, nullptr) == S_OK) {
-        if (m_Mux->IsSameType(offered, type)) {
+        if (mMux->IsSameType(offered, type)) {
             match = *offered;
             found = true;
         }
@@ -98,16 +98,16 @@ bool CSimpleMuxOutputPin::FindMatchingType(const AM_MEDIA_TYPE* type, CMediaType
 }
 
 CSimpleMuxFilter::CSimpleMuxFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* phr)
-    : CTransInPlaceFilter(name, outer, clsid, phr, true), m_PassTime(GetOwner()) {
-    m_PassTime.Clear();
+    : CTransInPlaceFilter(name, outer, clsid, phr, true), mPassTime(GetOwner()) {
+    mPassTime.Clear();
 }
 
 CSimpleMuxFilter::~CSimpleMuxFilter() { DeleteStreams(); }
 
 STDMETHODIMP CSimpleMuxFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
-    CAutoLock lock(&m_QueryLock);
+    CAutoLock lock(&mQueryLock);
     if (riid == IID_IPassTime)
-        return GetInterface(static_cast<IPassTime*>(&m_PassTime), ppv);
+        return GetInterface(static_cast<IPassTime*>(&mPassTime), ppv);
     return CTransInPlaceFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -152,7 +152,7 @@ HRESULT CSimpleMuxFilter::CompleteConnect(PIN_DIRECTION direction, IPin*) {
 
 HRESULT CSimpleMuxFilter::StartStreaming() {
     DeleteStreams();
-    m_PassTime.Clear();
+    mPassTime.Clear();
     return CTransInPlaceFilter::StartStreaming();
 }
 
@@ -183,7 +183,7 @@ HRESULT CSimpleMuxFilter::Receive(IMediaSample* sample) {
     if (hasTimes) {
         if (timed == VFW_S_NO_STOP_TIME)
             stop = start;
-        m_PassTime.SetPassTime((start > stop ? start : stop) / 10000000.0);
+        mPassTime.SetPassTime((start > stop ? start : stop) / 10000000.0);
     }
     const LONG length = sample->GetActualDataLength();
     CMuxStream* stream = GetStream(static_cast<ULONG>(length));
@@ -194,7 +194,7 @@ HRESULT CSimpleMuxFilter::Receive(IMediaSample* sample) {
     sample->SetTime(&first, &last);
     HRESULT hr = CTransInPlaceFilter::Receive(sample);
     if (hr == S_OK)
-        stream->m_DataSize += length;
+        stream->mDataSize += length;
     if (hasTimes && timed != VFW_S_NO_STOP_TIME)
         sample->SetTime(&start, &stop);
     else if (hasTimes)
@@ -234,7 +234,7 @@ HRESULT CSimpleMuxFilter::WriteHeader(CMuxStream*, IStream*) { return S_OK; }
 void CSimpleMuxFilter::DeleteStreams() {
     for (int i = 0; i < StreamCount(); ++i)
         delete StreamAt(i);
-    m_Streams.RemoveAll();
+    mStreams.RemoveAll();
 }
 
 void CAudioMuxFilter::MakeOutputType(AM_MEDIA_TYPE* type) { type->majortype = MEDIATYPE_Stream; }
@@ -278,7 +278,7 @@ CMuxStream* CWavMuxFilter::GetStream(ULONG bytes) {
         CMuxStream* stream = new (std::nothrow) CMuxStream;
         if (!stream)
             return nullptr;
-        stream->m_DataStart = MuxInput()->CurrentMediaType().FormatLength() + kHeaderBytes;
+        stream->mDataStart = MuxInput()->CurrentMediaType().FormatLength() + kHeaderBytes;
         AddStream(stream);
         return stream;
     }
@@ -302,14 +302,14 @@ HRESULT WriteAll(IStream* output, const void* data, ULONG size) {
 
 HRESULT CWavMuxFilter::WriteHeader(CMuxStream* stream, IStream* output) {
     LARGE_INTEGER offset;
-    offset.QuadPart = stream->m_HeaderOffset;
+    offset.QuadPart = stream->mHeaderOffset;
     HRESULT hr = output->Seek(offset, STREAM_SEEK_SET, nullptr);
     if (FAILED(hr))
         return hr;
     const CMediaType& format = MuxInput()->CurrentMediaType();
     const DWORD riffSize = static_cast<DWORD>(stream->Position() - 8);
     const DWORD formatSize = format.FormatLength();
-    const DWORD dataSize = static_cast<DWORD>(stream->m_DataSize);
+    const DWORD dataSize = static_cast<DWORD>(stream->mDataSize);
     const struct {
         const void* data;
         ULONG size;

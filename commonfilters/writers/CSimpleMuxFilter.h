@@ -9,14 +9,14 @@
 // data starts; its samples are appended at Position().
 class CMuxStream {
 public:
-    CMuxStream() : m_HeaderOffset(0), m_DataStart(0), m_DataSize(0) {}
+    CMuxStream() : mHeaderOffset(0), mDataStart(0), mDataSize(0) {}
     virtual ~CMuxStream() {}
 
-    LONGLONG Position() const { return m_DataStart + m_DataSize; }
+    LONGLONG Position() const { return mDataStart + mDataSize; }
 
-    LONGLONG m_HeaderOffset;
-    LONGLONG m_DataStart;
-    LONGLONG m_DataSize;
+    LONGLONG mHeaderOffset;
+    LONGLONG mDataStart;
+    LONGLONG mDataSize;
 };
 
 class CSimpleMuxFilter;
@@ -31,7 +31,7 @@ public:
     HRESULT CheckMediaType(const CMediaType* type) override;
 
 private:
-    CSimpleMuxFilter* const m_Mux;
+    CSimpleMuxFilter* const mMux;
 };
 
 class CSimpleMuxOutputPin : public CTransInPlaceOutputPin {
@@ -46,7 +46,7 @@ public:
     bool FindMatchingType(const AM_MEDIA_TYPE* type, CMediaType& match);
 
 private:
-    CSimpleMuxFilter* const m_Mux;
+    CSimpleMuxFilter* const mMux;
 };
 
 // An in-place filter that turns an audio stream into the bytes of a file:
@@ -84,15 +84,15 @@ public:
     CSimpleMuxOutputPin* MuxOutput() const { return static_cast<CSimpleMuxOutputPin*>(m_pOutput); }
 
 protected:
-    CMuxStream* StreamAt(int index) const { return static_cast<CMuxStream*>(m_Streams.GetAt(index)); }
-    int StreamCount() const { return m_Streams.GetItemCount(); }
-    void AddStream(CMuxStream* stream) { m_Streams.Add(stream); }
+    CMuxStream* StreamAt(int index) const { return static_cast<CMuxStream*>(mStreams.GetAt(index)); }
+    int StreamCount() const { return mStreams.GetItemCount(); }
+    void AddStream(CMuxStream* stream) { mStreams.Add(stream); }
 
-    CPassTime m_PassTime;
+    CPassTime mPassTime;
 
 private:
-    CCritSec m_QueryLock;
-    CPointerList m_Streams;
+    CCritSec mQueryLock;
+    CPointerList mStreams;
 };
 
 // Both muxes pair types by subtype and the WAVEFORMATEX rate, channels and

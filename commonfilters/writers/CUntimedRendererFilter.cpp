@@ -3,25 +3,25 @@
 #include <new>
 
 CUntimedRendererFilter::CUntimedRendererFilter(LPUNKNOWN outer, HRESULT *phr)
-    : CBaseFilter(TEXT("Selvane Untimed Renderer"), outer, &m_Lock, CLSID_SelvaneUntimedRenderer, phr),
-      m_Pin(nullptr), m_Position(nullptr) {
+    : CBaseFilter(TEXT("Selvane Untimed Renderer"), outer, &mLock, CLSID_SelvaneUntimedRenderer, phr),
+      mPin(nullptr), mPosition(nullptr) {
     CreatePin(phr);
 }
 
 CUntimedRendererFilter::CUntimedRendererFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT *phr)
-    : CBaseFilter(name, outer, &m_Lock, clsid, phr), m_Pin(nullptr), m_Position(nullptr) {
+    : CBaseFilter(name, outer, &mLock, clsid, phr), mPin(nullptr), mPosition(nullptr) {
     CreatePin(phr);
 }
 
 void CUntimedRendererFilter::CreatePin(HRESULT *phr) {
-    m_Pin = new (std::nothrow) CNilRenderedInputPin(this, &m_Lock, phr);
-    if (!m_Pin && phr)
+    mPin = new (std::nothrow) CNilRenderedInputPin(this, &mLock, phr);
+    if (!mPin && phr)
         *phr = E_OUTOFMEMORY;
 }
 
 CUntimedRendererFilter::~CUntimedRendererFilter() {
-    delete m_Position;
-    delete m_Pin;
+    delete mPosition;
+    delete mPin;
 }
 
 CUnknown *CALLBACK CUntimedRendererFilter::CreateInstance(LPUNKNOWN outer, HRESULT *phr) {
@@ -31,17 +31,17 @@ CUnknown *CALLBACK CUntimedRendererFilter::CreateInstance(LPUNKNOWN outer, HRESU
     return filter;
 }
 
-CBasePin *CUntimedRendererFilter::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
+CBasePin *CUntimedRendererFilter::GetPin(int n) { return n == 0 ? mPin : nullptr; }
 
 STDMETHODIMP CUntimedRendererFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
     if (!ppv)
         return E_POINTER;
-    CAutoLock lock(&m_Lock);
+    CAutoLock lock(&mLock);
     if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition) {
-        if (!m_Position) {
+        if (!mPosition) {
             HRESULT hr = S_OK;
             CPosPassThru *position = new (std::nothrow)
-                CPosPassThru(TEXT("Untimed Renderer Pass Through"), GetOwner(), &hr, m_Pin);
+                CPosPassThru(TEXT("Untimed Renderer Pass Through"), GetOwner(), &hr, mPin);
             if (!position) {
                 *ppv = nullptr;
                 return E_OUTOFMEMORY;
@@ -51,12 +51,12 @@ STDMETHODIMP CUntimedRendererFilter::NonDelegatingQueryInterface(REFIID riid, vo
                 *ppv = nullptr;
                 return hr;
             }
-            m_Position = position;
+            mPosition = position;
         }
-        return m_Position->NonDelegatingQueryInterface(riid, ppv);
+        return mPosition->NonDelegatingQueryInterface(riid, ppv);
     }
     if (riid == IID_IPassTime || riid == IID_IRenderedInput)
-        return m_Pin->NonDelegatingQueryInterface(riid, ppv);
+        return mPin->NonDelegatingQueryInterface(riid, ppv);
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 

@@ -28,11 +28,11 @@ protected:
     // For subclasses: their own object name and class id.
     CUntimedRendererFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT *phr);
 
-    CCritSec m_Lock;
-    CNilRenderedInputPin *m_Pin;
+    CCritSec mLock;
+    CNilRenderedInputPin *mPin;
 
 private:
     void CreatePin(HRESULT *phr);
 
-    CPosPassThru *m_Position;
+    CPosPassThru *mPosition;
 };

@@ -23,13 +23,13 @@ const MPEGLAYER3WAVEFORMAT* Mp3Of(const CMediaType& type) {
 class CCountingFilter : public CTransInPlaceFilter {
 public:
     CCountingFilter()
-        : CTransInPlaceFilter(TEXT("Counter"), nullptr, GUID_NULL, nullptr, false), m_Bytes(0) {}
+        : CTransInPlaceFilter(TEXT("Counter"), nullptr, GUID_NULL, nullptr, false), mBytes(0) {}
     HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
     HRESULT Transform(IMediaSample* sample) override {
-        m_Bytes += sample->GetActualDataLength();
+        mBytes += sample->GetActualDataLength();
         return S_OK;
     }
-    volatile LONGLONG m_Bytes;
+    volatile LONGLONG mBytes;
 };
 
 std::vector<BYTE> Sine(DWORD rate, WORD channels, double seconds) {
@@ -184,7 +184,7 @@ TEST(LameDllEncoderFilter, TestSourceThroughLameAndMp3MuxToTheFileWriter) {
     Sleep(400);
     graph.Stop();
     writer->Close();
-    const double fed = counter->m_Bytes / 176400.0;
+    const double fed = counter->mBytes / 176400.0;
     ASSERT_GE(fed, 1.0);
 
     auto probed = ShellProbe::Probe(path, "a:0", "stream=codec_name,sample_rate,channels");

@@ -19,18 +19,18 @@ public:
     class CPin : public CSmartRenderedPin {
     public:
         CPin(CTwoInputRenderer* owner, HRESULT* phr, LPCWSTR name)
-            : CSmartRenderedPin(TEXT("Test smart pin"), owner, &owner->m_Lock, phr, name) {}
+            : CSmartRenderedPin(TEXT("Test smart pin"), owner, &owner->mLock, phr, name) {}
         HRESULT CheckMediaType(const CMediaType*) override { return S_OK; }
     };
 
-    CTwoInputRenderer() : CSmartRenderedFilter(TEXT("Test smart renderer"), nullptr, &m_Lock, GUID_NULL) {
+    CTwoInputRenderer() : CSmartRenderedFilter(TEXT("Test smart renderer"), nullptr, &mLock, GUID_NULL) {
         HRESULT hr = S_OK;
-        m_Pins[0] = new CPin(this, &hr, L"Video In");
-        m_Pins[1] = new CPin(this, &hr, L"Audio In");
+        mPins[0] = new CPin(this, &hr, L"Video In");
+        mPins[1] = new CPin(this, &hr, L"Audio In");
     }
     ~CTwoInputRenderer() {
-        delete m_Pins[0];
-        delete m_Pins[1];
+        delete mPins[0];
+        delete mPins[1];
     }
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
@@ -40,11 +40,11 @@ public:
     }
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
     int GetPinCount() override { return 2; }
-    CBasePin* GetPin(int n) override { return n >= 0 && n < 2 ? m_Pins[n] : nullptr; }
+    CBasePin* GetPin(int n) override { return n >= 0 && n < 2 ? mPins[n] : nullptr; }
 
 private:
-    CCritSec m_Lock;
-    CPin* m_Pins[2];
+    CCritSec mLock;
+    CPin* mPins[2];
 };
 
 struct SmartGraph {
@@ -124,7 +124,7 @@ namespace {
 // Positions a test sets; the seeking bases read them.
 class CTestSeekable : public CSeekableFilter {
 public:
-    CTestSeekable() : CSeekableFilter(TEXT("Test seekable"), nullptr, &m_Lock, GUID_NULL, nullptr) {}
+    CTestSeekable() : CSeekableFilter(TEXT("Test seekable"), nullptr, &mLock, GUID_NULL, nullptr) {}
     int GetPinCount() override { return 0; }
     CBasePin* GetPin(int) override { return nullptr; }
     double GetDurationSeconds() override { return duration; }
@@ -147,7 +147,7 @@ public:
     int changes = 0;
 
 private:
-    CCritSec m_Lock;
+    CCritSec mLock;
 };
 
 } // namespace

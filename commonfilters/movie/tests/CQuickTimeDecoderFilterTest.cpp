@@ -41,11 +41,11 @@ public:
     };
     typedef bool (*Accept)(const AM_MEDIA_TYPE& type);
 
-    explicit CMovieSink(Accept accept) : CBaseFilter(TEXT("Movie sink"), nullptr, &m_Lock, GUID_NULL) {
+    explicit CMovieSink(Accept accept) : CBaseFilter(TEXT("Movie sink"), nullptr, &mLock, GUID_NULL) {
         HRESULT hr = S_OK;
-        m_Pin = new CPin(this, accept, &hr);
+        mPin = new CPin(this, accept, &hr);
     }
-    ~CMovieSink() { delete m_Pin; }
+    ~CMovieSink() { delete mPin; }
 
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
@@ -55,36 +55,36 @@ public:
     }
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
     int GetPinCount() override { return 1; }
-    CBasePin* GetPin(int n) override { return n == 0 ? m_Pin : nullptr; }
-    IPin* Input() { return m_Pin; }
+    CBasePin* GetPin(int n) override { return n == 0 ? mPin : nullptr; }
+    IPin* Input() { return mPin; }
 
     std::vector<Sample> Samples() {
-        CAutoLock lock(&m_SamplesLock);
-        return m_Samples;
+        CAutoLock lock(&mSamplesLock);
+        return mSamples;
     }
-    CMediaType Type() { return m_Pin->CurrentMediaType(); }
-    bool Ended() { return m_Pin->m_Ended; }
+    CMediaType Type() { return mPin->CurrentMediaType(); }
+    bool Ended() { return mPin->mEnded; }
 
 private:
     class CPin : public CRenderedInputPin {
     public:
         CPin(CMovieSink* owner, Accept accept, HRESULT* phr)
-            : CRenderedInputPin(TEXT("Movie sink pin"), owner, &owner->m_Lock, phr, L"In"), m_Sink(owner),
-              m_Accept(accept) {}
-        HRESULT CheckMediaType(const CMediaType* type) override { return m_Accept(*type) ? S_OK : S_FALSE; }
+            : CRenderedInputPin(TEXT("Movie sink pin"), owner, &owner->mLock, phr, L"In"), mSink(owner),
+              mAccept(accept) {}
+        HRESULT CheckMediaType(const CMediaType* type) override { return mAccept(*type) ? S_OK : S_FALSE; }
         STDMETHODIMP BeginFlush() override {
             {
-                CAutoLock lock(&m_Sink->m_SamplesLock);
-                ++m_Flushes;
+                CAutoLock lock(&mSink->mSamplesLock);
+                ++mFlushes;
             }
             return CRenderedInputPin::BeginFlush();
         }
         STDMETHODIMP EndOfStream() override {
-            m_Ended = true;
+            mEnded = true;
             return CRenderedInputPin::EndOfStream();
         }
         HRESULT Active() override {
-            m_Ended = false;
+            mEnded = false;
             return CRenderedInputPin::Active();
         }
         STDMETHODIMP Receive(IMediaSample* sample) override {
@@ -92,8 +92,8 @@ private:
             // check just before a flush begins belongs before that flush.
             int flushes;
             {
-                CAutoLock lock(&m_Sink->m_SamplesLock);
-                flushes = m_Flushes;
+                CAutoLock lock(&mSink->mSamplesLock);
+                flushes = mFlushes;
             }
             HRESULT hr = CRenderedInputPin::Receive(sample);
             if (hr != S_OK)
@@ -105,22 +105,22 @@ private:
             BYTE* data = nullptr;
             sample->GetPointer(&data);
             s.data.assign(data, data + sample->GetActualDataLength());
-            CAutoLock lock(&m_Sink->m_SamplesLock);
+            CAutoLock lock(&mSink->mSamplesLock);
             s.flushes = flushes;
-            m_Sink->m_Samples.push_back(std::move(s));
+            mSink->mSamples.push_back(std::move(s));
             return S_OK;
         }
-        volatile bool m_Ended = false;
+        volatile bool mEnded = false;
 
     private:
-        CMovieSink* m_Sink;
-        Accept m_Accept;
-        int m_Flushes = 0;
+        CMovieSink* mSink;
+        Accept mAccept;
+        int mFlushes = 0;
     };
 
-    CCritSec m_Lock, m_SamplesLock;
-    CPin* m_Pin;
-    std::vector<Sample> m_Samples;
+    CCritSec mLock, mSamplesLock;
+    CPin* mPin;
+    std::vector<Sample> mSamples;
 };
 
 bool AcceptVideo(const AM_MEDIA_TYPE& type) { return type.majortype == MEDIATYPE_Video; }

@@ -17,11 +17,11 @@ namespace {
 
 class CNullRenderer : public CBaseFilter, public IAMFilterMiscFlags {
 public:
-    CNullRenderer() : CBaseFilter(TEXT("Null renderer"), nullptr, &m_Lock, GUID_NULL) {
+    CNullRenderer() : CBaseFilter(TEXT("Null renderer"), nullptr, &mLock, GUID_NULL) {
         HRESULT hr = S_OK;
-        m_Pin = new CPin(this, &hr);
+        mPin = new CPin(this, &hr);
     }
-    ~CNullRenderer() { delete m_Pin; }
+    ~CNullRenderer() { delete mPin; }
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
         if (riid == IID_IAMFilterMiscFlags)
@@ -30,15 +30,15 @@ public:
     }
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
     int GetPinCount() override { return 1; }
-    CBasePin* GetPin(int n) override { return n == 0 ? m_Pin : nullptr; }
-    IPin* Input() { return m_Pin; }
-    LONG Frames() const { return m_Pin->frames; }
+    CBasePin* GetPin(int n) override { return n == 0 ? mPin : nullptr; }
+    IPin* Input() { return mPin; }
+    LONG Frames() const { return mPin->frames; }
 
 private:
     class CPin : public CRenderedInputPin {
     public:
         CPin(CNullRenderer* owner, HRESULT* phr)
-            : CRenderedInputPin(TEXT("Null pin"), owner, &owner->m_Lock, phr, L"In") {}
+            : CRenderedInputPin(TEXT("Null pin"), owner, &owner->mLock, phr, L"In") {}
         HRESULT CheckMediaType(const CMediaType* type) override {
             return *type->Type() == MEDIATYPE_Video ? S_OK : S_FALSE;
         }
@@ -50,8 +50,8 @@ private:
         }
         volatile LONG frames = 0;
     };
-    CCritSec m_Lock;
-    CPin* m_Pin;
+    CCritSec mLock;
+    CPin* mPin;
 };
 
 } // namespace

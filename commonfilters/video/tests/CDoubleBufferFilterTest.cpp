@@ -14,11 +14,11 @@ namespace {
 // has stalled.
 class CGateSink : public CBaseFilter, public IAMFilterMiscFlags {
 public:
-    CGateSink() : CBaseFilter(TEXT("Gate sink"), nullptr, &m_Lock, GUID_NULL), m_Gate(TRUE), m_Count(0) {
+    CGateSink() : CBaseFilter(TEXT("Gate sink"), nullptr, &mLock, GUID_NULL), mGate(TRUE), mCount(0) {
         HRESULT hr = S_OK;
-        m_Pin = new CPin(this, &hr);
+        mPin = new CPin(this, &hr);
     }
-    ~CGateSink() { delete m_Pin; }
+    ~CGateSink() { delete mPin; }
     DECLARE_IUNKNOWN
     STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override {
         if (riid == IID_IAMFilterMiscFlags)
@@ -27,32 +27,32 @@ public:
     }
     STDMETHODIMP_(ULONG) GetMiscFlags() override { return AM_FILTER_MISC_FLAGS_IS_RENDERER; }
     int GetPinCount() override { return 1; }
-    CBasePin* GetPin(int n) override { return n == 0 ? m_Pin : nullptr; }
-    void Open() { m_Gate.Set(); }
-    LONG Count() const { return m_Count; }
+    CBasePin* GetPin(int n) override { return n == 0 ? mPin : nullptr; }
+    void Open() { mGate.Set(); }
+    LONG Count() const { return mCount; }
 
 private:
     class CPin : public CRenderedInputPin {
     public:
         CPin(CGateSink* owner, HRESULT* phr)
-            : CRenderedInputPin(TEXT("Gate pin"), owner, &owner->m_Lock, phr, L"In"), m_Owner(owner) {}
+            : CRenderedInputPin(TEXT("Gate pin"), owner, &owner->mLock, phr, L"In"), mOwner(owner) {}
         HRESULT CheckMediaType(const CMediaType*) override { return S_OK; }
         STDMETHODIMP Receive(IMediaSample* sample) override {
             HRESULT hr = CRenderedInputPin::Receive(sample);
             if (hr != S_OK)
                 return hr;
-            m_Owner->m_Gate.Wait(10000);
-            InterlockedIncrement(&m_Owner->m_Count);
+            mOwner->mGate.Wait(10000);
+            InterlockedIncrement(&mOwner->mCount);
             return S_OK;
         }
 
     private:
-        CGateSink* m_Owner;
+        CGateSink* mOwner;
     };
-    CCritSec m_Lock;
-    CPin* m_Pin;
-    CAMEvent m_Gate;
-    volatile LONG m_Count;
+    CCritSec mLock;
+    CPin* mPin;
+    CAMEvent mGate;
+    volatile LONG mCount;
 };
 
 const CMediaType kPcm = WaveType(8000, 1, 16, MEDIASUBTYPE_PCM);

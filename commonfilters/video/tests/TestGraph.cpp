@@ -109,20 +109,20 @@ std::vector<CMediaType> OfferedTypes(IBaseFilter* filter) {
 class CTestPushSource::CPin : public CBaseOutputPin {
 public:
     CPin(CTestPushSource* owner, CCritSec* lock, const AM_MEDIA_TYPE& type, LONG bufferSize, HRESULT* phr)
-        : CBaseOutputPin(TEXT("Test push pin"), owner, lock, phr, L"Out"), m_Type(type),
-          m_BufferSize(bufferSize) {}
+        : CBaseOutputPin(TEXT("Test push pin"), owner, lock, phr, L"Out"), mType(type),
+          mBufferSize(bufferSize) {}
 
     HRESULT GetMediaType(int position, CMediaType* type) override {
         if (position < 0)
             return E_INVALIDARG;
         if (position > 0)
             return VFW_S_NO_MORE_ITEMS;
-        *type = m_Type;
+        *type = mType;
         return S_OK;
     }
     HRESULT CheckMediaType(const CMediaType* type) override {
-        return type->majortype == m_Type.majortype && type->subtype == m_Type.subtype &&
-                       type->formattype == m_Type.formattype
+        return type->majortype == mType.majortype && type->subtype == mType.subtype &&
+                       type->formattype == mType.formattype
                    ? S_OK
                    : S_FALSE;
     }
@@ -130,7 +130,7 @@ public:
         ALLOCATOR_PROPERTIES props = *request, actual;
         if (props.cBuffers < 2)
             props.cBuffers = 2;
-        const LONG size = m_BufferSize > LONG(m_Type.lSampleSize) ? m_BufferSize : LONG(m_Type.lSampleSize);
+        const LONG size = mBufferSize > LONG(mType.lSampleSize) ? mBufferSize : LONG(mType.lSampleSize);
         if (props.cbBuffer < size)
             props.cbBuffer = size;
         if (props.cbAlign < 1)
@@ -142,23 +142,23 @@ public:
     }
 
 private:
-    CMediaType m_Type;
-    LONG m_BufferSize;
+    CMediaType mType;
+    LONG mBufferSize;
 };
 
 CTestPushSource::CTestPushSource(const AM_MEDIA_TYPE& type, LONG bufferSize)
-    : CBaseFilter(TEXT("Test push source"), nullptr, &m_Lock, GUID_NULL), m_Pin(nullptr) {
+    : CBaseFilter(TEXT("Test push source"), nullptr, &mLock, GUID_NULL), mPin(nullptr) {
     HRESULT hr = S_OK;
-    m_Pin = new CPin(this, &m_Lock, type, bufferSize, &hr);
+    mPin = new CPin(this, &mLock, type, bufferSize, &hr);
 }
 
-CTestPushSource::~CTestPushSource() { delete m_Pin; }
+CTestPushSource::~CTestPushSource() { delete mPin; }
 
-CBasePin* CTestPushSource::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
+CBasePin* CTestPushSource::GetPin(int n) { return n == 0 ? mPin : nullptr; }
 
 HRESULT CTestPushSource::Deliver(const void* data, LONG size, REFERENCE_TIME start, REFERENCE_TIME stop) {
     IMediaSample* sample = nullptr;
-    HRESULT hr = m_Pin->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
+    HRESULT hr = mPin->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(hr))
         return hr;
     BYTE* buffer = nullptr;
@@ -170,7 +170,7 @@ HRESULT CTestPushSource::Deliver(const void* data, LONG size, REFERENCE_TIME sta
         REFERENCE_TIME s = start, e = stop >= 0 ? stop : start + 1;
         sample->SetTime(&s, &e);
     }
-    hr = m_Pin->Deliver(sample);
+    hr = mPin->Deliver(sample);
     sample->Release();
     return hr;
 }
@@ -178,7 +178,7 @@ HRESULT CTestPushSource::Deliver(const void* data, LONG size, REFERENCE_TIME sta
 HRESULT CTestPushSource::DeliverWithType(const void* data, LONG size, const AM_MEDIA_TYPE& type,
                                          REFERENCE_TIME start) {
     IMediaSample* sample = nullptr;
-    HRESULT hr = m_Pin->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
+    HRESULT hr = mPin->GetDeliveryBuffer(&sample, nullptr, nullptr, 0);
     if (FAILED(hr))
         return hr;
     BYTE* buffer = nullptr;
@@ -189,29 +189,29 @@ HRESULT CTestPushSource::DeliverWithType(const void* data, LONG size, const AM_M
     REFERENCE_TIME s = start, e = start + 1;
     sample->SetTime(&s, &e);
     sample->SetMediaType(const_cast<AM_MEDIA_TYPE*>(&type));
-    hr = m_Pin->Deliver(sample);
+    hr = mPin->Deliver(sample);
     sample->Release();
     return hr;
 }
 
-HRESULT CTestPushSource::DeliverEndOfStream() { return m_Pin->DeliverEndOfStream(); }
+HRESULT CTestPushSource::DeliverEndOfStream() { return mPin->DeliverEndOfStream(); }
 
 HRESULT CTestPushSource::DeliverFlush() {
-    HRESULT hr = m_Pin->DeliverBeginFlush();
+    HRESULT hr = mPin->DeliverBeginFlush();
     if (FAILED(hr))
         return hr;
-    return m_Pin->DeliverEndFlush();
+    return mPin->DeliverEndFlush();
 }
 
 // The sink's input pin.
 class CTestSink::CPin : public CRenderedInputPin {
 public:
     CPin(CTestSink* owner, CCritSec* lock, Accept accept, HRESULT* phr)
-        : CRenderedInputPin(TEXT("Test sink pin"), owner, lock, phr, L"In"), m_Sink(owner), m_Accept(accept) {
+        : CRenderedInputPin(TEXT("Test sink pin"), owner, lock, phr, L"In"), mSink(owner), mAccept(accept) {
     }
 
     HRESULT CheckMediaType(const CMediaType* type) override {
-        return !m_Accept || m_Accept(*type) ? S_OK : S_FALSE;
+        return !mAccept || mAccept(*type) ? S_OK : S_FALSE;
     }
 
     STDMETHODIMP Receive(IMediaSample* sample) override {
@@ -224,23 +224,23 @@ public:
         s.data.assign(data, data + sample->GetActualDataLength());
         s.hasTimes = SUCCEEDED(sample->GetTime(&s.start, &s.stop));
         s.discontinuity = sample->IsDiscontinuity() == S_OK;
-        CAutoLock lock(&m_Sink->m_SamplesLock);
-        m_Sink->m_Samples.push_back(s);
+        CAutoLock lock(&mSink->mSamplesLock);
+        mSink->mSamples.push_back(s);
         return S_OK;
     }
 
 private:
-    CTestSink* m_Sink;
-    Accept m_Accept;
+    CTestSink* mSink;
+    Accept mAccept;
 };
 
 CTestSink::CTestSink(Accept accept)
-    : CBaseFilter(TEXT("Test sink"), nullptr, &m_Lock, GUID_NULL), m_Pin(nullptr) {
+    : CBaseFilter(TEXT("Test sink"), nullptr, &mLock, GUID_NULL), mPin(nullptr) {
     HRESULT hr = S_OK;
-    m_Pin = new CPin(this, &m_Lock, accept, &hr);
+    mPin = new CPin(this, &mLock, accept, &hr);
 }
 
-CTestSink::~CTestSink() { delete m_Pin; }
+CTestSink::~CTestSink() { delete mPin; }
 
 STDMETHODIMP CTestSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IAMFilterMiscFlags)
@@ -248,31 +248,31 @@ STDMETHODIMP CTestSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-CBasePin* CTestSink::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
+CBasePin* CTestSink::GetPin(int n) { return n == 0 ? mPin : nullptr; }
 
 std::vector<CTestSink::Sample> CTestSink::Samples() {
-    CAutoLock lock(&m_SamplesLock);
-    return m_Samples;
+    CAutoLock lock(&mSamplesLock);
+    return mSamples;
 }
 
 void CTestSink::Clear() {
-    CAutoLock lock(&m_SamplesLock);
-    m_Samples.clear();
+    CAutoLock lock(&mSamplesLock);
+    mSamples.clear();
 }
 
 CMediaType CTestSink::ConnectionType() {
-    CAutoLock lock(&m_Lock);
-    return m_Pin->CurrentMediaType();
+    CAutoLock lock(&mLock);
+    return mPin->CurrentMediaType();
 }
 
-CTestGraph::CTestGraph() : m_Graph(nullptr), m_Control(nullptr), m_Events(nullptr) {
+CTestGraph::CTestGraph() : mGraph(nullptr), mControl(nullptr), mEvents(nullptr) {
     CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
-                     reinterpret_cast<void**>(&m_Graph));
-    if (!m_Graph)
+                     reinterpret_cast<void**>(&mGraph));
+    if (!mGraph)
         return;
-    m_Control = Query<IMediaControl>(m_Graph, IID_IMediaControl);
-    m_Events = Query<IMediaEventEx>(m_Graph, IID_IMediaEventEx);
-    IMediaFilter* filter = Query<IMediaFilter>(m_Graph, IID_IMediaFilter);
+    mControl = Query<IMediaControl>(mGraph, IID_IMediaControl);
+    mEvents = Query<IMediaEventEx>(mGraph, IID_IMediaEventEx);
+    IMediaFilter* filter = Query<IMediaFilter>(mGraph, IID_IMediaFilter);
     if (filter) {
         filter->SetSyncSource(nullptr);
         filter->Release();
@@ -281,20 +281,20 @@ CTestGraph::CTestGraph() : m_Graph(nullptr), m_Control(nullptr), m_Events(nullpt
 
 CTestGraph::~CTestGraph() {
     Stop();
-    if (m_Events)
-        m_Events->Release();
-    if (m_Control)
-        m_Control->Release();
-    if (m_Graph)
-        m_Graph->Release();
+    if (mEvents)
+        mEvents->Release();
+    if (mControl)
+        mControl->Release();
+    if (mGraph)
+        mGraph->Release();
 }
 
-HRESULT CTestGraph::Add(IBaseFilter* filter, LPCWSTR name) { return m_Graph->AddFilter(filter, name); }
+HRESULT CTestGraph::Add(IBaseFilter* filter, LPCWSTR name) { return mGraph->AddFilter(filter, name); }
 
 HRESULT CTestGraph::Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type) {
     IPin* out = FindPin(from, PINDIR_OUTPUT);
     IPin* in = FindPin(to, PINDIR_INPUT);
-    HRESULT hr = out && in ? m_Graph->ConnectDirect(out, in, type) : E_FAIL;
+    HRESULT hr = out && in ? mGraph->ConnectDirect(out, in, type) : E_FAIL;
     if (out)
         out->Release();
     if (in)
@@ -303,28 +303,28 @@ HRESULT CTestGraph::Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_T
 }
 
 HRESULT CTestGraph::Run() {
-    HRESULT hr = m_Control->Run();
+    HRESULT hr = mControl->Run();
     if (hr == S_FALSE) {
         OAFilterState state;
-        hr = m_Control->GetState(5000, &state);
+        hr = mControl->GetState(5000, &state);
     }
     return hr;
 }
 
 HRESULT CTestGraph::Pause() {
-    HRESULT hr = m_Control->Pause();
+    HRESULT hr = mControl->Pause();
     if (hr == S_FALSE) {
         OAFilterState state;
-        hr = m_Control->GetState(5000, &state);
+        hr = mControl->GetState(5000, &state);
     }
     return hr;
 }
 
-HRESULT CTestGraph::Stop() { return m_Control ? m_Control->Stop() : E_FAIL; }
+HRESULT CTestGraph::Stop() { return mControl ? mControl->Stop() : E_FAIL; }
 
 bool CTestGraph::WaitForCompletion(DWORD milliseconds) {
     LONG code = 0;
-    return SUCCEEDED(m_Events->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
+    return SUCCEEDED(mEvents->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
 }
 
 // Wine's WaitForCompletion returns on completion only; an abort comes as an event.
@@ -334,15 +334,15 @@ LONG CTestGraph::WaitForEnd(DWORD milliseconds) {
         const DWORD now = GetTickCount();
         LONG code = 0;
         LONG_PTR p1 = 0, p2 = 0;
-        if (m_Events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
+        if (mEvents->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             return 0;
-        m_Events->FreeEventParams(code, p1, p2);
+        mEvents->FreeEventParams(code, p1, p2);
         if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
             return code;
     }
 }
 
-void CTestGraph::CountEachCompletion() { m_Events->CancelDefaultHandling(EC_COMPLETE); }
+void CTestGraph::CountEachCompletion() { mEvents->CancelDefaultHandling(EC_COMPLETE); }
 
 int CTestGraph::CountCompletions(DWORD milliseconds) {
     int count = 0;
@@ -351,11 +351,11 @@ int CTestGraph::CountCompletions(DWORD milliseconds) {
         const DWORD now = GetTickCount();
         LONG code = 0;
         LONG_PTR p1 = 0, p2 = 0;
-        if (m_Events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
+        if (mEvents->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             break;
         if (code == EC_COMPLETE)
             ++count;
-        m_Events->FreeEventParams(code, p1, p2);
+        mEvents->FreeEventParams(code, p1, p2);
     }
     return count;
 }

@@ -49,8 +49,8 @@ public:
 
 private:
     class CPin;
-    CCritSec m_Lock;
-    CPin* m_Pin;
+    CCritSec mLock;
+    CPin* mPin;
 };
 
 // A sink that accepts the types its filter function allows and keeps a copy
@@ -81,10 +81,10 @@ public:
 
 private:
     class CPin;
-    CCritSec m_Lock;
-    CCritSec m_SamplesLock;
-    CPin* m_Pin;
-    std::vector<Sample> m_Samples;
+    CCritSec mLock;
+    CCritSec mSamplesLock;
+    CPin* mPin;
+    std::vector<Sample> mSamples;
     friend class CPin;
 };
 
@@ -94,7 +94,7 @@ public:
     CTestGraph();
     ~CTestGraph();
 
-    IGraphBuilder* Graph() const { return m_Graph; }
+    IGraphBuilder* Graph() const { return mGraph; }
     HRESULT Add(IBaseFilter* filter, LPCWSTR name);
     HRESULT Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type = nullptr);
     HRESULT Run();
@@ -110,9 +110,9 @@ public:
     int CountCompletions(DWORD milliseconds);
 
 private:
-    IGraphBuilder* m_Graph;
-    IMediaControl* m_Control;
-    IMediaEventEx* m_Events;
+    IGraphBuilder* mGraph;
+    IMediaControl* mControl;
+    IMediaEventEx* mEvents;
 };
 
 // A frame of a solid colour in one of the colour formats, rows padded to 4 bytes.

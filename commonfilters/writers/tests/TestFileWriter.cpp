@@ -6,14 +6,14 @@ class CTestFileWriter::CPin : public CRenderedInputPin, public IStream {
 public:
     CPin(CTestFileWriter* owner, CCritSec* lock, const std::string& path, HRESULT* phr)
         : CRenderedInputPin(TEXT("Test file pin"), owner, lock, phr, L"In") {
-        m_File = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+        mFile = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     ~CPin() { Close(); }
     void Close() {
-        if (m_File != INVALID_HANDLE_VALUE)
-            CloseHandle(m_File);
-        m_File = INVALID_HANDLE_VALUE;
+        if (mFile != INVALID_HANDLE_VALUE)
+            CloseHandle(mFile);
+        mFile = INVALID_HANDLE_VALUE;
     }
 
     DECLARE_IUNKNOWN
@@ -36,9 +36,9 @@ public:
         sample->GetPointer(&data);
         LARGE_INTEGER at;
         at.QuadPart = start;
-        SetFilePointerEx(m_File, at, nullptr, FILE_BEGIN);
+        SetFilePointerEx(mFile, at, nullptr, FILE_BEGIN);
         DWORD written = 0;
-        return WriteFile(m_File, data, sample->GetActualDataLength(), &written, nullptr)
+        return WriteFile(mFile, data, sample->GetActualDataLength(), &written, nullptr)
                    ? S_OK
                    : HRESULT_FROM_WIN32(GetLastError());
     }
@@ -46,14 +46,14 @@ public:
     STDMETHODIMP Read(void*, ULONG, ULONG*) override { return E_NOTIMPL; }
     STDMETHODIMP Write(const void* data, ULONG size, ULONG* written) override {
         DWORD n = 0;
-        const BOOL ok = WriteFile(m_File, data, size, &n, nullptr);
+        const BOOL ok = WriteFile(mFile, data, size, &n, nullptr);
         if (written)
             *written = n;
         return ok ? S_OK : HRESULT_FROM_WIN32(GetLastError());
     }
     STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override {
         LARGE_INTEGER now;
-        if (!SetFilePointerEx(m_File, move, &now, origin))
+        if (!SetFilePointerEx(mFile, move, &now, origin))
             return STG_E_INVALIDFUNCTION;
         if (position)
             position->QuadPart = now.QuadPart;
@@ -71,16 +71,16 @@ public:
     STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
 
 private:
-    HANDLE m_File;
+    HANDLE mFile;
 };
 
 CTestFileWriter::CTestFileWriter(const std::string& path)
-    : CBaseFilter(TEXT("Test file writer"), nullptr, &m_Lock, GUID_NULL), m_Pin(nullptr) {
+    : CBaseFilter(TEXT("Test file writer"), nullptr, &mLock, GUID_NULL), mPin(nullptr) {
     HRESULT hr = S_OK;
-    m_Pin = new CPin(this, &m_Lock, path, &hr);
+    mPin = new CPin(this, &mLock, path, &hr);
 }
 
-CTestFileWriter::~CTestFileWriter() { delete m_Pin; }
+CTestFileWriter::~CTestFileWriter() { delete mPin; }
 
 STDMETHODIMP CTestFileWriter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IAMFilterMiscFlags)
@@ -88,6 +88,6 @@ STDMETHODIMP CTestFileWriter::NonDelegatingQueryInterface(REFIID riid, void** pp
     return CBaseFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-CBasePin* CTestFileWriter::GetPin(int n) { return n == 0 ? m_Pin : nullptr; }
+CBasePin* CTestFileWriter::GetPin(int n) { return n == 0 ? mPin : nullptr; }
 
-void CTestFileWriter::Close() { m_Pin->Close(); }
+void CTestFileWriter::Close() { mPin->Close(); }

@@ -25,6 +25,6 @@ public:
 
 private:
     class CPin;
-    CCritSec m_Lock;
-    CPin* m_Pin;
+    CCritSec mLock;
+    CPin* mPin;
 };
