@@ -37,7 +37,7 @@ unsigned short CPspConversion::UseSequence() {
 }
 
 void CPspConversion::MoveSequencePast(unsigned short n, unsigned short taken) {
-    int sequence = sSequence < kFirstSequence ? kFirstSequence : sSequence;
+    int sequence = sSequence < kFirstSequence ? int(kFirstSequence) : int(sSequence);
     if (CPspMovieName::Distance(n, taken) >= CPspMovieName::Distance(n, sequence))
         sSequence = CPspMovieName::Next(taken);
 }
