@@ -108,6 +108,13 @@ public:
     static std::string ProgramPath();
     static std::string ProgramFolder();
 
+    // Starts the program without waiting for its window; WaitForFrame waits.
+    bool Launch();
+    bool WaitForFrame(DWORD timeoutMs = 60000);
+    // The DWORD values of a section of the program's own registry key (in
+    // the user's real key, not this test program's), by value name.
+    static std::vector<std::pair<std::string, DWORD>> ProgramRegistryValues(const char* section);
+
 private:
     // A block of memory in the program's process.
     class RemoteBlock {
