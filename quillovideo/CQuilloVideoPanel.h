@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/settings/output/CConversionMediaPanel.h"
+#include "encodingui/conversion/lists/CConversionMediaPanel.h"
 #include "encodingui/conversion/lists/CMediaConversionListControl.h"
 #include "encodingui/conversion/decisions/CPspFormatDecision.h"
 #include "encodingui/settings/output/CSaveFile2Panels.h"
