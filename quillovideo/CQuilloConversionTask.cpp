@@ -4,13 +4,20 @@
 #include "encodingui/conversion/loops/CPspConversionLoop.h"
 #include "mediadata/CConversionBatch.h"
 
-CQuilloConversionTask::CQuilloConversionTask() : mBatch(nullptr) { SetTitle(kTitle); }
+CQuilloConversionTask::CQuilloConversionTask() : mBatch(nullptr), mLoopListener(nullptr) { SetTitle(kTitle); }
 
 CQuilloConversionTask::~CQuilloConversionTask() {}
 
 CString CQuilloConversionTask::GetError() {
     const char* problem = mBatch ? mBatch->Validate() : nullptr;
     return problem ? problem : "";
+}
+
+CDxLoop2* CQuilloConversionTask::CreateLoop() {
+    CDxLoop2* loop = CDxLoopTask::CreateLoop();
+    if (loop && mLoopListener)
+        loop->AddListener(mLoopListener);
+    return loop;
 }
 
 CDxLoop2* CQuilloConversionTask::CreateLoopSelf() {
