@@ -25,15 +25,6 @@ const char kClipArguments[] = "-f lavfi -i testsrc=size=320x240:rate=25:duration
                               "sine=frequency=440:sample_rate=44100:duration=2 -ac 2 -c:v libx264 "
                               "-pix_fmt yuv420p -c:a aac -shortest";
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
-        if (condition())
-            return true;
-        Sleep(200);
-    }
-    return false;
-}
-
 struct SControlSearch {
     int id;
     HWND found;
@@ -105,7 +96,7 @@ protected:
     static bool AddByDrop(ProgramDriver& program, const std::vector<std::string>& paths) {
         int rows = program.RowCount(program.List());
         return program.DropFiles(program.List(), paths) &&
-               WaitFor(
+               ProgramDriver::WaitFor(
                    [&] { return program.RowCount(program.List()) == rows + static_cast<int>(paths.size()); },
                    90000);
     }
@@ -160,7 +151,7 @@ TEST_F(QuilloVideoPersistTest, AcceptedOptionsOutliveAKillAndAgreeWithTheEstimat
                  reinterpret_cast<LPARAM>(bitrate));
     ProgramDriver::Click(options, IDOK);
     std::vector<std::string> accepted;
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(ProgramDriver::WaitFor(
         [&] {
             accepted = program.ColumnTexts(list, "Estimated Size");
             return accepted != before;
