@@ -13,6 +13,11 @@ CString CQuilloConversionTask::GetError() {
     return problem ? problem : "";
 }
 
+bool CQuilloConversionTask::IsReporting() const {
+    CConversionLoop* loop = dynamic_cast<CConversionLoop*>(GetLoop());
+    return loop && loop->IsReporting();
+}
+
 CDxLoop2* CQuilloConversionTask::CreateLoopSelf() {
     CConversionLoop* loop = new CConversionLoop;
     loop->SetBatch(mBatch);
