@@ -5,6 +5,7 @@
 #include "quillovideo/tests/ProgramDriver.h"
 
 #include "commonfilters/writers/tests/ShellProbe.h"
+#include "graphengine/inputs/tests/UntimedMovie.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -333,5 +335,78 @@ TEST_F(QuilloVideoReportTest, TheEndOfRunReportStaysModalOverTheWindowTheUserSee
     EXPECT_NE(std::string::npos, reportText.find("Disk full", named)) << reportText;
     EXPECT_NE(std::string::npos, reportText.find("Please make sure")) << reportText;
     EXPECT_TRUE(program.IsButtonEnabled(ID_VIDEO_CONVERT));
+    EXPECT_TRUE(program.Close());
+}
+
+namespace {
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(ShellProbe::UnixPath(path), std::ios::binary);
+    std::ostringstream data;
+    data << in.rdbuf();
+    return data.str();
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(ShellProbe::UnixPath(path), std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+const SClip kShort = {"first.mp4", "-f lavfi -i testsrc=size=320x240:rate=25:duration=3 -f lavfi -i "
+                                   "sine=frequency=440:sample_rate=44100:duration=3 -ac 2 -c:v libx264 "
+                                   "-pix_fmt yuv420p -c:a aac -shortest"};
+
+} // namespace
+
+// Files Add refuses are told with their own reason: a playlist is not a
+// movie, an empty file holds nothing, a video track without a time scale
+// has no times; none asks for a component to be installed.
+TEST_F(QuilloVideoReportTest, AddTellsTheRealReasonForAPlaylistAnEmptyFileAndATrackWithoutTimeScale) {
+    ASSERT_TRUE(ShellProbe::MakeClip(kShort.arguments, folder.Path(kShort.name)));
+    ASSERT_TRUE(ShellProbe::MakeClip(kShort.arguments, folder.Path("untimed.mp4")));
+    std::string untimed = ReadBytes(folder.Path("untimed.mp4"));
+    ASSERT_EQ(1, ZeroVideoTimeScale(untimed));
+    WriteBytes(folder.Path("untimed.mp4"), untimed);
+    WriteBytes(folder.Path("playlist.mp4"), "#EXTM3U\r\n#EXTINF:3,first\r\nfirst.mp4\r\n");
+    WriteBytes(folder.Path("empty.mp4"), "");
+
+    ASSERT_TRUE(program.Start());
+    program.Command(ID_VIDEO_ADD);
+    HWND prompter = program.WaitForWindow("#32770", nullptr);
+    ASSERT_NE(nullptr, prompter);
+    ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(),
+                                    {kShort.name, "playlist.mp4", "empty.mp4", "untimed.mp4"}));
+    HWND explanation = program.WaitForWindow("#32770", "Unable to add files", 120000);
+    ASSERT_NE(nullptr, explanation) << "the refused files are explained";
+    HWND failed = FindWindowExA(explanation, nullptr, WC_LISTVIEWA, nullptr);
+    ASSERT_NE(nullptr, failed);
+    // Each refused file, selected, shows its reason below the list.
+    const int kDescription = 7026;
+    std::map<std::string, std::string> told;
+    for (int row = 0; row < program.RowCount(failed); ++row) {
+        program.SelectRows(failed, {row});
+        const std::string name = program.CellText(failed, row, 0);
+        WaitFor([&] { return ProgramDriver::Text(GetDlgItem(explanation, kDescription)).find(name) == 0; },
+                5000);
+        told[name] = ProgramDriver::Text(GetDlgItem(explanation, kDescription));
+        printf("%s: %s\n", name.c_str(), told[name].c_str());
+        ProgramDriver::Screenshot("report-03-reason-" + std::to_string(row));
+    }
+    const std::map<std::string, std::string> reasons = {
+        {"playlist.mp4",
+         "playlist.mp4 cannot be added. The file is a playlist or a streaming manifest, not a "
+         "movie: it only names media kept elsewhere."},
+        {"empty.mp4", "empty.mp4 cannot be added. The file is empty: it holds no picture and no sound."},
+        {"untimed.mp4",
+         "untimed.mp4 cannot be added. The movie's video track has a media time scale of 0: the "
+         "times of its pictures cannot be read."}};
+    EXPECT_EQ(reasons, told);
+    ProgramDriver::Click(explanation, IDOK);
+    ProgramDriver::Click(explanation, IDCANCEL);
+    HWND list = program.List();
+    ASSERT_TRUE(WaitFor([&] { return program.RowCount(list) == 1; }, 30000)) << program.RowCount(list);
+    program.Settle();
+    EXPECT_EQ(std::vector<std::string>{kShort.name}, program.ColumnTexts(list, "Original file"));
+    EXPECT_EQ(std::vector<std::string>{"Ready"}, program.ColumnTexts(list, "Status"));
     EXPECT_TRUE(program.Close());
 }
