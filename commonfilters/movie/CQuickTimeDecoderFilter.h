@@ -1,9 +1,9 @@
 #pragma once
 
 #include "basicutils/video/CColorFormatList.h"
-#include "commonfilters/movie/CQuickTimeMovieReader.h"
-#include "commonfilters/bases/CSeekableFilter.h"
 #include "commonfilters/FilterInterfaces.h"
+#include "commonfilters/bases/CSeekableFilter.h"
+#include "commonfilters/movie/CQuickTimeMovieReader.h"
 #include "platform/dshowbase/CSource.h"
 
 class CQuickTimeTrackReader;
@@ -122,7 +122,6 @@ public:
 
     CQuickTimeMovieReader& Reader() { return mReader; }
     int GetOption() const { return mOption; }
-    IMediaSeeking* Seeking();
 
 private:
     void RemovePins();

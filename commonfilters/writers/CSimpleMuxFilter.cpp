@@ -156,10 +156,23 @@ HRESULT CSimpleMuxFilter::StartStreaming() {
     return CTransInPlaceFilter::StartStreaming();
 }
 
+STDMETHODIMP CSimpleMuxFilter::Stop() {
+    const HRESULT hr = CTransInPlaceFilter::Stop();
+    if (FAILED(hr)) {
+        // The base stays running after a failed StopStreaming; a header that
+        // could not be written is no reason to keep streaming.
+        CAutoLock lock(&m_csFilter);
+        m_State = State_Stopped;
+        m_bEOSDelivered = FALSE;
+    }
+    return hr;
+}
+
 HRESULT CSimpleMuxFilter::StopStreaming() {
     CTracer::Trace("StopStreaming\n");
-    WriteHeaders();
-    return CTransInPlaceFilter::StopStreaming();
+    const HRESULT written = WriteHeaders();
+    const HRESULT hr = CTransInPlaceFilter::StopStreaming();
+    return FAILED(written) ? written : hr;
 }
 
 HRESULT CSimpleMuxFilter::Receive(IMediaSample* sample) {
@@ -201,14 +214,19 @@ CMuxStream* CSimpleMuxFilter::GetStream(ULONG) {
     return StreamAt(0);
 }
 
-void CSimpleMuxFilter::WriteHeaders() {
+HRESULT CSimpleMuxFilter::WriteHeaders() {
     IPin* downstream = m_pOutput ? m_pOutput->GetConnected() : nullptr;
     IStream* output = nullptr;
     if (!downstream || FAILED(downstream->QueryInterface(IID_IStream, reinterpret_cast<void**>(&output))))
-        return;
-    for (int i = 0; i < StreamCount(); ++i)
-        WriteHeader(StreamAt(i), output);
+        return S_OK;
+    HRESULT result = S_OK;
+    for (int i = 0; i < StreamCount(); ++i) {
+        const HRESULT hr = WriteHeader(StreamAt(i), output);
+        if (FAILED(hr) && SUCCEEDED(result))
+            result = hr;
+    }
     output->Release();
+    return result;
 }
 
 HRESULT CSimpleMuxFilter::WriteHeader(CMuxStream*, IStream*) { return S_OK; }
@@ -269,6 +287,19 @@ CMuxStream* CWavMuxFilter::GetStream(ULONG bytes) {
     return stream->Position() + bytes >= (1LL << 32) ? nullptr : stream;
 }
 
+namespace {
+
+// A write that lands short (a full disk that still takes part) fails too.
+HRESULT WriteAll(IStream* output, const void* data, ULONG size) {
+    ULONG written = 0;
+    const HRESULT hr = output->Write(data, size, &written);
+    if (FAILED(hr))
+        return hr;
+    return written == size ? S_OK : STG_E_MEDIUMFULL;
+}
+
+} // namespace
+
 HRESULT CWavMuxFilter::WriteHeader(CMuxStream* stream, IStream* output) {
     LARGE_INTEGER offset;
     offset.QuadPart = stream->m_HeaderOffset;
@@ -279,12 +310,14 @@ HRESULT CWavMuxFilter::WriteHeader(CMuxStream* stream, IStream* output) {
     const DWORD riffSize = static_cast<DWORD>(stream->Position() - 8);
     const DWORD formatSize = format.FormatLength();
     const DWORD dataSize = static_cast<DWORD>(stream->m_DataSize);
-    output->Write("RIFF", 4, nullptr);
-    output->Write(&riffSize, 4, nullptr);
-    output->Write("WAVE", 4, nullptr);
-    output->Write("fmt ", 4, nullptr);
-    output->Write(&formatSize, 4, nullptr);
-    output->Write(format.Format(), formatSize, nullptr);
-    output->Write("data", 4, nullptr);
-    return output->Write(&dataSize, 4, nullptr);
+    const struct {
+        const void* data;
+        ULONG size;
+    } parts[] = {{"RIFF", 4}, {&riffSize, 4},   {"WAVE", 4},
+                 {"fmt ", 4}, {&formatSize, 4}, {format.Format(), formatSize},
+                 {"data", 4}, {&dataSize, 4}};
+    for (const auto& part : parts)
+        if (FAILED(hr = WriteAll(output, part.data, part.size)))
+            return hr;
+    return S_OK;
 }

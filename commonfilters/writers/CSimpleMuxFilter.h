@@ -64,6 +64,9 @@ public:
     HRESULT Transform(IMediaSample*) override { return S_OK; }
     HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) override;
     HRESULT CompleteConnect(PIN_DIRECTION direction, IPin* pin) override;
+    // A failed header write fails the stop with its error; the filter stops
+    // all the same.
+    STDMETHODIMP Stop() override;
     HRESULT StartStreaming() override;
     HRESULT StopStreaming() override;
     HRESULT Receive(IMediaSample* sample) override;
@@ -72,7 +75,8 @@ public:
     virtual bool IsSameType(const AM_MEDIA_TYPE* a, const AM_MEDIA_TYPE* b) = 0;
     // The stream the next sample of that many bytes goes to, or null.
     virtual CMuxStream* GetStream(ULONG bytes);
-    virtual void WriteHeaders();
+    // The first failure of the streams' headers.
+    virtual HRESULT WriteHeaders();
     virtual HRESULT WriteHeader(CMuxStream* stream, IStream* output);
     virtual void DeleteStreams();
 
@@ -109,7 +113,8 @@ public:
 };
 
 // A RIFF/WAVE file: the format block of the input as connected, then the
-// samples; sizes are written at the end of each run.
+// samples; sizes are written at the end of each run, and a header the
+// writer refuses fails the stop.
 class CWavMuxFilter : public CAudioMuxFilter {
 public:
     // "RIFF", size, "WAVE", "fmt ", format size, then "data" and its size.

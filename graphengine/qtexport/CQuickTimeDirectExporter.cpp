@@ -29,7 +29,9 @@ bool CQuickTimeDirectExporter::Open() {
     mComponent = OpenComponentForExport(&description);
     if (!mComponent)
         return false;
-    ReallySetSettings();
+    // Tracks added before the component was open take its settings now.
+    if (!ReallySetSettings())
+        SetMovieSettings();
     if (!OpenTracks()) {
         Close();
         return false;
@@ -101,11 +103,11 @@ void CQuickTimeDirectExporter::SetMovieSettings() {
 
 void CQuickTimeDirectExporter::SetTrackSettings(CQuickTimeDirectTrackExport* track) {
     QTAtomContainer settings = nullptr;
-    if (!mComponent || !track || !track->GetCompressor() ||
-        MovieExportGetSettingsAsAtomContainer(mComponent, &settings) != noErr || !settings)
+    if (!mComponent || !track || MovieExportGetSettingsAsAtomContainer(mComponent, &settings) != noErr ||
+        !settings)
         return;
     // A component whose settings are not a compressor's leaves the track's as they are.
-    SCSetSettingsFromAtomContainer(track->GetCompressor(), settings);
+    track->SetSettings(settings);
     DisposeHandle(settings);
 }
 

@@ -39,6 +39,10 @@ void CQuickTimeDirectTrackExport::SetMovieExporter(CQuickTimeDirectExporter* exp
     mFileType = fileType;
 }
 
+bool CQuickTimeDirectTrackExport::SetSettings(QTAtomContainer settings) {
+    return mCompressor && settings && SCSetSettingsFromAtomContainer(mCompressor, settings) == noErr;
+}
+
 bool CQuickTimeDirectTrackExport::AddDataSource(OSType mediaType, TimeScale scale) {
     MovieExportComponent component = mExporter ? mExporter->GetMovieExporter() : nullptr;
     if (!component || !mPropertyProc || !mDataProc)
@@ -248,9 +252,7 @@ bool CQuickTimeDirectVideoExport::Open() {
         return false;
     CalculateTimeScale();
     SetupDescriptions();
-    mPropertyProc = PropertyProc;
-    mDataProc = DataProc;
-    if (!mDescription || !AddDataSource(VideoMediaType, mTimeScale)) {
+    if (!mDescription || !SetupExportProc() || !AddDataSource(VideoMediaType, mTimeScale)) {
         Close();
         return false;
     }
@@ -262,6 +264,12 @@ void CQuickTimeDirectVideoExport::Close() {
     if (mDescription)
         DisposeHandle(mDescription);
     mDescription = nullptr;
+}
+
+bool CQuickTimeDirectVideoExport::SetupExportProc() {
+    mPropertyProc = PropertyProc;
+    mDataProc = DataProc;
+    return true;
 }
 
 void CQuickTimeDirectVideoExport::SetupDescriptions() {
@@ -378,7 +386,7 @@ OSErr CQuickTimeDirectVideoExport::GetData(MovieExportGetDataParams* params) {
 
 CQuickTimeDirectAudioExport::CQuickTimeDirectAudioExport()
     : mChannels(2), mSampleRate(22050), mBits(16), mBitrate(128000), mDescription(nullptr) {
-    mCompressor = OpenDefaultComponent(StandardCompressionType, SoundMediaType);
+    mCompressor = OpenDefaultComponent(StandardCompressionType, StandardSoundCompressionSubType);
 }
 
 CQuickTimeDirectAudioExport::CQuickTimeDirectAudioExport(CQuickTimeDirectExporter* exporter, OSType fileType)
@@ -394,9 +402,8 @@ bool CQuickTimeDirectAudioExport::Open() {
     if (!OpenEvents() || mSampleRate == 0 || mChannels == 0 || mBits == 0)
         return false;
     SetupDescriptions();
-    mPropertyProc = PropertyProc;
-    mDataProc = DataProc;
-    if (!mDescription || !AddDataSource(SoundMediaType, static_cast<TimeScale>(mSampleRate))) {
+    if (!mDescription || !SetupExportProc() ||
+        !AddDataSource(SoundMediaType, static_cast<TimeScale>(mSampleRate))) {
         Close();
         return false;
     }
@@ -408,6 +415,28 @@ void CQuickTimeDirectAudioExport::Close() {
     if (mDescription)
         DisposeHandle(mDescription);
     mDescription = nullptr;
+}
+
+bool CQuickTimeDirectAudioExport::SetupExportProc() {
+    mPropertyProc = PropertyProc;
+    mDataProc = DataProc;
+    // The component answers for the sound as the track gives it; without a
+    // component the properties go unanswered.
+    if (!mCompressor)
+        return true;
+    UnsignedFixed rate = static_cast<UnsignedFixed>(mSampleRate) << 16;
+    int16_t channels = static_cast<int16_t>(mChannels);
+    int16_t bits = static_cast<int16_t>(mBits);
+    return SCSetInfo(mCompressor, scSoundSampleRateType, &rate) == noErr &&
+           SCSetInfo(mCompressor, scSoundChannelCountType, &channels) == noErr &&
+           SCSetInfo(mCompressor, scSoundSampleSizeType, &bits) == noErr;
+}
+
+OSType CQuickTimeDirectAudioExport::GetCompressionType() const {
+    OSType type = 0;
+    if (!mCompressor || SCGetInfo(mCompressor, scSoundCompressionType, &type) != noErr)
+        return 0;
+    return type;
 }
 
 void CQuickTimeDirectAudioExport::SetupDescriptions() {
@@ -456,26 +485,14 @@ OSErr CALLBACK CQuickTimeDirectAudioExport::DataProc(void* self, MovieExportGetD
 OSErr CQuickTimeDirectAudioExport::GetProperty(LONG, OSType property, void* value) {
     if (!value)
         return paramErr;
-    // What a standard sound component set to this track's format would
-    // answer; the platform's services offer no such component.
-    switch (property) {
-    case siClientAcceptsVBR: {
-        OSType type = GetCompressionType();
+    if (property == siClientAcceptsVBR) {
+        const OSType type = GetCompressionType();
         *static_cast<BYTE*>(value) = type == FourCC('m', 'p', '4', 'a') || type == FourCC('Q', 'c', 'l', 'p');
         return noErr;
     }
-    case scSoundChannelCountType:
-        *static_cast<int16_t*>(value) = static_cast<int16_t>(mChannels);
-        return noErr;
-    case scSoundSampleSizeType:
-        *static_cast<int16_t*>(value) = static_cast<int16_t>(mBits);
-        return noErr;
-    case scSoundSampleRateType:
-        *static_cast<UnsignedFixed*>(value) = static_cast<UnsignedFixed>(mSampleRate) << 16;
-        return noErr;
-    default:
+    if (!mCompressor || SCGetInfo(mCompressor, property, value) != noErr)
         return paramErr;
-    }
+    return noErr;
 }
 
 OSErr CQuickTimeDirectAudioExport::GetData(MovieExportGetDataParams* params) {

@@ -4,6 +4,7 @@
 #include "graphengine/system/CQtSampleHandle.h"
 #include "platform/standins/ImageCompression.h"
 #include "platform/standins/MovieExport.h"
+#include "platform/standins/SoundCompression.h"
 #include "windowsutils/CSlvCriticalSection.h"
 
 #include <deque>
@@ -49,6 +50,9 @@ public:
     // The track's standard compression component; null where the services
     // have none for its media.
     ComponentInstance GetCompressor() const { return mCompressor; }
+    // Takes an export's settings into the compression component; false when
+    // there is none or it finds nothing of its own in them.
+    bool SetSettings(QTAtomContainer settings);
 
     void Start();
     void Stop();
@@ -121,6 +125,8 @@ public:
     DWORD GetLineSize() const;
     void SetupDescriptions();
     void SyncDescription();
+    // The procedures the exporter calls back for properties and data.
+    bool SetupExportProc();
 
     OSErr GetProperty(LONG trackId, OSType property, void* value);
     OSErr GetData(MovieExportGetDataParams* params);
@@ -157,10 +163,13 @@ public:
     void SetBitrate(ULONG bitrate) { mBitrate = bitrate; }
     void SetupDescriptions();
     void SyncDescription();
+    // The procedures the exporter calls back, and the sound component told
+    // what sound the track gives.
+    bool SetupExportProc();
     // Bytes of that many sample frames.
     DWORD GetEncodeSize(DWORD count) const { return DWORD(mBits) * mChannels * count / 8; }
-    // The compressed format the export was set to; 0 without one.
-    OSType GetCompressionType() const { return 0; }
+    // The sound component's format ('ssct'); 0 without a component.
+    OSType GetCompressionType() const;
 
     OSErr GetProperty(LONG trackId, OSType property, void* value);
     OSErr GetData(MovieExportGetDataParams* params);

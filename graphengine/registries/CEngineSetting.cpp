@@ -1,5 +1,6 @@
 #include "graphengine/registries/CEngineSetting.h"
 
+#include "mfcutils/persist/UDirectoryUtils.h"
 #include "mfcutils/persist/UPersistStorage.h"
 
 CEngineSetting::CEngineSetting(const char* fileName, bool system) : mFileName(fileName), mSystem(system) {}
@@ -26,4 +27,10 @@ bool CEngineSetting::LoadXml() {
 bool CEngineSetting::SaveXml() {
     return mSystem ? UPersistStorage::SystemSave(*this, kEngineSettingKey, mFileName)
                    : UPersistStorage::DefaultSave(*this, kEngineSettingKey, mFileName);
+}
+
+CString CEngineSetting::GetXmlPath() const {
+    return (mSystem ? UDirectoryUtils::GetCommonAppDataDirectory()
+                    : UDirectoryUtils::GetUserAppDataDirectory()) +
+           mFileName;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPersistObject.h"
+#include <afx.h>
 
 // What the three settings containers share: the type they report, and their
 // XML file, kept as the object "Settings" either in the common folder of the
@@ -22,6 +23,8 @@ public:
     // False, with the settings unchanged, when there was nothing to read.
     bool LoadXml();
     bool SaveXml();
+    // The file LoadXml reads and SaveXml writes.
+    CString GetXmlPath() const;
 
 protected:
     CEngineSetting(const char* fileName, bool system);

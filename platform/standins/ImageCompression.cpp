@@ -1,5 +1,6 @@
 #include "platform/standins/ImageCompression.h"
 #include "platform/standins/MovieToolboxPrivate.h"
+#include "platform/standins/SoundCompression.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -11,6 +12,7 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 
 using namespace movietoolbox;
@@ -99,14 +101,55 @@ AVCodecID movietoolbox::CodecOfImageType(OSType codecType) {
 }
 
 ComponentInstance OpenDefaultComponent(OSType componentType, OSType componentSubType) {
-    if (componentType != StandardCompressionType || componentSubType != StandardCompressionSubType)
+    if (componentType != StandardCompressionType)
         return nullptr;
-    return NewCompressionComponent();
+    if (componentSubType == StandardCompressionSubType)
+        return NewCompressionComponent();
+    if (componentSubType == StandardSoundCompressionSubType)
+        return NewSoundCompressionComponent();
+    return nullptr;
+}
+
+void movietoolbox::AppendSettingsAtom(std::vector<char>& container, OSType type, const void* bytes,
+                                      LONG size) {
+    const int32_t atomSize = int32_t(size) + 8;
+    const char* header[] = {reinterpret_cast<const char*>(&atomSize), reinterpret_cast<const char*>(&type)};
+    container.insert(container.end(), header[0], header[0] + 4);
+    container.insert(container.end(), header[1], header[1] + 4);
+    const char* data = static_cast<const char*>(bytes);
+    container.insert(container.end(), data, data + size);
+}
+
+const char* movietoolbox::FindSettingsAtom(const char* container, LONG size, OSType type, LONG* atomSize) {
+    for (LONG at = 0; container && at + 8 <= size;) {
+        int32_t length = 0;
+        OSType kind = 0;
+        memcpy(&length, container + at, 4);
+        memcpy(&kind, container + at + 4, 4);
+        if (length < 8 || length > size - at)
+            return nullptr;
+        if (kind == type) {
+            *atomSize = length - 8;
+            return container + at + 8;
+        }
+        at += length;
+    }
+    return nullptr;
 }
 
 namespace {
 
 Compressor* CompressorOf(ComponentInstance c) { return CompressorOfComponent(c); }
+
+// What a component's info type is about: its sound, or (the state of a
+// component with no pictures aside) its pictures.
+bool AsksSound(ComponentInstance c, OSType infoType) {
+    return IsSoundInfo(infoType) || (infoType == scSettingsStateType && !CompressorOf(c));
+}
+
+// The atoms of the settings containers.
+constexpr OSType kPictureAtom = VideoMediaType;
+constexpr OSType kSoundAtom = SoundMediaType;
 
 Handle NewStateHandle(const Compressor& c) {
     const SettingsState state = c.State();
@@ -119,6 +162,8 @@ Handle NewStateHandle(const Compressor& c) {
 } // namespace
 
 OSErr SCGetInfo(ComponentInstance component, OSType infoType, void* info) {
+    if (AsksSound(component, infoType))
+        return GetSoundInfo(SoundCompressorOfComponent(component), infoType, info);
     Compressor* c = CompressorOf(component);
     if (!c || !info)
         return paramErr;
@@ -143,6 +188,8 @@ OSErr SCGetInfo(ComponentInstance component, OSType infoType, void* info) {
 }
 
 OSErr SCSetInfo(ComponentInstance component, OSType infoType, void* info) {
+    if (AsksSound(component, infoType))
+        return SetSoundInfo(SoundCompressorOfComponent(component), infoType, info);
     Compressor* c = CompressorOf(component);
     if (!c || !info)
         return paramErr;
@@ -170,19 +217,65 @@ OSErr SCSetInfo(ComponentInstance component, OSType infoType, void* info) {
     }
 }
 
+// A container holds an atom for the pictures and one for the sound, as the
+// component compresses either.
 OSErr SCGetSettingsAsAtomContainer(ComponentInstance component, QTAtomContainer* settings) {
     Compressor* c = CompressorOf(component);
-    if (!c || !settings)
+    SoundCompressor* sound = SoundCompressorOfComponent(component);
+    if ((!c && !sound) || !settings)
         return paramErr;
-    *settings = NewStateHandle(*c);
-    return *settings ? noErr : memFullErr;
+    std::vector<char> bytes;
+    if (c) {
+        const SettingsState state = c->State();
+        AppendSettingsAtom(bytes, kPictureAtom, &state, LONG(sizeof(state)));
+    }
+    if (sound) {
+        const std::vector<char> state = SoundState(*sound);
+        AppendSettingsAtom(bytes, kSoundAtom, state.data(), LONG(state.size()));
+    }
+    *settings = NewHandle(LONG(bytes.size()));
+    if (!*settings)
+        return memFullErr;
+    memcpy(**settings, bytes.data(), bytes.size());
+    return noErr;
 }
 
+// Each part takes its atom; the pictures also take a bare state, as
+// containers were before they held sound. Nothing changes unless every
+// atom there is for the component is taken, and at least one is.
 OSErr SCSetSettingsFromAtomContainer(ComponentInstance component, QTAtomContainer settings) {
     Compressor* c = CompressorOf(component);
-    if (!c || !settings)
+    SoundCompressor* sound = SoundCompressorOfComponent(component);
+    if ((!c && !sound) || !settings)
         return paramErr;
-    return c->SetState(*settings, GetHandleSize(settings));
+    const char* bytes = *settings;
+    const LONG size = GetHandleSize(settings);
+    LONG pictureSize = 0, soundSize = 0;
+    const char* picture = c ? FindSettingsAtom(bytes, size, kPictureAtom, &pictureSize) : nullptr;
+    const char* sounds = sound ? FindSettingsAtom(bytes, size, kSoundAtom, &soundSize) : nullptr;
+    if (c && !picture && !sounds) {
+        picture = bytes;
+        pictureSize = size;
+    }
+    if (!picture && !sounds)
+        return paramErr;
+    SoundCompressor soundBefore{};
+    if (sound)
+        soundBefore = *sound;
+    if (sounds) {
+        const OSErr e = SetSoundState(*sound, sounds, soundSize);
+        if (e != noErr)
+            return e;
+    }
+    if (picture) {
+        const OSErr e = c->SetState(picture, pictureSize);
+        if (e != noErr) {
+            if (sound)
+                *sound = soundBefore;
+            return e;
+        }
+    }
+    return noErr;
 }
 
 // The dialog.
@@ -212,25 +305,24 @@ void SetNumber(HWND dialog, int id, LONG value) {
     SetDlgItemTextA(dialog, id, text);
 }
 
-bool Apply(HWND dialog, Compressor* c) {
+bool Refuse(HWND dialog, const char* problem, int field) {
+    MessageBoxA(dialog, problem, QV_SC_DIALOG_TITLE, MB_OK | MB_ICONEXCLAMATION);
+    SetFocus(GetDlgItem(dialog, field));
+    return false;
+}
+
+bool ApplyPictures(HWND dialog, Compressor* c) {
     const LRESULT row = SendDlgItemMessageA(dialog, IDC_SC_COMPRESSOR, CB_GETCURSEL, 0, 0);
     LONG percent = 0, keys = 0, rate = 0;
-    const char* problem = nullptr;
-    int field = 0;
     if (row < 0 || row >= LRESULT(sizeof(kCodecs) / sizeof(kCodecs[0])))
-        problem = "Choose a compressor.", field = IDC_SC_COMPRESSOR;
-    else if (!ReadNumber(dialog, IDC_SC_QUALITY, 0, 100, &percent))
-        problem = "The quality must be a number from 0 to 100.", field = IDC_SC_QUALITY;
-    else if (!ReadNumber(dialog, IDC_SC_KEYFRAMES, 0, 100000, &keys))
-        problem = "The key frame rate must be a number from 0 to 100000.", field = IDC_SC_KEYFRAMES;
-    else if (!ReadNumber(dialog, IDC_SC_DATARATE, 0, 1000000, &rate))
-        problem = "The data rate must be a number of KBytes per second from 0 to 1000000.",
-        field = IDC_SC_DATARATE;
-    if (problem) {
-        MessageBoxA(dialog, problem, QV_SC_DIALOG_TITLE, MB_OK | MB_ICONEXCLAMATION);
-        SetFocus(GetDlgItem(dialog, field));
-        return false;
-    }
+        return Refuse(dialog, "Choose a compressor.", IDC_SC_COMPRESSOR);
+    if (!ReadNumber(dialog, IDC_SC_QUALITY, 0, 100, &percent))
+        return Refuse(dialog, "The quality must be a number from 0 to 100.", IDC_SC_QUALITY);
+    if (!ReadNumber(dialog, IDC_SC_KEYFRAMES, 0, 100000, &keys))
+        return Refuse(dialog, "The key frame rate must be a number from 0 to 100000.", IDC_SC_KEYFRAMES);
+    if (!ReadNumber(dialog, IDC_SC_DATARATE, 0, 1000000, &rate))
+        return Refuse(dialog, "The data rate must be a number of KBytes per second from 0 to 1000000.",
+                      IDC_SC_DATARATE);
     c->spatial.codecType = kCodecs[row].type;
     // An unchanged percentage keeps the finer quality it stands for.
     if (percent != QualityToPercent(c->spatial.spatialQuality)) {
@@ -244,31 +336,112 @@ bool Apply(HWND dialog, Compressor* c) {
     return true;
 }
 
+void ShowPictures(HWND dialog, const Compressor& c) {
+    HWND list = GetDlgItem(dialog, IDC_SC_COMPRESSOR);
+    for (const CodecEntry& e : kCodecs) {
+        SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name));
+        if (e.type == c.spatial.codecType)
+            SendMessageA(list, CB_SETCURSEL, WPARAM(&e - kCodecs), 0);
+    }
+    SetNumber(dialog, IDC_SC_QUALITY, QualityToPercent(c.spatial.spatialQuality));
+    SetNumber(dialog, IDC_SC_KEYFRAMES, c.temporal.keyFrameRate);
+    SetNumber(dialog, IDC_SC_DATARATE, c.dataRate.dataRate / 1024);
+}
+
+// The sound compressor of the list's selection; false without one.
+bool ChosenSound(HWND dialog, OSType* format, bool* compressed) {
+    const LRESULT row = SendDlgItemMessageA(dialog, IDC_SC_SOUND, CB_GETCURSEL, 0, 0);
+    if (row < 0)
+        return false;
+    const LRESULT index = SendDlgItemMessageA(dialog, IDC_SC_SOUND, CB_GETITEMDATA, WPARAM(row), 0);
+    return SoundFormatAt(int(index), format, nullptr, compressed);
+}
+
+// Only a compressed format has a bit rate to choose.
+void ReflectSoundChoice(HWND dialog) {
+    bool compressed = false;
+    const bool chosen = ChosenSound(dialog, nullptr, &compressed);
+    EnableWindow(GetDlgItem(dialog, IDC_SC_SOUND_BITRATE), chosen && compressed);
+}
+
+void ShowSound(HWND dialog, const SoundCompressor& s, bool pcm) {
+    HWND list = GetDlgItem(dialog, IDC_SC_SOUND);
+    OSType format = 0;
+    const char* name = nullptr;
+    bool compressed = false;
+    for (int i = 0; SoundFormatAt(i, &format, &name, &compressed); ++i) {
+        if (!compressed && !pcm)
+            continue;
+        const LRESULT row = SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
+        SendMessageA(list, CB_SETITEMDATA, WPARAM(row), LPARAM(i));
+        if (format == s.format)
+            SendMessageA(list, CB_SETCURSEL, WPARAM(row), 0);
+    }
+    SetNumber(dialog, IDC_SC_SOUND_BITRATE, s.bitRate / 1000);
+    ReflectSoundChoice(dialog);
+}
+
+bool ApplySound(HWND dialog, SoundCompressor* s) {
+    OSType format = 0;
+    bool compressed = false;
+    LONG rate = 0;
+    if (!ChosenSound(dialog, &format, &compressed))
+        return Refuse(dialog, "Choose a sound compressor.", IDC_SC_SOUND);
+    if (compressed && !ReadNumber(dialog, IDC_SC_SOUND_BITRATE, 0, 1000, &rate))
+        return Refuse(dialog, "The sound bit rate must be a number of kbits per second from 0 to 1000.",
+                      IDC_SC_SOUND_BITRATE);
+    s->format = format;
+    if (compressed)
+        s->bitRate = rate * 1000;
+    return true;
+}
+
+// What the dialog edits: copies of the component's settings, either part
+// absent when the component does not compress it.
+struct DialogChoice {
+    Compressor* pictures;
+    SoundCompressor* sound;
+    bool soundPcm;
+};
+
+void Hide(HWND dialog, std::initializer_list<int> ids) {
+    for (int id : ids)
+        ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+}
+
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_INITDIALOG: {
-        Compressor* c = reinterpret_cast<Compressor*>(lParam);
+        const DialogChoice* choice = reinterpret_cast<const DialogChoice*>(lParam);
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        HWND list = GetDlgItem(dialog, IDC_SC_COMPRESSOR);
-        for (const CodecEntry& e : kCodecs) {
-            SendMessageA(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(e.name));
-            if (e.type == c->spatial.codecType)
-                SendMessageA(list, CB_SETCURSEL, WPARAM(&e - kCodecs), 0);
-        }
-        SetNumber(dialog, IDC_SC_QUALITY, QualityToPercent(c->spatial.spatialQuality));
-        SetNumber(dialog, IDC_SC_KEYFRAMES, c->temporal.keyFrameRate);
-        SetNumber(dialog, IDC_SC_DATARATE, c->dataRate.dataRate / 1024);
+        if (choice->pictures)
+            ShowPictures(dialog, *choice->pictures);
+        else
+            Hide(dialog, {IDC_SC_COMPRESSOR, IDC_SC_QUALITY, IDC_SC_KEYFRAMES, IDC_SC_DATARATE,
+                          IDC_SC_PICTURE_LABELS, IDC_SC_PICTURE_LABELS + 1, IDC_SC_PICTURE_LABELS + 2,
+                          IDC_SC_PICTURE_LABELS + 3, IDC_SC_PICTURE_LABELS + 4, IDC_SC_PICTURE_LABELS + 5});
+        if (choice->sound)
+            ShowSound(dialog, *choice->sound, choice->soundPcm);
+        else
+            Hide(dialog, {IDC_SC_SOUND, IDC_SC_SOUND_BITRATE, IDC_SC_SOUND_LABELS, IDC_SC_SOUND_LABELS + 1,
+                          IDC_SC_SOUND_LABELS + 2});
         return TRUE;
     }
     case WM_COMMAND:
         if (LOWORD(wParam) == IDOK) {
-            Compressor* c = reinterpret_cast<Compressor*>(GetWindowLongPtrA(dialog, DWLP_USER));
-            if (Apply(dialog, c))
+            const DialogChoice* choice =
+                reinterpret_cast<const DialogChoice*>(GetWindowLongPtrA(dialog, DWLP_USER));
+            if ((!choice->pictures || ApplyPictures(dialog, choice->pictures)) &&
+                (!choice->sound || ApplySound(dialog, choice->sound)))
                 EndDialog(dialog, IDOK);
             return TRUE;
         }
         if (LOWORD(wParam) == IDCANCEL) {
             EndDialog(dialog, IDCANCEL);
+            return TRUE;
+        }
+        if (LOWORD(wParam) == IDC_SC_SOUND && HIWORD(wParam) == CBN_SELCHANGE) {
+            ReflectSoundChoice(dialog);
             return TRUE;
         }
         return FALSE;
@@ -279,25 +452,40 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
 
 } // namespace
 
-OSErr SCRequestSequenceSettings(ComponentInstance component) {
+OSErr movietoolbox::RequestCompressionSettings(ComponentInstance component, bool soundPcm) {
     Compressor* c = CompressorOf(component);
-    if (!c)
+    SoundCompressor* sound = SoundCompressorOfComponent(component);
+    if (!c && !sound)
         return paramErr;
-    // The dialog works on a copy: Cancel leaves the component as it was.
-    Compressor working;
-    working.spatial = c->spatial;
-    working.temporal = c->temporal;
-    working.dataRate = c->dataRate;
+    // The dialog works on copies: Cancel leaves the component as it was.
+    Compressor pictures;
+    SoundCompressor sounds{};
+    if (c) {
+        pictures.spatial = c->spatial;
+        pictures.temporal = c->temporal;
+        pictures.dataRate = c->dataRate;
+    }
+    if (sound)
+        sounds = *sound;
+    DialogChoice choice = {c ? &pictures : nullptr, sound ? &sounds : nullptr, soundPcm};
     const INT_PTR r = DialogBoxParamA(GetModuleHandleA(nullptr), QV_SC_DIALOG, GetActiveWindow(), DialogProc,
-                                      reinterpret_cast<LPARAM>(&working));
+                                      reinterpret_cast<LPARAM>(&choice));
     if (r == -1)
         return componentNotFound;
     if (r != IDOK)
         return scUserCancelled;
-    c->spatial = working.spatial;
-    c->temporal = working.temporal;
-    c->dataRate = working.dataRate;
+    if (c) {
+        c->spatial = pictures.spatial;
+        c->temporal = pictures.temporal;
+        c->dataRate = pictures.dataRate;
+    }
+    if (sound)
+        *sound = sounds;
     return noErr;
+}
+
+OSErr SCRequestSequenceSettings(ComponentInstance component) {
+    return RequestCompressionSettings(component, true);
 }
 
 // Sequences.

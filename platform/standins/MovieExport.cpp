@@ -1,6 +1,7 @@
 #include "platform/standins/MovieExport.h"
 #include "platform/standins/ImageCompression.h"
 #include "platform/standins/MovieToolboxPrivate.h"
+#include "platform/standins/SoundCompression.h"
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -30,29 +31,36 @@ struct DataSource {
 // PCM; 'dvc!' the first picture source as DV frames with the first sound
 // source beside it; the movie types the first picture source compressed as
 // the settings say, with the first sound source beside it. Other sources are
-// pulled and left out, so their producers never wait.
+// pulled and left out, so their producers never wait. A movie type's sound
+// starts as its own format; only the movie type holds uncompressed sound.
 struct ExportFormat {
     OSType fileType;
     const char* muxer;
     bool movie;
+    OSType sound;
+    bool holdsPcm;
 };
-const ExportFormat kFormats[] = {{FourCC('A', 'I', 'F', 'F'), "aiff", false},
-                                 {FourCC('d', 'v', 'c', '!'), "dv", false},
-                                 {FourCC('M', 'o', 'o', 'V'), "mov", true},
-                                 {FourCC('m', 'p', 'g', '4'), "mp4", true},
-                                 {FourCC('3', 'g', 'p', 'p'), "3gp", true}};
+const ExportFormat kFormats[] = {{FourCC('A', 'I', 'F', 'F'), "aiff", false, 0, true},
+                                 {FourCC('d', 'v', 'c', '!'), "dv", false, 0, true},
+                                 {FourCC('M', 'o', 'o', 'V'), "mov", true, k16BitLittleEndianFormat, true},
+                                 {FourCC('m', 'p', 'g', '4'), "mp4", true, kMPEG4AudioFormat, false},
+                                 {FourCC('3', 'g', 'p', 'p'), "3gp", true, kMPEG4AudioFormat, false}};
 
 } // namespace
 
 // An export component, or (without a format) a standard compression one.
-// A movie type's compressor holds the settings of its pictures.
+// A movie type's compressors hold the settings of its pictures and sound.
 struct ComponentRecord {
     const ExportFormat* format = nullptr;
     std::vector<DataSource> sources;
     LONG nextId = 1;
     std::vector<char> settings;
     Compressor* compressor = nullptr;
-    ~ComponentRecord() { DeleteCompressor(compressor); }
+    SoundCompressor* sound = nullptr;
+    ~ComponentRecord() {
+        DeleteCompressor(compressor);
+        DeleteSoundCompressor(sound);
+    }
 };
 
 ComponentInstance movietoolbox::NewCompressionComponent() {
@@ -64,7 +72,20 @@ ComponentInstance movietoolbox::NewCompressionComponent() {
     return c;
 }
 
+// Uncompressed until told otherwise: what the sound is given keeps its worth.
+ComponentInstance movietoolbox::NewSoundCompressionComponent() {
+    ComponentRecord* c = new (std::nothrow) ComponentRecord;
+    if (c && !(c->sound = NewSoundCompressor(k16BitBigEndianFormat))) {
+        delete c;
+        return nullptr;
+    }
+    return c;
+}
+
 Compressor* movietoolbox::CompressorOfComponent(ComponentInstance c) { return c ? c->compressor : nullptr; }
+SoundCompressor* movietoolbox::SoundCompressorOfComponent(ComponentInstance c) {
+    return c ? c->sound : nullptr;
+}
 
 ComponentInstance OpenComponentForExport(const ComponentDescription* d) {
     if (!d || d->componentType != MovieExportType)
@@ -81,7 +102,8 @@ ComponentInstance OpenComponentForExport(const ComponentDescription* d) {
         ComponentRecord* c = new (std::nothrow) ComponentRecord;
         if (c)
             c->format = &f;
-        if (c && f.movie && !(c->compressor = NewCompressor())) {
+        if (c && f.movie &&
+            (!(c->compressor = NewCompressor()) || !(c->sound = NewSoundCompressor(f.sound)))) {
             delete c;
             return nullptr;
         }
@@ -122,9 +144,9 @@ OSErr MovieExportDoUserDialog(MovieExportComponent c, Movie, Track, TimeValue, T
         return paramErr;
     if (canceled)
         *canceled = false;
-    // The movie types ask for the compression of their pictures.
+    // The movie types ask for the compression of their pictures and sound.
     if (c->format->movie) {
-        const OSErr e = SCRequestSequenceSettings(c);
+        const OSErr e = RequestCompressionSettings(c, c->format->holdsPcm);
         if (e == scUserCancelled && canceled)
             *canceled = true;
         return e == scUserCancelled ? OSErr(noErr) : e;
@@ -486,8 +508,8 @@ OSErr ExportDv(MovieExportComponent c, const std::string& path) {
 }
 
 // The pictures of a source compressed one by one into a movie track, sound
-// beside them as PCM. The compression starts from the component's settings;
-// what the picture source answers for them takes precedence.
+// beside them in the format chosen. The compression starts from the
+// component's settings; what the sources answer for them takes precedence.
 class MovieWriterExport {
 public:
     MovieWriterExport(MovieExportComponent c) : mComponent(c) {}
@@ -546,11 +568,20 @@ public:
             mBits = Property<int16_t>(*sound, scSoundSampleSizeType, 16);
             if (mChannels < 1 || mChannels > 8 || (mBits != 8 && mBits != 16))
                 return paramErr;
-            // The MPEG-4 file types hold no PCM: their sound is AAC.
-            if (mComponent->format->fileType != FourCC('M', 'o', 'o', 'V')) {
-                const OSErr e = OpenAac(sound->scale);
+            OSType format = 0;
+            int32_t bitRate = 0;
+            SCGetInfo(mComponent, scSoundCompressionType, &format);
+            SCGetInfo(mComponent, scSoundBitRateType, &bitRate);
+            mFormat = Property<OSType>(*sound, scSoundCompressionType, format);
+            bitRate = Property<int32_t>(*sound, scSoundBitRateType, bitRate);
+            if (mFormat == kMPEG4AudioFormat) {
+                const OSErr e = OpenAac(sound->scale, bitRate);
                 if (e != noErr)
                     return e;
+            } else if ((mFormat != k16BitBigEndianFormat && mFormat != k16BitLittleEndianFormat) ||
+                       !mComponent->format->holdsPcm) {
+                // The MPEG-4 file types hold no uncompressed sound.
+                return badFormat;
             }
             mSoundTrack = NewMovieTrack(mMovie, 0, 0, 0x100);
             mSound =
@@ -615,10 +646,7 @@ public:
             SoundDescription* d = reinterpret_cast<SoundDescription*>(*mSoundDescription);
             d->descSize = 36;
             // 8-bit sound arrives offset binary, as 'raw ' holds it.
-            d->dataFormat = mBits == 8 ? FourCC('r', 'a', 'w', ' ') : FourCC('t', 'w', 'o', 's');
-            if (mBits == 16 && p.desc && GetHandleSize(p.desc) >= LONG(sizeof(SoundDescription)) &&
-                reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat != FourCC('t', 'w', 'o', 's'))
-                d->dataFormat = FourCC('s', 'o', 'w', 't');
+            d->dataFormat = mBits == 8 ? FourCC('r', 'a', 'w', ' ') : mFormat;
             d->numChannels = int16_t(mChannels);
             d->sampleSize = int16_t(mBits);
             d->sampleRate = UnsignedFixed(p.sourceTimeScale) << 16;
@@ -628,6 +656,9 @@ public:
         if (!data)
             return memFullErr;
         memcpy(*data, p.dataPtr, size_t(count * frameBytes));
+        if (mBits == 16 && LittleEndian(p) != (mFormat == k16BitLittleEndianFormat))
+            for (LONG k = 0; k + 1 < count * frameBytes; k += 2)
+                std::swap((*data)[k], (*data)[k + 1]);
         const OSErr e = AddMediaSample(mSound, data, 0, ULONG(count * frameBytes), 1, mSoundDescription,
                                        count, 0, nullptr);
         DisposeHandle(data);
@@ -658,7 +689,7 @@ private:
                  reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat == FourCC('t', 'w', 'o', 's'));
     }
 
-    OSErr OpenAac(int rate) {
+    OSErr OpenAac(int rate, int32_t bitRate) {
         const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_AAC);
         mAac = codec ? avcodec_alloc_context3(codec) : nullptr;
         mAacFrame = av_frame_alloc();
@@ -668,7 +699,7 @@ private:
         mAac->sample_fmt = AV_SAMPLE_FMT_FLTP;
         mAac->sample_rate = rate;
         av_channel_layout_default(&mAac->ch_layout, mChannels);
-        mAac->bit_rate = 64000 * std::min(mChannels, 2);
+        mAac->bit_rate = bitRate > 0 ? bitRate : 64000 * std::min(mChannels, 2);
         mAac->time_base = AVRational{1, rate};
         mAac->flags |= AV_CODEC_FLAG_GLOBAL_HEADER; // the description carries the decoder's setup
         if (avcodec_open2(mAac, codec, nullptr) < 0)
@@ -772,6 +803,7 @@ private:
     Handle mSoundDescription = nullptr;
     TimeValue mVideoStart = 0, mSoundStart = 0;
     int mChannels = 2, mBits = 16;
+    OSType mFormat = 0; // of the sound
     AVCodecContext* mAac = nullptr;
     AVFrame* mAacFrame = nullptr;
     AVPacket* mAacPacket = nullptr;

@@ -51,6 +51,37 @@ ComponentInstance NewCompressionComponent();
 Compressor* CompressorOfComponent(ComponentInstance component);
 // The encoder of a compressor type; AV_CODEC_ID_NONE for one not offered.
 AVCodecID CodecOfImageType(OSType codecType);
+
+// The state of a standard sound compression component, or of an export
+// component's sound.
+struct SoundCompressor {
+    OSType format;
+    int32_t bitRate; // bits a second, 0: the encoder's own
+    UnsignedFixed sampleRate;
+    int16_t channels;
+    int16_t sampleSize;
+};
+SoundCompressor* NewSoundCompressor(OSType format);
+void DeleteSoundCompressor(SoundCompressor* compressor);
+ComponentInstance NewSoundCompressionComponent();
+// Null for a component without sound settings.
+SoundCompressor* SoundCompressorOfComponent(ComponentInstance component);
+bool IsSoundInfo(OSType infoType);
+OSErr GetSoundInfo(SoundCompressor* compressor, OSType infoType, void* info);
+OSErr SetSoundInfo(SoundCompressor* compressor, OSType infoType, void* info);
+// The choice as bytes, and back; bytes of another kind change nothing.
+std::vector<char> SoundState(const SoundCompressor& compressor);
+OSErr SetSoundState(SoundCompressor& compressor, const void* bytes, LONG size);
+// The compressors of the dialog's list, in order; false past the last.
+bool SoundFormatAt(int index, OSType* format, const char** name, bool* compressed);
+
+// Settings containers: atoms of [size][type][bytes], the size counting its
+// 8 leading bytes. A malformed container has no atoms.
+void AppendSettingsAtom(std::vector<char>& container, OSType type, const void* bytes, LONG size);
+const char* FindSettingsAtom(const char* container, LONG size, OSType type, LONG* atomSize);
+// The compression dialog for what the component compresses, pictures,
+// sound or both; soundPcm: whether the uncompressed sound formats are offered.
+OSErr RequestCompressionSettings(ComponentInstance component, bool soundPcm);
 void DeleteMovieWriter(MovieWriter* writer);
 // A movie written to the path (a Unix one) by the muxer when its movie
 // resource is added.

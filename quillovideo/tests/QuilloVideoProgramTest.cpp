@@ -1,5 +1,6 @@
 // The program as a user meets it: started as its own process under the test
 // display and driven only through its windows, menus, dialogs and drops.
+#include "quillovideo/tests/ProgramDataFiles.h"
 #include "quillovideo/tests/ProgramDriver.h"
 
 #include "commonfilters/writers/tests/ShellProbe.h"
@@ -20,62 +21,6 @@
 #include <sstream>
 
 namespace {
-
-const DWORD kApplicationId = 63387;
-
-// The program keeps its list and settings in the user's real application-data
-// folder (it runs outside this test program's own state): the files the test
-// finds there are put back at the end, and each test starts without them.
-class StDataFileBackup {
-public:
-    StDataFileBackup() {
-        for (const char* name : kFiles) {
-            SSaved saved{DataFolder() + name, false, ""};
-            std::ifstream in(ShellProbe::UnixPath(saved.path), std::ios::binary);
-            saved.existed = in.good();
-            if (saved.existed) {
-                std::ostringstream data;
-                data << in.rdbuf();
-                saved.contents = data.str();
-            }
-            mSaved.push_back(saved);
-            DeleteFileA(saved.path.c_str());
-        }
-    }
-    ~StDataFileBackup() {
-        for (const SSaved& saved : mSaved) {
-            SetFileAttributesA(saved.path.c_str(), FILE_ATTRIBUTE_NORMAL);
-            DeleteFileA(saved.path.c_str());
-            if (saved.existed) {
-                std::ofstream out(ShellProbe::UnixPath(saved.path), std::ios::binary);
-                out << saved.contents;
-            }
-        }
-    }
-    static std::string DataFolder() {
-        // This test program's own shell folders are elsewhere; the program's are the user's.
-        const char* profile = getenv("USERPROFILE");
-        return std::string(profile ? profile : "C:\\users\\root") + "\\AppData\\Roaming" +
-               UDirectoryUtils::kMakerFolder + UApplicationUtils::GetShortApplicationName(kApplicationId) +
-               "\\";
-    }
-    static std::string DataFilePath() { return DataFolder() + "Data.xml"; }
-    static std::string Read() {
-        std::ifstream in(ShellProbe::UnixPath(DataFilePath()), std::ios::binary);
-        std::ostringstream data;
-        data << in.rdbuf();
-        return data.str();
-    }
-
-private:
-    static constexpr const char* kFiles[] = {"Data.xml", "Quillo.xml", "Preference.xml", "window.ini"};
-    struct SSaved {
-        std::string path;
-        bool existed;
-        std::string contents;
-    };
-    std::vector<SSaved> mSaved;
-};
 
 // Three short clips of formats the desktop brings: two to add through the
 // prompter, one to drop on the list.

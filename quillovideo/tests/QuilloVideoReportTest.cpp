@@ -2,15 +2,14 @@
 // window: the report of the items that did not convert, modal over the window
 // the user sees and giving each file's reason, and the reasons of the files
 // that Add refuses.
+#include "quillovideo/tests/ProgramDataFiles.h"
 #include "quillovideo/tests/ProgramDriver.h"
 
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "graphengine/inputs/tests/UntimedMovie.h"
-#include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
 #include "quillovideo/QuilloVideoResource.h"
-#include "windowsutils/UApplicationUtils.h"
 
 #include <commctrl.h>
 
@@ -23,51 +22,8 @@
 
 namespace {
 
-const DWORD kApplicationId = 63387;
 const char kReportHeader[] = "The following files are not converted:";
 const char kProgressTitle[] = "Converting video...";
-
-// The program's own list and settings files, put back at the end: each test
-// starts without them.
-class StProgramFiles {
-public:
-    StProgramFiles() {
-        for (const char* name : {"Data.xml", "Quillo.xml", "Preference.xml", "window.ini"}) {
-            SSaved saved{Folder() + name, false, ""};
-            std::ifstream in(ShellProbe::UnixPath(saved.path), std::ios::binary);
-            if ((saved.existed = in.good())) {
-                std::ostringstream data;
-                data << in.rdbuf();
-                saved.contents = data.str();
-            }
-            mSaved.push_back(saved);
-            DeleteFileA(saved.path.c_str());
-        }
-    }
-    ~StProgramFiles() {
-        for (const SSaved& saved : mSaved) {
-            DeleteFileA(saved.path.c_str());
-            if (saved.existed) {
-                std::ofstream out(ShellProbe::UnixPath(saved.path), std::ios::binary);
-                out << saved.contents;
-            }
-        }
-    }
-    static std::string Folder() {
-        const char* profile = getenv("USERPROFILE");
-        return std::string(profile ? profile : "C:\\users\\root") + "\\AppData\\Roaming" +
-               UDirectoryUtils::kMakerFolder + UApplicationUtils::GetShortApplicationName(kApplicationId) +
-               "\\";
-    }
-
-private:
-    struct SSaved {
-        std::string path;
-        bool existed;
-        std::string contents;
-    };
-    std::vector<SSaved> mSaved;
-};
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     for (DWORD waited = 0; waited <= timeoutMs; waited += 100) {
@@ -171,7 +127,7 @@ protected:
         program.Settle();
     }
 
-    StProgramFiles files;
+    StDataFileBackup files;
     TestTempFolder folder;
     ProgramDriver program;
 };

@@ -2,9 +2,9 @@
 
 #include "commonfilters/FilterInterfaces.h"
 #include "commonfilters/audio/tests/AudioTypes.h"
+#include "commonfilters/video/tests/TestGraph.h"
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "commonfilters/writers/tests/TestFileWriter.h"
-#include "commonfilters/video/tests/TestGraph.h"
 
 #include <mmreg.h>
 #include <uuids.h>
@@ -200,6 +200,38 @@ TEST(WavMux, WritesAWaveFileWhoseHeaderSizesAreRightAfterEachRun) {
         EXPECT_EQ(std::to_string(c.channels), probed["channels"]);
         EXPECT_NEAR(c.tenths / 10.0, atof(probed["duration"].c_str()), 0.001);
     }
+}
+
+// A disk full before the first byte refuses the samples and then the header:
+// the stop fails with the writer's reason instead of passing a file without
+// a header for written. The filter stops all the same and, with room again,
+// writes a whole file on the next run.
+TEST(WavMux, AHeaderTheFullDiskRefusesFailsTheStopWithItsReason) {
+    const std::string folder = TempFile("qv full wav disk");
+    ShellProbe::StMountedFolder disk(folder, "size=1m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no right to mount a small file system";
+    const std::string filler = ShellProbe::Quote(ShellProbe::UnixPath(folder + "\\filler"));
+    ShellProbe::Run("dd if=/dev/zero of=" + filler + " bs=4k 2>/dev/null");
+    CMediaType pcm = WaveType(22050, 2, 16, MEDIASUBTYPE_PCM);
+    const std::string path = folder + "\\tone.wav";
+    MuxChain chain(CLSID_SelvaneWavMux, pcm);
+    ASSERT_TRUE(chain.BuildToFile(path));
+    std::vector<BYTE> tone = Tone(22050, 2, 2);
+    ASSERT_EQ(S_OK, chain.graph.Run());
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DISK_FULL),
+              chain.source->Deliver(tone.data(), static_cast<LONG>(tone.size()), 0, 2000000));
+    chain.source->DeliverEndOfStream();
+    EXPECT_EQ(HRESULT_FROM_WIN32(ERROR_DISK_FULL), chain.graph.Stop());
+    EXPECT_EQ(S_OK, chain.graph.Stop()) << "stopped: nothing more is written";
+
+    ShellProbe::Run("rm -f " + filler);
+    ASSERT_TRUE(chain.Stream(tone, tone.size() / 2));
+    const std::vector<BYTE> file = ReadFile(path);
+    ASSERT_EQ(46 + tone.size(), file.size());
+    EXPECT_EQ(0, memcmp(&file[0], "RIFF", 4));
+    EXPECT_EQ(tone.size(), Le32(file, 42));
+    chain.file->Close();
 }
 
 TEST(Mp3Mux, TakesOnlyLayerThreeAudioAndWritesNoHeader) {

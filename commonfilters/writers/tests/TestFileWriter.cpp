@@ -38,7 +38,9 @@ public:
         at.QuadPart = start;
         SetFilePointerEx(m_File, at, nullptr, FILE_BEGIN);
         DWORD written = 0;
-        return WriteFile(m_File, data, sample->GetActualDataLength(), &written, nullptr) ? S_OK : E_FAIL;
+        return WriteFile(m_File, data, sample->GetActualDataLength(), &written, nullptr)
+                   ? S_OK
+                   : HRESULT_FROM_WIN32(GetLastError());
     }
 
     STDMETHODIMP Read(void*, ULONG, ULONG*) override { return E_NOTIMPL; }
@@ -47,7 +49,7 @@ public:
         const BOOL ok = WriteFile(m_File, data, size, &n, nullptr);
         if (written)
             *written = n;
-        return ok ? S_OK : STG_E_WRITEFAULT;
+        return ok ? S_OK : HRESULT_FROM_WIN32(GetLastError());
     }
     STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override {
         LARGE_INTEGER now;

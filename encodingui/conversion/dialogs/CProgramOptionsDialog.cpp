@@ -2,6 +2,7 @@
 
 #include "basicutils/framework/StApplicationId.h"
 #include "graphengine/codecs/CFormatTypes.h"
+#include "mfcutils/dialogs/CErrorDialog.h"
 
 namespace {
 
@@ -12,9 +13,9 @@ bool IsQuilloVideo() { return StApplicationId::Id() == CFormatTypes::kQuilloVide
 // A working copy made while the program has no settings of its kind would
 // take the program's place and be read before OK: the copies stay copies.
 CProgramOptionsDialog::CProgramOptionsDialog(CWnd* parent)
-    : CStackExportDialog(parent), mGlobalSettings(CGlobalSetting::sSettings), mLocalSettings(CLocalSetting::sSettings),
-      mQuilloVideoSettings(CQuilloVideoSetting::sSettings), miPodPanel(0), mPspPanel(0), mLamePanel(1),
-      mMpegPanel(1), mTaskBarPanel(1) {
+    : CStackExportDialog(parent), mGlobalSettings(CGlobalSetting::sSettings),
+      mLocalSettings(CLocalSetting::sSettings), mQuilloVideoSettings(CQuilloVideoSetting::sSettings),
+      miPodPanel(0), mPspPanel(0), mLamePanel(1), mMpegPanel(1), mTaskBarPanel(1) {
     CGlobalSetting::sSettings = mGlobalSettings;
     CLocalSetting::sSettings = mLocalSettings;
     CQuilloVideoSetting::sSettings = mQuilloVideoSettings;
@@ -73,10 +74,39 @@ void CProgramOptionsDialog::WriteBack() {
         *mQuilloVideoSettings = mQuilloVideo;
 }
 
+// Each file is replaced whole or left as it was, so a kill during the save
+// leaves either the old or the new options.
+bool CProgramOptionsDialog::SaveWrittenBack() {
+    CEngineSetting* edited[3] = {};
+    if (mGlobalSettings && NeedsLame())
+        edited[0] = mGlobalSettings;
+    if (mLocalSettings && (NeedsMpegAudioDecoder() || NeedsTaskBarMinimize()))
+        edited[1] = mLocalSettings;
+    if (mQuilloVideoSettings && (NeedsQuilloVideoPsp() || NeedsQuilloVideoiPod()))
+        edited[2] = mQuilloVideoSettings;
+    bool saved = true;
+    for (CEngineSetting* setting : edited)
+        if (setting && !setting->SaveXml()) {
+            saved = false;
+            ReportSaveFailure(setting->GetXmlPath());
+        }
+    return saved;
+}
+
+void CProgramOptionsDialog::ReportSaveFailure(const char* path) {
+    CString text;
+    text.Format("The options could not be saved to %s: they hold until the program ends, and the next "
+                "start goes back to the options saved before. Check that the folder exists and that the "
+                "file can be written.",
+                path);
+    CErrorDialog::Prompt(text);
+}
+
 bool CProgramOptionsDialog::Prompt() {
     CProgramOptionsDialog dialog(nullptr);
     if (dialog.DoModal() != IDOK)
         return false;
     dialog.WriteBack();
+    dialog.SaveWrittenBack();
     return true;
 }

@@ -13,12 +13,17 @@ public:
     explicit CProgramOptionsDialog(CWnd* parent = nullptr);
     ~CProgramOptionsDialog() override;
 
-    // Modal without a parent; true, and the settings written back, on OK.
+    // Modal without a parent; true, and the settings written back and saved,
+    // on OK.
     static bool Prompt();
 
     void SetupPanels() override;
     // Writes the copies back into the program's settings.
     void WriteBack();
+    // Saves each of the program's settings that a page of the dialog edits,
+    // so that a program killed afterwards starts with what was accepted;
+    // false, after telling which file could not be written, when one failed.
+    bool SaveWrittenBack();
 
     static bool NeedsQuilloVideoPsp();
     static bool NeedsQuilloVideoiPod();
@@ -31,6 +36,9 @@ public:
     CQuilloVideoSetting& GetQuilloVideoSettings() { return mQuilloVideo; }
 
 private:
+    // Tells the user that a file of the settings could not be written.
+    static void ReportSaveFailure(const char* path);
+
     // The program's settings as they were when the dialog was made.
     CGlobalSetting* mGlobalSettings;
     CLocalSetting* mLocalSettings;

@@ -223,7 +223,7 @@ bool CVideoRecorder3d2Controller::FindBestSize(unsigned short& width, unsigned s
     return FindBestSizeIn(OfferingDevice(), FilterDevice(), width, height);
 }
 
-// As the single recorder: the offered rate farthest from the wanted one.
+// As the single recorder: the offered rate nearest the wanted one.
 bool CVideoRecorder3d2Controller::FindBestFrameRate(double& rate) {
     return FindBestFrameRateIn(RateOfferingSize(), FilterSize(), rate);
 }

@@ -332,8 +332,8 @@ bool CVideoRecorder2Controller::FindBestSizeIn(CVideoCaptureDevice2* device, CVi
     return true;
 }
 
-// The offered rate farthest from the wanted one: a wanted rate below every
-// offered rate (an unset 0) gets the highest.
+// The offered rate nearest the wanted one, the higher of two as near; an
+// unset rate (0) gets the highest offered.
 bool CVideoRecorder2Controller::FindBestFrameRate(double& rate) {
     return FindBestFrameRateIn(GetCaptureSize(), nullptr, rate);
 }
@@ -348,8 +348,9 @@ bool CVideoRecorder2Controller::FindBestFrameRateIn(CVideoCaptureSize2* size, CV
         CVideoCaptureFrameRate2* offered = size->GetFrameRate(i);
         if (!offered || (filter && !filter->Find(offered->GetFrameRate())))
             continue;
-        double distance = std::fabs(offered->GetFrameRate() - rate);
-        if (!best || distance > bestDistance) {
+        const double value = offered->GetFrameRate();
+        const double distance = rate > 0 ? std::fabs(value - rate) : -value;
+        if (!best || distance < bestDistance || (distance == bestDistance && value > best->GetFrameRate())) {
             best = offered;
             bestDistance = distance;
         }

@@ -240,7 +240,9 @@ bool CVideoOutputTypeController::WantsAudio() {
     return output && output->GetWantsAudio();
 }
 
-bool CVideoOutputTypeController::AliasSupported(ESplitterType, const char*) { return false; }
+bool CVideoOutputTypeController::AliasSupported(ESplitterType type, const char* filter) {
+    return UFilterUtils2::AliasSupported(type, filter);
+}
 
 void CVideoOutputTypeController::SetDefault() {
     CMediaOutput2* output = AsMediaOutput(GetObjectA());

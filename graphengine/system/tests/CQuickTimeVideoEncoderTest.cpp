@@ -65,6 +65,14 @@ TStep Choose(int row, const char* keyFrames, int button) {
     };
 }
 
+TStep Sound(int row, const char* bitRate, int button) {
+    return [=](HWND d) {
+        SendDlgItemMessageA(d, IDC_SC_SOUND, CB_SETCURSEL, row, 0);
+        SetDlgItemTextA(d, IDC_SC_SOUND_BITRATE, bitRate);
+        Press(d, button);
+    };
+}
+
 // The clip through the direct exporter into an MP4 file, the exporter's
 // dialog driven by the steps first.
 std::string Export(const TestTempFolder& folder, const std::vector<BYTE>& frames, std::vector<TStep> dialog) {
@@ -124,7 +132,8 @@ TEST(CQuickTimeDirectExporter, MovieExportsCompressAsTheDialogChose) {
 }
 
 // Pictures and sound together: the MPEG-4 file types get AAC sound, the
-// movie type PCM; both streams last the clip's second.
+// movie type its own uncompressed sound or what the exporter's dialog chose
+// (a cancelled dialog changes nothing); both streams last the clip's second.
 TEST(CQuickTimeDirectExporter, MovieExportsCarryTheSound) {
     TestTempFolder folder;
     const std::vector<BYTE> frames = ClipFrames(folder);
@@ -133,10 +142,14 @@ TEST(CQuickTimeDirectExporter, MovieExportsCarryTheSound) {
     const struct {
         OSType fileType;
         const char* file;
+        std::vector<TStep> dialog;
         const char* soundCodec;
-    } rows[] = {{FourCC('m', 'p', 'g', '4'), "sound.mp4", "aac"},
-                {FourCC('3', 'g', 'p', 'p'), "sound.3gp", "aac"},
-                {FourCC('M', 'o', 'o', 'V'), "sound.mov", "pcm_s16le"}};
+    } rows[] = {{FourCC('m', 'p', 'g', '4'), "sound.mp4", {}, "aac"},
+                {FourCC('3', 'g', 'p', 'p'), "sound.3gp", {}, "aac"},
+                {FourCC('M', 'o', 'o', 'V'), "sound.mov", {}, "pcm_s16le"},
+                {FourCC('M', 'o', 'o', 'V'), "twos.mov", {Sound(1, "0", IDOK)}, "pcm_s16be"},
+                {FourCC('M', 'o', 'o', 'V'), "aac.mov", {Sound(0, "96", IDOK)}, "aac"},
+                {FourCC('M', 'o', 'o', 'V'), "cancelled.mov", {Sound(0, "96", IDCANCEL)}, "pcm_s16le"}};
     for (const auto& row : rows) {
         const std::string path = folder.Path(row.file);
         CQuickTimeDirectExporter exporter;
@@ -151,6 +164,9 @@ TEST(CQuickTimeDirectExporter, MovieExportsCarryTheSound) {
         exporter.AddTrack(video);
         exporter.AddTrack(audio);
         ASSERT_TRUE(exporter.Open()) << row.file;
+        if (!row.dialog.empty()) {
+            EXPECT_EQ(row.dialog.size(), RunDialog(row.dialog, [&] { exporter.DoDialog(); })) << row.file;
+        }
         ASSERT_TRUE(exporter.Start());
         // A tenth of a second of sound, then the pictures that start in it.
         std::vector<SHORT> chunk(rate / 10 * 2);

@@ -180,7 +180,7 @@ TEST(ImageCompression, SettingsTravelAsStateAndForeignStateIsRefused) {
     ComponentInstance a = OpenDefaultComponent(StandardCompressionType, StandardCompressionSubType);
     ComponentInstance b = OpenDefaultComponent(StandardCompressionType, StandardCompressionSubType);
     ASSERT_NE(nullptr, a);
-    EXPECT_EQ(nullptr, OpenDefaultComponent(StandardCompressionType, FourCC('s', 'o', 'u', 'n')));
+    EXPECT_EQ(nullptr, OpenDefaultComponent(StandardCompressionType, FourCC('t', 'e', 'x', 't')));
     Settings s = Read(a);
     EXPECT_EQ(kMPEG4VisualCodecType, s.spatial.codecType);
     s.spatial.codecType = kPNGCodecType;

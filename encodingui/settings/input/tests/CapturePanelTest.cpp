@@ -1,9 +1,9 @@
 // The audio source and video recorder panels over the engine's device
 // lists: the empty lists of a machine without capture devices, and fake
 // lists with devices plugged in and out.
+#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/input/CCapturePanels.h"
 #include "encodingui/settings/input/CInputVideoPanels.h"
-#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "graphengine/codecs/CAudioCaptureDevice2.h"
 #include "graphengine/codecs/CDevicesInfo.h"
@@ -152,7 +152,7 @@ TEST_F(CapturePanelTest, ManualVolumeShowsTheSliderAtTheStoredVolume) {
     EXPECT_EQ(75, source.GetVolume());
 }
 
-TEST_F(CapturePanelTest, TheRecorderTakesTheNearestSizeAndTheFarthestFrameRate) {
+TEST_F(CapturePanelTest, TheRecorderTakesTheNearestSizeAndTheNearestFrameRate) {
     CVideoDevicesInfo list;
     CVideoCaptureDevice2* camera = list.Add("Camera", "cam0");
     for (double rate : {15.0, 29.97, 30.0})
@@ -187,8 +187,8 @@ TEST_F(CapturePanelTest, TheRecorderTakesTheNearestSizeAndTheFarthestFrameRate) 
     struct {
         unsigned short width, height;
         double wanted, chosen;
-    } const rates[] = {
-        {640, 480, 0.0, 30.0}, {720, 480, 25.0, 15.0}, {640, 480, 20.0, 30.0}, {720, 480, 0.0, 29.97}};
+    } const rates[] = {{640, 480, 0.0, 30.0},    {720, 480, 25.0, 29.97}, {640, 480, 20.0, 15.0},
+                       {640, 480, 29.98, 29.97}, {720, 480, 0.0, 29.97},  {720, 480, 60.0, 29.97}};
     for (const auto& r : rates) {
         recorder.SetSize(r.width, r.height);
         double rate = r.wanted;

@@ -1,9 +1,9 @@
 // The stereo-pair recorder panels over fake video device lists: sizes and
 // rates both devices share, the sides switched on and off, and devices
 // unplugged.
+#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/input/CInputVideoPanels.h"
 #include "encodingui/settings/input/CRecorder3d2Panels.h"
-#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "graphengine/codecs/CDevicesInfo.h"
 #include "graphengine/codecs/CVideoCaptureDevice2.h"
@@ -123,7 +123,7 @@ TEST_F(Recorder3dPanelTest, BothSidesOnOfferOnlyWhatBothDevicesShare) {
 
     struct {
         double wanted, chosen;
-    } const rates[] = {{0.0, 30.0}, {29.97, 15.0}, {20.0, 30.0}};
+    } const rates[] = {{0.0, 30.0}, {29.97, 30.0}, {20.0, 15.0}, {22.5, 30.0}, {5.0, 15.0}};
     for (const auto& r : rates) {
         double rate = r.wanted;
         ASSERT_TRUE(panel.GetRecorderController().FindBestFrameRate(rate));

@@ -4,6 +4,7 @@
 #include "encodingui/settings/output/CAspectRatioController.h"
 #include "encodingui/settings/output/CAudioOutput2Controller.h"
 #include "encodingui/settings/output/CComplexityControllers.h"
+#include "encodingui/settings/output/COutputType2Controller.h"
 #include "encodingui/settings/output/CSnapshotOutputController.h"
 #include "encodingui/settings/output/CTvOutputTypeController.h"
 #include "encodingui/settings/output/CVideoKeyFrameController.h"
@@ -446,6 +447,30 @@ TEST_F(OutputDefaultsTest, RemuxIsClearedWhereTheOutputCannotTakeAStreamUnchange
     advVideo.SetDefault();
     EXPECT_FALSE(Video().GetRemux());
     EXPECT_TRUE(advAudio.ShowRemux());
+}
+
+// An alias format is offered when the video codec list holds an activated
+// codec of the type whose name matches the alias's filter.
+TEST_F(OutputDefaultsTest, AnAliasIsSupportedByAMatchingListedVideoCodec) {
+    CTestCodec codec(UTestCodecSystem::AddVideoCodec("XviD MPEG-4 Codec", {kAvi}, 16, 1));
+    CVideoOutputTypeController video;
+    EXPECT_TRUE(video.AliasSupported(kSplitterAvi, "xvid"));
+    EXPECT_FALSE(video.AliasSupported(kSplitterAvi, "divx")) << "no such codec listed";
+    EXPECT_FALSE(video.AliasSupported(kSplitterPspMpeg4, "xvid")) << "the codec is not of that type";
+    EXPECT_FALSE(video.AliasSupported(kSplitterAvi, nullptr));
+    UTestCodecSystem::Activate(codec.Get(), false);
+    EXPECT_FALSE(video.AliasSupported(kSplitterAvi, "xvid")) << "a deactivated codec does not count";
+    UTestCodecSystem::Activate(codec.Get(), true);
+
+    // The dynamic variant asks only while its output wants video.
+    CDynamicOutputTypeController dynamic;
+    ASSERT_TRUE(dynamic.SetObject(&output, true));
+    ASSERT_TRUE(output.GetWantsVideo());
+    EXPECT_TRUE(dynamic.AliasSupported(kSplitterAvi, "xvid"));
+    ASSERT_TRUE(output.SetWantsVideo(false));
+    EXPECT_FALSE(dynamic.AliasSupported(kSplitterAvi, "xvid"));
+    COutputType2Controller base;
+    EXPECT_FALSE(base.AliasSupported(kSplitterAvi, "xvid"));
 }
 
 } // namespace
