@@ -682,7 +682,9 @@ TEST_F(PspBatchConversionTest, AMovieThatIsNotTheWholePartEndsAsAnErrorAndIsRemo
          [](const std::string& b) { return NoiseAfter(b, "movi"); }, 8, ""},
         {"cut.mpg", "-c:v mpeg2video -c:a mp2 -f vob", [](const std::string& b) { return Cut(b, 0.1); }, 8,
          "The source ended early"},
-        {"notimescale.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", NoTimeScale, 8, "longer than"},
+        // Refused by the input before anything is written.
+        {"notimescale.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", NoTimeScale, 8,
+         "media time scale of 0"},
         {"cut.avi", "-c:v mpeg4 -c:a libmp3lame", [](const std::string& b) { return Cut(b, 0.1); }, 8,
          "The source ended early"},
         {"cut.mkv", "-c:v libx264 -pix_fmt yuv420p -c:a aac",
