@@ -19,7 +19,7 @@
 #include "commonfilters/writers/CUntimedRendererFilter.h"
 #include "commonfilters/pages/CVideoPropertyPages.h"
 #include "commonfilters/video/CVideoScalerFilter.h"
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "platform/dshowbase/AMovieSetup.h"
 #include "platform/dshowbase/CFactoryTemplate.h"
 

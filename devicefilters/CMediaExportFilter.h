@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commonfilters/bases/CSmartRenderedFilter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "devicefilters/CMediaMuxer.h"
 #include "platform/dshowbase/DShowBase.h"
 

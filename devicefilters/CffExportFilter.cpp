@@ -1,6 +1,6 @@
 #include "devicefilters/CffExportFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "devicefilters/CffMuxerProfiles.h"
 
 #include <new>

@@ -1,4 +1,4 @@
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "devicefilters/CffExportFilter.h"
 #include "platform/dshowbase/AMovieSetup.h"
 #include "platform/dshowbase/CFactoryTemplate.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/conversion/loops/CSelvaneEncodingApp.h"
+#include "encodingui/conversion/app/CSelvaneEncodingApp.h"
 
 // The program's application object. Its constructor fixes, before WinMain,
 // which parts of the engine this product starts (only the FFmpeg road to the

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/conversion/lists/CConversionMediaPanel.h"
 #include "encodingui/conversion/lists/CMediaConversionListControl.h"
-#include "encodingui/settings/output/CConversionMediaPanel.h"
 #include "encodingui/settings/output/CSaveFile2Panels.h"
 #include "graphengine/core/CDirectShowWindow.h"
 #include "mediadata/CQuilloVideoData.h"

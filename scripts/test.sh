@@ -7,6 +7,8 @@ QV_BUILD="${QV_BUILD:-$QV_ROOT/build}"
 . "$QV_ROOT/scripts/packages.sh"
 
 qv_install_packages
+# The build files must say what each library uses: a few seconds, before the build.
+python3 "$QV_ROOT/scripts/check-layers.py" "$QV_ROOT"
 qv_build
 qv_wine_env
 

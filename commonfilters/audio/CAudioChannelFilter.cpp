@@ -1,6 +1,6 @@
 #include "commonfilters/audio/CAudioChannelFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "commonfilters/bases/UMediaSampleUtils.h"
 
 #include <ks.h>

@@ -1,6 +1,6 @@
 #include "commonfilters/audio/CLameDllEncoderFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "windowsutils/CTracer.h"
 
 #include <mmreg.h>

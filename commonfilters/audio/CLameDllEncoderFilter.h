@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPointerList.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/codecs/CLameDll.h"
 #include "platform/dshowbase/CTransformFilter.h"
 #include "platform/dshowbase/DShowBase.h"

@@ -1,6 +1,6 @@
 #include "commonfilters/audio/CLpcmDecoderFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 
 #include <new>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 
 // The pass time a filter answers IPassTime with. It lives inside its filter,
 // so its IUnknown is the owner's: the owner hands out `this` as IPassTime.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CSource.h"
 #include "platform/dshowbase/DShowBase.h"
 

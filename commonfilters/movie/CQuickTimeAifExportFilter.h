@@ -4,7 +4,7 @@
 #include "commonfilters/bases/CPassTime.h"
 #include "commonfilters/movie/CQuickTimeExporter.h"
 #include "commonfilters/bases/CSmartRenderedFilter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CPosPassThru.h"
 #include "windowsutils/CSlvCriticalSection.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "basicutils/video/CColorFormatList.h"
-#include "commonfilters/FilterInterfaces.h"
 #include "commonfilters/bases/CSeekableFilter.h"
 #include "commonfilters/movie/CQuickTimeMovieReader.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CSource.h"
 
 class CQuickTimeTrackReader;

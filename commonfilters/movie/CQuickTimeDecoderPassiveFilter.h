@@ -4,7 +4,7 @@
 #include "basicutils/video/CColorFormatList.h"
 #include "commonfilters/movie/CQuickTimeMovieReader.h"
 #include "commonfilters/bases/CSeekableFilter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CBaseOutputPin.h"
 
 #include <windows.h>

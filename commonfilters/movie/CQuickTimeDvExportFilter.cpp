@@ -1,7 +1,7 @@
 #include "commonfilters/movie/CQuickTimeDvExportFilter.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "commonfilters/movie/UExportFilterUtils.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"

@@ -3,7 +3,7 @@
 #include "basicutils/video/EColorFormat.h"
 #include "commonfilters/bases/CPassTime.h"
 #include "commonfilters/bases/CSmartRenderedFilter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/qtexport/CQuickTimeDirectExporter.h"
 #include "platform/dshowbase/CPosPassThru.h"
 #include "windowsutils/CSlvCriticalSection.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CBasePropertyPage.h"
 
 // The property pages of the colour-processing filters and of the Pulse

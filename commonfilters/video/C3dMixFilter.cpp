@@ -1,7 +1,7 @@
 #include "commonfilters/video/C3dMixFilter.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 

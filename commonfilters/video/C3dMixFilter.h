@@ -2,7 +2,7 @@
 
 #include "basicutils/video/CColorFormatList.h"
 #include "commonfilters/video/CStereoPairConverter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CAMEvent.h"
 #include "platform/dshowbase/CBaseInputPin.h"
 #include "platform/dshowbase/CSource.h"

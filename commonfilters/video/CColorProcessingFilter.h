@@ -2,7 +2,7 @@
 
 #include "basicutils/video/CColorFormatList.h"
 #include "basicutils/video/CVideoConverter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CTransformFilter.h"
 
 #include <ocidl.h>

@@ -1,6 +1,6 @@
 #include "commonfilters/video/CDoubleBufferFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "platform/dshowbase/CPosPassThru.h"
 
 #include <cstring>

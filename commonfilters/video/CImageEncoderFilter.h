@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commonfilters/video/CFrameEncoder.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CTransformFilter.h"
 #include "platform/dshowbase/DShowBase.h"
 

@@ -1,7 +1,7 @@
 #include "commonfilters/video/CPulseRegulatorFilter.h"
 
 #include "basicutils/video/CFieldRemover.h"
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "basicutils/framework/CHandle.h"
 #include "basicutils/video/CVideoConverter.h"
 #include "commonfilters/bases/CInPlaceFilter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "windowsutils/CSlvCriticalSection.h"
 
 // Passes video on unchanged and takes pictures of it: in capture mode 2 it

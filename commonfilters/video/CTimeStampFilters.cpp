@@ -1,6 +1,6 @@
 #include "commonfilters/video/CTimeStampFilters.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "commonfilters/bases/UMediaSampleUtils.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commonfilters/bases/CInPlaceFilter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "windowsutils/CTracer.h"
 
 // Four in-place filters that rewrite or watch a stream's time stamps and pass

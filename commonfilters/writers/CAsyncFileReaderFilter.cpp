@@ -1,6 +1,6 @@
 #include "commonfilters/writers/CAsyncFileReaderFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "platform/dshowbase/CBaseAllocator.h"
 #include "windowsutils/CTracer.h"
 

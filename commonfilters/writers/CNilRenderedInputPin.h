@@ -1,7 +1,7 @@
 #pragma once
 
 #include "commonfilters/bases/CPassTime.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CRenderedInputPin.h"
 
 class CUntimedRendererFilter;

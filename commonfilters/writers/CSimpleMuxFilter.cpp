@@ -1,6 +1,6 @@
 #include "commonfilters/writers/CSimpleMuxFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "windowsutils/CTracer.h"
 
 #include <mmreg.h>

@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "devicefilters/tests/ExportTestKit.h"
 #include "devicefilters/tests/MediaProbe.h"

@@ -1,6 +1,6 @@
 #include "devicefilters/tests/PspConversionGraph.h"
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "devicefilters/tests/MediaProbe.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaType.h"

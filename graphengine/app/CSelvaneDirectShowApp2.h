@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mfcutils/app/CSelvaneApp.h"
+#include "mfcutils/dialogs/CSelvaneApp.h"
 #include "mfcutils/dialogs/CProgressDialog.h"
 
 class CAudioTesterThread;

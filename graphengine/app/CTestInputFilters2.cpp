@@ -1,7 +1,7 @@
 #include "graphengine/app/CTestInputFilters2.h"
 
-#include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/inputs/CCaptureDevices2.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
 

@@ -1,6 +1,6 @@
 #include "graphengine/chains/CCompressorFilters.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "graphengine/codecs/CCodecsInfo.h"
 #include "graphengine/registries/CGlobalSetting.h"
 #include "graphengine/chains/UDeviceMoniker.h"

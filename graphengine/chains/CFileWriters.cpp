@@ -1,7 +1,7 @@
 #include "graphengine/chains/CFileWriters.h"
 
-#include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/UFileUtils.h"

@@ -1,6 +1,6 @@
 #include "graphengine/chains/CFilterInterfaces.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "graphengine/registries/CLocalSetting.h"
 #include "platform/dshowbase/ExternalDevice.h"
 

@@ -1,7 +1,7 @@
 #include "graphengine/chains/CScalerFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
 
 #include <uuids.h>

@@ -1,8 +1,8 @@
 #include "graphengine/chains/CSnapshotFilter.h"
 
 #include "basicutils/video/EColorFormat.h"
-#include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
 #include "mfcutils/persist/CFilePrompter.h"
 

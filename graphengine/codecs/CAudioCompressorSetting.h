@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 
 // One audio setting an output asks of a compressor.
 class CAudioCompressorSetting {

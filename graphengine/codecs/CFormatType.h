@@ -3,7 +3,7 @@
 #include "basicutils/framework/CPersistList.h"
 #include "basicutils/framework/CPersistValueList.h"
 #include "graphengine/codecs/CTvCodecOption.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 
 #include <afx.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CPersistObject.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 
 // Whether a codec can be written into one output format.
 class CMuxInfo : public CPersistObject {

@@ -1,6 +1,6 @@
 #include "graphengine/core/CDirectShowFilter.h"
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "mfcutils/app/UShellUtils.h"
 #include "mfcutils/app/UWebAddresses.h"

@@ -1,7 +1,7 @@
 #include "graphengine/inputs/C3dMixerFilter.h"
 
-#include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
 
 namespace {

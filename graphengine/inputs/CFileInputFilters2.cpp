@@ -1,6 +1,6 @@
 #include "graphengine/inputs/CFileInputFilters2.h"
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/inputs/CFileSourceFilter.h"

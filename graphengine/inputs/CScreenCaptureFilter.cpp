@@ -1,6 +1,6 @@
 #include "graphengine/inputs/CScreenCaptureFilter.h"
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 
 CScreenCaptureFilter::CScreenCaptureFilter(CDirectShowGraph* graph, const char* name)
     : CSourceFilter(graph, name), mCapture(kCaptureScreen), mX(0), mY(0), mWidth(320), mHeight(240),

@@ -5,7 +5,7 @@
 #include "basicutils/video/EColorFormat.h"
 #include "graphengine/codecs/CCodecInfo.h"
 #include "graphengine/outputs/CDecodingOutputFilters.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 #include "mediadata/CSnapshotOutput.h"
 
 class CAudioCodecInfo;

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 
 class CDirectShowGraph;
 class CMuxFilter;

@@ -8,7 +8,7 @@
 #include "graphengine/system/CQuickTimeExportPersist.h"
 #include "graphengine/system/CQuickTimePersist.h"
 #include "graphengine/registries/CQuilloVideoSetting.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 #include "graphengine/codecs/UDeviceIterator.h"
 #include "graphengine/codecs/WmSdk.h"
 

@@ -2,7 +2,7 @@
 
 #include "basicutils/framework/CPersistList.h"
 #include "graphengine/system/CQtExportSettings.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 
 // The export presets of one output format, in list order.
 class CQuickTimeExportTypePersist : public CPersistObject {

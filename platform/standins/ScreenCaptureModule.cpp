@@ -1,4 +1,4 @@
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "platform/dshowbase/AMovieSetup.h"
 #include "platform/dshowbase/CFactoryTemplate.h"
 #include "platform/standins/ScreenCaptureSource.h"

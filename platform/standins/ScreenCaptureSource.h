@@ -3,7 +3,7 @@
 // The screen-capture source the engine creates by class id when it is
 // installed: a part of the desktop, a window or the area around the cursor
 // as a live 32-bit RGB video stream at the frame rate asked.
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/DShowBase.h"
 
 class CScreenCapture;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "platform/dshowbase/CMediaType.h"
 
 #include <vector>

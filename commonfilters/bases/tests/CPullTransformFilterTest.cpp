@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/bases/CPullTransformFilter.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "commonfilters/video/tests/TestGraph.h"
 
 #include <uuids.h>

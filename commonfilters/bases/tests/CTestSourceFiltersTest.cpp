@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "commonfilters/video/tests/TestGraph.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 

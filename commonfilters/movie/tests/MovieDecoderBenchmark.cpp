@@ -1,7 +1,7 @@
 // Decodes a clip through the movie decoder into a renderer that drops every
 // frame, and prints the wall time. movie_benchmark.sh sets it beside
 // ffmpeg decoding the same clip to BGRA.
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "platform/dshowbase/CBaseFilter.h"
 #include "platform/dshowbase/CRenderedInputPin.h"
 

@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/pages/CVideoPropertyPages.h"
-#include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/FilterInterfaces.h"
-#include "commonfilters/PropertyPageResources.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
+#include "commonfilters/pages/PropertyPageResources.h"
 #include "commonfilters/video/tests/TestGraph.h"
 
 #include <commctrl.h>

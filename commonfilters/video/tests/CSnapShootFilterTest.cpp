@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "commonfilters/bases/tests/ImageProbe.h"
 #include "commonfilters/video/tests/TestGraph.h"
 

@@ -5,7 +5,7 @@
 #include "graphengine/codecs/CDevicesInfo.h"
 #include "graphengine/outputs/CFileOutputFilters2.h"
 #include "graphengine/outputs/CRenderOutputFilters2.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "encodingui/conversion/loops/CTamsoly2Monitor.h"
 
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 #include "mediadata/CTamsolyData.h"
 #include "windowsutils/UFileUtils.h"
 

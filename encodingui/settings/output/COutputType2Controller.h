@@ -1,7 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CObjectController.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 
 #include <afxwin.h>
 

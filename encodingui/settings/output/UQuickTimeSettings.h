@@ -1,6 +1,6 @@
 #pragma once
 
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 
 class CHandle;
 class CPersistObject;

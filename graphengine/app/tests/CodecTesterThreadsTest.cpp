@@ -2,7 +2,7 @@
 // the worker threads with their progress dialog, the lists saved at the end.
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "graphengine/app/CCheckCodecsDialog.h"
 #include "graphengine/codecs/CCodecsInfo.h"

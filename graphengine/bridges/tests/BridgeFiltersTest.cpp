@@ -11,8 +11,8 @@
 #include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/chains/CProcessingFilters.h"
 #include "graphengine/inputs/CTeeFilters.h"
-#include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/core/tests/GraphTestKit.h"
 
 #include <mmreg.h>

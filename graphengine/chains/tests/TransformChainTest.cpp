@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "graphengine/registries/CDecoderInfo.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/chains/CFileWriters.h"

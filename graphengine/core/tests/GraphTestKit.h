@@ -10,7 +10,7 @@
 #include <control.h>
 
 #include "basicutils/framework/CBroadcaster.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CBaseFilter.h"
 #include "platform/dshowbase/CBasePin.h"
 

@@ -1,7 +1,7 @@
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 #include "graphengine/core/StFilterRegistration.h"
 #include "graphengine/core/UDirectShowInterface.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/FilterIdentifiers.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/inputs/CCaptureDevices2.h"
 #include "graphengine/inputs/CCaptureInputFilters2.h"
 #include "graphengine/core/CDirectShowGraph.h"

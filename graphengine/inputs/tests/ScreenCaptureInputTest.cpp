@@ -1,6 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/inputs/CCaptureInputFilters2.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/core/CFilterPin.h"

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/StApplicationId.h"
-#include "commonfilters/FilterInterfaces.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/outputs/CFileOutputFilters2.h"
 #include "graphengine/chains/CFileWriters.h"

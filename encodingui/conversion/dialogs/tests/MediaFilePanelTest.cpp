@@ -1,6 +1,6 @@
 // The media file panel in a real window: Preview runs the media details
 // dialog on a copy of the file, and only OK takes the copy's settings back.
-#include "encodingui/settings/input/CMediaFile2Panel.h"
+#include "encodingui/conversion/dialogs/CMediaFile2Panel.h"
 #include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/input/tests/NotificationCounter.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"

@@ -5,7 +5,7 @@
 #include "graphengine/inputs/CCaptureInputFilters2.h"
 #include "graphengine/codecs/CDevicesInfo.h"
 #include "graphengine/outputs/CFileOutputFilters2.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <string>

@@ -2,7 +2,7 @@
 // anything else, next to the input and never over it.
 #include "basicutils/framework/UGuidUtils.h"
 #include "encodingui/conversion/loops/CTamsoly2Monitor.h"
-#include "graphengine/registries/ESplitterType.h"
+#include "contracts/ESplitterType.h"
 #include "mediadata/CTamsolyData.h"
 #include "platform/gtest/WineGTest.h"
 

@@ -1,4 +1,4 @@
-#include "mfcutils/app/CCoolDialogBar.h"
+#include "mfcutils/panels/CCoolDialogBar.h"
 
 #include "mfcutils/panels/CPanel.h"
 

@@ -2,7 +2,7 @@
 
 // The custom interfaces the engine sets the filters up with. Their method
 // order is part of the binary interface between modules.
-#include "commonfilters/FilterIdentifiers.h"
+#include "contracts/FilterIdentifiers.h"
 
 #include <unknwn.h>
 

@@ -1,7 +1,7 @@
 // The conversion item panel in a real window, bound to an item filled as a
 // file check fills it and configured by the handheld's format decision.
 #include "datacommon/CPersistFile2.h"
-#include "encodingui/settings/output/CConversionMediaPanel.h"
+#include "encodingui/conversion/lists/CConversionMediaPanel.h"
 #include "encodingui/conversion/decisions/CPspFormatDecision.h"
 #include "encodingui/ConversionItemResource.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"

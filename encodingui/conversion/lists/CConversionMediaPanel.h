@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/settings/output/CQuilloVideoController.h"
+#include "encodingui/conversion/lists/CQuilloVideoController.h"
 #include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CEntryCombo.h"
 #include "mfcutils/dialogs/CEntryField.h"

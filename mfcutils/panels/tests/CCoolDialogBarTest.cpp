@@ -1,6 +1,6 @@
-#include "mfcutils/app/CCoolDialogBar.h"
+#include "mfcutils/panels/CCoolDialogBar.h"
 #include "mfcutils/app/tests/AppTestSupport.h"
-#include "mfcutils/app/tests/CoolDialogBarTestResource.h"
+#include "mfcutils/panels/tests/CoolDialogBarTestResource.h"
 #include "mfcutils/panels/CPanel.h"
 #include "platform/gtest/WineGTest.h"
 

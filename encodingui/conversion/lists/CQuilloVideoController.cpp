@@ -1,4 +1,4 @@
-#include "encodingui/settings/output/CQuilloVideoController.h"
+#include "encodingui/conversion/lists/CQuilloVideoController.h"
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "datacommon/CPersistFile2.h"

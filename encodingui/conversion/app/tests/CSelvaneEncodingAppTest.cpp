@@ -1,7 +1,7 @@
 // The encoding application class started and ended with this product's
 // switches: its link to the codec and format system, the deferred codec
 // loop, the re-test command and the manager commands.
-#include "encodingui/conversion/loops/CSelvaneEncodingApp.h"
+#include "encodingui/conversion/app/CSelvaneEncodingApp.h"
 #include "encodingui/conversion/dialogs/CDecoderInfoDialog.h"
 #include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "graphengine/codecs/CCodecsInfo.h"

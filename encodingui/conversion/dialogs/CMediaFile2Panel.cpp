@@ -1,4 +1,4 @@
-#include "encodingui/settings/input/CMediaFile2Panel.h"
+#include "encodingui/conversion/dialogs/CMediaFile2Panel.h"
 
 #include "encodingui/SettingsPanelsResource.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "encodingui/settings/input/CMediaFile2Controller.h"
+#include "encodingui/conversion/dialogs/CMediaFile2Controller.h"
 #include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 

@@ -1,4 +1,4 @@
-#include "mfcutils/app/CSelvaneApp.h"
+#include "mfcutils/dialogs/CSelvaneApp.h"
 #include "mfcutils/app/CDebugLogger.h"
 #include "mfcutils/app/CSplashWindow.h"
 #include "mfcutils/app/StCrashGuard.h"

@@ -1,4 +1,4 @@
-#include "encodingui/conversion/loops/CSelvaneEncodingApp.h"
+#include "encodingui/conversion/app/CSelvaneEncodingApp.h"
 
 #include "encodingui/conversion/dialogs/CDecoderInfoDialog.h"
 #include "encodingui/conversion/dialogs/CFileParserDialog.h"

@@ -1,4 +1,4 @@
-#include "mfcutils/app/CSelvaneApp.h"
+#include "mfcutils/dialogs/CSelvaneApp.h"
 #include "mfcutils/dialogs/CAboutDialog.h"
 
 #include "mfcutils/app/CDebugLogger.h"

@@ -1,4 +1,4 @@
-#include "encodingui/settings/output/CConversionMediaPanel.h"
+#include "encodingui/conversion/lists/CConversionMediaPanel.h"
 
 #include "encodingui/ConversionItemResource.h"
 

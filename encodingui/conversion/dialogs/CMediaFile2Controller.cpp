@@ -1,4 +1,4 @@
-#include "encodingui/settings/input/CMediaFile2Controller.h"
+#include "encodingui/conversion/dialogs/CMediaFile2Controller.h"
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "encodingui/conversion/dialogs/CVideoDetailDialog.h"
