@@ -54,5 +54,7 @@ void CMediaInfo2::LoadSelf(const char* key, CPersistStorage& storage) {
     storage.Load(kMediaInfoEstimatedSizeTag, mEstimatedSize);
     LONG status = mStatus;
     storage.Load(kMediaInfoStatusTag, status);
-    mStatus = static_cast<EProcessStatus>(status);
+    // An item stored while it was converting was never finished: the
+    // program that converted it is gone.
+    mStatus = status == kStatusConverting ? kStatusReady : static_cast<EProcessStatus>(status);
 }

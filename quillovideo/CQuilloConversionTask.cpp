@@ -4,7 +4,7 @@
 #include "encodingui/conversion/loops/CPspConversionLoop.h"
 #include "mediadata/CConversionBatch.h"
 
-CQuilloConversionTask::CQuilloConversionTask() : mBatch(nullptr) { SetTitle(kTitle); }
+CQuilloConversionTask::CQuilloConversionTask() : mBatch(nullptr), mLoopListener(nullptr) { SetTitle(kTitle); }
 
 CQuilloConversionTask::~CQuilloConversionTask() {}
 
@@ -16,6 +16,13 @@ CString CQuilloConversionTask::GetError() {
 bool CQuilloConversionTask::IsReporting() const {
     CConversionLoop* loop = dynamic_cast<CConversionLoop*>(GetLoop());
     return loop && loop->IsReporting();
+}
+
+CDxLoop2* CQuilloConversionTask::CreateLoop() {
+    CDxLoop2* loop = CDxLoopTask::CreateLoop();
+    if (loop && mLoopListener)
+        loop->AddListener(mLoopListener);
+    return loop;
 }
 
 CDxLoop2* CQuilloConversionTask::CreateLoopSelf() {

@@ -16,6 +16,8 @@ public:
 
     // Borrowed; set before Start.
     void SetBatch(CConversionBatch* batch) { mBatch = batch; }
+    // Hears the loop from its first item on; borrowed, set before Start.
+    void SetLoopListener(CListener* listener) { mLoopListener = listener; }
     CConversionBatch* GetBatch() const { return mBatch; }
 
     // The document's validation text, empty without a document.
@@ -24,9 +26,11 @@ public:
     bool IsReporting() const;
 
 protected:
+    CDxLoop2* CreateLoop() override;
     CDxLoop2* CreateLoopSelf() override;
 
     CConversionBatch* mBatch;
+    CListener* mLoopListener;
 };
 
 // The handheld's conversion: the same task with the PSP loop, which writes

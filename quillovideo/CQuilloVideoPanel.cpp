@@ -2,6 +2,7 @@
 
 #include "basicutils/framework/CPersistStorage.h"
 #include "encodingui/conversion/dialogs/CProgramOptionsDialog.h"
+#include "encodingui/conversion/loops/CConversionPlaybackLoop.h"
 #include "graphengine/admin/CDxLoop2.h"
 #include "mfcutils/app/StWindowUpdate.h"
 #include "mfcutils/app/UWindowsUtils.h"
@@ -206,7 +207,10 @@ void CQuilloVideoPanel::OnTimer(UINT_PTR id) {
 }
 
 bool CQuilloVideoPanel::ListenToMessage(LONG message, void* p, void* q) {
-    if (message == CDxLoop2::kItemDone || message == CDxLoop2::kLoopEnded) {
+    // The statuses of the run are written as each item starts and ends, so a
+    // kill never leaves an item "Converted" that the run set back.
+    if (message == CConversionPlaybackLoop::kCurrentItemChanged || message == CDxLoop2::kItemDone ||
+        message == CDxLoop2::kLoopEnded) {
         SaveIfChanged(true);
         return true;
     }
@@ -291,10 +295,8 @@ void CQuilloVideoPanel::OnConvert() {
     mTask->AddListener(this);
     mTask->SetVideoWindow(nullptr, &mVideoWindow);
     mTask->SetBatch(&mDocument);
+    mTask->SetLoopListener(this);
     mTask->Start();
-    // Each item's end is written at once.
-    if (mTask->GetLoop())
-        mTask->GetLoop()->AddListener(this);
 }
 
 void CQuilloVideoPanel::OnProperties() { mList.RunPropertiesDialog(); }

@@ -43,6 +43,25 @@ TEST(CMediaInfo2, StatusChangesAreAnnouncedAndCloseResets) {
     EXPECT_EQ(std::vector<LONG>({'mif<', 'mif<', 'mif:', 'mif:', 'mif<'}), recorder.codes);
 }
 
+// An item stored while it was converting was never finished: it comes back
+// ready; every other status comes back as it was.
+TEST(CMediaInfo2, AStoredConvertingStatusLoadsAsReady) {
+    const struct {
+        EProcessStatus stored, loaded;
+    } cases[] = {{kStatusReady, kStatusReady},
+                 {kStatusConverting, kStatusReady},
+                 {kStatusConverted, kStatusConverted},
+                 {kStatusCanceled, kStatusCanceled},
+                 {kStatusError, kStatusError}};
+    for (const auto& c : cases) {
+        CMediaInfo2 info, loaded;
+        info.SetStatus(c.stored);
+        loaded.SetStatus(kStatusError);
+        StreamRoundTrip(info, loaded);
+        EXPECT_EQ(c.loaded, loaded.GetStatus()) << c.stored;
+    }
+}
+
 TEST(CMediaStream, SelectionsStayValidIndexes) {
     CMediaStream stream;
     CAudioTrack* first = Audio(44100);

@@ -12,7 +12,6 @@ extern "C" {
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <initializer_list>
 #include <new>
 
 using namespace movietoolbox;
@@ -404,9 +403,51 @@ struct DialogChoice {
     bool soundPcm;
 };
 
-void Hide(HWND dialog, std::initializer_list<int> ids) {
+const int kPictureControls[] = {IDC_SC_COMPRESSOR,         IDC_SC_QUALITY,
+                                IDC_SC_KEYFRAMES,          IDC_SC_DATARATE,
+                                IDC_SC_PICTURE_LABELS,     IDC_SC_PICTURE_LABELS + 1,
+                                IDC_SC_PICTURE_LABELS + 2, IDC_SC_PICTURE_LABELS + 3,
+                                IDC_SC_PICTURE_LABELS + 4, IDC_SC_PICTURE_LABELS + 5};
+const int kSoundControls[] = {IDC_SC_SOUND, IDC_SC_SOUND_BITRATE, IDC_SC_SOUND_LABELS,
+                              IDC_SC_SOUND_LABELS + 1, IDC_SC_SOUND_LABELS + 2};
+const int kButtons[] = {IDOK, IDCANCEL};
+
+RECT ClientRect(HWND dialog, int id) {
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+template <size_t N> void Hide(HWND dialog, const int (&ids)[N]) {
     for (int id : ids)
         ShowWindow(GetDlgItem(dialog, id), SW_HIDE);
+}
+
+template <size_t N> void MoveUp(HWND dialog, const int (&ids)[N], int by) {
+    for (int id : ids) {
+        const RECT r = ClientRect(dialog, id);
+        SetWindowPos(GetDlgItem(dialog, id), nullptr, r.left, r.top - by, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    }
+}
+
+// A part the component does not compress goes, and the dialog closes up
+// over the room it took.
+void LeaveOut(HWND dialog, bool pictures) {
+    int by = 0;
+    if (pictures) {
+        by = ClientRect(dialog, IDC_SC_SOUND).top - ClientRect(dialog, IDC_SC_COMPRESSOR).top;
+        Hide(dialog, kPictureControls);
+        MoveUp(dialog, kSoundControls, by);
+    } else {
+        by = ClientRect(dialog, IDC_SC_SOUND_BITRATE).top - ClientRect(dialog, IDC_SC_DATARATE).top;
+        Hide(dialog, kSoundControls);
+    }
+    MoveUp(dialog, kButtons, by);
+    RECT window;
+    GetWindowRect(dialog, &window);
+    SetWindowPos(dialog, nullptr, 0, 0, window.right - window.left, window.bottom - window.top - by,
+                 SWP_NOMOVE | SWP_NOZORDER);
 }
 
 INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -417,14 +458,11 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
         if (choice->pictures)
             ShowPictures(dialog, *choice->pictures);
         else
-            Hide(dialog, {IDC_SC_COMPRESSOR, IDC_SC_QUALITY, IDC_SC_KEYFRAMES, IDC_SC_DATARATE,
-                          IDC_SC_PICTURE_LABELS, IDC_SC_PICTURE_LABELS + 1, IDC_SC_PICTURE_LABELS + 2,
-                          IDC_SC_PICTURE_LABELS + 3, IDC_SC_PICTURE_LABELS + 4, IDC_SC_PICTURE_LABELS + 5});
+            LeaveOut(dialog, true);
         if (choice->sound)
             ShowSound(dialog, *choice->sound, choice->soundPcm);
         else
-            Hide(dialog, {IDC_SC_SOUND, IDC_SC_SOUND_BITRATE, IDC_SC_SOUND_LABELS, IDC_SC_SOUND_LABELS + 1,
-                          IDC_SC_SOUND_LABELS + 2});
+            LeaveOut(dialog, false);
         return TRUE;
     }
     case WM_COMMAND:

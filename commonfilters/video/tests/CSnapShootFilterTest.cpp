@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<BYTE> ReadAll(const std::string &path) {
+std::vector<BYTE> ReadAll(const std::string& path) {
     std::vector<BYTE> bytes;
     HANDLE file =
         CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -27,17 +27,17 @@ std::vector<BYTE> ReadAll(const std::string &path) {
     return bytes;
 }
 
-bool Exists(const std::string &path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 struct SnapGraph {
     CTestGraph graph;
-    CTestPushSource *source;
-    IBaseFilter *filter;
-    CTestSink *sink;
-    ISnapShoot *snap;
-    IImageGrabber *grabber;
+    CTestPushSource* source;
+    IBaseFilter* filter;
+    CTestSink* sink;
+    ISnapShoot* snap;
+    IImageGrabber* grabber;
 
-    explicit SnapGraph(const CMediaType &type)
+    explicit SnapGraph(const CMediaType& type)
         : source(new CTestPushSource(type)), filter(CreateFilter(CLSID_SelvaneSnapShoot)),
           sink(new CTestSink), snap(Query<ISnapShoot>(filter, IID_ISnapShoot)),
           grabber(Query<IImageGrabber>(filter, IID_IImageGrabber)) {
@@ -61,7 +61,7 @@ struct SnapGraph {
                SUCCEEDED(graph.Connect(source, filter)) && SUCCEEDED(graph.Connect(filter, sink));
     }
     // Frames of a colour each, at the given times in seconds, then the end of the stream.
-    void Play(const std::vector<double> &times, const std::vector<COLORREF> &colors, int color, int w,
+    void Play(const std::vector<double>& times, const std::vector<COLORREF>& colors, int color, int w,
               int h) {
         ASSERT_EQ(S_OK, graph.Run());
         for (size_t i = 0; i < times.size(); ++i) {
@@ -74,7 +74,7 @@ struct SnapGraph {
         EXPECT_TRUE(graph.WaitForCompletion(5000));
         ASSERT_EQ(S_OK, graph.Stop());
     }
-    void SetUpThumbnail(const std::string &path) {
+    void SetUpThumbnail(const std::string& path) {
         snap->SetCaptureMode(2);
         snap->SetImageType(1002);
         snap->SetCapturePosition(2.0);
@@ -88,7 +88,7 @@ struct SnapGraph {
 const COLORREF kRed = RGB(220, 20, 20), kGreen = RGB(20, 220, 20), kBlue = RGB(20, 20, 220),
                kWhite = RGB(250, 250, 250);
 
-void ExpectColor(COLORREF expected, const uint8_t *rgb, const char *what) {
+void ExpectColor(COLORREF expected, const uint8_t* rgb, const char* what) {
     EXPECT_NEAR(GetRValue(expected), rgb[0], 20) << what;
     EXPECT_NEAR(GetGValue(expected), rgb[1], 20) << what;
     EXPECT_NEAR(GetBValue(expected), rgb[2], 20) << what;
@@ -97,10 +97,10 @@ void ExpectColor(COLORREF expected, const uint8_t *rgb, const char *what) {
 } // namespace
 
 TEST(CSnapShootFilter, DefaultsOfTheSettings) {
-    IBaseFilter *filter = CreateFilter(CLSID_SelvaneSnapShoot);
+    IBaseFilter* filter = CreateFilter(CLSID_SelvaneSnapShoot);
     ASSERT_NE(nullptr, filter);
-    ISnapShoot *snap = Query<ISnapShoot>(filter, IID_ISnapShoot);
-    IImageGrabber *second = Query<IImageGrabber>(filter, IID_IImageGrabber2);
+    ISnapShoot* snap = Query<ISnapShoot>(filter, IID_ISnapShoot);
+    IImageGrabber* second = Query<IImageGrabber>(filter, IID_IImageGrabber2);
     ASSERT_TRUE(snap && second);
     int mode = 0, type = 0;
     double position = 0;
@@ -134,7 +134,7 @@ TEST(CSnapShootFilter, DefaultsOfTheSettings) {
     EXPECT_EQ(S_OK, snap->GetFileName(name));
     EXPECT_EQ(longest, std::string(name));
 
-    void *pixels = nullptr;
+    void* pixels = nullptr;
     int size = 0;
     EXPECT_EQ(E_FAIL, second->GrabFrame(&pixels, &w, &h, &size)); // nothing seen yet
     EXPECT_EQ(E_FAIL, second->FreeFrame(nullptr));
@@ -173,15 +173,53 @@ TEST(CSnapShootFilter, WritesOneThumbnailAtTheCapturePosition) {
     EXPECT_FALSE(Exists(path));
 }
 
-TEST(CSnapShootFilter, StreamEndingBeforeThePositionWritesNothing) {
+// A clip too short for the position (one frame, or a part that ends before
+// it) still gets its picture: the last frame before the end of the stream. A
+// stream stopped before its end, or one without frames, writes none.
+TEST(CSnapShootFilter, StreamEndingBeforeThePositionTakesItsLastFrame) {
     const std::string path = TempFile("commonfilters_short.thm");
     DeleteFileA(path.c_str());
     SnapGraph g(VideoType(kColorYuy2, 64, 48));
     ASSERT_TRUE(g.Connect());
     g.SetUpThumbnail(path);
-    g.Play({0.0, 0.5, 1.0, 1.99}, {kRed, kRed, kRed, kRed}, kColorYuy2, 64, 48);
-    EXPECT_EQ(4u, g.sink->Samples().size());
-    EXPECT_FALSE(Exists(path));
+    g.Play({0.0, 0.5, 1.0, 1.99}, {kRed, kRed, kRed, kGreen}, kColorYuy2, 64, 48);
+    EXPECT_EQ(4u, g.sink->Samples().size()) << "every frame passes on";
+    ProbedImage image;
+    const std::vector<BYTE> jpeg = ReadAll(path);
+    ASSERT_TRUE(ProbeJpeg(jpeg.data(), jpeg.size(), image));
+    EXPECT_EQ(120u, image.width);
+    EXPECT_EQ(90u, image.height);
+    ExpectColor(kGreen, image.Pixel(60, 45), "the last frame");
+
+    const std::string one = TempFile("commonfilters_one.thm");
+    DeleteFileA(one.c_str());
+    SnapGraph single(VideoType(kColorYv12, 320, 240));
+    ASSERT_TRUE(single.Connect());
+    single.SetUpThumbnail(one);
+    single.snap->SetCapturePosition(0.05);
+    single.Play({0.0}, {kBlue}, kColorYv12, 320, 240);
+    const std::vector<BYTE> only = ReadAll(one);
+    ASSERT_TRUE(ProbeJpeg(only.data(), only.size(), image)) << "a clip of one frame";
+    ExpectColor(kBlue, image.Pixel(60, 45), "its only frame");
+
+    const std::string stopped = TempFile("commonfilters_stopped.thm");
+    DeleteFileA(stopped.c_str());
+    SnapGraph cancelled(VideoType(kColorYuy2, 64, 48));
+    ASSERT_TRUE(cancelled.Connect());
+    cancelled.SetUpThumbnail(stopped);
+    ASSERT_EQ(S_OK, cancelled.graph.Run());
+    const std::vector<BYTE> frame = SolidFrame(kColorYuy2, 64, 48, 200, 20, 20);
+    ASSERT_EQ(S_OK, cancelled.source->Deliver(frame.data(), LONG(frame.size()), 0, 400000));
+    ASSERT_EQ(S_OK, cancelled.graph.Stop());
+    EXPECT_FALSE(Exists(stopped)) << "a stream stopped before its end";
+
+    const std::string empty = TempFile("commonfilters_empty.thm");
+    DeleteFileA(empty.c_str());
+    SnapGraph none(VideoType(kColorYuy2, 64, 48));
+    ASSERT_TRUE(none.Connect());
+    none.SetUpThumbnail(empty);
+    none.Play({}, {}, kColorYuy2, 64, 48);
+    EXPECT_FALSE(Exists(empty)) << "a stream without frames";
 }
 
 TEST(CSnapShootFilter, AnUnwritableFileLeavesTheStreamRunning) {
@@ -236,14 +274,14 @@ TEST(CSnapShootFilter, GrabsTheLatestFrame) {
     ASSERT_TRUE(g.Connect());
     g.Play({0.0, 0.04}, {kRed, kGreen}, kColorYuy2, 64, 48);
 
-    void *pixels = nullptr;
+    void* pixels = nullptr;
     unsigned short w = 0, h = 0;
     int size = 0;
     ASSERT_EQ(S_OK, g.grabber->GrabFrame(&pixels, &w, &h, &size));
     EXPECT_EQ(64, w);
     EXPECT_EQ(48, h);
     ASSERT_EQ(64 * 48 * 4, size);
-    const BYTE *p = static_cast<const BYTE *>(pixels) + (20 * 64 + 10) * 4;
+    const BYTE* p = static_cast<const BYTE*>(pixels) + (20 * 64 + 10) * 4;
     EXPECT_NEAR(GetGValue(kGreen), p[1], 12);
     EXPECT_NEAR(GetRValue(kGreen), p[2], 12);
     EXPECT_EQ(S_OK, g.grabber->FreeFrame(pixels));

@@ -32,6 +32,10 @@ void CFormatDecision::SetFormat(CMediaFile2* input, CMediaOutput2* output, bool 
     mFileNameMonitor.SetOutput(output);
     ConfigureFormat(input, output, resetWants);
     mFileNameMonitor.Update();
+    // A new format (and name) makes another movie: the item's converted
+    // movie is no longer the one it would write.
+    if (input && input->GetStatus() == kStatusConverted)
+        input->SetStatus(kStatusReady);
     Bind(nullptr);
     mFileNameMonitor.SetInput(nullptr);
     mFileNameMonitor.SetOutput(nullptr);

@@ -2,8 +2,8 @@
 
 #include "basicutils/framework/UStringBuffer.h"
 #include "datacommon/CPersistFile2.h"
-#include "encodingui/settings/output/CAspectRatioController.h"
 #include "encodingui/conversion/decisions/CFormatDecision.h"
+#include "encodingui/settings/output/CAspectRatioController.h"
 #include "encodingui/settings/output/UControlUtils.h"
 #include "encodingui/settings/output/UListenerUtils.h"
 #include "graphengine/system/CDirectShowSystem2.h"
@@ -312,7 +312,9 @@ void CQuilloVideoController::EnterAudio() {
 void CQuilloVideoController::EnterEnableSubtitle() {
     if (!UControlUtils::HasWindow(mShowSubtitleCheck) || !mInput)
         return;
-    if (!mInput->SetShowSubtitle(UWindowsUtils::GetCheck(mShowSubtitleCheck)))
+    if (mInput->SetShowSubtitle(UWindowsUtils::GetCheck(mShowSubtitleCheck)))
+        ForgetConversion();
+    else
         ReflectEnableSubtitle();
 }
 
@@ -322,6 +324,8 @@ void CQuilloVideoController::EnterSubtitle() {
     int index = GetSubtitle(UControlUtils::GetSelectedText(mSubtitleCombo));
     if (index < 0 || !mInput->SetSelectSubtitle(static_cast<unsigned char>(index)))
         ReflectSubtitle();
+    else
+        ForgetConversion();
 }
 
 void CQuilloVideoController::EnterFileName() {
@@ -332,6 +336,14 @@ void CQuilloVideoController::EnterFileName() {
     // must not drop the folder of a path that has one.
     if (text == mFile->GetFileNameOnly() || !mFile->SetFilePath(text))
         ReflectFileName();
+    else
+        ForgetConversion();
+}
+
+void CQuilloVideoController::ForgetConversion() {
+    // The movie converted before is not the one the item would now write.
+    if (mInput && mInput->GetStatus() == kStatusConverted)
+        mInput->SetStatus(kStatusReady);
 }
 
 const char* CQuilloVideoController::GetText() {

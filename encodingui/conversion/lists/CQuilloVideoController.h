@@ -76,6 +76,8 @@ public:
 
 private:
     void RerunFormatDecision();
+    // The item is to be converted again after a change of its own.
+    void ForgetConversion();
     void EnterRatio(double ratio);
     bool ShowReset() const;
 

@@ -1,10 +1,13 @@
 #include "encodingui/conversion/loops/CConversionLoop.h"
 
 #include "basicutils/framework/UStringBuffer.h"
+#include "encodingui/conversion/decisions/UEstimateSize.h"
 #include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "mediadata/CConversionBatch.h"
 #include "windowsutils/UFileUtils.h"
 
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -12,13 +15,16 @@ namespace {
 // Uploads leave no file of their own behind.
 enum : LONG { kFtpOutputType = 1800 };
 
+// Lengths read from the same file differ by less: the list keeps six decimals.
+const double kSameLength = 0.001;
+
 } // namespace
 
 CConversionLoop::CConversionLoop() : mFolder(nullptr) { mWrap = false; }
 
 CConversionLoop::CConversionLoop(const CConversionLoop& other)
     : CConversionPlaybackLoop(other), mFolder(other.mFolder), mFailedItems(other.mFailedItems),
-      mSaveFile(other.mSaveFile), mErrorTexts(other.mErrorTexts) {}
+      mSaveFile(other.mSaveFile), mErrorTexts(other.mErrorTexts), mLeftAlone(other.mLeftAlone) {}
 
 CConversionLoop& CConversionLoop::operator=(const CConversionLoop& other) {
     if (this != &other) {
@@ -27,6 +33,7 @@ CConversionLoop& CConversionLoop::operator=(const CConversionLoop& other) {
         mFailedItems = other.mFailedItems;
         mSaveFile = other.mSaveFile;
         mErrorTexts = other.mErrorTexts;
+        mLeftAlone = other.mLeftAlone;
     }
     return *this;
 }
@@ -48,10 +55,21 @@ void CConversionLoop::SetBatch(CConversionBatch* batch) {
 }
 
 void CConversionLoop::ResetStatus() {
-    if (mList)
-        for (int i = 0; i < mList->GetFileCount(); ++i)
-            mList->GetFile(i)->GetInput().SetStatus(kStatusReady);
+    mLeftAlone.clear();
+    if (!mList)
+        return;
+    for (int i = 0; i < mList->GetFileCount(); ++i) {
+        CMediaConversionData* item = mList->GetFile(i);
+        CMediaFile2& input = item->GetInput();
+        // Converting it again would only write its movie a second time.
+        if (input.GetStatus() == kStatusConverted && HasContent(GetMoviePath(item)))
+            mLeftAlone.insert(item);
+        else
+            input.SetStatus(kStatusReady);
+    }
 }
+
+bool CConversionLoop::IsLeftOut(CMediaConversionData* item) { return mLeftAlone.count(item) != 0; }
 
 bool CConversionLoop::Start() {
     ResetStatus();
@@ -75,21 +93,27 @@ void CConversionLoop::PrepareSaveFile() {
     mStartError.Empty();
     if (!mCurrentItem || !mFolder)
         return;
-    CMediaFile2& input = mCurrentItem->GetInput();
-    const CString& name = input.GetOutputFile().GetFilePath();
+    const CString& name = mCurrentItem->GetInput().GetOutputFile().GetFilePath();
     if (!IsPlainFileName(name)) {
         // A name with folder parts would write outside the chosen folder.
         mStartError.Format(kNotPlainNameText, static_cast<const char*>(name));
         mSaveFile.SetFilePath("");
         return;
     }
-    CString path;
-    if (mFolder->GetSameDirectory())
-        path = input.GetFilePath().GetPathOnly() + "\\" + input.GetOutputFile().GetFilePath();
-    else
-        path = mFolder->GetFilePath() + input.GetOutputFile().GetFilePath();
-    mSaveFile.SetFilePath(path);
+    mSaveFile.SetFilePath(GetMoviePath(mCurrentItem));
     mSaveFile.SetFileReplace(mFolder->GetFileReplace());
+}
+
+CString CConversionLoop::GetMoviePath(CMediaConversionData* item) {
+    if (!item || !mFolder)
+        return CString();
+    CMediaFile2& input = item->GetInput();
+    const CString& name = input.GetOutputFile().GetFilePath();
+    if (!IsPlainFileName(name))
+        return CString();
+    if (mFolder->GetSameDirectory())
+        return input.GetFilePath().GetPathOnly() + "\\" + name;
+    return mFolder->GetFilePath() + name;
 }
 
 CMediaConversionAdministrator2* CConversionLoop::GetConversionAdministrator() const {
@@ -116,7 +140,37 @@ bool CConversionLoop::ProcessItem() {
     mThumbnailMark = MarkFile(administrator->GetThumbnailFilePath());
     if (!administrator->Create())
         return false;
+    // The file may have changed since it was added: converted to the length
+    // the item knew, it would never be whole.
+    double seconds = 0;
+    CDirectShowGraph* graph = administrator->GetGraph();
+    if (graph && graph->GetDuration(seconds) && FollowFileLength(*mCurrentItem, seconds)) {
+        slice = input.GetSlice();
+        administrator->SetMediaFile(input);
+        administrator->SetDuration(slice ? static_cast<const CDuration&>(*slice) : CDuration());
+        if (!administrator->Create())
+            return false;
+    }
     return administrator->Play();
+}
+
+bool CConversionLoop::FollowFileLength(CMediaConversionData& item, double seconds) {
+    CMediaFile2& input = item.GetInput();
+    double known = input.GetDuration();
+    if (!std::isfinite(seconds) || seconds <= 0 || std::fabs(seconds - known) < kSameLength)
+        return false;
+    input.SetDuration(seconds);
+    for (int i = 0; i < input.GetSliceCount(); ++i) {
+        CSliceDuration2* slice = input.GetSliceAt(i);
+        // A slice that was the whole file stays the whole file; a part of
+        // it is kept as far as the file now reaches.
+        bool whole = slice->GetStart() == 0 && std::fabs(slice->GetEnd() - known) < kSameLength;
+        slice->SetMax(seconds);
+        if (whole)
+            slice->SetEnd(seconds);
+    }
+    UEstimateSize::EstimateSize(&input, &item.GetMediaOutput());
+    return true;
 }
 
 void CConversionLoop::MarkFailed(const char* reason) {
@@ -223,7 +277,8 @@ void CConversionLoop::Skip() {
 void CConversionLoop::Cancel() {
     if (mList && mCurrentItem) {
         for (int i = mList->GetFileIndex(mCurrentItem); i >= 0 && i < mList->GetFileCount(); ++i)
-            mList->GetFile(i)->GetInput().SetStatus(kStatusCanceled);
+            if (!IsLeftOut(mList->GetFile(i)))
+                mList->GetFile(i)->GetInput().SetStatus(kStatusCanceled);
     }
     CConversionPlaybackLoop::Cancel();
     mFailedItems.RemoveAll();

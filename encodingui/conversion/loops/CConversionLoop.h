@@ -6,6 +6,7 @@
 #include "mfcutils/dialogs/CRepeatPrompter.h"
 
 #include <map>
+#include <set>
 
 class CMediaConversionAdministrator2;
 class CSaveDir2;
@@ -51,9 +52,14 @@ public:
     void SetBatch(CConversionBatch* batch) override;
     // The path the current item writes, or the reason it cannot start.
     virtual void PrepareSaveFile();
+    // Where the item's movie lies once it is converted; empty when it has no place.
+    virtual CString GetMoviePath(CMediaConversionData* item);
     // The current item converted: its files take their names. False, with
     // the item marked failed, when they cannot.
     virtual bool KeepOutput();
+    // Every item is to be converted again except one whose movie from an
+    // earlier run is still in its place: that one stays converted and the
+    // run leaves it alone.
     virtual void ResetStatus();
 
     CSaveDir2* GetFolder() const { return mFolder; }
@@ -78,6 +84,7 @@ public:
     CProgressAction* GetChildAction() override;
 
 protected:
+    bool IsLeftOut(CMediaConversionData* item) override;
     CMediaConversionAdministrator2* GetConversionAdministrator() const;
     // The current item failed: status "Error", the reason kept, listed for the report.
     void MarkFailed(const char* reason);
@@ -106,6 +113,12 @@ private:
     };
     static SFileMark MarkFile(const char* path);
     static void RemoveIfTouched(const SFileMark& mark);
+    // The item takes the length its file has now when that differs from the
+    // one it was added with; true when it changed.
+    static bool FollowFileLength(CMediaConversionData& item, double seconds);
+
+    // The items converted before whose movies are still there.
+    std::set<CMediaConversionData*> mLeftAlone;
 
     SFileMark mMovieMark;
     SFileMark mThumbnailMark;

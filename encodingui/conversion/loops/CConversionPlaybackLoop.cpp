@@ -43,9 +43,12 @@ double CConversionPlaybackLoop::CalculateTotalTime() {
     double total = 0;
     if (mList)
         for (int i = 0; i < mList->GetFileCount(); ++i)
-            total += SliceLength(mList->GetFile(i));
+            if (!IsLeftOut(mList->GetFile(i)))
+                total += SliceLength(mList->GetFile(i));
     return total;
 }
+
+bool CConversionPlaybackLoop::IsLeftOut(CMediaConversionData*) { return false; }
 
 bool CConversionPlaybackLoop::IsLastItem() {
     if (!mList || !mCurrentItem)
@@ -89,6 +92,15 @@ bool CConversionPlaybackLoop::NextItem() {
             mCurrentItem = mList->GetFile(0);
     } else {
         mCurrentItem = mList->GetFile(0);
+    }
+    // At most one round, so that a wrapping walk over items all left out ends.
+    for (int passed = 0; mCurrentItem && IsLeftOut(mCurrentItem); ++passed) {
+        int index = mList->GetFileIndex(mCurrentItem);
+        mCurrentItem = index < 0 ? nullptr : mList->GetFile(index + 1);
+        if (!mCurrentItem && mWrap)
+            mCurrentItem = mList->GetFile(0);
+        if (passed >= mList->GetFileCount())
+            mCurrentItem = nullptr;
     }
     mAdvance = true;
     Broadcast(kCurrentItemChanged, this, mCurrentItem);

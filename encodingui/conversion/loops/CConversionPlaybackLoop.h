@@ -27,6 +27,7 @@ public:
 
     CConversionList* GetList() const { return mList; }
     CMediaConversionData* GetCurrentFile() const { return mCurrentItem; }
+    // The sum of the slice lengths of the items the walk reaches.
     double CalculateTotalTime();
     bool IsLastItem();
 
@@ -37,6 +38,8 @@ public:
     static double SliceLength(CMediaConversionData* item);
 
 protected:
+    // An item the walk passes over: it is never current and counts for no time.
+    virtual bool IsLeftOut(CMediaConversionData* item);
     // The progress text of the current item, from a format with %d, %d and %s.
     const char* FormatText(const char* format);
 

@@ -88,6 +88,32 @@ void CMediaConversionAdministrator2::SetDuration(const CDuration& duration) {
     mGraphMonitor.SetDuration(mDuration.GetDuration());
 }
 
+CString CMediaConversionAdministrator2::CheckSource(const char* path) {
+    CString reason;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    // Only regular files give their attributes: a pipe or a device has none.
+    if (!path || !*path || !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+        DWORD error = GetLastError();
+        bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        reason.Format(missing ? kSourceMissingText : kSourceNotFileText, path ? path : "");
+    } else if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        reason.Format(kSourceNotFileText, path);
+    } else if (!data.nFileSizeHigh && !data.nFileSizeLow) {
+        reason.Format(kSourceEmptyText, path);
+    }
+    return reason;
+}
+
+bool CMediaConversionAdministrator2::Create() {
+    CString unreadable = CheckSource(mMediaFile.GetFilePath().GetFilePath());
+    if (unreadable.IsEmpty())
+        return CMediaWriterAdministrator2::Create();
+    Release();
+    mErrorText.Empty();
+    SetErrorText(unreadable);
+    return false;
+}
+
 bool CMediaConversionAdministrator2::CreateInputFilters() {
     CFileInputFilters2* input = new CFileInputFilters2(GetGraph());
     mInputFilters = input;

@@ -24,6 +24,10 @@ public:
     static const GUID kLegacyWmSourceId;
     static constexpr const char* kProgressFormat = "Converting %s...";
     static constexpr const char* kStallFormat = "The conversion stalled: no progress for %d seconds.";
+    static constexpr const char* kSourceMissingText = "The file %s is not there.";
+    static constexpr const char* kSourceNotFileText =
+        "%s is not a regular file (a pipe or a device, for example) and cannot be converted.";
+    static constexpr const char* kSourceEmptyText = "The file %s is empty.";
 
     CMediaConversionAdministrator2();
     CMediaConversionAdministrator2(const CMediaConversionAdministrator2& other);
@@ -41,6 +45,8 @@ public:
     CGraphMonitor& GetGraphMonitor() { return mGraphMonitor; }
     bool GetLegacySource() const { return mLegacySource; }
 
+    // Never opens a source that is not a regular file.
+    bool Create() override;
     bool CreateInputFilters() override;
     bool CreateProcessingOutputFilters() override;
     bool ConnectInput() override;
@@ -52,6 +58,10 @@ public:
     virtual CString CheckResult();
     // The length of what is converted: the part's, or the whole file's without one.
     double GetPartLength() const;
+    // Why the file cannot be a source, told without opening it: opening a
+    // pipe or a device waits for a writer for ever. Empty for a regular file
+    // of at least one byte.
+    static CString CheckSource(const char* path);
     // The stall handler, run as a delayed call after the progress tick that
     // saw the stall.
     virtual void StopWithError();

@@ -133,6 +133,13 @@ void CPspConversionLoop::PrepareSaveFile() {
     mSaveFile.SetFileReplace(kFileReplaceOverwrite);
 }
 
+CString CPspConversionLoop::GetMoviePath(CMediaConversionData* item) {
+    if (!item || !mFolder)
+        return CString();
+    const CString& name = item->GetInput().GetOutputFile().GetFilePath();
+    return ParseMovieNumber(name) < 0 ? CString() : mFolder->GetFilePath() + kVideoFolder + name;
+}
+
 bool CPspConversionLoop::KeepOutput() {
     CPersistFile2& output = mCurrentItem->GetInput().GetOutputFile();
     for (int tries = 0; tries < kNumberCount; ++tries) {

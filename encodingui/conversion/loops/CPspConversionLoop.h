@@ -22,6 +22,7 @@ public:
     CDirectShowAdministrator2* CreateAdministratorSelf() override;
     // The save file is the item's temporary movie.
     void PrepareSaveFile() override;
+    CString GetMoviePath(CMediaConversionData* item) override;
     bool KeepOutput() override;
     void Cancel() override;
     void FinishLoop() override;

@@ -52,6 +52,12 @@ void Select(HWND dialog, int id, int row) {
 
 bool Shown(HWND dialog, int id) { return IsWindowVisible(GetDlgItem(dialog, id)) != FALSE; }
 
+LONG Top(HWND dialog, int id) {
+    RECT r = {0, 0, 0, 0};
+    GetWindowRect(GetDlgItem(dialog, id), &r);
+    return r.top;
+}
+
 // Runs the call with the steps taken on the compression dialog (or its
 // message boxes) as they show.
 template <typename F> void WithDialog(const std::vector<CTestDialogScript::TAction>& steps, F call) {
@@ -140,11 +146,12 @@ TEST(SoundCompression, TheDialogChangesTheSoundOnlyWhenConfirmed) {
     ComponentInstance c = OpenSound();
     ASSERT_NE(nullptr, c);
     std::vector<std::string> offered;
-    bool picturesShown = true, rateEnabled = true, rateEnabledForAac = false;
+    bool picturesShown = true, rateEnabled = true, rateEnabledForAac = false, soundOnTop = false;
     std::string shown;
     WithDialog({[&](HWND d) {
                    offered = Entries(d, IDC_SC_SOUND);
                    picturesShown = Shown(d, IDC_SC_COMPRESSOR) || Shown(d, IDC_SC_PICTURE_LABELS);
+                   soundOnTop = Top(d, IDC_SC_SOUND) == Top(d, IDC_SC_COMPRESSOR);
                    shown = CTestDialogScript::Text(d, IDC_SC_SOUND);
                    rateEnabled = IsWindowEnabled(GetDlgItem(d, IDC_SC_SOUND_BITRATE)) != FALSE;
                    Select(d, IDC_SC_SOUND, 0);
@@ -155,6 +162,7 @@ TEST(SoundCompression, TheDialogChangesTheSoundOnlyWhenConfirmed) {
     EXPECT_EQ((std::vector<std::string>{"AAC", "Uncompressed (big-endian)", "Uncompressed (little-endian)"}),
               offered);
     EXPECT_FALSE(picturesShown) << "a sound component has no pictures to set";
+    EXPECT_TRUE(soundOnTop) << "the dialog closes up over the pictures' room";
     EXPECT_EQ("Uncompressed (big-endian)", shown);
     EXPECT_FALSE(rateEnabled);
     EXPECT_TRUE(rateEnabledForAac);

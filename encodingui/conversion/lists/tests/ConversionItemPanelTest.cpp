@@ -1,18 +1,19 @@
 // The conversion item panel in a real window, bound to an item filled as a
 // file check fills it and configured by the handheld's format decision.
 #include "datacommon/CPersistFile2.h"
-#include "encodingui/conversion/lists/CConversionMediaPanel.h"
-#include "encodingui/conversion/decisions/CPspFormatDecision.h"
 #include "encodingui/ConversionItemResource.h"
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/lists/CConversionMediaPanel.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "encodingui/settings/output/tests/UTestCodecSystem.h"
-#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/system/tests/TestSubtitleRenderer.h"
 #include "mediadata/CMediaConversionData.h"
 #include "mediadata/CPspConversion.h"
 #include "platform/gtest/WineGTest.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -274,6 +275,42 @@ TEST_F(ConversionItemPanelTest, TheOutputNameIsTypedOnlyWhereTheTemplateAllows) 
     EXPECT_EQ("M4V10000.MP4", TextOf(&product, IDC_ITEM_FILE_NAME));
     ::SendMessageA(Control(&product, IDC_ITEM_FILE_NAME), WM_KEYUP, VK_RETURN, 0);
     EXPECT_EQ("Z:\\out\\M4V10000.MP4", OutputName());
+}
+
+// A converted item changed in the panel would write another movie: it is
+// ready to be converted again. A choice that changes nothing keeps it converted.
+TEST_F(ConversionItemPanelTest, AChangeToAConvertedItemMakesItReadyAgain) {
+    CTestSubtitleRenderer renderer;
+    ForgetSubtitleProbe();
+    FillItem(true, true, 1, 2);
+    CConversionMediaPanel& shown = Show();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        EProcessStatus after;
+    } cases[] = {
+        {"the same aspect ratio", [&] { Choose(&shown, IDC_ITEM_ASPECT_RATIO, "4 x 3 - TV"); },
+         kStatusConverted},
+        {"the aspect ratio", [&] { Choose(&shown, IDC_ITEM_ASPECT_RATIO, "16 x 9 - Wide"); }, kStatusReady},
+        {"the audio track", [&] { Choose(&shown, IDC_ITEM_AUDIO, "2"); }, kStatusReady},
+        {"the media type", [&] { Choose(&shown, IDC_ITEM_MEDIA_TYPE, "Audio"); }, kStatusReady},
+        {"the subtitles shown", [&] { Click(&shown, IDC_ITEM_SHOW_SUBTITLE, !Input().GetShowSubtitle()); },
+         kStatusReady},
+        {"the subtitle track", [&] { Choose(&shown, IDC_ITEM_SUBTITLE, "2"); }, kStatusReady},
+        {"the output name", [&] { Type(&shown, IDC_ITEM_FILE_NAME, "beach.mp4"); }, kStatusReady},
+    };
+    for (const auto& c : cases) {
+        Input().SetStatus(kStatusConverted);
+        c.change();
+        EXPECT_EQ(c.after, Input().GetStatus()) << c.what;
+    }
+    // The decision run again from elsewhere (the options) does the same.
+    Input().SetStatus(kStatusConverted);
+    decision.SetFormat(&Input(), &Output(), false);
+    EXPECT_EQ(kStatusReady, Input().GetStatus());
+    Input().SetStatus(kStatusError);
+    decision.SetFormat(&Input(), &Output(), false);
+    EXPECT_EQ(kStatusError, Input().GetStatus()) << "only a converted item changes";
 }
 
 TEST_F(ConversionItemPanelTest, AnItemDestroyedWhileBoundIsForgotten) {

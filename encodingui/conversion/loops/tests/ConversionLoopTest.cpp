@@ -656,3 +656,67 @@ TEST_F(ConversionLoopTest, AFailedItemRemovesOnlyWhatItsJobWrote) {
     EXPECT_EQ(kStatusError, untouched->GetInput().GetStatus());
     EXPECT_EQ((std::map<std::string, std::string>{{"kept.MP4", "the user's movie"}}), Contents(folder));
 }
+
+// A list converted again: an item stays "Converted" and is left alone while
+// its movie is on the stick; every other item (skipped, failed, changed, or
+// whose movie went) is converted, and the run's time counts only those.
+TEST_F(ConversionLoopTest, ASecondRunConvertsOnlyTheItemsWhoseMoviesAreNotOnTheStick) {
+    for (const char* name : {"a.mp4", "b.mp4", "c.mp4", "d.mp4", "e.mp4"})
+        Add(name, 10);
+    {
+        CModalDriver report(CTestDialogScript::MessageBoxTitle().c_str(),
+                            [](HWND box) { CModalDriver::PressButton(box, IDOK); });
+        ASSERT_TRUE(loop.Start());
+        loop.Job()->End();             // a
+        loop.Skip();                   // b
+        loop.Job()->End("It failed."); // c
+        loop.Job()->End();             // d
+        loop.Job()->End();             // e
+    }
+    ASSERT_EQ((std::map<std::string, std::string>(Written({10000, 10003, 10004}))),
+              Contents(VideoFolder(mFolder)));
+    ASSERT_TRUE(DeleteFileA(Movie(10003).c_str()));
+    ASSERT_TRUE(DeleteFileA(Thumbnail(mFolder, 10003).c_str()));
+    const std::map<std::string, std::string> before = Contents(VideoFolder(mFolder));
+    recorder.mMessages.clear();
+    loop.mSaved.clear();
+
+    ASSERT_TRUE(loop.Start());
+    const EProcessStatus started[] = {kStatusConverted, kStatusConverting, kStatusReady, kStatusReady,
+                                      kStatusConverted};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(started[i], Status(i)) << i;
+    EXPECT_DOUBLE_EQ(30, loop.CalculateTotalTime()) << "b, c and d";
+    EXPECT_EQ(0.0, loop.GetProgress());
+    loop.Job()->End(); // b
+    loop.Job()->mProgress = 0.5;
+    EXPECT_DOUBLE_EQ(15.0 / 30, loop.GetProgress());
+    loop.Job()->End(); // c
+    loop.Job()->End(); // d
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(kStatusConverted, Status(i)) << i;
+    EXPECT_EQ(3u, loop.mSaved.size()) << "b, c and d were converted, a and e not";
+    EXPECT_EQ(3, recorder.Count(kItemStarted));
+    for (const auto& file : before)
+        EXPECT_EQ(file.second, Contents(VideoFolder(mFolder))[file.first]) << file.first << " stays";
+    EXPECT_EQ(10u, Contents(VideoFolder(mFolder)).size()) << "five movies with their thumbnails";
+
+    // Nothing left to convert: the run ends at once and writes nothing.
+    CModalDriver driver(CTestDialogScript::MessageBoxTitle().c_str(),
+                        [](HWND box) { CModalDriver::PressButton(box, IDOK); });
+    recorder.mMessages.clear();
+    EXPECT_FALSE(loop.Start());
+    EXPECT_EQ((std::vector<LONG>{kLoopEnded}), recorder.mMessages);
+    EXPECT_EQ(3u, loop.mSaved.size());
+    EXPECT_FALSE(driver.Ran()) << "no report";
+
+    // Cancel sets back the item it stops, not the converted ones after it.
+    batch.GetConversionList().GetFile(1)->GetInput().SetStatus(kStatusReady);
+    ASSERT_TRUE(loop.Start());
+    EXPECT_EQ(kStatusConverting, Status(1));
+    loop.Cancel();
+    const EProcessStatus cancelled[] = {kStatusConverted, kStatusCanceled, kStatusConverted, kStatusConverted,
+                                        kStatusConverted};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(cancelled[i], Status(i)) << i;
+}

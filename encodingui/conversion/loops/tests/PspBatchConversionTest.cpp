@@ -400,7 +400,10 @@ TEST_F(PspBatchConversionTest, TheListBecomesHandheldMoviesAndFailuresEndAsError
         }
     }
 
-    // Again into the same folder: nothing of the first run is replaced.
+    // Again into the same folder: the converted items whose movies are there
+    // are left alone; one set back to ready (as a change of its settings
+    // does) is converted again under a new number. Nothing of the first run
+    // is replaced.
     std::map<std::string, std::string> first;
     for (CMediaConversionData* item : good) {
         first[Movie(item)] = Bytes(Movie(item));
@@ -411,14 +414,17 @@ TEST_F(PspBatchConversionTest, TheListBecomesHandheldMoviesAndFailuresEndAsError
     batch.GetConversionList().RemoveFile(stalled);
     delete truncated;
     delete stalled;
+    good[1]->GetInput().SetStatus(kStatusReady);
     Run(nullptr);
     for (auto& file : first)
         EXPECT_TRUE(file.second == Bytes(file.first)) << file.first << " kept as it was";
     for (size_t i = 0; i < good.size(); ++i) {
         EXPECT_EQ(kStatusConverted, good[i]->GetInput().GetStatus()) << mReasons[good[i]];
-        EXPECT_EQ(0u, first.count(Movie(good[i]))) << Movie(good[i]) << " is a new movie";
+        EXPECT_EQ(i == 1 ? 0u : 1u, first.count(Movie(good[i]))) << Movie(good[i]);
         EXPECT_TRUE(ChainTestKit::FileExists(Movie(good[i])));
     }
+    EXPECT_EQ(Names({"M4V10000", "M4V10002", "M4V10003", "M4V10004", "M4V10005"}), Names(VideoFolder()))
+        << "one movie more";
 }
 
 // Broadcast and camcorder files start their streams late (the program-stream
@@ -680,15 +686,10 @@ TEST_F(PspBatchConversionTest, AMovieThatIsNotTheWholePartEndsAsAnErrorAndIsRemo
          [](const std::string& b) { return NoiseAfter(b, "mdat"); }, 8, "No video was written"},
         {"noise.avi", "-c:v mpeg4 -c:a libmp3lame",
          [](const std::string& b) { return NoiseAfter(b, "movi"); }, 8, ""},
-        {"cut.mpg", "-c:v mpeg2video -c:a mp2 -f vob", [](const std::string& b) { return Cut(b, 0.1); }, 8,
-         "The source ended early"},
-        // Refused by the input before anything is written.
+        // Its header claims more than a day of the 8 s it holds: the input refuses it before anything is
+        // written.
         {"notimescale.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", NoTimeScale, 8,
          "media time scale of 0"},
-        {"cut.avi", "-c:v mpeg4 -c:a libmp3lame", [](const std::string& b) { return Cut(b, 0.1); }, 8,
-         "The source ended early"},
-        {"cut.mkv", "-c:v libx264 -pix_fmt yuv420p -c:a aac",
-         [](const std::string& b) { return Cut(b, 0.1); }, 8, "The source ended early"},
     };
     std::vector<std::pair<const SBroken*, CMediaConversionData*>> broken;
     for (const SBroken& row : kBroken) {
@@ -941,6 +942,109 @@ TEST_F(PspBatchConversionTest, AFolderRemovedDuringAnItemFailsItAndTheNextItemSt
     std::string kept(next->GetInput().GetOutputFile().GetFilePath());
     EXPECT_EQ(Names({kept.substr(0, kept.rfind('.')).c_str()}), Names(VideoFolder()))
         << "only the next item's movie and thumbnail are in the folder";
+}
+
+// A file that changed since it was listed (made longer or shorter, or cut
+// short by a download that broke off) converts to the length it has now: the
+// item takes that length, its whole-file part and its estimate from the file.
+TEST_F(PspBatchConversionTest, AFileChangedSinceItWasListedConvertsToTheLengthItHasNow) {
+    UseStick("changed");
+    const SClip kMp4 = {"", "", 8, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
+    std::vector<CMediaConversionData*> items;
+    // Listed as the file check found them, then made again with another length.
+    for (auto lengths : {std::make_pair(2, 3), std::make_pair(4, 2)}) {
+        std::string path = sClipFolder + "changed" + std::to_string(lengths.first) + ".avi";
+        ASSERT_TRUE(MakePictureClip("testsrc2", lengths.first, path));
+        CFileCheckAdministrator2 check;
+        check.SetFilePath(path.c_str());
+        ASSERT_TRUE(check.Create()) << (const char*)check.GetErrorText();
+        CMediaConversionData* item = new CMediaConversionData;
+        UApplyMediaFile::ApplyMediaFile(&item->GetInput(), &check);
+        check.Release();
+        decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
+        batch.GetConversionList().AddFile(item);
+        items.push_back(item);
+        ASSERT_NEAR(lengths.first, item->GetInput().GetDuration(), 0.1);
+        ASSERT_TRUE(MakePictureClip("testsrc2", lengths.second, path));
+    }
+    // Listed at 8 s, cut to a tenth of their bytes.
+    for (const char* name : {"cut.mpg", "cut.avi", "cut.mkv"}) {
+        std::string codecs =
+            std::string(name).find(".mpg") != std::string::npos   ? "-c:v mpeg2video -c:a mp2 -f vob"
+            : std::string(name).find(".avi") != std::string::npos ? "-c:v mpeg4 -c:a libmp3lame"
+                                                                  : "-c:v libx264 -pix_fmt yuv420p -c:a aac";
+        std::string arguments = "320x240|25|44100|-ac 2 " + codecs;
+        SClip clip = {name, arguments.c_str(), 8, kMp4.video, kMp4.audio};
+        std::string made = sClipFolder + "made-" + name;
+        ASSERT_TRUE(MakeClip(clip, made));
+        std::string bytes = Bytes(made);
+        ChainTestKit::WriteFile(sClipFolder + name, Cut(bytes, 0.1));
+        items.push_back(Add(name, clip));
+    }
+    ULONG estimate = items[0]->GetInput().GetEstimatedSize();
+    Run(nullptr);
+    for (CMediaConversionData* item : items) {
+        CMediaFile2& input = item->GetInput();
+        SCOPED_TRACE(static_cast<const char*>(input.GetFilePath().GetFilePath()));
+        EXPECT_EQ(kStatusConverted, input.GetStatus()) << mReasons[item];
+        auto movie = MediaProbe::Probe(Movie(item), "", "format=duration");
+        EXPECT_NEAR(input.GetDuration(), Number(movie, "duration"), 0.5)
+            << "the movie is as long as the item";
+        EXPECT_DOUBLE_EQ(input.GetDuration(), input.GetSlice()->GetEnd()) << "the whole file";
+        EXPECT_TRUE(ChainTestKit::FileExists(UFileUtils::ReplaceExtension(Movie(item).c_str(), "THM")));
+    }
+    EXPECT_NEAR(3, items[0]->GetInput().GetDuration(), 0.1) << "the longer file";
+    EXPECT_GT(items[0]->GetInput().GetEstimatedSize(), estimate) << "the estimate follows";
+    EXPECT_NEAR(2, items[1]->GetInput().GetDuration(), 0.1) << "the shorter file";
+    for (size_t i = 2; i < items.size(); ++i)
+        EXPECT_LT(items[i]->GetInput().GetDuration(), 4) << "the cut file";
+}
+
+// A list item whose file is now a pipe, a folder, an empty file or nothing at
+// all ends "Error" at once with its reason: the pipe is never opened, which
+// would wait for a writer for ever. The next item still converts and nothing
+// of the failed ones stays on the stick.
+TEST_F(PspBatchConversionTest, ASourceThatIsNoRegularFileEndsAsAnErrorAtOnceWithItsReason) {
+    UseStick("unreadable");
+    const struct {
+        const char* name;
+        const char* make;
+        const char* reason;
+    } kCases[] = {
+        {"pipe.mp4", "mkfifo", "is not a regular file"},
+        {"folder.mp4", "mkdir", "is not a regular file"},
+        {"empty.mp4", "touch", "is empty"},
+        {"gone.mp4", nullptr, "is not there"},
+    };
+    std::vector<CMediaConversionData*> items;
+    for (const auto& c : kCases) {
+        std::string path = sClipFolder + c.name;
+        ShellProbe::Run("rm -rf " + ShellProbe::Quote(ShellProbe::UnixPath(path)));
+        if (c.make)
+            ShellProbe::Run(std::string(c.make) + " " + ShellProbe::Quote(ShellProbe::UnixPath(path)));
+        items.push_back(Add(c.name, kClips[1]));
+    }
+    CMediaConversionData* good = Add(kClips[1].name, kClips[1]);
+    DWORD begin = GetTickCount();
+    DWORD failedAfter = 0;
+    std::string report = Run(nullptr, [&](CPspConversionLoop& loop) {
+        if (!failedAfter && loop.GetCurrentFile() == good)
+            failedAfter = GetTickCount() - begin;
+    });
+    EXPECT_LT(failedAfter, 20000u) << "the failed items took no time";
+    for (size_t i = 0; i < items.size(); ++i) {
+        SCOPED_TRACE(kCases[i].name);
+        EXPECT_EQ(kStatusError, items[i]->GetInput().GetStatus());
+        EXPECT_NE(std::string::npos, mReasons[items[i]].find(kCases[i].reason)) << mReasons[items[i]];
+        EXPECT_NE(std::string::npos, mReasons[items[i]].find(kCases[i].name)) << "it names the file";
+        EXPECT_NE(std::string::npos, report.find(kCases[i].name)) << report;
+    }
+    EXPECT_EQ(kStatusConverted, good->GetInput().GetStatus()) << mReasons[good];
+    std::string kept(good->GetInput().GetOutputFile().GetFilePath());
+    EXPECT_EQ(Names({kept.substr(0, kept.rfind('.')).c_str()}), Names(VideoFolder()))
+        << "only the good movie and its thumbnail, no temporary";
+    ShellProbe::Run("rm -rf " + ShellProbe::Quote(ShellProbe::UnixPath(sClipFolder + "folder.mp4")) + " " +
+                    ShellProbe::Quote(ShellProbe::UnixPath(sClipFolder + "pipe.mp4")));
 }
 
 // Skip and Cancel during an item: it leaves nothing on the stick, the item
