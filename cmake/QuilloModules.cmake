@@ -86,6 +86,14 @@ function(qv_wine_dll name)
         COMMENT "Writing the PE stub ${name}.dll")
 endfunction()
 
+# The runner stops a test program a little before ctest would, so that the
+# program's output so far and the test case it was running still show.
+function(qv_test_limit name)
+    get_test_property(${name} TIMEOUT timeout)
+    math(EXPR limit "${timeout} - 10")
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QV_TEST_LIMIT=${limit}")
+endfunction()
+
 # qv_test(NAME SOURCES... [LIBS ...] [NO_DISPLAY]): a GoogleTest program run under Wine by ctest.
 # Its main function (platform/gtest) gives the program a current-user registry,
 # application-data, documents and temp folders of its own, so programs never
@@ -96,8 +104,10 @@ function(qv_test name)
     cmake_parse_arguments(ARG "NO_DISPLAY" "" "SOURCES;LIBS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES} ${ARG_UNPARSED_ARGUMENTS})
     target_link_libraries(${name} PRIVATE qv_module_options ${ARG_LIBS} platform_gtest_main ${QV_GTEST_LIBS})
-    add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/scripts/run-test.sh ${QV_WINE} $<TARGET_FILE:${name}>.so)
+    add_test(NAME ${name} COMMAND bash ${PROJECT_SOURCE_DIR}/scripts/run-test.sh ${QV_WINE} $<TARGET_FILE:${name}>.so)
     set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+    # Once the folder's list has set every property, the time-out is known.
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL qv_test_limit [[${name}]])")
     if(NOT ARG_NO_DISPLAY)
         set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK display)
     endif()

@@ -1,10 +1,86 @@
-#!/bin/sh
-# Runs one test program with its output in a file, then shows it. Wine can
-# keep a handle to a program's output after the program has ended; with a
-# pipe, ctest would then wait for that pipe to close long after the test.
-log=$(mktemp)
-"$@" >"$log" 2>&1 </dev/null
+#!/usr/bin/env bash
+# Runs one test program with its output in a file, then shows that output
+# however the program ended. Wine can keep a handle to a program's output
+# after the program has ended; with a pipe, ctest would then wait for that
+# pipe to close long after the test.
+#
+#   run-test.sh [--limit SECONDS] PROGRAM [ARGUMENTS...]
+#
+# A program still running after SECONDS is stopped, once its output so far
+# and the test case it was running are shown; ctest's own limit, a little
+# longer, would kill this script before it could show anything.
+# QV_TEST_LIMIT gives the limit when --limit does not.
+limit="${QV_TEST_LIMIT:-}"
+if [ "${1:-}" = "--limit" ]; then
+    limit="$2"
+    shift 2
+fi
+if [ $# -eq 0 ]; then
+    echo "usage: run-test.sh [--limit SECONDS] PROGRAM [ARGUMENTS...]" >&2
+    exit 2
+fi
+
+log=$(mktemp) || exit 2
+program=""
+timer=""
+
+# Where the program was: the last test case GoogleTest started, and whether it ended.
+running_case() {
+    awk '/^\[ RUN      \] / { name = substr($0, 14); ended = 0; next }
+         /^\[       OK \] |^\[  FAILED  \] / { n = substr($0, 14); sub(/ \(.*$/, "", n); if (n == name) ended = 1 }
+         END { if (name != "") print (ended ? " after its last test case, " name ", had ended" : " in test case " name) }' "$log"
+}
+
+# The program, with whatever it started, is a process group of its own.
+stop_program() {
+    kill -KILL -- "-$program" 2>/dev/null || kill -KILL "$program" 2>/dev/null
+    wait "$program" 2>/dev/null
+}
+
+finish() {
+    [ -n "$timer" ] && kill "$timer" 2>/dev/null
+    cat "$log"
+    rm -f "$log"
+}
+
+on_signal() {
+    local where
+    where=$(running_case)
+    stop_program
+    finish
+    echo
+    echo "The test run was interrupted by signal $1$where; the program was stopped."
+    exit $((128 + $1))
+}
+trap 'on_signal 2' INT
+trap 'on_signal 15' TERM
+trap 'on_signal 1' HUP
+
+setsid -w "$@" >"$log" 2>&1 </dev/null &
+program=$!
+if [ -n "$limit" ]; then
+    sleep "$limit" >/dev/null 2>&1 </dev/null &
+    timer=$!
+    wait -n "$program" "$timer"
+    if kill -0 "$program" 2>/dev/null && ! kill -0 "$timer" 2>/dev/null; then
+        timer=""
+        where=$(running_case)
+        stop_program
+        finish
+        echo
+        echo "The test program was stopped at its limit of $limit seconds$where."
+        exit 124
+    fi
+fi
+wait "$program" 2>/dev/null
 rc=$?
-cat "$log"
-rm -f "$log"
+where=$(running_case)
+finish
+if [ $rc -gt 128 ] && [ $rc -lt 160 ]; then
+    echo
+    echo "The test program was killed by signal $((rc - 128)) (SIG$(kill -l $((rc - 128))))$where."
+elif [ $rc -ne 0 ]; then
+    echo
+    echo "The test program ended with exit status $rc$where."
+fi
 exit $rc

@@ -20,8 +20,11 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# One wineserver for the whole run: each test program then starts in a fraction of a second.
-wineserver -p >"$QV_BUILD/wineserver.log" 2>&1 &
+# One wineserver for the whole run: each test program then starts in a fraction
+# of a second. It is up when the command returns; started in the background, it
+# could lose the race to the first program below, which would then start a
+# server of its own that ends with the last program.
+wineserver -p >"$QV_BUILD/wineserver.log" 2>&1 || true
 
 # Windows need a display; a free one is picked by Xvfb itself.
 exec 3>"$QV_BUILD/xvfb.display"

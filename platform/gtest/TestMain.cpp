@@ -43,6 +43,9 @@ LONG WINAPI OnUnhandledException(EXCEPTION_POINTERS* info) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Line by line into the runner's file: a program stopped at its time limit
+    // or killed still shows everything it printed.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
     std::set_terminate(OnTerminate);
     SetUnhandledExceptionFilter(OnUnhandledException);
     ::testing::InitGoogleTest(&argc, argv);

@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The test runner shows a failing program's output and why it failed: a
+# program stopped at the runner's limit, one killed by a signal and one that
+# ends with an error status, each after printing a line and in its second case.
+#   RunnerTest.sh RUNNER PROGRAM... (the probe program with its loader)
+runner=$1
+shift
+failures=0
+
+# expect MODE LIMIT STATUS TEXT...: the runner's status and lines of its output.
+expect() {
+    local mode=$1 limit=$2 status=$3
+    shift 3
+    local output rc
+    output=$(QV_RUNNER_PROBE=$mode bash "$runner" --limit "$limit" "$@" 2>&1)
+    rc=$?
+    local problems=""
+    [ "$rc" -eq "$status" ] || problems="status $rc instead of $status"
+    for line in "${lines[@]}"; do
+        grep -qxF -- "$line" <<<"$output" || problems="$problems${problems:+; }no line \"$line\""
+    done
+    if [ -n "$problems" ]; then
+        failures=$((failures + 1))
+        echo "FAILED ($mode): $problems. The runner printed:"
+        echo "$output"
+        echo "----"
+    else
+        echo "ok ($mode)"
+    fi
+}
+
+common=("the first case ran" "printed before the end" "[ RUN      ] RunnerProbe.MisbehavesAfterPrinting")
+lines=("${common[@]}"
+    "The test program was stopped at its limit of 15 seconds in test case RunnerProbe.MisbehavesAfterPrinting.")
+expect hang 15 124 "$@"
+lines=("${common[@]}" "The test program ended with exit status 7 in test case RunnerProbe.MisbehavesAfterPrinting.")
+expect exit 120 7 "$@"
+lines=("${common[@]}"
+    "The test program was killed by signal 9 (SIGKILL) in test case RunnerProbe.MisbehavesAfterPrinting.")
+expect signal 120 137 "$@"
+# A program that passes shows its output and no verdict of the runner's.
+lines=("[  PASSED  ] 2 tests.")
+expect pass 120 0 "$@"
+
+[ "$failures" -eq 0 ]
