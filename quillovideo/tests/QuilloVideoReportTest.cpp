@@ -18,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -129,6 +130,9 @@ protected:
 
     StDataFileBackup files;
     TestTempFolder folder;
+    // A small file system in the folder: it goes after the program has
+    // ended (a running program keeps it busy) and before the folder.
+    std::unique_ptr<ShellProbe::StMountedFolder> mounted;
     ProgramDriver program;
 };
 
@@ -189,8 +193,8 @@ TEST_F(QuilloVideoReportTest, TheEndOfRunReportStaysModalOverTheWindowTheUserSee
 
     // A stick of 3 MB: the long clip fills it and fails, the short ones fit.
     const std::string stick = folder.Path("stick");
-    ShellProbe::StMountedFolder tiny(stick, "size=3m");
-    if (!tiny.IsMounted()) {
+    mounted.reset(new ShellProbe::StMountedFolder(stick, "size=3m"));
+    if (!mounted->IsMounted()) {
         EXPECT_TRUE(program.Close());
         GTEST_SKIP() << "no right to mount a small file system";
     }
