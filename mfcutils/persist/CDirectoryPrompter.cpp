@@ -69,8 +69,9 @@ HTREEITEM NextItem(HWND tree, HTREEITEM item, UINT relation) {
 
 // The chooser walks its tree by item identifiers, which carry the times of
 // the folders: a folder whose content changes meanwhile (a busy temporary
-// or download folder) is not recognised, and the walk stops at the drive.
-// The tree is walked again by the names it shows, expanding each level.
+// or download folder) is not recognised, and the walk stops above it. The
+// tree is walked again by the names it shows, expanding each level; when a
+// level is not there, the deepest one found is selected.
 void SelectByNames(HWND chooser, const CString& folder) {
     HWND tree = FindWindowExA(chooser, nullptr, WC_TREEVIEWA, nullptr);
     std::vector<CString> names = TreeNames(folder);
