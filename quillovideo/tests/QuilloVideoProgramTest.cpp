@@ -510,7 +510,9 @@ TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersCo
     EXPECT_TRUE(WaitFor([&] { return program.ColumnTexts(list, "Status") == ended; }, 300000))
         << program.ColumnTexts(list, "Status")[1];
     ProgramDriver::Screenshot("13-one-failed");
-    // The loop's closing report, when it shows one, goes.
+    // The loop's closing report names the lost clip; it opens once the
+    // progress dialog is gone, and OK closes it.
+    EXPECT_TRUE(WaitFor([&] { return !program.Dialogs().empty(); }, 10000));
     for (HWND report : program.Dialogs())
         ProgramDriver::Click(report, IDOK);
     program.Settle(500);
@@ -593,8 +595,10 @@ TEST_F(QuilloVideoProgramTest, AListReadInPartOrNotAtAllIsToldAtStartAndKeptBesi
     } cases[] = {
         {"a number beyond 32 bits in item 2", WithValue(base, 1, "bitrate", "4294967296"),
          "could not be read and were left at their defaults: item 2 (second.mkv)", 3},
-        {"a count of -1", noCount, "is damaged", 0},
-        {"an entity in the count", entity, "is damaged", 0},
+        // Only the count is lost: the items it counted are still read.
+        {"a count of -1", noCount, "Its count of items could not be read: the 3 items found in it were read",
+         3},
+        {"an entity in the count", entity, "Its count of items could not be read", 3},
         {"a single zero byte", std::string(1, '\0'), "could not be read", 0},
         {"not XML", "These are not the settings you are looking for.\r\n", "could not be read", 0},
         {"UTF-16", utf16, "could not be read", 0},
