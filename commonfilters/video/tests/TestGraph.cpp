@@ -265,7 +265,7 @@ CMediaType CTestSink::ConnectionType() {
     return m_Pin->CurrentMediaType();
 }
 
-CTestGraph::CTestGraph() : m_Graph(nullptr), m_Control(nullptr), m_Events(nullptr) {
+CTestGraph::CTestGraph() : m_Graph(nullptr), m_Control(nullptr), m_Events(nullptr), m_CompletedAt(0) {
     CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                      reinterpret_cast<void**>(&m_Graph));
     if (!m_Graph)
@@ -320,11 +320,29 @@ HRESULT CTestGraph::Pause() {
     return hr;
 }
 
-HRESULT CTestGraph::Stop() { return m_Control ? m_Control->Stop() : E_FAIL; }
+HRESULT CTestGraph::Stop() {
+    if (!m_Control)
+        return E_FAIL;
+    // The renderer reports the completion from inside the end of stream it is
+    // handed; the stream thread that handed it then goes to sleep. A Stop that
+    // lands between the thread's last look at its state and its sleep wakes
+    // nobody, and waits for that thread for ever.
+    const DWORD kSettle = 250;
+    if (m_CompletedAt) {
+        const DWORD since = GetTickCount() - m_CompletedAt;
+        if (since < kSettle)
+            Sleep(kSettle - since);
+        m_CompletedAt = 0;
+    }
+    return m_Control->Stop();
+}
 
 bool CTestGraph::WaitForCompletion(DWORD milliseconds) {
     LONG code = 0;
-    return SUCCEEDED(m_Events->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
+    const bool completed = SUCCEEDED(m_Events->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
+    if (completed)
+        m_CompletedAt = GetTickCount() | 1;
+    return completed;
 }
 
 // Wine's WaitForCompletion returns on completion only; an abort comes as an event.
@@ -337,6 +355,8 @@ LONG CTestGraph::WaitForEnd(DWORD milliseconds) {
         if (m_Events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             return 0;
         m_Events->FreeEventParams(code, p1, p2);
+        if (code == EC_COMPLETE)
+            m_CompletedAt = GetTickCount() | 1;
         if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
             return code;
     }
@@ -353,8 +373,10 @@ int CTestGraph::CountCompletions(DWORD milliseconds) {
         LONG_PTR p1 = 0, p2 = 0;
         if (m_Events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             break;
-        if (code == EC_COMPLETE)
+        if (code == EC_COMPLETE) {
             ++count;
+            m_CompletedAt = GetTickCount() | 1;
+        }
         m_Events->FreeEventParams(code, p1, p2);
     }
     return count;
