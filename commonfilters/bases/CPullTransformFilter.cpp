@@ -153,8 +153,10 @@ HRESULT CPullTransformInputPin::Active() {
     CPullTransformOutputPin* output = m_Transform->m_Output;
     if (SUCCEEDED(hr) && output && output->IsConnected())
         hr = output->Active();
-    return FAILED(hr) ? hr : m_Pull.Active();
+    return hr;
 }
+
+HRESULT CPullTransformInputPin::StartPulling() { return m_Pull.Active(); }
 
 HRESULT CPullTransformInputPin::Inactive() {
     m_Pull.Inactive();
@@ -506,12 +508,18 @@ STDMETHODIMP CPullTransformFilter::Pause() {
     } else if (!m_Output || !m_Output->IsConnected()) {
         m_State = State_Paused;
     } else {
-        if (m_State == State_Stopped) {
+        const bool starting = m_State == State_Stopped;
+        if (starting) {
             CAutoLock receive(&m_csReceive);
             hr = StartStreaming();
         }
         if (SUCCEEDED(hr))
             hr = CBaseFilter::Pause();
+        // The pins count as streaming only once the filter is paused: a
+        // sample pulled before would be refused, and the stream would end
+        // there without an end of stream.
+        if (SUCCEEDED(hr) && starting)
+            hr = m_Input->StartPulling();
     }
     m_bSampleSkipped = FALSE;
     m_bQualityChanged = FALSE;

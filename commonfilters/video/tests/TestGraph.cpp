@@ -265,7 +265,8 @@ CMediaType CTestSink::ConnectionType() {
     return m_Pin->CurrentMediaType();
 }
 
-CTestGraph::CTestGraph() : m_Graph(nullptr), m_Control(nullptr), m_Events(nullptr), m_CompletedAt(0) {
+CTestGraph::CTestGraph()
+    : m_Graph(nullptr), m_Control(nullptr), m_Events(nullptr), m_CompletedAt(0), m_Completed(false) {
     CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                      reinterpret_cast<void**>(&m_Graph));
     if (!m_Graph)
@@ -328,11 +329,11 @@ HRESULT CTestGraph::Stop() {
     // lands between the thread's last look at its state and its sleep wakes
     // nobody, and waits for that thread for ever.
     const DWORD kSettle = 250;
-    if (m_CompletedAt) {
+    if (m_Completed) {
         const DWORD since = GetTickCount() - m_CompletedAt;
         if (since < kSettle)
             Sleep(kSettle - since);
-        m_CompletedAt = 0;
+        m_Completed = false;
     }
     return m_Control->Stop();
 }
@@ -340,8 +341,10 @@ HRESULT CTestGraph::Stop() {
 bool CTestGraph::WaitForCompletion(DWORD milliseconds) {
     LONG code = 0;
     const bool completed = SUCCEEDED(m_Events->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
-    if (completed)
-        m_CompletedAt = GetTickCount() | 1;
+    if (completed) {
+        m_CompletedAt = GetTickCount();
+        m_Completed = true;
+    }
     return completed;
 }
 
@@ -355,8 +358,10 @@ LONG CTestGraph::WaitForEnd(DWORD milliseconds) {
         if (m_Events->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             return 0;
         m_Events->FreeEventParams(code, p1, p2);
-        if (code == EC_COMPLETE)
-            m_CompletedAt = GetTickCount() | 1;
+        if (code == EC_COMPLETE) {
+            m_CompletedAt = GetTickCount();
+            m_Completed = true;
+        }
         if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
             return code;
     }
@@ -375,7 +380,8 @@ int CTestGraph::CountCompletions(DWORD milliseconds) {
             break;
         if (code == EC_COMPLETE) {
             ++count;
-            m_CompletedAt = GetTickCount() | 1;
+            m_CompletedAt = GetTickCount();
+            m_Completed = true;
         }
         m_Events->FreeEventParams(code, p1, p2);
     }

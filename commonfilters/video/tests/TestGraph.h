@@ -116,7 +116,8 @@ private:
     IGraphBuilder* m_Graph;
     IMediaControl* m_Control;
     IMediaEventEx* m_Events;
-    DWORD m_CompletedAt; // GetTickCount() when the completion came, 0 before
+    DWORD m_CompletedAt; // GetTickCount() when the completion came
+    bool m_Completed;
 };
 
 // A frame of a solid colour in one of the colour formats, rows padded to 4 bytes.
