@@ -1,7 +1,10 @@
 #include "quillovideo/CQuilloVideoFrame.h"
 
+#include "graphengine/registries/CSplitterInfo.h"
 #include "platform/mfc/AfxMessageMacros.h"
 #include "quillovideo/QuilloVideoResource.h"
+
+#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CQuilloVideoFrame, CApplicationFrame)
 
@@ -43,9 +46,32 @@ int CQuilloVideoFrame::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
         !mStatusBar.SetIndicators(kIndicators, sizeof(kIndicators) / sizeof(kIndicators[0])))
         return -1;
     mStatusBar.SetPaneStyle(0, mStatusBar.GetPaneStyle(0) | SBPS_STRETCH);
+    SizeTypePane();
     mToolBar.SetBarStyle(mToolBar.GetBarStyle() | CBRS_TOOLTIPS | CBRS_FLYBY);
     RecalcLayout();
     return 0;
+}
+
+// The type pane's sizing string is shorter than many of the file types the
+// registry names ("AVI - Audio Visual Interleave"): the pane is made as wide
+// as the longest of them, so that no type is cut.
+void CQuilloVideoFrame::SizeTypePane() {
+    int index = mStatusBar.CommandToIndex(ID_INDICATOR_FILE_TYPE);
+    CSplitterInfo* registry = CSplitterInfo::sSplitterInfo;
+    if (index < 0 || !registry)
+        return;
+    UINT id = 0, style = 0;
+    int width = 0;
+    mStatusBar.GetPaneInfo(index, id, style, width);
+    CClientDC dc(&mStatusBar);
+    HGDIOBJ oldFont = ::SelectObject(dc.m_hDC, reinterpret_cast<HFONT>(mStatusBar.SendMessage(WM_GETFONT)));
+    CFileFilterData& types = registry->GetFilterData();
+    for (int i = 0; i < types.GetFileTypeCount(); ++i)
+        if (CFileTypeData* type = types.GetFileType(i))
+            width = std::max(width, static_cast<int>(dc.GetTextExtent(type->GetName()).cx));
+    if (oldFont)
+        ::SelectObject(dc.m_hDC, oldFont);
+    mStatusBar.SetPaneInfo(index, id, style, width);
 }
 
 void CQuilloVideoFrame::OnSetFocus(CWnd*) {

@@ -33,6 +33,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    void SizeTypePane();
+
     CStatusBar mStatusBar;
     CToolBar mToolBar;
     CReBar mReBar;

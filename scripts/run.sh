@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and starts the program on the user's display.
+# Builds the program and the modules it loads (not the test programs) and
+# starts it on the user's display; QV_TARGETS builds other targets instead.
 set -eu
 QV_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 QV_BUILD="${QV_BUILD:-$QV_ROOT/build}"
@@ -27,6 +28,7 @@ if ! display_usable; then
     echo "quillovideo needs a display: no X server answers on DISPLAY=$DISPLAY." >&2
     exit 2
 fi
+export QV_TARGETS="${QV_TARGETS:-quillovideo commonfilters devicefilters ffmpegbridge lame_enc}"
 qv_build
 qv_wine_env
 if [ ! -f "$QV_BUILD/bin/quillovideo.exe.so" ]; then

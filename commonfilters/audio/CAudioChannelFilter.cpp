@@ -1,7 +1,7 @@
 #include "commonfilters/audio/CAudioChannelFilter.h"
 
-#include "contracts/FilterIdentifiers.h"
 #include "commonfilters/bases/UMediaSampleUtils.h"
+#include "contracts/FilterIdentifiers.h"
 
 #include <ks.h>
 #include <ksmedia.h>
@@ -13,6 +13,16 @@ namespace {
 bool IsPcmWave(const AM_MEDIA_TYPE& type) {
     return type.majortype == MEDIATYPE_Audio && type.subtype == MEDIASUBTYPE_PCM &&
            type.formattype == FORMAT_WaveFormatEx;
+}
+
+// A decoder's float samples are taken as they are: a decoder that makes
+// 16-bit PCM of them itself may dither, and its noise need not be the same
+// from one run to the next.
+bool IsFloatWave(const AM_MEDIA_TYPE& type) {
+    return type.majortype == MEDIATYPE_Audio && type.subtype == MEDIASUBTYPE_IEEE_FLOAT &&
+           type.formattype == FORMAT_WaveFormatEx && type.pbFormat &&
+           type.cbFormat >= sizeof(PCMWAVEFORMAT) &&
+           reinterpret_cast<const PCMWAVEFORMAT*>(type.pbFormat)->wBitsPerSample == 32;
 }
 
 } // namespace
@@ -29,7 +39,7 @@ CUnknown* CALLBACK CAudioChannelFilter::CreateInstance(LPUNKNOWN outer, HRESULT*
 }
 
 HRESULT CAudioChannelFilter::CheckInputType(const CMediaType* type) {
-    return type && IsPcmWave(*type) ? S_OK : E_FAIL;
+    return type && (IsPcmWave(*type) || IsFloatWave(*type)) ? S_OK : E_FAIL;
 }
 
 HRESULT CAudioChannelFilter::CheckTransform(const CMediaType* in, const CMediaType* out) {
@@ -54,7 +64,7 @@ HRESULT CAudioChannelFilter::GetMediaType(int position, CMediaType* type) {
     WAVEFORMATEX* wave = reinterpret_cast<WAVEFORMATEX*>(type->AllocFormatBuffer(sizeof(WAVEFORMATEX)));
     if (!wave)
         return E_OUTOFMEMORY;
-    const WORD bits = mMixer.GetTable().GetBitsPerSample();
+    const WORD bits = mMixer.GetTable().GetOutputBitsPerSample();
     wave->wFormatTag = WAVE_FORMAT_PCM;
     wave->nChannels = 2;
     wave->nSamplesPerSec = mMixer.GetSampleRate();
@@ -83,7 +93,7 @@ void CAudioChannelFilter::Configure(const AM_MEDIA_TYPE& type) {
     if (wave->wFormatTag == WAVE_FORMAT_EXTENSIBLE && wave->cbSize >= 22 &&
         type.cbFormat >= sizeof(WAVEFORMATEXTENSIBLE))
         mask = reinterpret_cast<const WAVEFORMATEXTENSIBLE*>(wave)->dwChannelMask;
-    mMixer.Configure(wave->nSamplesPerSec, wave->nChannels, mask, wave->wBitsPerSample);
+    mMixer.Configure(wave->nSamplesPerSec, wave->nChannels, mask, wave->wBitsPerSample, IsFloatWave(type));
 }
 
 // Each input sample is mixed into as many output buffers as its frames need,

@@ -4,7 +4,8 @@
 #include "platform/dshowbase/DShowBase.h"
 
 // Turns PCM of any channel count into stereo PCM of the same rate and width,
-// with weights chosen from the input's speaker layout. An input sample whose
+// with weights chosen from the input's speaker layout; a decoder's 32-bit
+// float samples become 16-bit stereo PCM. An input sample whose
 // stereo output does not fit one output buffer (one second) is delivered in
 // several output samples, each carrying its share of the input's time.
 class CAudioChannelFilter : public CTransformFilter {

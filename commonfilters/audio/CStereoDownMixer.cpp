@@ -1,5 +1,7 @@
 #include "commonfilters/audio/CStereoDownMixer.h"
 
+#include <cmath>
+
 namespace {
 
 struct SpeakerWeight {
@@ -29,9 +31,16 @@ const DefaultLayout kDefaultLayouts[] = {
 
 inline int Clip(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
+// Full scale is 1.0; rounded to the nearest step, with no dither, so the
+// same samples always give the same bytes.
+inline short FloatToPcm16(double value) {
+    const double scaled = value * 32768.0;
+    return short(scaled >= 32767.0 ? 32767 : scaled > -32768.0 ? int(std::floor(scaled + 0.5)) : -32768);
+}
+
 } // namespace
 
-CChannelWeightTable::CChannelWeightTable() : mBitsPerSample(16), mBytesPerSample(2) {}
+CChannelWeightTable::CChannelWeightTable() : mBitsPerSample(16), mBytesPerSample(2), mFloat(false) {}
 
 CChannelWeightTable::~CChannelWeightTable() { Clear(); }
 
@@ -77,11 +86,12 @@ void CChannelWeightTable::SetBitsPerSample(BYTE bits) {
 bool CChannelWeightTable::Mix(const BYTE* source, DWORD sourceBytes, BYTE* destination, DWORD capacity,
                               DWORD& destinationBytes, DWORD& consumed) const {
     const int channels = GetCount();
-    // Only 8- and 16-bit samples are mixed; wider ones would be cut to garbage.
-    if ((mBytesPerSample != 1 && mBytesPerSample != 2) || channels == 0 || !source || !destination)
+    // Only 8- and 16-bit PCM and 32-bit float are mixed; other widths would be cut to garbage.
+    const bool known = mFloat ? mBytesPerSample == 4 : mBytesPerSample == 1 || mBytesPerSample == 2;
+    if (!known || channels == 0 || !source || !destination)
         return false;
     const DWORD frameBytes = DWORD(channels) * mBytesPerSample;
-    const DWORD outFrameBytes = 2u * mBytesPerSample;
+    const DWORD outFrameBytes = 2u * GetOutputBytesPerSample();
     DWORD frames = sourceBytes / frameBytes;
     if (frames > capacity / outFrameBytes)
         frames = capacity / outFrameBytes;
@@ -90,7 +100,20 @@ bool CChannelWeightTable::Mix(const BYTE* source, DWORD sourceBytes, BYTE* desti
         weights[c][0] = GetAt(c)->GetLeft();
         weights[c][1] = GetAt(c)->GetRight();
     }
-    if (mBytesPerSample == 2) {
+    if (mFloat) {
+        const float* in = reinterpret_cast<const float*>(source);
+        short* out = reinterpret_cast<short*>(destination);
+        for (DWORD f = 0; f < frames; ++f) {
+            double left = 0, right = 0;
+            for (int c = 0; c < channels; ++c) {
+                const double s = *in++;
+                left += s * weights[c][0];
+                right += s * weights[c][1];
+            }
+            *out++ = FloatToPcm16(left / 128);
+            *out++ = FloatToPcm16(right / 128);
+        }
+    } else if (mBytesPerSample == 2) {
         const short* in = reinterpret_cast<const short*>(source);
         short* out = reinterpret_cast<short*>(destination);
         for (DWORD f = 0; f < frames; ++f) {
@@ -122,8 +145,10 @@ bool CChannelWeightTable::Mix(const BYTE* source, DWORD sourceBytes, BYTE* desti
     return true;
 }
 
-void CStereoDownMixer::Configure(DWORD sampleRate, WORD channels, DWORD channelMask, WORD bitsPerSample) {
+void CStereoDownMixer::Configure(DWORD sampleRate, WORD channels, DWORD channelMask, WORD bitsPerSample,
+                                 bool floating) {
     mSampleRate = sampleRate;
     mTable.Build(channels, channelMask);
     mTable.SetBitsPerSample(BYTE(bitsPerSample));
+    mTable.SetFloat(floating);
 }

@@ -19,7 +19,8 @@ private:
     BYTE mRight;
 };
 
-// One weight per interleaved input channel, and the width of the samples.
+// One weight per interleaved input channel, and the width of the samples:
+// 8- or 16-bit PCM, or 32-bit IEEE float, which is mixed into 16-bit PCM.
 class CChannelWeightTable {
 public:
     enum { kMaxChannels = 128 };
@@ -33,8 +34,14 @@ public:
     void Build(WORD channels, DWORD channelMask);
     void Clear();
     void SetBitsPerSample(BYTE bits);
+    void SetFloat(bool floating) { mFloat = floating; }
+    bool IsFloat() const { return mFloat; }
+    // The width of the input samples.
     BYTE GetBitsPerSample() const { return mBitsPerSample; }
     BYTE GetBytesPerSample() const { return mBytesPerSample; }
+    // The width of the mixed samples.
+    BYTE GetOutputBitsPerSample() const { return mFloat ? 16 : mBitsPerSample; }
+    BYTE GetOutputBytesPerSample() const { return mFloat ? 2 : mBytesPerSample; }
     int GetCount() const { return mWeights.GetItemCount(); }
     const CChannelWeight* GetAt(int index) const {
         return static_cast<CChannelWeight*>(mWeights.GetAt(index));
@@ -53,6 +60,7 @@ private:
     CPointerList mWeights;
     BYTE mBitsPerSample;
     BYTE mBytesPerSample;
+    bool mFloat;
 };
 
 // Mixes PCM of any channel count down to stereo at the same rate and width.
@@ -61,9 +69,10 @@ public:
     CStereoDownMixer() : mSampleRate(48000) {}
     virtual ~CStereoDownMixer() {}
 
-    void Configure(DWORD sampleRate, WORD channels, DWORD channelMask, WORD bitsPerSample);
+    void Configure(DWORD sampleRate, WORD channels, DWORD channelMask, WORD bitsPerSample,
+                   bool floating = false);
     // One second of stereo output.
-    DWORD GetBufferSize() const { return DWORD(mTable.GetBytesPerSample()) * mSampleRate * 2; }
+    DWORD GetBufferSize() const { return DWORD(mTable.GetOutputBytesPerSample()) * mSampleRate * 2; }
     DWORD GetSampleRate() const { return mSampleRate; }
     const CChannelWeightTable& GetTable() const { return mTable; }
     bool Mix(const BYTE* source, DWORD sourceBytes, BYTE* destination, DWORD capacity,

@@ -169,7 +169,8 @@ HRESULT RegisterModule(const std::string& path) {
 
 // An MPEG program stream starts with a pack header.
 bool IsProgramStream(const std::string& clip) {
-    HANDLE file = CreateFileA(clip.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    HANDLE file =
+        CreateFileA(clip.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         return false;
     unsigned char head[4] = {};
@@ -346,6 +347,30 @@ bool CPspConversionGraph::Build() {
         Release(step.filter);
     Release(source);
     return ok;
+}
+
+GUID CPspConversionGraph::GetSoundSubtype() const {
+    GUID subtype = GUID_NULL;
+    IBaseFilter* mixer = nullptr;
+    IEnumPins* pins = nullptr;
+    if (!mGraph || FAILED(mGraph->FindFilterByName(L"Down Sampler", &mixer)))
+        return subtype;
+    IPin* pin = nullptr;
+    AM_MEDIA_TYPE type;
+    if (SUCCEEDED(mixer->EnumPins(&pins))) {
+        while (subtype == GUID_NULL && pins->Next(1, &pin, nullptr) == S_OK) {
+            PIN_DIRECTION direction;
+            if (SUCCEEDED(pin->QueryDirection(&direction)) && direction == PINDIR_INPUT &&
+                SUCCEEDED(pin->ConnectionMediaType(&type))) {
+                subtype = type.subtype;
+                FreeMediaType(type);
+            }
+            pin->Release();
+        }
+        pins->Release();
+    }
+    mixer->Release();
+    return subtype;
 }
 
 bool CPspConversionGraph::Run(DWORD timeoutMilliseconds) {

@@ -23,6 +23,8 @@ public:
     // Runs to EC_COMPLETE, taken from a notify window's messages, then stops.
     bool Run(DWORD timeoutMilliseconds);
     const std::string& GetError() const { return mError; }
+    // The subtype of the decoded sound the down-mixer takes; GUID_NULL before Build.
+    GUID GetSoundSubtype() const;
 
     // Registers both filter modules beside the program (for programs without the test environments).
     static bool RegisterModules();

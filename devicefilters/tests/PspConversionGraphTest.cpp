@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+#include <uuids.h>
+
 using MediaProbe::Quote;
 using MediaProbe::UnixPath;
 
@@ -82,10 +84,15 @@ struct TConversion {
                         &status);
         return status == 0;
     }
-    std::string Convert() {
+    // soundSubtype, when given, gets the type the decoded sound reached the down-mixer with.
+    std::string Convert(GUID* soundSubtype = nullptr) {
         DeleteFileA(output.c_str());
         CPspConversionGraph graph(clip, output, thumbnail);
-        if (!graph.Build() || !graph.Run(180000))
+        if (!graph.Build())
+            return graph.GetError();
+        if (soundSubtype)
+            *soundSubtype = graph.GetSoundSubtype();
+        if (!graph.Run(180000))
             return graph.GetError();
         return "";
     }
@@ -211,23 +218,34 @@ std::string Contents(const std::string& path) {
 } // namespace
 
 // Converting the same clip twice gives the same movie, byte for byte, with
-// streams of several kinds: the sound is never cut differently at buffer boundaries.
+// streams of several kinds: the sound is never cut differently at buffer
+// boundaries, and a decoder that can give float samples gives those, not
+// 16-bit PCM whose dither noise starts wherever its preroll left it.
 TEST(PspConversionGraph, TheSameClipGivesTheSameMovieEachTime) {
     const struct {
         const char* name;
         const char* arguments;
+        bool floatSound;
     } clips[] = {
-        {"twice.mpg", "-f lavfi -i testsrc2=size=720x405:rate=25:duration=5 -f lavfi -i "
-                      "\"sine=frequency=440:sample_rate=48000:duration=5,aeval=val(0)*sin(t*7):c=stereo\" "
-                      "-c:v mpeg2video -c:a mp2 -b:a 192k -f vob"},
-        {"twice.mp4", "-f lavfi -i testsrc2=size=640x360:rate=30000/1001:duration=5 -f lavfi -i "
-                      "anoisesrc=sample_rate=44100:duration=5 -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 6"},
+        {"twice.mpg",
+         "-f lavfi -i testsrc2=size=720x405:rate=25:duration=5 -f lavfi -i "
+         "\"sine=frequency=440:sample_rate=48000:duration=5,aeval=val(0)*sin(t*7):c=stereo\" "
+         "-c:v mpeg2video -c:a mp2 -b:a 192k -f vob",
+         false},
+        {"twice.mp4",
+         "-f lavfi -i testsrc2=size=640x360:rate=30000/1001:duration=5 -f lavfi -i "
+         "anoisesrc=sample_rate=44100:duration=5 -c:v libx264 -pix_fmt yuv420p -c:a aac -ac 6",
+         true},
     };
     for (const auto& c : clips) {
         SCOPED_TRACE(c.name);
         TConversion conversion(c.name);
         ASSERT_TRUE(conversion.Make(c.arguments));
-        ASSERT_EQ("", conversion.Convert());
+        GUID sound = GUID_NULL;
+        ASSERT_EQ("", conversion.Convert(&sound));
+        if (c.floatSound) {
+            EXPECT_TRUE(sound == MEDIASUBTYPE_IEEE_FLOAT);
+        }
         const std::string first = Contents(conversion.output);
         ASSERT_FALSE(first.empty());
         ASSERT_EQ("", conversion.Convert());

@@ -15,6 +15,8 @@ UEditCommands::EKind KindOf(HWND window) {
         return UEditCommands::kComboBox;
     if (object->IsKindOf(RUNTIME_CLASS(CRichEditCtrl)))
         return UEditCommands::kRichEdit;
+    if (object->IsKindOf(RUNTIME_CLASS(CListCtrl)))
+        return UEditCommands::kList;
     return UEditCommands::kNone;
 }
 
@@ -74,10 +76,18 @@ bool UEditCommands::CanClear() {
     return (kind == kEdit || kind == kRichEdit) && HasSelection();
 }
 
+bool UEditCommands::CanSelectAll() {
+    EKind kind;
+    CWnd* control = GetFocusControl(kind);
+    if (kind != kList)
+        return AcceptsText();
+    return !(control->GetStyle() & LVS_SINGLESEL) && control->SendMessage(LVM_GETITEMCOUNT, 0, 0) > 0;
+}
+
 void UEditCommands::SendToFocus(UINT message) {
     EKind kind;
     CWnd* control = GetFocusControl(kind);
-    if (control)
+    if (control && kind != kList)
         control->SendMessage(message, 0, 0);
 }
 
@@ -104,6 +114,10 @@ void UEditCommands::SelectAll() {
         control->SendMessage(EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&range));
         break;
     }
+    case kList:
+        if (CanSelectAll())
+            static_cast<CListCtrl*>(control)->SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        break;
     default:
         break;
     }

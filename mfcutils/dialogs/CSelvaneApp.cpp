@@ -98,7 +98,7 @@ void CSelvaneApp::OnUpdateEditClear(CCmdUI* pCmdUI) { pCmdUI->Enable(UEditComman
 
 void CSelvaneApp::OnEditSelectAll() { UEditCommands::SelectAll(); }
 
-void CSelvaneApp::OnUpdateEditSelectAll(CCmdUI* pCmdUI) { pCmdUI->Enable(UEditCommands::AcceptsText()); }
+void CSelvaneApp::OnUpdateEditSelectAll(CCmdUI* pCmdUI) { pCmdUI->Enable(UEditCommands::CanSelectAll()); }
 
 void CSelvaneApp::OnHelpFinder() {
     // Quoted, so a program folder with blanks opens as one path.

@@ -25,7 +25,7 @@ struct CFilePrompter::Pair {
 CFilePrompter::CFilePrompter(CRegistry* filterIndex) : mFilterIndex(filterIndex) {}
 
 CFilePrompter::CFilePrompter(const CFilePrompter& other)
-    : mFilterIndex(other.mFilterIndex), mDefault(other.mDefault) {
+    : mFilterIndex(other.mFilterIndex), mDefault(other.mDefault), mInitialFolder(other.mInitialFolder) {
     CopyFilters(other);
 }
 
@@ -35,6 +35,7 @@ CFilePrompter& CFilePrompter::operator=(const CFilePrompter& other) {
         ClearFilters();
         mFilterIndex = other.mFilterIndex;
         mDefault = other.mDefault;
+        mInitialFolder = other.mInitialFolder;
         CopyFilters(other);
     }
     return *this;
@@ -139,6 +140,7 @@ bool CFilePrompter::PromptSaveAs() {
         ofn.lpstrFile = file;
         ofn.nMaxFile = sizeof file;
         ofn.lpstrTitle = kSaveTitle;
+        ofn.lpstrInitialDir = mInitialFolder.IsEmpty() ? nullptr : static_cast<LPCSTR>(mInitialFolder);
         ofn.lpstrDefExt = extension.IsEmpty() ? nullptr : static_cast<LPCSTR>(extension);
         ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_EXPLORER;
         if (GetSaveFileNameA(&ofn)) {
@@ -169,6 +171,7 @@ bool CFilePrompter::PromptOpen(bool multiSelect) {
     ofn.lpstrFile = names.data();
     ofn.nMaxFile = kOpenNameBufferSize;
     ofn.lpstrTitle = kOpenTitle;
+    ofn.lpstrInitialDir = mInitialFolder.IsEmpty() ? nullptr : static_cast<LPCSTR>(mInitialFolder);
     ofn.lpstrDefExt = extension.IsEmpty() ? nullptr : static_cast<LPCSTR>(extension);
     ofn.Flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST | OFN_EXPLORER;
     if (multiSelect)

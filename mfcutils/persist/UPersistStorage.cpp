@@ -2,10 +2,12 @@
 
 #include "basicutils/framework/CPersistObject.h"
 #include "mfcutils/persist/CFilePrompter.h"
+#include "mfcutils/persist/CPath.h"
 #include "mfcutils/persist/CXmlPersistStorage.h"
 #include "mfcutils/persist/CXmlReaderPersistStorage.h"
 #include "mfcutils/persist/StLoadGuard.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
+#include "windowsutils/CRegistry.h"
 
 #include <set>
 #include <string>
@@ -134,6 +136,25 @@ void AddFilter(CFilePrompter& prompter, const char* extension, const char* descr
     prompter.AddFilter(pattern, CString(description) + "(" + pattern + ")");
 }
 
+// Prompted files are looked for where the user last opened or saved one,
+// else in the user's documents, never in the program's working folder.
+CRegistry DataFolderValue() {
+    return CRegistry(UPersistStorage::kDataFolderSection, UPersistStorage::kDataFolderValue, nullptr);
+}
+
+void StartInDataFolder(CFilePrompter& prompter) {
+    CString folder = DataFolderValue().GetTextValue("");
+    if (folder.IsEmpty() || !CPath::IsDir(folder))
+        folder = UDirectoryUtils::GetMyDocumentsDirectory();
+    prompter.SetInitialFolder(folder);
+}
+
+void RememberDataFolder(const CString& path) {
+    int slash = path.ReverseFind('\\');
+    if (slash > 0)
+        DataFolderValue().SetTextValue(path.Left(slash + 1));
+}
+
 } // namespace
 
 // The user chose the file and confirmed replacing it, so a prompted save
@@ -141,10 +162,12 @@ void AddFilter(CFilePrompter& prompter, const char* extension, const char* descr
 bool UPersistStorage::PromptSave(CPersistObject& object, const char* extension, const char* description) {
     CFilePrompter prompter;
     AddFilter(prompter, extension, description);
+    StartInDataFolder(prompter);
     if (!prompter.PromptSaveAs())
         return false;
     CString unused;
     CString path = prompter.GetFile(0, unused);
+    RememberDataFolder(path);
     CXmlPersistStorage storage(kPromptKey, path);
     object.Save(kPromptKey, storage);
     if (storage.IsWritten())
@@ -156,12 +179,14 @@ bool UPersistStorage::PromptLoad(CPersistObject& object, const char* extension, 
                                  ELoadResult* result, CString* path) {
     CFilePrompter prompter;
     AddFilter(prompter, extension, description);
+    StartInDataFolder(prompter);
     if (!prompter.PromptOpen(false)) {
         SetResult(result, kCancelled);
         return false;
     }
     CString unused;
     CString chosen = prompter.GetFile(0, unused);
+    RememberDataFolder(chosen);
     if (path)
         *path = chosen;
     ELoadResult outcome = LoadFile(object, kPromptKey, chosen);

@@ -22,6 +22,8 @@ public:
         kDamaged    // loaded in part: the file holds values that could not be loaded
     };
     static constexpr const char* kPromptKey = "Settings";
+    static constexpr const char* kDataFolderSection = "Open";
+    static constexpr const char* kDataFolderValue = "Data Folder";
 
     static bool Save(CPersistObject& object, const char* key, CPersistStorage& storage);
     static bool Load(CPersistObject& object, const char* key, CPersistStorage& storage);
@@ -39,6 +41,8 @@ public:
 
     // The user picks the file; true when it was written / loaded. A file that
     // is not of the XML form loads nothing and leaves the object as it was.
+    // The dialogs open in the folder of the file last picked (kept in the
+    // application's registry key), else in the user's documents.
     static bool PromptSave(CPersistObject& object, const char* extension, const char* description);
     static bool PromptLoad(CPersistObject& object, const char* extension, const char* description,
                            ELoadResult* result = nullptr, CString* path = nullptr);

@@ -21,6 +21,8 @@ ON_WM_SETFOCUS()
 ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
 ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+ON_WM_MENUSELECT()
+ON_MESSAGE(WM_EXITMENULOOP, OnExitMenuLoop)
 END_MESSAGE_MAP()
 
 const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
@@ -221,6 +223,24 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
             prompt = prompt.Left(newline);
     }
     status->ShowPrompt(prompt);
+    return 0;
+}
+
+void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+    if (nFlags == 0xFFFF && !hSysMenu) {
+        SendMessage(WM_SETMESSAGESTRING, 0); // the menu closed
+        return;
+    }
+    // A popup, a separator or a command of the system menu has no prompt:
+    // the pane shows nothing while it is highlighted.
+    if (nItemID == 0 || (nFlags & (MF_POPUP | MF_SEPARATOR | MF_SYSMENU)))
+        SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(""));
+    else
+        SendMessage(WM_SETMESSAGESTRING, nItemID);
+}
+
+LRESULT CFrameWnd::OnExitMenuLoop(WPARAM, LPARAM) {
+    SendMessage(WM_SETMESSAGESTRING, 0);
     return 0;
 }
 

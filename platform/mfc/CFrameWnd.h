@@ -84,6 +84,10 @@ public:
     // over the status bar's message pane, or the text lParam points to; 0
     // and no text give the pane back.
     afx_msg LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+    // The highlighted menu item's prompt, as over a bar button; the pane has
+    // its own text back when the menu closes.
+    afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+    afx_msg LRESULT OnExitMenuLoop(WPARAM wParam, LPARAM lParam);
 
 protected:
     void LayoutDockBars();

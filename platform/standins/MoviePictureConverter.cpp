@@ -19,7 +19,10 @@ int ProcessCpus() {
     return (std::max)(cpus, 1);
 }
 
-int WorkerThreads() { return (std::min)(ProcessCpus(), int(kMaxWorkerThreads)); }
+int WorkerThreads() {
+    const int cpus = ProcessCpus();
+    return cpus > 1 ? (std::min)(cpus + 1, int(kMaxAutoThreads)) : 1;
+}
 
 int ConverterThreads() { return ProcessCpus() >= kBandedCpus ? int(kConverterThreads) : 1; }
 

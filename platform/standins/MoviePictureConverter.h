@@ -13,24 +13,24 @@ namespace movietoolbox {
 // The CPUs this process may run on.
 int ProcessCpus();
 
-// The threads the decoder may use: the CPUs this process may run on, at
-// most kMaxWorkerThreads.
+// The threads the decoder takes: as many as FFmpeg takes by itself on the
+// CPUs this process may run on (one more than the CPUs when there are
+// several, at most kMaxAutoThreads), so a conversion decodes as fast as
+// ffmpeg does on the same CPUs.
 int WorkerThreads();
 
-// Frame threads beyond four gave little more speed to the conversion road,
-// whose other stages run one thread each, and each holds a few more decoded
-// pictures (some 3.5 MB at 720p): the process's peak memory grows by as much.
-enum { kMaxWorkerThreads = 4 };
+// FFmpeg's ceiling on the threads it takes by itself.
+enum { kMaxAutoThreads = 16 };
 
 // Two bands halve the conversion on the streaming thread; more only moved the
 // picture through more CPUs' caches, costing CPU time for no gain in speed.
 enum { kConverterThreads = 2 };
 
-// The second band pays only with CPUs to spare beyond the decoder's threads
-// and the road's other busy stages (the streaming thread and both encoders):
+// The second band pays only with CPUs to spare beyond the road's busy stages
+// (the streaming thread, both encoders and the decoder's threads at work):
 // with fewer, its thread waits for a CPU they hold, and the streaming thread
 // waits for it (on 4 CPUs a conversion took 2.5 times its CPU time).
-enum { kBandedCpus = kMaxWorkerThreads + 4 };
+enum { kBandedCpus = 8 };
 
 // kConverterThreads on kBandedCpus CPUs or more, else one.
 int ConverterThreads();

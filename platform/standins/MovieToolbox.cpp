@@ -8,6 +8,8 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -391,6 +393,8 @@ void FinishMedia(MediaRecord& media) {
         s.back().duration = typical > 0 ? typical : 1;
     media.duration = s.empty() ? 0 : s.back().time + s.back().duration;
     media.count = CountPictures(media);
+    // The index lives as long as the movie: the room its growth left over would too.
+    s.shrink_to_fit();
 }
 
 } // namespace
@@ -573,6 +577,10 @@ OSErr NewMovieFromFile(Movie* movie, short refNum, short*, unsigned char*, short
     }
     IndexSamples(format, m);
     avformat_close_input(&format);
+    // Reading every packet once leaves the heap holding room the conversion
+    // never uses again (the largest packets', the reading's own index), more
+    // the longer the file: handed back, it no longer adds to the peak.
+    malloc_trim(0);
     // Track offsets place every media on the movie's time line, which starts
     // with the earliest sample of any track.
     double movieStart = 0;
@@ -1008,7 +1016,7 @@ Movie movietoolbox::MovieOf(Track track) { return track ? track->movie : nullptr
 
 void movietoolbox::NoteWrittenSample(Media media, TimeValue time, TimeValue duration, int32_t size,
                                      bool key) {
-    media->samples.push_back({time, duration, 0, size, key});
+    media->samples.push_back({time, duration, 0, 0, 0, size, key, true});
     media->duration = std::max(media->duration, time + duration);
 }
 

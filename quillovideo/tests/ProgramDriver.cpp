@@ -3,6 +3,7 @@
 #include "commonfilters/writers/tests/ShellProbe.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -606,4 +607,78 @@ std::string ProgramDriver::Screenshot(const std::string& step) {
         return std::string();
     printf("screenshot: %s\n", path.c_str());
     return path;
+}
+
+std::vector<std::string> ProgramDriver::TreeSelection(HWND tree) const {
+    std::vector<std::string> texts;
+    RemoteBlock block(mProcess.hProcess, sizeof(TVITEMA) + MAX_PATH);
+    HTREEITEM item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    for (; item; item = reinterpret_cast<HTREEITEM>(
+                     SendMessageA(tree, TVM_GETNEXTITEM, TVGN_PARENT, reinterpret_cast<LPARAM>(item)))) {
+        TVITEMA data = {};
+        data.mask = TVIF_TEXT;
+        data.hItem = item;
+        data.pszText = static_cast<char*>(block.Address()) + sizeof(TVITEMA);
+        data.cchTextMax = MAX_PATH - 1;
+        char text[MAX_PATH] = {};
+        block.Write(text, sizeof text, sizeof(TVITEMA));
+        block.Write(&data, sizeof data);
+        SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(block.Address()));
+        block.Read(text, sizeof text - 1, sizeof(TVITEMA));
+        texts.insert(texts.begin(), text);
+    }
+    return texts;
+}
+
+void ProgramDriver::PressKey(WORD key, bool control, bool alt) {
+    std::vector<INPUT> inputs;
+    auto add = [&inputs](WORD code, bool up) {
+        INPUT input = {};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(code, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (control)
+        add(VK_CONTROL, false);
+    if (alt)
+        add(VK_MENU, false);
+    add(key, false);
+    add(key, true);
+    if (alt)
+        add(VK_MENU, true);
+    if (control)
+        add(VK_CONTROL, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+RECT ProgramDriver::StatusPaneRect(int pane) const {
+    RECT rect = {};
+    RemoteBlock block(mProcess.hProcess, sizeof(RECT));
+    block.Write(&rect, sizeof rect);
+    if (SendMessageA(StatusBar(), SB_GETRECT, static_cast<WPARAM>(pane),
+                     reinterpret_cast<LPARAM>(block.Address())))
+        block.Read(&rect, sizeof rect);
+    return rect;
+}
+
+std::string ProgramDriver::FileDialogFolder(HWND dialog) const {
+    char text[MAX_PATH] = {};
+    RemoteBlock block(mProcess.hProcess, sizeof text);
+    block.Write(text, sizeof text);
+    DWORD_PTR result = 0;
+    SendMessageTimeoutA(dialog, CDM_GETFOLDERPATH, sizeof text, reinterpret_cast<LPARAM>(block.Address()),
+                        SMTO_NORMAL, 10000, &result);
+    block.Read(text, sizeof text - 1);
+    return text;
+}
+
+bool ProgramDriver::WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
+    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
+        if (condition())
+            return true;
+        Sleep(200);
+    }
+    return false;
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,19 @@ public:
     static std::string Screenshot(const std::string& step);
     static std::string ProgramPath();
     static std::string ProgramFolder();
+
+    // The texts of a tree view's selected item and its ancestors, from the
+    // root down; empty when nothing is selected.
+    std::vector<std::string> TreeSelection(HWND tree) const;
+    // A press and release of a key through the display's input, with Ctrl
+    // or Alt held when asked, as a user types it into the active window.
+    static void PressKey(WORD key, bool control = false, bool alt = false);
+    // Where a status bar pane lies, in the bar's client area.
+    RECT StatusPaneRect(int pane) const;
+    // The folder a file dialog of the program shows.
+    std::string FileDialogFolder(HWND dialog) const;
+    // Whether the condition came true within that time, asked every 200 ms.
+    static bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);
 
 private:
     // A block of memory in the program's process.

@@ -23,15 +23,6 @@ namespace {
 const char kProgressTitle[] = "Converting video...";
 const char kReportHeader[] = "The following files are not converted:";
 
-bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
-        if (condition())
-            return true;
-        Sleep(200);
-    }
-    return false;
-}
-
 // Whether the window's thread takes a message within the time.
 bool Answers(HWND window, DWORD timeoutMs) {
     DWORD_PTR result = 0;
@@ -55,7 +46,8 @@ protected:
         HWND prompter = program.WaitForWindow("#32770", nullptr);
         ASSERT_NE(nullptr, prompter);
         ASSERT_TRUE(program.ChooseFiles(prompter, folder.Path(), names));
-        ASSERT_TRUE(WaitFor([&] { return program.RowCount(program.List()) == int(names.size()); }, 90000))
+        ASSERT_TRUE(ProgramDriver::WaitFor(
+            [&] { return program.RowCount(program.List()) == int(names.size()); }, 90000))
             << "rows: " << program.RowCount(program.List());
         program.Settle();
     }
@@ -91,7 +83,7 @@ protected:
         // The command is under way before the window is asked anything.
         Sleep(1500);
         std::string report;
-        bool ended = WaitFor(
+        bool ended = ProgramDriver::WaitFor(
             [&] {
                 for (HWND dialog : driver.Dialogs()) {
                     std::string texts = ProgramDriver::DialogTexts(dialog);
@@ -133,12 +125,13 @@ protected:
 } // namespace
 
 // After a finished run the folder and one item's aspect ratio change: that row
-// is "Ready" at once. The program is killed while it converts that item: at
-// the next start no row says "Converted" unless its movie is on the new stick.
+// is "Ready" at once. The program is killed a second into the conversion of
+// that item, the first of the list: at the next start no row says
+// "Converted" unless its movie is on the new stick.
 TEST_F(QuilloVideoConvertTest, AConversionKilledAfterAChangeComesBackWithNoRowFalselyConverted) {
-    ASSERT_TRUE(ShellProbe::MakeClip(Clip("testsrc2", 2), folder.Path("short.mp4")));
     ASSERT_TRUE(ShellProbe::MakeClip(Clip("smptebars", 60), folder.Path("long.mp4")));
-    StartWith({"short.mp4", "long.mp4"});
+    ASSERT_TRUE(ShellProbe::MakeClip(Clip("testsrc2", 2), folder.Path("short.mp4")));
+    StartWith({"long.mp4", "short.mp4"});
     if (HasFatalFailure())
         return;
     ASSERT_TRUE(program.ChooseOutputFolder(Stick("first")));
@@ -147,20 +140,22 @@ TEST_F(QuilloVideoConvertTest, AConversionKilledAfterAChangeComesBackWithNoRowFa
 
     const std::string second = Stick("second");
     ASSERT_TRUE(program.ChooseOutputFolder(second));
-    const std::string before = program.ColumnTexts(program.List(), "Save to")[1];
-    ChooseAspectRatio(1, "16 x 9 - Wide");
+    const std::string before = program.ColumnTexts(program.List(), "Save to")[0];
+    ChooseAspectRatio(0, "16 x 9 - Wide");
     if (HasFatalFailure())
         return;
-    EXPECT_NE(before, program.ColumnTexts(program.List(), "Save to")[1]) << "a new name";
-    EXPECT_EQ("Ready", Statuses(program)[1]) << "a changed item is to be converted again";
+    EXPECT_NE(before, program.ColumnTexts(program.List(), "Save to")[0]) << "a new name";
+    EXPECT_EQ("Ready", Statuses(program)[0]) << "a changed item is to be converted again";
+    // Past the time the list takes to be written after a change.
+    Sleep(2000);
 
     program.Command(ID_VIDEO_CONVERT);
-    ASSERT_TRUE(WaitFor([&] { return Statuses(program)[1] == "Converting"; }, 120000))
-        << Statuses(program)[1];
-    const std::string interrupted = program.ColumnTexts(program.List(), "Save to")[1];
+    ASSERT_TRUE(ProgramDriver::WaitFor([&] { return Statuses(program)[0] == "Converting"; }, 60000))
+        << Statuses(program)[0];
+    const std::string interrupted = program.ColumnTexts(program.List(), "Save to")[0];
     Sleep(1000);
     program.Kill();
-    EXPECT_EQ(0u, Files(second).count(interrupted)) << "the long item was not finished";
+    EXPECT_EQ(0u, Files(second).count(interrupted)) << "the first item was not finished";
 
     ProgramDriver again;
     ASSERT_TRUE(again.Start());
@@ -169,11 +164,10 @@ TEST_F(QuilloVideoConvertTest, AConversionKilledAfterAChangeComesBackWithNoRowFa
     const std::vector<std::string> statuses = Statuses(again);
     const std::vector<std::string> names = again.ColumnTexts(again.List(), "Save to");
     ASSERT_EQ(2u, statuses.size());
-    EXPECT_NE("Converted", statuses[1]) << "the item the kill interrupted";
-    EXPECT_EQ("Ready", statuses[1]);
+    EXPECT_EQ("Ready", statuses[0]) << "the item the kill interrupted";
     for (size_t i = 0; i < statuses.size(); ++i) {
         if (statuses[i] == "Converted") {
-            EXPECT_TRUE(Exists(VideoFolder(second) + names[i])) << names[i] << " is on the stick";
+            EXPECT_TRUE(Exists(VideoFolder(second) + names[i])) << names[i] << " is not on the stick";
         }
     }
     EXPECT_TRUE(again.Close());
@@ -240,7 +234,7 @@ TEST_F(QuilloVideoConvertTest, AnItemWhoseFileIsAPipeEndsInErrorWithoutFreezingT
         ShellProbe::Run("rm -f " + ShellProbe::Quote(pipe));
         return;
     }
-    ASSERT_TRUE(WaitFor(
+    ASSERT_TRUE(ProgramDriver::WaitFor(
         [&] {
             return Statuses(program) == std::vector<std::string>{"Error", "Converting"};
         },
@@ -249,7 +243,8 @@ TEST_F(QuilloVideoConvertTest, AnItemWhoseFileIsAPipeEndsInErrorWithoutFreezingT
     HWND progress = program.WaitForWindow("#32770", kProgressTitle, 10000);
     ASSERT_NE(nullptr, progress);
     ProgramDriver::Click(progress, IDCANCEL);
-    ASSERT_TRUE(WaitFor([&] { return program.WaitForWindow("#32770", kProgressTitle, 0) == nullptr; }, 30000))
+    ASSERT_TRUE(ProgramDriver::WaitFor(
+        [&] { return program.WaitForWindow("#32770", kProgressTitle, 0) == nullptr; }, 30000))
         << "Cancel ends the run";
     for (HWND dialog : program.Dialogs())
         ProgramDriver::Click(dialog, IDOK);

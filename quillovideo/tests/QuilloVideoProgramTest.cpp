@@ -56,12 +56,7 @@ const SClip kLonger = {"longer.mp4",
                        120.0};
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
-    for (DWORD waited = 0; waited <= timeoutMs; waited += 200) {
-        if (condition())
-            return true;
-        Sleep(200);
-    }
-    return false;
+    return ProgramDriver::WaitFor(condition, timeoutMs);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -22,7 +22,12 @@ Weights TableOf(WORD channels, DWORD mask) {
     return weights;
 }
 
-bool AcceptPcm(const AM_MEDIA_TYPE &type) { return type.subtype == MEDIASUBTYPE_PCM; }
+bool AcceptPcm(const AM_MEDIA_TYPE& type) { return type.subtype == MEDIASUBTYPE_PCM; }
+
+std::vector<BYTE> Float32(const std::vector<float>& samples) {
+    const BYTE* bytes = reinterpret_cast<const BYTE*>(samples.data());
+    return std::vector<BYTE>(bytes, bytes + samples.size() * sizeof(float));
+}
 
 } // namespace
 
@@ -30,7 +35,7 @@ TEST(CChannelWeightTable, WeightsFollowTheSpeakerMaskElseTheChannelCount) {
     const Weights L = {{128, 0}}, R = {{0, 128}}, C = {{64, 64}};
     auto join = [](std::initializer_list<Weights> parts) {
         Weights all;
-        for (const Weights &p : parts)
+        for (const Weights& p : parts)
             all.insert(all.end(), p.begin(), p.end());
         return all;
     };
@@ -53,7 +58,7 @@ TEST(CChannelWeightTable, WeightsFollowTheSpeakerMaskElseTheChannelCount) {
         {4, 0x3F000, join({L, C, R, L})},          // top speakers
         {200, 0, {}},                              // beyond the working array: nothing to mix
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(c.expected, TableOf(c.channels, c.mask)) << c.channels << " channels, mask " << c.mask;
 }
 
@@ -85,9 +90,9 @@ TEST(CChannelWeightTable, MixClipsEachWidthAndNeverWritesPastTheDestination) {
 }
 
 TEST(CAudioChannelFilter, OffersStereoBeforeAnInputAndMixesTheConnectedLayout) {
-    IBaseFilter *mixer = CreateFilter(CLSID_SelvaneAudioChannelDownSampler);
+    IBaseFilter* mixer = CreateFilter(CLSID_SelvaneAudioChannelDownSampler);
     ASSERT_NE(nullptr, mixer);
-    IPin *in = FindPin(mixer, PINDIR_INPUT);
+    IPin* in = FindPin(mixer, PINDIR_INPUT);
     ASSERT_NE(nullptr, in);
     EXPECT_EQ(S_OK, QueryAccept(in, ExtensibleType(48000, 6, 0x3F)));
     EXPECT_EQ(S_OK, QueryAccept(in, WaveType(22050, 1, 8, MEDIASUBTYPE_PCM)));
@@ -107,11 +112,11 @@ TEST(CAudioChannelFilter, OffersStereoBeforeAnInputAndMixesTheConnectedLayout) {
          {100 + 20 + 10 + 1000, 200 + 20 + 10 + 2000}},
         {ExtensibleType(48000, 6, 0x3F, 21), {100, 200, 40, 20, 1000, 2000}, {1220, 2140}},
     };
-    for (Case &c : cases) {
+    for (Case& c : cases) {
         FilterChain g(CLSID_SelvaneAudioChannelDownSampler, c.type, AcceptPcm);
         ASSERT_TRUE(g.Build());
         const CMediaType connected = g.sink->ConnectionType();
-        const WAVEFORMATEX *out = WaveOf(connected);
+        const WAVEFORMATEX* out = WaveOf(connected);
         ASSERT_NE(nullptr, out);
         EXPECT_EQ(2, out->nChannels);
         EXPECT_EQ(WaveOf(c.type)->nSamplesPerSec, out->nSamplesPerSec);
@@ -122,6 +127,55 @@ TEST(CAudioChannelFilter, OffersStereoBeforeAnInputAndMixesTheConnectedLayout) {
         std::vector<CTestSink::Sample> samples = g.sink->Samples();
         ASSERT_EQ(1u, samples.size());
         EXPECT_EQ(c.expected, Samples16(samples[0].data)) << WaveOf(c.type)->nChannels;
+        EXPECT_EQ(1000, samples[0].start);
+        EXPECT_EQ(2000, samples[0].stop);
+    }
+}
+
+// A decoder's own 16-bit PCM may carry dither noise that differs from run to
+// run; its float samples are taken instead and rounded the same way each time.
+TEST(CAudioChannelFilter, FloatSamplesBecomeRoundedSixteenBitStereo) {
+    IBaseFilter* mixer = CreateFilter(CLSID_SelvaneAudioChannelDownSampler);
+    ASSERT_NE(nullptr, mixer);
+    IPin* in = FindPin(mixer, PINDIR_INPUT);
+    ASSERT_NE(nullptr, in);
+    EXPECT_EQ(S_OK, QueryAccept(in, WaveType(44100, 6, 32, MEDIASUBTYPE_IEEE_FLOAT)));
+    EXPECT_NE(S_OK, QueryAccept(in, WaveType(44100, 2, 64, MEDIASUBTYPE_IEEE_FLOAT)));
+    in->Release();
+    mixer->Release();
+
+    const float step = 1.0f / 32768;
+    struct Case {
+        CMediaType type;
+        std::vector<float> input;
+        std::vector<short> expected;
+    } cases[] = {
+        {WaveType(44100, 2, 32, MEDIASUBTYPE_IEEE_FLOAT),
+         {0.5f, -0.25f, 1.0f, -1.5f, 1.5f * step, -1.5f * step, 0.49f * step, -0.51f * step},
+         {16384, -8192, 32767, -32768, 2, -1, 0, -1}},
+        {WaveType(48000, 1, 32, MEDIASUBTYPE_IEEE_FLOAT), {0.5f, -0.25f}, {8192, 8192, -4096, -4096}},
+        // The default 5.1 layout: L C R L R C.
+        {WaveType(48000, 6, 32, MEDIASUBTYPE_IEEE_FLOAT),
+         {0.25f, 0.5f, 0.125f, 0.0625f, 0.03125f, 0.5f},
+         {short(0.8125 * 32768), short(0.65625 * 32768)}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(WaveOf(c.type)->nChannels);
+        FilterChain g(CLSID_SelvaneAudioChannelDownSampler, c.type, AcceptPcm);
+        ASSERT_TRUE(g.Build());
+        const CMediaType connected = g.sink->ConnectionType();
+        const WAVEFORMATEX* out = WaveOf(connected);
+        ASSERT_NE(nullptr, out);
+        EXPECT_EQ(2, out->nChannels);
+        EXPECT_EQ(16, out->wBitsPerSample);
+        EXPECT_EQ(4, out->nBlockAlign);
+        EXPECT_EQ(WaveOf(c.type)->nSamplesPerSec, out->nSamplesPerSec);
+        ASSERT_EQ(S_OK, g.graph.Run());
+        std::vector<BYTE> bytes = Float32(c.input);
+        ASSERT_EQ(S_OK, g.source->Deliver(bytes.data(), LONG(bytes.size()), 1000, 2000));
+        std::vector<CTestSink::Sample> samples = g.sink->Samples();
+        ASSERT_EQ(1u, samples.size());
+        EXPECT_EQ(c.expected, Samples16(samples[0].data));
         EXPECT_EQ(1000, samples[0].start);
         EXPECT_EQ(2000, samples[0].stop);
     }

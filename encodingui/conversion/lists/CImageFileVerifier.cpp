@@ -78,11 +78,7 @@ void CImageFileVerifier::AddFiles(HDROP drop) {
     {
         StWaitCursor wait;
         CDropFileList dropped(drop);
-        for (int i = dropped.GetPathCount() - 1; i >= 0; --i) {
-            CPath* path = dropped.GetPath(i);
-            if (CMediaFileVerifier::Unwind(path, mWorker.GetPathList()))
-                dropped.LetLoose(path);
-        }
+        CMediaFileVerifier::UnwindDrop(dropped, mWorker.GetPathList());
     }
     StartCheck();
 }

@@ -83,6 +83,7 @@ ON_WM_CREATE()
 ON_NOTIFY_REFLECT(LVN_ITEMCHANGED, OnItemchanged)
 ON_NOTIFY_REFLECT(NM_DBLCLK, OnDblclk)
 ON_WM_DROPFILES()
+ON_WM_KEYDOWN()
 END_MESSAGE_MAP()
 
 CMediaConversionListControl::CMediaConversionListControl(bool addAudio, bool addVideo, bool requireAudio)
@@ -112,6 +113,15 @@ void CMediaConversionListControl::OnDropFiles(HDROP drop) {
     mVerifier.AddFiles(drop);
     // The names are copied: the drop is ours to free, as for any drop target.
     ::DragFinish(drop);
+}
+
+// Ctrl+A selects every row, as Edit > Select All does.
+void CMediaConversionListControl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    if (nChar == 'A' && GetKeyState(VK_CONTROL) < 0 && !(GetStyle() & LVS_SINGLESEL)) {
+        SetItemState(-1, LVIS_SELECTED, LVIS_SELECTED);
+        return;
+    }
+    CFastObjectListControl::OnKeyDown(nChar, nRepCnt, nFlags);
 }
 
 CConversionList* CMediaConversionListControl::GetConversionList() const {

@@ -94,6 +94,7 @@ protected:
     afx_msg int OnCreate(LPCREATESTRUCTA create);
     afx_msg void OnDblclk(NMHDR* header, LRESULT* result);
     afx_msg void OnDropFiles(HDROP drop);
+    afx_msg void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
     DECLARE_MESSAGE_MAP()
 
     // Removes the items from the list and deletes them.

@@ -10,6 +10,9 @@
 #include "mfcutils/persist/UFilePrompterTypes.h"
 #include "windowsutils/CRegistry.h"
 
+#include <algorithm>
+#include <vector>
+
 CMediaFileVerifier::CMediaFileVerifier(bool addAudio, bool addVideo, bool requireAudio, bool multiple)
     : mAddAudio(addAudio), mAddVideo(addVideo), mRequireAudio(requireAudio), mMultiple(multiple),
       mChecking(false) {
@@ -50,13 +53,18 @@ void CMediaFileVerifier::AddFiles(HDROP drop) {
     {
         StWaitCursor wait;
         CDropFileList dropped(drop);
-        for (int i = dropped.GetPathCount() - 1; i >= 0; --i) {
-            CPath* path = dropped.GetPath(i);
-            if (Unwind(path, mWorker.GetPathList()))
-                dropped.LetLoose(path);
-        }
+        UnwindDrop(dropped, mWorker.GetPathList());
     }
     StartCheck();
+}
+
+void CMediaFileVerifier::UnwindDrop(CDropFileList& dropped, CPointerList& list) {
+    std::vector<CPath*> paths;
+    for (int i = 0; i < dropped.GetPathCount(); ++i)
+        paths.push_back(dropped.GetPath(i));
+    for (CPath* path : paths)
+        if (Unwind(path, list))
+            dropped.LetLoose(path);
 }
 
 bool CMediaFileVerifier::Unwind(CPath* path, CPointerList& list) {
@@ -66,12 +74,17 @@ bool CMediaFileVerifier::Unwind(CPath* path, CPointerList& list) {
         list.Add(path);
         return true;
     }
+    // A folder's files come in name order, whatever order its listing gave.
     CDirectoryPath* folder = static_cast<CDirectoryPath*>(path);
-    for (int i = folder->GetPathCount() - 1; i >= 0; --i) {
-        CPath* entry = folder->GetPath(i);
+    std::vector<CPath*> entries;
+    for (int i = 0; i < folder->GetPathCount(); ++i)
+        entries.push_back(folder->GetPath(i));
+    std::stable_sort(entries.begin(), entries.end(), [](const CPath* a, const CPath* b) {
+        return lstrcmpiA(a->GetFilePath(), b->GetFilePath()) < 0;
+    });
+    for (CPath* entry : entries)
         if (Unwind(entry, list))
             folder->LetLoose(entry);
-    }
     return false;
 }
 

@@ -6,6 +6,7 @@
 
 #include <shellapi.h>
 
+class CDropFileList;
 class CFilePrompter;
 class CPath;
 
@@ -39,10 +40,13 @@ public:
     void AddFiles(HDROP drop);
     void FillFilePrompter(CFilePrompter& prompter);
     // Flattens a dropped path into the list: a file is appended (true); a
-    // folder's entries are unwound from the last to the first and released
-    // from it as they are taken (false for the folder itself). The drop's
-    // folder listing has left out links to folders and bounded the depth.
+    // folder's entries are unwound in name order and released from it as
+    // they are taken (false for the folder itself). The drop's folder
+    // listing has left out links to folders and bounded the depth.
     static bool Unwind(CPath* path, CPointerList& list);
+    // Unwinds every dropped item, in the order of the drop, releasing what
+    // the list took.
+    static void UnwindDrop(CDropFileList& dropped, CPointerList& list);
 
     // Owned CMediaFile2*: the taker removes what it takes.
     CPointerList& GetMediaList() { return mMediaList; }

@@ -5,15 +5,17 @@
 #include "mfcutils/persist/UFilePrompterTypes.h"
 #include "mfcutils/persist/tests/DialogDriver.h"
 #include "mfcutils/persist/tests/PersistTestSupport.h"
+#include "mfcutils/persist/tests/StBusyFolder.h"
 #include "windowsutils/CIniProfile.h"
 #include "windowsutils/CRegistry.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::vector<std::string> Titles(const CFilePrompter &prompter) {
+std::vector<std::string> Titles(const CFilePrompter& prompter) {
     std::vector<std::string> titles;
     for (int i = 0; i < prompter.GetFilterCount(); ++i)
         titles.push_back(static_cast<LPCSTR>(prompter.GetFilterTitle(i)));
@@ -36,8 +38,8 @@ TEST(UFilePrompterTypes, OpenListsByMediaAndFamily) {
     const struct {
         LONG media, family;
         int count;
-        const char *first;
-        const char *last;
+        const char* first;
+        const char* last;
     } cases[] = {
         {1, 1, 17, "3GPP/3GPP2 - Mobile Phone Video (*.3gp;*.3g2)", "XVID - XviD Video (*.xvid)"},
         {3, 1, 17, "3GPP/3GPP2 - Mobile Phone Video (*.3gp;*.3g2)", "XVID - XviD Video (*.xvid)"},
@@ -47,7 +49,7 @@ TEST(UFilePrompterTypes, OpenListsByMediaAndFamily) {
         {8, 8, 3, "BMP - Windows Bitmap (*.bmp)", "JPG - JPEG (*.jpg;*.jpeg)"},
         {1, 4, 0, nullptr, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "media " << c.media << " family " << c.family);
         CFilePrompter prompter;
         UFilePrompterTypes::FillOpenPrompter(&prompter, c.media, c.family);
@@ -79,8 +81,8 @@ TEST(UFilePrompterTypes, TheListsKeepTheirOrder) {
 TEST(UFilePrompterTypes, SaveFilterOfAnOutputFormat) {
     const struct {
         LONG media, format;
-        const char *title; // null: no filter
-        const char *pattern;
+        const char* title; // null: no filter
+        const char* pattern;
     } cases[] = {
         {1, 620, "FLIC Animation (*.flc)", "*.flc"},
         {1, 251, "Windows Media Video (*.wmv)", "*.wmv"},
@@ -92,7 +94,7 @@ TEST(UFilePrompterTypes, SaveFilterOfAnOutputFormat) {
         {2, 251, nullptr, nullptr},
         {3, 100, nullptr, nullptr},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "media " << c.media << " format " << c.format);
         CFilePrompter prompter;
         UFilePrompterTypes::FillSavePrompter(&prompter, c.media, c.format);
@@ -112,7 +114,7 @@ protected:
         OleInitialize(nullptr);
         GetCurrentDirectoryA(MAX_PATH, mSavedDirectory);
         SetCurrentDirectoryA(mFolder.Path().c_str());
-        for (const char *file : {"a.txt", "b.txt", "c.avi"})
+        for (const char* file : {"a.txt", "b.txt", "c.avi"})
             WriteBytes(mFolder.Path(file), "x");
         mProfile.SetIniFile(mFolder.Path("settings.ini").c_str());
     }
@@ -200,17 +202,34 @@ TEST_F(PromptTest, SaveOffersTheDefaultNameAndAddsTheFiltersExtension) {
     EXPECT_STREQ("avi", extension);
 }
 
-TEST_F(PromptTest, TheFolderPrompterStartsAtTheDefaultFolder) {
+TEST_F(PromptTest, TheFolderPrompterStartsAtTheDefaultFolderOrItsNearestExistingParent) {
+    const std::string movies = mFolder.Path("busy\\movies\\psp");
+    ASSERT_TRUE(CreateDirectoryA(mFolder.Path("busy").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(mFolder.Path("busy\\movies").c_str(), nullptr));
+    ASSERT_TRUE(CreateDirectoryA(movies.c_str(), nullptr));
+    // Folder settings keep their closing backslash; a folder not made yet
+    // opens at its parent; a folder below one that keeps changing is found.
+    const struct {
+        std::string start;
+        std::string chosen;
+        bool busy;
+    } cases[] = {
+        {mFolder.Path(), mFolder.Path(), false},
+        {mFolder.Path() + "\\", mFolder.Path(), false},
+        {movies + "\\", movies, true},
+        {movies + "\\not\\yet\\", movies, true},
+    };
     CDirectoryPrompter prompter;
-    // Folder settings keep their closing backslash.
-    for (const std::string& start : {mFolder.Path(), mFolder.Path() + "\\"}) {
-        prompter.SetDefaultPath(start.c_str());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        prompter.SetDefaultPath(c.start.c_str());
         {
+            std::unique_ptr<StBusyFolder> busy(c.busy ? new StBusyFolder(mFolder.Path("busy")) : nullptr);
             DialogDriver driver("Browse for Folder", "");
             ASSERT_TRUE(prompter.PromptOpen());
             ASSERT_TRUE(driver.Answered());
         }
-        EXPECT_STREQ(mFolder.Path().c_str(), prompter.GetPath()) << start;
+        EXPECT_STREQ(c.chosen.c_str(), prompter.GetPath());
     }
     prompter.SetDefaultPath(mFolder.Path("..").c_str());
     {
@@ -218,7 +237,7 @@ TEST_F(PromptTest, TheFolderPrompterStartsAtTheDefaultFolder) {
         EXPECT_FALSE(prompter.PromptSaveAs());
         ASSERT_TRUE(driver.Answered());
     }
-    EXPECT_STREQ(mFolder.Path().c_str(), prompter.GetPath()); // a cancel keeps the last choice
+    EXPECT_STREQ(movies.c_str(), prompter.GetPath()); // a cancel keeps the last choice
 }
 
 } // namespace

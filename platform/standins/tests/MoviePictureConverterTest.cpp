@@ -3,9 +3,11 @@
 #include "platform/standins/MoviePictureConverter.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
 }
 
+#include <algorithm>
 #include <vector>
 
 using movietoolbox::PictureConverter;
@@ -81,29 +83,51 @@ TEST(PictureConverter, RefusesWhatItCannotConvert) {
     av_frame_free(&f);
 }
 
+// The threads FFmpeg's H.264 decoder takes when left to choose them itself.
+int ThreadsFfmpegTakes() {
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_H264);
+    AVCodecContext* context = codec ? avcodec_alloc_context3(codec) : nullptr;
+    if (!context)
+        return -1;
+    context->thread_count = 0;
+    const int threads = avcodec_open2(context, codec, nullptr) >= 0 ? context->thread_count : -1;
+    avcodec_free_context(&context);
+    return threads;
+}
+
 // The threads follow the CPUs the process may use, not the machine's: the
-// decoder's up to its cap, the converter's second band only with CPUs to spare.
+// decoder's as many as FFmpeg takes by itself on them, the converter's second
+// band only with CPUs to spare.
 TEST(PictureConverter, WorkerThreadsFollowTheProcessAffinity) {
     DWORD_PTR process = 0, system = 0;
     ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &process, &system));
     int all = 0;
     for (DWORD_PTR rest = process; rest; rest &= rest - 1)
         ++all;
-    for (int cpus : {1, 3, 4, int(movietoolbox::kBandedCpus), all}) {
-        if (cpus > all)
+    const struct {
+        int cpus, decoder;
+    } cases[] = {{1, 1},
+                 {2, 3},
+                 {3, 4},
+                 {4, 5},
+                 {int(movietoolbox::kBandedCpus), movietoolbox::kBandedCpus + 1},
+                 {15, 16},
+                 {16, 16},
+                 {all, all > 1 ? (std::min)(all + 1, int(movietoolbox::kMaxAutoThreads)) : 1}};
+    for (const auto& c : cases) {
+        if (c.cpus > all)
             continue;
         DWORD_PTR mask = 0;
         int bits = 0;
-        for (DWORD_PTR rest = process; rest && bits < cpus; rest &= rest - 1, ++bits)
+        for (DWORD_PTR rest = process; rest && bits < c.cpus; rest &= rest - 1, ++bits)
             mask |= rest & ~(rest - 1);
         ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), mask));
-        EXPECT_EQ(cpus, movietoolbox::ProcessCpus());
-        EXPECT_EQ(cpus < movietoolbox::kMaxWorkerThreads ? cpus : int(movietoolbox::kMaxWorkerThreads),
-                  movietoolbox::WorkerThreads())
-            << cpus << " CPUs";
-        EXPECT_EQ(cpus >= movietoolbox::kBandedCpus ? int(movietoolbox::kConverterThreads) : 1,
+        EXPECT_EQ(c.cpus, movietoolbox::ProcessCpus());
+        EXPECT_EQ(c.decoder, movietoolbox::WorkerThreads()) << c.cpus << " CPUs";
+        EXPECT_EQ(ThreadsFfmpegTakes(), movietoolbox::WorkerThreads()) << c.cpus << " CPUs";
+        EXPECT_EQ(c.cpus >= movietoolbox::kBandedCpus ? int(movietoolbox::kConverterThreads) : 1,
                   movietoolbox::ConverterThreads())
-            << cpus << " CPUs";
+            << c.cpus << " CPUs";
     }
     ASSERT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), process));
 }

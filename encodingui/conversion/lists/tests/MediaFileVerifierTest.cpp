@@ -261,7 +261,7 @@ private:
 };
 std::string CLoopLink::sTop;
 
-TEST_F(VerifierTest, ADropChecksLikeAddInTheReverseOrderAndSkipsLinksToFolders) {
+TEST_F(VerifierTest, ADropChecksLikeAddInTheDropsOrderAndSkipsLinksToFolders) {
     CLoopLink::sTop = sClips->folder.Path();
     CLoopLink loop(sClips->Path("more\\loop"));
     std::vector<std::string> dropped;
@@ -278,8 +278,8 @@ TEST_F(VerifierTest, ADropChecksLikeAddInTheReverseOrderAndSkipsLinksToFolders) 
     WaitForCheck();
     PumpUntil([&] { return script.Done() == 1; }, 10000);
     EXPECT_TRUE(progressShown);
-    // From the last dropped name to the first; the folder gives its file.
-    EXPECT_EQ((std::vector<std::string>{"beach.mp4", "inside.mp4", "holiday.mp4"}), Column(0));
+    // In the order dropped; the folder gives its file in its place.
+    EXPECT_EQ((std::vector<std::string>{"holiday.mp4", "inside.mp4", "beach.mp4"}), Column(0));
     EXPECT_EQ((std::vector<std::string>{"M4V10000.MP4", "M4V10001.MP4", "M4V10002.MP4"}), Column(4));
     EXPECT_EQ((std::vector<std::string>{"Ready", "Ready", "Ready"}), Column(6));
     EXPECT_EQ(kExplained, failures);

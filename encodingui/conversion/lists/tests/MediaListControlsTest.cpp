@@ -272,13 +272,13 @@ TEST_F(ListControlsTest, DroppedPicturesThatLoadBecomeSlidesOfTheirSize) {
     window.list.SendMessage(WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
     PumpUntil([&] { return !window.list.GetVerifier().IsChecking(); }, 20000);
 
-    // A drop is taken from its last name to its first; the letter is no picture.
-    EXPECT_EQ((std::vector<std::string>{"large.jpg", "small.bmp"}), window.Column(0));
+    // A drop is taken in its order; the letter is no picture.
+    EXPECT_EQ((std::vector<std::string>{"small.bmp", "large.jpg"}), window.Column(0));
     ASSERT_EQ(2, show.GetSlideCount());
-    EXPECT_EQ(320, show.GetSlide(0)->GetImageInfo().GetWidth());
-    EXPECT_EQ(240, show.GetSlide(0)->GetImageInfo().GetHeight());
-    EXPECT_EQ(160, show.GetSlide(1)->GetImageInfo().GetWidth());
-    EXPECT_EQ(120, show.GetSlide(1)->GetImageInfo().GetHeight());
+    EXPECT_EQ(160, show.GetSlide(0)->GetImageInfo().GetWidth());
+    EXPECT_EQ(120, show.GetSlide(0)->GetImageInfo().GetHeight());
+    EXPECT_EQ(320, show.GetSlide(1)->GetImageInfo().GetWidth());
+    EXPECT_EQ(240, show.GetSlide(1)->GetImageInfo().GetHeight());
     EXPECT_EQ(0, window.list.GetVerifier().GetImageList().GetItemCount());
 }
 

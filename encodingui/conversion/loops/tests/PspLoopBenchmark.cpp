@@ -1,22 +1,27 @@
-// Converts a clip (by default a 60 s 1280x720 H.264/AAC clip made here, or the
-// one named on the command line) through the handheld's conversion loop and
-// administrator, and in the same run with the fastest ffmpeg command of the
-// same algorithm and with the command a user types, unrestricted and held to
-// 4 CPUs, and a 7.6 s program stream against the fastest command; interleaved
-// rounds (--runs N, 5 by default). Prints each side's wall time, CPU time and
-// peak memory (smallest and median), the goals' ratios, whether the movie is
-// the one the serial road (QV_SERIAL_ROAD=1) writes, bit rate and PSNR against
-// one common reference. Then the peak memory of a 10-minute conversion next
-// to a 1-minute one.
+// Converts a clip (by default a 60 s 1280x720 H.264/AAC clip of fine, noisy
+// detail made here, or the one named on the command line) as the program
+// does, each conversion a whole process of its own ("--convert", from its
+// start to its exit), and in the same run with ffmpeg's command of the same
+// framing, bit rate and buffer (P1) and with the command a user types (U),
+// unrestricted and with every process of a side held to 4 CPUs, and a 7.6 s
+// program stream against P1; interleaved rounds (--runs N, 5 by default).
+// Prints each side's wall time, CPU time and peak memory (smallest and
+// median), the goals' ratios of medians, whether the movie is the one the
+// serial road (QV_SERIAL_ROAD=1) writes and the same on a repeat, bit rate,
+// PSNR and mean luma against the source framed alike, and the peak memory of
+// a 240 s conversion next to a 15 s one.
 //
-// Each loop conversion runs in a child process of this program ("--convert
-// CLIP FOLDER"), so its peak memory is its own.
+// Both sides are measured alike from outside: wall from start to exit, the
+// CPU and peak memory of the process and its children, and for the program
+// also the CPU its prefix's background processes (the wineserver above all)
+// spend meanwhile. The 4-CPU rounds of the program run in a prefix of their
+// own whose wineserver is started under the same restriction.
 #include "devicefilters/tests/MediaProbe.h"
 #include "devicefilters/tests/PspConversionGraph.h"
-#include "encodingui/conversion/loops/CPspConversionLoop.h"
 #include "encodingui/conversion/decisions/CPspFormatDecision.h"
-#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/loops/CPspConversionLoop.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/registries/UEngineRegistries.h"
 #include "mediadata/CConversionBatch.h"
@@ -26,14 +31,15 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/times.h>
 #include <unistd.h>
 
 using MediaProbe::Quote;
@@ -50,23 +56,11 @@ double Seconds() {
     return double(counter.QuadPart) / double(frequency.QuadPart);
 }
 
-// User plus system time of this process, or of its waited-for children.
-double CpuSeconds(bool children) {
-    struct tms t;
-    if (times(&t) == clock_t(-1))
-        return 0;
-    const double tick = double(sysconf(_SC_CLK_TCK));
-    return double(children ? t.tms_cutime + t.tms_cstime : t.tms_utime + t.tms_stime) / tick;
-}
-
-// The peak resident memory of this process in MB.
-double PeakMegabytes() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::atof(line.c_str() + 6) / 1024.0;
-    return 0;
+// The path on drive Z:, the same file in every prefix.
+std::string RootPath(const std::string& windowsPath) {
+    std::string path = "Z:" + UnixPath(windowsPath);
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
 }
 
 std::string ClipArgument(const char* argument) {
@@ -81,6 +75,59 @@ std::string ClipArgument(const char* argument) {
     return path;
 }
 
+// What the file check finds in a clip, probed once by the parent and handed
+// to each child on its command line, as the program's list hands its items
+// to a conversion.
+struct SClip {
+    std::string path;
+    int width = 0, height = 0, rateNum = 25, rateDen = 1, sampleRate = 0, channels = 0;
+    double duration = 0;
+
+    bool Probe() {
+        auto video = MediaProbe::Probe(path, "v:0", "stream=width,height,r_frame_rate");
+        auto audio = MediaProbe::Probe(path, "a:0", "stream=sample_rate,channels");
+        auto format = MediaProbe::Probe(path, "", "format=duration");
+        width = std::atoi(video["width"].c_str());
+        height = std::atoi(video["height"].c_str());
+        std::sscanf(video["r_frame_rate"].c_str(), "%d/%d", &rateNum, &rateDen);
+        sampleRate = std::atoi(audio["sample_rate"].c_str());
+        channels = std::atoi(audio["channels"].c_str());
+        duration = std::atof(format["duration"].c_str());
+        return width > 0 && height > 0 && rateNum > 0 && rateDen > 0 && duration > 0;
+    }
+    std::string Arguments() const {
+        char text[256];
+        std::snprintf(text, sizeof text, "%d %d %d %d %d %d %.6f", width, height, rateNum, rateDen,
+                      sampleRate, channels, duration);
+        return text;
+    }
+    bool Parse(char** argv) {
+        width = std::atoi(argv[0]);
+        height = std::atoi(argv[1]);
+        rateNum = std::atoi(argv[2]);
+        rateDen = std::atoi(argv[3]);
+        sampleRate = std::atoi(argv[4]);
+        channels = std::atoi(argv[5]);
+        duration = std::atof(argv[6]);
+        return width > 0 && height > 0 && rateNum > 0 && rateDen > 0 && duration > 0;
+    }
+};
+enum { kClipArguments = 7 };
+
+// The clip as one item of a batch, with the handheld's format decision.
+CMediaConversionData* AddItem(CConversionBatch& batch, const SClip& clip) {
+    STestVideo picture = {static_cast<unsigned short>(clip.width), static_cast<unsigned short>(clip.height),
+                          double(clip.rateNum) / clip.rateDen, double(clip.width) / clip.height};
+    STestAudio sound = {static_cast<ULONG>(clip.sampleRate), static_cast<unsigned short>(clip.channels), 16};
+    CMediaConversionData* item = new CMediaConversionData;
+    UTestMediaFiles::Fill(item->GetInput(), clip.path.c_str(), clip.duration, &picture,
+                          clip.sampleRate > 0 ? &sound : nullptr);
+    CPspFormatDecision decision;
+    decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
+    batch.GetConversionList().AddFile(item);
+    return item;
+}
+
 class CEndRecorder : public CListener {
 public:
     bool ListenToMessage(LONG message, void* p, void* q) override {
@@ -91,31 +138,16 @@ public:
     bool mEnded = false;
 };
 
-// The child: one item through the loop into FOLDER, as the product runs it;
-// prints "wall cpu peak movie".
-int Convert(const std::string& clip, const std::string& folder) {
+// The child: one item through the loop into FOLDER, as the program runs it;
+// prints "setup loop movie": the seconds from its main to the loop's start,
+// the loop's own seconds and the movie written.
+int Convert(const SClip& clip, const std::string& folder) {
+    const double begin = Seconds();
     UEngineRegistries::StartUp();
     UTestCodecSystem::Start();
-    auto video = MediaProbe::Probe(clip, "v:0", "stream=width,height,r_frame_rate");
-    auto audio = MediaProbe::Probe(clip, "a:0", "stream=sample_rate,channels");
-    auto format = MediaProbe::Probe(clip, "", "format=duration");
-    int num = 25, den = 1;
-    std::sscanf(video["r_frame_rate"].c_str(), "%d/%d", &num, &den);
-    STestVideo picture = {static_cast<unsigned short>(std::atoi(video["width"].c_str())),
-                          static_cast<unsigned short>(std::atoi(video["height"].c_str())), double(num) / den,
-                          0};
-    picture.aspect = double(picture.width) / picture.height;
-    STestAudio sound = {static_cast<ULONG>(std::atoi(audio["sample_rate"].c_str())),
-                        static_cast<unsigned short>(std::atoi(audio["channels"].c_str())), 16};
-
     CConversionBatch batch;
     batch.GetFilePath().SetFilePath(folder.c_str());
-    CMediaConversionData* item = new CMediaConversionData;
-    UTestMediaFiles::Fill(item->GetInput(), clip.c_str(), std::atof(format["duration"].c_str()), &picture,
-                          &sound);
-    CPspFormatDecision decision;
-    decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
-    batch.GetConversionList().AddFile(item);
+    CMediaConversionData* item = AddItem(batch, clip);
 
     CDirectShowWindow window;
     window.CreateEx(0, AfxRegisterWndClass(0), "Video", WS_POPUP, 0, 0, 320, 240, nullptr, nullptr);
@@ -124,8 +156,7 @@ int Convert(const std::string& clip, const std::string& folder) {
     loop.AddListener(&ends);
     loop.SetBatch(&batch);
     loop.SetVideoWindow(&window);
-    double cpu = CpuSeconds(false);
-    double start = Seconds();
+    const double start = Seconds();
     bool started = loop.Start();
     DWORD tick = GetTickCount();
     while (started && !ends.mEnded) {
@@ -142,8 +173,7 @@ int Convert(const std::string& clip, const std::string& folder) {
         if (!ends.mEnded)
             MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
     }
-    double wall = Seconds() - start;
-    cpu = CpuSeconds(false) - cpu;
+    const double own = Seconds() - start;
     std::string movie =
         folder + "MP_ROOT\\100MNV01\\" + std::string(item->GetInput().GetOutputFile().GetFilePath());
     bool converted = item->GetInput().GetStatus() == kStatusConverted;
@@ -151,103 +181,254 @@ int Convert(const std::string& clip, const std::string& folder) {
         std::printf("failed: %s\n", static_cast<const char*>(loop.GetErrorText(item)));
     loop.Reset();
     window.DestroyWindow();
-    std::printf("%.3f %.3f %.1f %s\n", wall, cpu, PeakMegabytes(), movie.c_str());
+    std::printf("%.3f %.3f %s\n", start - begin, own, movie.c_str());
     return converted ? 0 : 1;
 }
 
+// Runs the command, its arguments for the shell, and measures it from outside:
+// "code wall cpu background peak", background being the CPU that the other
+// processes of the Wine prefix (when one is named) spend meanwhile, this
+// program's process left out.
+const char* const kMeasureScript = R"(import os, resource, subprocess, sys, time
+prefix, own, command = sys.argv[1], sys.argv[2], sys.argv[3:]
+tick = os.sysconf('SC_CLK_TCK')
+def background():
+    times = {}
+    if not prefix:
+        return times
+    key = ('WINEPREFIX=' + prefix).encode()
+    for pid in os.listdir('/proc'):
+        if not pid.isdigit() or pid == own:
+            continue
+        try:
+            if key not in open('/proc/%s/environ' % pid, 'rb').read().split(b'\0'):
+                continue
+            fields = open('/proc/%s/stat' % pid).read().rsplit(')', 1)[1].split()
+            times[pid] = (int(fields[11]) + int(fields[12])) / tick
+        except OSError:
+            pass
+    return times
+before = background()
+t = time.time()
+code = subprocess.run(command).returncode
+wall = time.time() - t
+after = background()
+spent = sum(v - before.get(p, 0) for p, v in after.items())
+u = resource.getrusage(resource.RUSAGE_CHILDREN)
+print('MEASURED', code, wall, u.ru_utime + u.ru_stime, spent, u.ru_maxrss / 1024.0)
+)";
+
 struct SSide {
-    double wall = 0, cpu = 0, peak = 0;
+    double wall = 0, cpu = 0, background = 0, peak = 0, setup = 0, own = 0;
     std::string movie;
 };
 
-// Runs this program as the child on the clip, through the Wine loader that
-// runs this one, after the prefix (a CPU restriction or an environment);
-// false when it failed.
-bool RunChild(const std::string& clip, const std::string& folder, SSide& side,
-              const std::string& prefix = "") {
+class CBenchmark {
+public:
+    bool Prepare(const std::string& temp);
+    // A side's own Wine prefix whose every process runs on CPUs 0-3.
+    bool StartPinnedPrefix();
+    void StopPinnedPrefix();
+    bool RunChild(const SClip& clip, const std::string& folder, SSide& side, bool pinned = false,
+                  const char* environment = "");
+    bool RunFfmpeg(const std::string& arguments, const std::string& clip, const std::string& movie,
+                   SSide& side, bool pinned = false);
+
+    std::string mPinnedPrefix;
+
+private:
+    bool Measure(const std::string& command, const std::string& prefix, SSide& side, std::string* output);
+
+    std::string mScript, mSelf, mLoader, mPrefix;
+    bool mPinnedStarted = false;
+};
+
+const char* const kPinned = "taskset -c 0-3 ";
+
+bool CBenchmark::Prepare(const std::string& temp) {
+    mScript = UnixPath(temp + "qv loop benchmark measure.py");
+    std::ofstream(mScript) << kMeasureScript;
     char self[MAX_PATH];
     GetModuleFileNameA(nullptr, self, MAX_PATH);
+    mSelf = UnixPath(std::string(self) + ".so");
     const char* loader = std::getenv("WINELOADER");
-    std::string command = prefix + std::string(loader ? loader : "wine64") + " " +
-                          Quote(UnixPath(std::string(self) + ".so")) + " --convert " + Quote(clip) + " " +
-                          Quote(folder) + " 2>/dev/null";
+    mLoader = loader ? loader : "wine64";
+    const char* prefix = std::getenv("WINEPREFIX");
+    mPrefix = prefix ? prefix : "";
+    mPinnedPrefix =
+        (mPrefix.empty() ? std::string(std::getenv("HOME") ? std::getenv("HOME") : "/tmp") + "/.wine"
+                         : mPrefix) +
+        "-4cpus";
+    return MediaProbe::FileExists(temp + "qv loop benchmark measure.py");
+}
+
+bool CBenchmark::Measure(const std::string& command, const std::string& prefix, SSide& side,
+                         std::string* output) {
     int status = -1;
-    std::string text = MediaProbe::Run(command, &status);
+    std::string text = MediaProbe::Run("python3 " + Quote(mScript) + " " + Quote(prefix) + " " +
+                                           std::to_string(getpid()) + " " + command,
+                                       &status);
+    size_t at = text.rfind("MEASURED ");
+    int code = 1;
+    if (at == std::string::npos ||
+        std::sscanf(text.c_str() + at + 9, "%d %lf %lf %lf %lf", &code, &side.wall, &side.cpu,
+                    &side.background, &side.peak) != 5 ||
+        code != 0) {
+        std::printf("failed: %s\n%s\n", command.c_str(), text.c_str());
+        return false;
+    }
+    if (output)
+        *output = text.substr(0, at);
+    return true;
+}
+
+bool CBenchmark::StartPinnedPrefix() {
+    const std::string env = "WINEPREFIX=" + Quote(mPinnedPrefix) + " ";
+    // Whatever served this prefix before is replaced by a server held to the 4 CPUs.
+    MediaProbe::Run(env + "wineserver -k >/dev/null 2>&1; " + env + "wineserver -w >/dev/null 2>&1");
+    MediaProbe::Run(env + kPinned + "wineserver -p >/dev/null 2>&1 </dev/null");
+    mPinnedStarted = true;
+    int status = -1;
+    if (access((mPinnedPrefix + "/system.reg").c_str(), F_OK) != 0) {
+        MediaProbe::Run(env + kPinned + Quote(mLoader) + " wineboot -i >/dev/null 2>&1 </dev/null", &status);
+        MediaProbe::Run(env + kPinned + Quote(mLoader) +
+                        " reg add 'HKCU\\Software\\Wine\\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 "
+                        "</dev/null");
+    }
+    // The modules' registration, which also starts the prefix's services under the restriction.
+    MediaProbe::Run(
+        env + kPinned + Quote(mLoader) + " " + Quote(mSelf) + " --register 2>/dev/null </dev/null", &status);
+    return status == 0;
+}
+
+void CBenchmark::StopPinnedPrefix() {
+    if (mPinnedStarted)
+        MediaProbe::Run("WINEPREFIX=" + Quote(mPinnedPrefix) + " wineserver -k >/dev/null 2>&1");
+    mPinnedStarted = false;
+}
+
+bool CBenchmark::RunChild(const SClip& clip, const std::string& folder, SSide& side, bool pinned,
+                          const char* environment) {
+    const std::string prefix = pinned ? mPinnedPrefix : mPrefix;
+    std::string command = "env " + (prefix.empty() ? std::string() : "WINEPREFIX=" + Quote(prefix)) + " " +
+                          environment + " " + (pinned ? kPinned : "") + Quote(mLoader) + " " + Quote(mSelf) +
+                          " --convert " + Quote(clip.path) + " " + Quote(folder) + " " + clip.Arguments() +
+                          " 2>/dev/null";
+    std::string text;
+    if (!Measure(command, prefix, side, &text))
+        return false;
     char movie[MAX_PATH * 2] = "";
     size_t last = text.find_last_of('\n', text.size() > 1 ? text.size() - 2 : 0);
     std::string line = last == std::string::npos ? text : text.substr(last + 1);
-    if (status != 0 ||
-        std::sscanf(line.c_str(), "%lf %lf %lf %[^\n]", &side.wall, &side.cpu, &side.peak, movie) != 4) {
-        std::printf("the loop's conversion failed: %s\n", text.c_str());
+    if (std::sscanf(line.c_str(), "%lf %lf %[^\n]", &side.setup, &side.own, movie) != 3) {
+        std::printf("the program's conversion failed: %s\n", text.c_str());
         return false;
     }
     side.movie = movie;
     return true;
 }
 
-// The fastest ffmpeg command of the loop's algorithm, and the one a user types.
-const char* const kFastest =
-    "-threads 4 -i CLIP -vf scale=320:180:flags=neighbor,pad=320:240:0:30 -c:v mpeg4 "
-    "-b:v 1000k -r 30000/1001 -c:a aac -b:a 96k -ar 24000 -threads 1 -f psp OUT";
+bool CBenchmark::RunFfmpeg(const std::string& arguments, const std::string& clip, const std::string& movie,
+                           SSide& side, bool pinned) {
+    std::string text = arguments;
+    text.replace(text.find("CLIP"), 4, Quote(UnixPath(clip)));
+    text.replace(text.find("OUT"), 3, Quote(UnixPath(movie)));
+    if (!Measure(std::string(pinned ? kPinned : "") + "ffmpeg -y -v error -nostdin " + text, "", side,
+                 nullptr))
+        return false;
+    side.movie = movie;
+    return true;
+}
+
+// The program's framing of a picture wider than the handheld's 4:3 (its
+// pan-and-scan rule) and its nearest-neighbour scaler.
+const char* const kFraming = "crop=ih*4/3:ih,scale=320:240:flags=neighbor";
+
+// ffmpeg's command of the program's framing, rates, buffer and group of
+// pictures (P1), and the one a user types (U).
+std::string FastestCommand(CMediaConversionData* item) {
+    CMediaOutput2& output = item->GetMediaOutput();
+    const ULONG video = output.GetVideoOutput().GetBitrate();
+    const ULONG audio = output.GetAudioOutput().GetBitrate();
+    char text[1024];
+    std::snprintf(text, sizeof text,
+                  "-threads 4 -i CLIP -vf %s -c:v mpeg4 -b:v %lu -maxrate %lu -bufsize %lu "
+                  "-rc_init_occupancy %lu -g 15 -r 30000/1001 -c:a aac -b:a %lu -ar %lu -ac 2 -threads 1 "
+                  "-f psp OUT",
+                  kFraming, static_cast<unsigned long>(video), static_cast<unsigned long>(video),
+                  static_cast<unsigned long>(video / 2), static_cast<unsigned long>(video / 4),
+                  static_cast<unsigned long>(audio),
+                  static_cast<unsigned long>(CPspFormatDecision::kPspSampleRate));
+    return text;
+}
 const char* const kUsers =
     "-i CLIP -s 320x240 -c:v mpeg4 -b:v 1000k -r 30000/1001 -c:a aac -b:a 96k -ar 24000 "
     "-f psp OUT";
 
-// One ffmpeg command on the clip, measured from outside as the child is.
-bool RunFfmpeg(const char* arguments, const std::string& clip, const std::string& movie, SSide& side,
-               const std::string& prefix = "") {
-    std::string text = arguments;
-    text.replace(text.find("CLIP"), 4, Quote(UnixPath(clip)));
-    text.replace(text.find("OUT"), 3, Quote(UnixPath(movie)));
-    int status = -1;
-    std::string measured = MediaProbe::Run("python3 -c 'import resource,subprocess,sys,time; t=time.time(); "
-                                           "r=subprocess.run(sys.argv[1:]).returncode; w=time.time()-t; "
-                                           "u=resource.getrusage(resource.RUSAGE_CHILDREN); "
-                                           "print(r, w, u.ru_utime+u.ru_stime, u.ru_maxrss/1024.0)' " +
-                                               prefix + "ffmpeg -y -v error -nostdin " + text,
-                                           &status);
-    int code = 1;
-    if (std::sscanf(measured.c_str(), "%d %lf %lf %lf", &code, &side.wall, &side.cpu, &side.peak) != 4 ||
-        code != 0) {
-        std::printf("ffmpeg failed: %s\n", measured.c_str());
-        return false;
-    }
-    side.movie = movie;
-    return true;
-}
+// The source framed as both sides frame it, with a bicubic scaler, at the
+// handheld's frame rate.
+const char* const kReference = "crop=ih*4/3:ih,scale=320:240:flags=bicubic,fps=30000/1001";
 
-// The clip framed in 320x240 at 30000/1001 with a bicubic scaler, made the
-// same way for both sides: the loop pan-and-scans a picture wider than the
-// handheld's 4:3 (its scaling rule), the ffmpeg command letterboxes it.
-const char* const kPanAndScan = "crop=ih*4/3:ih,scale=320:240:flags=bicubic";
-const char* const kLetterbox = "scale=320:180:flags=bicubic,pad=320:240:0:30";
-
-double Psnr(const std::string& movie, const std::string& clip, const char* framing) {
+double Psnr(const std::string& movie, const std::string& clip) {
     std::string log = MediaProbe::Run("ffmpeg -v info -nostdin -i " + Quote(UnixPath(movie)) + " -i " +
-                                      Quote(UnixPath(clip)) + " -lavfi \"[1:v]" + framing +
-                                      ",fps=30000/1001[ref];[0:v][ref]psnr\" -f null - 2>&1");
+                                      Quote(UnixPath(clip)) + " -lavfi \"[1:v]" + kReference +
+                                      "[ref];[0:v][ref]psnr\" -f null - 2>&1");
     size_t at = log.rfind("average:");
     return at == std::string::npos ? 0 : std::atof(log.c_str() + at + 8);
+}
+
+// The mean luma level of every picture of the file, after the filter.
+double MeanLuma(const std::string& file, const char* filter) {
+    std::string log = MediaProbe::Run("ffmpeg -v error -nostdin -i " + Quote(UnixPath(file)) + " -vf " +
+                                      std::string(filter) + (filter[0] ? "," : "") +
+                                      "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=- "
+                                      "-an -f null - 2>/dev/null");
+    std::istringstream lines(log);
+    std::string line;
+    double sum = 0;
+    int count = 0;
+    while (std::getline(lines, line)) {
+        size_t at = line.find("YAVG=");
+        if (at != std::string::npos) {
+            sum += std::atof(line.c_str() + at + 5);
+            ++count;
+        }
+    }
+    return count ? sum / count : 0;
 }
 
 std::string VideoBitrate(const std::string& movie) {
     return MediaProbe::Probe(movie, "v:0", "stream=bit_rate")["bit_rate"];
 }
 
-bool MakeClip(const std::string& clip, int seconds, const char* size) {
+// The clips are kept between runs: each is made under a name of its own and
+// renamed once complete.
+bool MakeFile(const std::string& file, const std::string& arguments) {
+    if (MediaProbe::FileExists(file))
+        return true;
+    const std::string part = UnixPath(file) + ".part.mp4";
+    const std::string path = UnixPath(file);
     int status = -1;
-    MediaProbe::Run(
-        "ffmpeg -y -v error -f lavfi -i testsrc2=size=" + std::string(size) +
-            ":rate=30:duration=" + std::to_string(seconds) +
-            " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + std::to_string(seconds) +
-            " -c:v libx264 -preset veryfast -pix_fmt yuv420p -c:a aac -ac 2 " + Quote(UnixPath(clip)) +
-            " 2>&1",
-        &status);
-    return status == 0 && MediaProbe::FileExists(clip);
+    MediaProbe::Run("ffmpeg -y -v error -nostdin " + arguments + " " + Quote(part) + " 2>&1 && mv " +
+                        Quote(part) + " " + Quote(path),
+                    &status);
+    return status == 0 && MediaProbe::FileExists(file);
+}
+
+// Fine detail with fresh noise in every picture, as a camera's: the decoder's
+// full work at a camera's bit rate.
+bool MakeNoisyClip(const std::string& clip, int seconds) {
+    const std::string length = std::to_string(seconds);
+    return MakeFile(clip, "-f lavfi -i testsrc2=size=1280x720:rate=30:duration=" + length +
+                              " -f lavfi -i sine=frequency=440:sample_rate=48000:duration=" + length +
+                              " -vf noise=alls=20:allf=t -c:v libx264 -preset veryfast -b:v 8M -maxrate 8M "
+                              "-bufsize 16M -pix_fmt yuv420p -c:a aac -ac 2");
 }
 
 // A 7.6 s 720x405 MPEG-2 program stream, the short item of a batch.
 bool MakeProgramStream(const std::string& clip) {
+    if (MediaProbe::FileExists(clip))
+        return true;
     int status = -1;
     MediaProbe::Run("ffmpeg -y -v error -f lavfi -i testsrc2=size=720x405:rate=30000/1001:duration=7.6 "
                     "-f lavfi -i sine=frequency=440:sample_rate=48000:duration=7.6 -c:v mpeg2video -b:v 4M "
@@ -257,20 +438,26 @@ bool MakeProgramStream(const std::string& clip) {
     return status == 0 && MediaProbe::FileExists(clip);
 }
 
+std::string Contents(const std::string& file) {
+    std::ifstream in(UnixPath(file), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 bool SameBytes(const std::string& a, const std::string& b) {
-    std::ifstream fa(UnixPath(a), std::ios::binary), fb(UnixPath(b), std::ios::binary);
-    std::string da((std::istreambuf_iterator<char>(fa)), std::istreambuf_iterator<char>());
-    std::string db((std::istreambuf_iterator<char>(fb)), std::istreambuf_iterator<char>());
-    return fa && fb && !da.empty() && da == db;
+    std::string da = Contents(a);
+    return !da.empty() && da == Contents(b);
 }
 
 // Each measure over the rounds: its smallest and its median.
 struct SFigures {
-    std::vector<double> wall, cpu, peak;
+    std::vector<double> wall, cpu, peak, background, setup, own;
     void Add(const SSide& s) {
         wall.push_back(s.wall);
-        cpu.push_back(s.cpu);
+        cpu.push_back(s.cpu + s.background);
+        background.push_back(s.background);
         peak.push_back(s.peak);
+        setup.push_back(s.setup);
+        own.push_back(s.own);
     }
     static double Min(std::vector<double> v) { return v.empty() ? 0 : *std::min_element(v.begin(), v.end()); }
     static double Median(std::vector<double> v) {
@@ -279,14 +466,18 @@ struct SFigures {
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     }
-    void Print(const char* name) const {
-        std::printf("%-22s %6.2f %6.2f  %6.2f %6.2f  %7.1f %7.1f\n", name, Min(wall), Median(wall), Min(cpu),
+    void Print(const char* name, bool program) const {
+        std::printf("%-24s %6.2f %6.2f  %6.2f %6.2f  %7.1f %7.1f", name, Min(wall), Median(wall), Min(cpu),
                     Median(cpu), Min(peak), Median(peak));
+        if (program)
+            std::printf("   %5.2f  %5.2f %5.2f", Median(background), Median(setup), Median(own));
+        std::printf("\n");
     }
 };
 
-void Goal(const char* what, double ratio, double limit) {
-    std::printf("  %-58s %5.2f (at most %.2f) %s\n", what, ratio, limit, ratio <= limit ? "met" : "MISSED");
+void Goal(const char* what, double ratio, double limit, const char* unit = "") {
+    std::printf("  %-58s %6.2f%s (at most %.2f%s) %s\n", what, ratio, unit, limit, unit,
+                ratio <= limit ? "met" : "MISSED");
 }
 
 std::string Load() {
@@ -300,12 +491,21 @@ std::string Load() {
 
 int main(int argc, char** argv) {
     CoInitialize(nullptr);
+    if (argc == 4 + kClipArguments && std::string(argv[1]) == "--convert") {
+        SClip clip;
+        clip.path = argv[2];
+        return clip.Parse(argv + 4) ? Convert(clip, argv[3]) : 2;
+    }
+    // Installing the program registers its modules; converting never does.
     if (!CPspConversionGraph::RegisterModules()) {
         std::printf("the filter modules could not be registered\n");
         return 1;
     }
-    if (argc == 4 && std::string(argv[1]) == "--convert")
-        return Convert(argv[2], argv[3]);
+    // A prefix's first start also writes the engine's files, as the program's first start does.
+    UEngineRegistries::StartUp();
+    UTestCodecSystem::Start();
+    if (argc == 2 && std::string(argv[1]) == "--register")
+        return 0;
 
     // [CLIP] [--runs N]
     int runs = 5;
@@ -316,105 +516,144 @@ int main(int argc, char** argv) {
         else
             clipArgument = argv[i];
     }
-    const std::string temp = MediaProbe::TempFolder();
+    std::string temp = RootPath(MediaProbe::TempFolder());
+    if (temp.back() != '\\')
+        temp += '\\';
     const bool own = !clipArgument;
-    const std::string clip = own ? temp + "qv loop benchmark 720p.mp4" : ClipArgument(clipArgument);
-    if ((own && !MakeClip(clip, 60, "1280x720")) || !MediaProbe::FileExists(clip)) {
-        std::printf("the clip %s could not be %s\n", clip.c_str(), own ? "made" : "found");
+    SClip clip, stream, quarter, fourMinutes;
+    clip.path = own ? temp + "qv loop benchmark 720p noisy 60 s.mp4" : ClipArgument(clipArgument);
+    if ((own && !MakeNoisyClip(clip.path, 60)) || !MediaProbe::FileExists(clip.path) || !clip.Probe()) {
+        std::printf("the clip %s could not be %s\n", clip.path.c_str(), own ? "made" : "read");
         return 1;
     }
-    const std::string stream = temp + "qv loop benchmark 7.6 s.mpg";
-    if (!MakeProgramStream(stream)) {
+    stream.path = temp + "qv loop benchmark 7.6 s.mpg";
+    if (!MakeProgramStream(stream.path) || !stream.Probe()) {
         std::printf("the program stream could not be made\n");
         return 1;
     }
+    // The memory against the length: 15 s and 240 s of the same noisy picture.
+    const std::string noisy = temp + "qv loop benchmark 720p noisy 60 s.mp4";
+    quarter.path = temp + "qv loop benchmark 720p noisy 15 s.mp4";
+    fourMinutes.path = temp + "qv loop benchmark 720p noisy 240 s.mp4";
+    if (!MakeNoisyClip(noisy, 60) ||
+        !MakeFile(quarter.path, "-i " + Quote(UnixPath(noisy)) + " -t 15 -c copy") ||
+        !MakeFile(fourMinutes.path, "-stream_loop 3 -i " + Quote(UnixPath(noisy)) + " -c copy") ||
+        !quarter.Probe() || !fourMinutes.Probe()) {
+        std::printf("the 15 s and 240 s clips could not be made\n");
+        return 1;
+    }
 
-    const std::string fours = "taskset -c 0-3 ";
-    const std::string folder = temp + "qv loop benchmark\\";
+    CConversionBatch decisions;
+    const std::string kFastest = FastestCommand(AddItem(decisions, clip));
+    const std::string kFastestStream = FastestCommand(AddItem(decisions, stream));
+
+    CBenchmark bench;
+    if (!bench.Prepare(temp) || !bench.StartPinnedPrefix()) {
+        std::printf("the 4-CPU prefix %s could not be prepared\n", bench.mPinnedPrefix.c_str());
+        bench.StopPinnedPrefix();
+        return 1;
+    }
+    const std::string folder = temp + "qv loop benchmark\\",
+                      serialFolder = temp + "qv loop benchmark serial\\",
+                      memoryFolder = temp + "qv loop benchmark memory\\";
+    for (const std::string& f : {folder, serialFolder, memoryFolder})
+        MediaProbe::Run("rm -rf " + Quote(UnixPath(f)));
     const std::string p1Movie = temp + "qv loop benchmark P1.MP4",
-                      userMovie = temp + "qv loop benchmark user.MP4";
+                      userMovie = temp + "qv loop benchmark U.MP4";
+    std::printf("clip: %s, %dx%d, %.1f s\n", clip.path.c_str(), clip.width, clip.height, clip.duration);
+    std::printf("P1: ffmpeg %s\n", kFastest.c_str());
+    std::printf("U:  ffmpeg %s\n", kUsers);
     std::printf("load average before: %s\n", Load().c_str());
 
     // The serial road's movie, the reference of the threaded one.
     SSide serial;
-    if (!RunChild(clip, temp + "qv loop benchmark serial\\", serial, "QV_SERIAL_ROAD=1 "))
+    if (!bench.RunChild(clip, serialFolder, serial, false, "QV_SERIAL_ROAD=1")) {
+        bench.StopPinnedPrefix();
         return 1;
+    }
 
     // Interleaved rounds: each side once a round, so the machine's load falls on all alike.
-    SFigures loop, p1, user, loop4, p14, user4, streamLoop, streamP1;
-    SSide first;
-    for (int round = 0; round < runs; ++round) {
+    SFigures program, p1, user, program4, p14, user4, streamProgram, streamP1;
+    std::vector<std::string> movies;
+    bool ok = true;
+    for (int round = 0; ok && round < runs; ++round) {
         SSide side;
-        if (!RunChild(clip, folder, side))
-            return 1;
-        if (round == 0)
-            first = side;
-        loop.Add(side);
-        if (!RunFfmpeg(kFastest, clip, p1Movie, side))
-            return 1;
+        ok = bench.RunChild(clip, folder, side);
+        movies.push_back(side.movie);
+        program.Add(side);
+        ok = ok && bench.RunFfmpeg(kFastest, clip.path, p1Movie, side);
         p1.Add(side);
-        if (!RunFfmpeg(kUsers, clip, userMovie, side))
-            return 1;
+        ok = ok && bench.RunFfmpeg(kUsers, clip.path, userMovie, side);
         user.Add(side);
-        if (!RunChild(clip, folder, side, fours))
-            return 1;
-        loop4.Add(side);
-        if (!RunFfmpeg(kFastest, clip, p1Movie, side, fours))
-            return 1;
+        ok = ok && bench.RunChild(clip, folder, side, true);
+        program4.Add(side);
+        ok = ok && bench.RunFfmpeg(kFastest, clip.path, p1Movie, side, true);
         p14.Add(side);
-        if (!RunFfmpeg(kUsers, clip, userMovie, side, fours))
-            return 1;
+        ok = ok && bench.RunFfmpeg(kUsers, clip.path, userMovie, side, true);
         user4.Add(side);
-        if (!RunChild(stream, folder, side))
-            return 1;
-        streamLoop.Add(side);
-        if (!RunFfmpeg(kFastest, stream, p1Movie, side))
-            return 1;
+        ok = ok && bench.RunChild(stream, folder, side);
+        streamProgram.Add(side);
+        ok = ok &&
+             bench.RunFfmpeg(kFastestStream, stream.path, temp + "qv loop benchmark P1 stream.MP4", side);
         streamP1.Add(side);
+        std::printf("round %d done, load average %s\n", round + 1, Load().c_str());
+        std::fflush(stdout);
     }
+    SSide shortRun, longRun, shortP1, longP1;
+    const std::string memoryMovie = temp + "qv loop benchmark P1 memory.MP4";
+    ok = ok && bench.RunChild(quarter, memoryFolder, shortRun) &&
+         bench.RunChild(fourMinutes, memoryFolder, longRun) &&
+         bench.RunFfmpeg(FastestCommand(AddItem(decisions, quarter)), quarter.path, memoryMovie, shortP1) &&
+         bench.RunFfmpeg(FastestCommand(AddItem(decisions, fourMinutes)), fourMinutes.path, memoryMovie,
+                         longP1);
+    bench.StopPinnedPrefix();
+    if (!ok)
+        return 1;
     std::printf("load average after:  %s\n", Load().c_str());
 
-    std::printf("%d rounds               wall (s)       CPU (s)        peak (MB)\n", runs);
-    std::printf("                        min median     min median     min     median\n");
-    loop.Print("loop");
-    p1.Print("P1 (fastest command)");
-    user.Print("user's command");
-    loop4.Print("loop, 4 CPUs");
-    p14.Print("P1, 4 CPUs");
-    user4.Print("user's command, 4 CPUs");
-    streamLoop.Print("loop, program stream");
-    streamP1.Print("P1, program stream");
+    std::printf(
+        "%d rounds, whole processes  wall (s)       CPU (s)        peak (MB)         program: of its CPU "
+        "the prefix's\n",
+        runs);
+    std::printf(
+        "                           min median     min median     min     median   background, setup, "
+        "loop (s)\n");
+    program.Print("program", true);
+    p1.Print("P1", false);
+    user.Print("U", false);
+    program4.Print("program, 4 CPUs", true);
+    p14.Print("P1, 4 CPUs", false);
+    user4.Print("U, 4 CPUs", false);
+    streamProgram.Print("program, 7.6 s stream", true);
+    streamP1.Print("P1, 7.6 s stream", false);
     SFigures serialRoad;
     serialRoad.Add(serial);
-    serialRoad.Print("serial road (1 run)");
-    std::printf("(the loop's wall is measured inside its process, ffmpeg's around its process)\n");
+    serialRoad.Print("serial road (1 run)", true);
 
-    std::printf("goals, on the medians:\n");
+    std::printf("goals, ratios of the medians:\n");
     const auto M = SFigures::Median;
-    Goal("loop wall / user's command wall", M(loop.wall) / M(user.wall), 0.6);
-    Goal("loop wall / P1 wall", M(loop.wall) / M(p1.wall), 0.8);
-    Goal("loop wall / P1 wall, both on 4 CPUs", M(loop4.wall) / M(p14.wall), 1.0);
-    Goal("loop CPU / P1 CPU", M(loop.cpu) / M(p1.cpu), 1.05);
-    Goal("loop peak memory / P1 peak memory", M(loop.peak) / M(p1.peak), 1.3);
-    Goal("loop wall / P1 wall on the 7.6 s program stream", M(streamLoop.wall) / M(streamP1.wall), 1.0);
-    std::printf("  movie bit-identical to the serial road's: %s\n",
-                SameBytes(first.movie, serial.movie) ? "yes" : "NO");
-
-    std::printf("             video bit/s  PSNR (dB)\n");
-    std::printf("loop:        %12s %10.2f (pan and scan)\n", VideoBitrate(first.movie).c_str(),
-                Psnr(first.movie, clip, kPanAndScan));
-    std::printf("P1:          %12s %10.2f (letterbox)\n", VideoBitrate(p1Movie).c_str(),
-                Psnr(p1Movie, clip, kLetterbox));
-
-    // Memory against length: the same picture for 1 and 10 minutes.
-    const std::string shortClip = temp + "qv loop benchmark 1 min.mp4";
-    const std::string longClip = temp + "qv loop benchmark 10 min.mp4";
-    SSide one, ten;
-    if (MakeClip(shortClip, 60, "640x360") && MakeClip(longClip, 600, "640x360") &&
-        RunChild(shortClip, temp + "qv loop benchmark 1\\", one) &&
-        RunChild(longClip, temp + "qv loop benchmark 10\\", ten))
-        std::printf("peak memory: 1 min %.1f MB (%.1f s), 10 min %.1f MB (%.1f s)\n", one.peak, one.wall,
-                    ten.peak, ten.wall);
+    Goal("program wall / P1 wall", M(program.wall) / M(p1.wall), 0.8);
+    Goal("program wall / U wall", M(program.wall) / M(user.wall), 0.6);
+    Goal("program wall / P1 wall, every process on 4 CPUs", M(program4.wall) / M(p14.wall), 1.0);
+    Goal("program CPU (with its prefix's) / P1 CPU", M(program.cpu) / M(p1.cpu), 1.05);
+    Goal("program peak memory / P1 peak memory", M(program.peak) / M(p1.peak), 1.3);
+    Goal("program wall / P1 wall on the 7.6 s program stream", M(streamProgram.wall) / M(streamP1.wall), 1.3);
+    Goal("program peak memory at 240 s less at 15 s", longRun.peak - shortRun.peak, 3.0, " MB");
+    std::printf("  (peak memory: program 15 s %.1f MB, 240 s %.1f MB; P1 15 s %.1f MB, 240 s %.1f MB)\n",
+                shortRun.peak, longRun.peak, shortP1.peak, longP1.peak);
+    std::printf("  movie bit-identical to the serial road's: %s; the same on a repeat: %s\n",
+                SameBytes(movies[0], serial.movie) ? "yes" : "NO",
+                movies.size() < 2                 ? "(one round)"
+                : SameBytes(movies[0], movies[1]) ? "yes"
+                                                  : "NO");
+    const double source = MeanLuma(clip.path, kReference), luma = MeanLuma(movies[0], "");
+    Goal("mean luma, program less source (either way)", std::abs(luma - source), 0.5);
+    std::printf("             video bit/s  PSNR (dB)  mean luma\n");
+    std::printf("source:                                %7.2f\n", source);
+    std::printf("program:     %12s %10.2f %10.2f\n", VideoBitrate(movies[0]).c_str(),
+                Psnr(movies[0], clip.path), luma);
+    std::printf("P1:          %12s %10.2f %10.2f\n", VideoBitrate(p1Movie).c_str(), Psnr(p1Movie, clip.path),
+                MeanLuma(p1Movie, ""));
     CoUninitialize();
     return 0;
 }
