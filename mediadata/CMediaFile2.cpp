@@ -22,7 +22,7 @@ CMediaFile2::CMediaFile2() : mFileSourceId(), mChainSplitter(false), mDuration(0
 CMediaFile2::CMediaFile2(const CMediaFile2& other)
     : CMediaStream(other), mFileSourceId(other.mFileSourceId), mChainSplitter(other.mChainSplitter),
       mDuration(other.mDuration), mFilePath(other.mFilePath), mOutputFile(other.mOutputFile),
-      mSlices(other.mSlices) {
+      mSlices(other.mSlices), mReadError(other.mReadError) {
     for (int i = 0; i < kSplitterCount; ++i)
         mSplitterId[i] = other.mSplitterId[i];
 }
@@ -37,6 +37,7 @@ CMediaFile2& CMediaFile2::operator=(const CMediaFile2& other) {
     mFilePath = other.mFilePath;
     mOutputFile = other.mOutputFile;
     mSlices = other.mSlices;
+    mReadError = other.mReadError;
     return *this;
 }
 
@@ -61,6 +62,7 @@ void CMediaFile2::Close() {
     CMediaStream::Close();
     mFilePath.SetFilePath("");
     mOutputFile.SetFilePath("");
+    mReadError.Empty();
     mFileSourceId = GUID();
     for (GUID& id : mSplitterId)
         id = GUID();

@@ -69,6 +69,11 @@ public:
     bool SetDuration(double seconds);
     double GetDuration() const { return mDuration; }
 
+    // Why the file was refused unread when it was checked, as the engine
+    // told it; empty when the engine opened it. Not stored.
+    void SetReadError(const char* text) { mReadError = text ? text : ""; }
+    const CString& GetReadError() const { return mReadError; }
+
     CPersistFile2& GetFilePath() { return mFilePath; }
     const CPersistFile2& GetFilePath() const { return mFilePath; }
     CPersistFile2& GetOutputFile() { return mOutputFile; }
@@ -147,4 +152,5 @@ private:
     CPersistFile2 mFilePath;
     CPersistFile2 mOutputFile;
     CPersistList mSlices;
+    CString mReadError;
 };

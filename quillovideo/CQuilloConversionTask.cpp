@@ -13,6 +13,11 @@ CString CQuilloConversionTask::GetError() {
     return problem ? problem : "";
 }
 
+bool CQuilloConversionTask::IsReporting() const {
+    CConversionLoop* loop = dynamic_cast<CConversionLoop*>(GetLoop());
+    return loop && loop->IsReporting();
+}
+
 CDxLoop2* CQuilloConversionTask::CreateLoop() {
     CDxLoop2* loop = CDxLoopTask::CreateLoop();
     if (loop && mLoopListener)

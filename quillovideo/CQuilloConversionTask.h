@@ -22,6 +22,8 @@ public:
 
     // The document's validation text, empty without a document.
     CString GetError() override;
+    // While the report of the run that ended is up: the run is not over for the user.
+    bool IsReporting() const;
 
 protected:
     CDxLoop2* CreateLoop() override;

@@ -84,3 +84,9 @@ BOOL CQuilloVideoFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDL
         return TRUE;
     return CApplicationFrame::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
+
+BOOL CQuilloVideoFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (!IsWindowEnabled())
+        return TRUE;
+    return CApplicationFrame::OnCommand(wParam, lParam);
+}

@@ -21,6 +21,9 @@ public:
     ~CQuilloVideoFrame() override;
 
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // While a modal window of the program is up (the frame is disabled under
+    // it), no command runs, wherever it comes from.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 
     CQuilloVideoPanel& GetPanel() { return mPanel; }

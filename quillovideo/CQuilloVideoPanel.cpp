@@ -29,6 +29,7 @@ ON_COMMAND(ID_VIDEO_PLAY, OnPlay)
 ON_UPDATE_COMMAND_UI(ID_VIDEO_PLAY, OnUpdatePlay)
 ON_COMMAND(ID_FILE_OPTIONS, OnOptions)
 ON_COMMAND(CMainPanel::kFileOpen, OnOpenList)
+ON_UPDATE_COMMAND_UI(ID_VIDEO_CONVERT, OnUpdateIdle)
 ON_UPDATE_COMMAND_UI(ID_VIDEO_REMOVE, OnUpdateIdle)
 ON_UPDATE_COMMAND_UI(ID_VIDEO_CLEAR, OnUpdateIdle)
 ON_UPDATE_COMMAND_UI(ID_VIDEO_REMOVE_COMPLETED, OnUpdateIdle)
@@ -265,7 +266,7 @@ void CQuilloVideoPanel::ReportSaveFailure(const char* path) {
     CErrorDialog::Prompt(text);
 }
 
-bool CQuilloVideoPanel::IsConverting() const { return mTask && mTask->IsRunning(); }
+bool CQuilloVideoPanel::IsConverting() const { return mTask && (mTask->IsRunning() || mTask->IsReporting()); }
 
 void CQuilloVideoPanel::OnAdd() { mList.Add(); }
 
@@ -285,6 +286,9 @@ void CQuilloVideoPanel::OnRemoveCompleted() {
 }
 
 void CQuilloVideoPanel::OnConvert() {
+    // One run at a time: the running one is in mTask's hands.
+    if (IsConverting())
+        return;
     SetFocus();
     delete mTask;
     mTask = new CQuilloPspConversionTask;

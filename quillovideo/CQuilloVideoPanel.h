@@ -1,8 +1,8 @@
 #pragma once
 
+#include "encodingui/conversion/decisions/CPspFormatDecision.h"
 #include "encodingui/conversion/lists/CConversionMediaPanel.h"
 #include "encodingui/conversion/lists/CMediaConversionListControl.h"
-#include "encodingui/conversion/decisions/CPspFormatDecision.h"
 #include "encodingui/settings/output/CSaveFile2Panels.h"
 #include "graphengine/core/CDirectShowWindow.h"
 #include "mediadata/CQuilloVideoData.h"
@@ -32,7 +32,8 @@ public:
     void DoDataExchange(CDataExchange* pDX) override;
 
     CQuilloVideoData& GetDocument() { return mDocument; }
-    // While a conversion runs, nothing may delete, rename or reload the items it works on.
+    // While a conversion runs, or its report is up, nothing may delete,
+    // rename or reload the items it works on, nor start another.
     bool IsConverting() const;
 
     static const char* const kItemCaption;

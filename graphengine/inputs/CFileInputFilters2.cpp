@@ -8,6 +8,7 @@
 #include "windowsutils/UFileUtils.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -49,7 +50,133 @@ bool ReadHead(const char* path, std::string& head, DWORD size) {
 
 bool IsAsfSource(const GUID& id) { return id == kAsfReader || id == kWmMediaSource; }
 
+// The boxes of an MPEG-4 or QuickTime file, read in place: a header of a
+// 32-bit size and a type, the size 1 followed by a 64-bit size, 0 to the
+// end of the enclosing box.
+struct SBox {
+    ULONGLONG body = 0;
+    ULONGLONG end = 0;
+    char type[5] = {};
+};
+
+// The most boxes looked at in one box: a movie has a few dozen.
+const int kMostBoxes = 4096;
+
+bool ReadAt(HANDLE file, ULONGLONG offset, unsigned char* data, DWORD size) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    DWORD read = 0;
+    return SetFilePointerEx(file, at, nullptr, FILE_BEGIN) && ReadFile(file, data, size, &read, nullptr) &&
+           read == size;
+}
+
+ULONGLONG BigEndian(const unsigned char* bytes, int size) {
+    ULONGLONG value = 0;
+    for (int i = 0; i < size; ++i)
+        value = value << 8 | bytes[i];
+    return value;
+}
+
+// The box at `at`, which lies whole before `end`; false past the last one or
+// on bytes that are no box.
+bool ReadBox(HANDLE file, ULONGLONG at, ULONGLONG end, SBox& box) {
+    unsigned char header[16];
+    if (at >= end || end - at < 8 || !ReadAt(file, at, header, 8))
+        return false;
+    ULONGLONG size = BigEndian(header, 4);
+    box.body = at + 8;
+    if (size == 1) {
+        if (end - at < 16 || !ReadAt(file, at + 8, header + 8, 8))
+            return false;
+        size = BigEndian(header + 8, 8);
+        box.body = at + 16;
+    } else if (size == 0) {
+        size = end - at;
+    }
+    if (size < box.body - at || size > end - at)
+        return false;
+    for (int i = 0; i < 4; ++i) {
+        if (header[4 + i] < 0x20 || header[4 + i] > 0x7E)
+            return false;
+        box.type[i] = static_cast<char>(header[4 + i]);
+    }
+    box.end = at + size;
+    return true;
+}
+
+// Whether a track box (trak) holds video whose media header (mdia > mdhd)
+// gives a time scale of 0.
+bool IsUntimedVideoTrack(HANDLE file, const SBox& track) {
+    SBox media;
+    int boxes = 0;
+    for (ULONGLONG at = track.body; boxes < kMostBoxes && ReadBox(file, at, track.end, media);
+         at = media.end, ++boxes) {
+        if (std::strcmp(media.type, "mdia") != 0)
+            continue;
+        bool video = false, untimed = false;
+        SBox part;
+        int parts = 0;
+        for (ULONGLONG in = media.body; parts < kMostBoxes && ReadBox(file, in, media.end, part);
+             in = part.end, ++parts) {
+            unsigned char bytes[24] = {};
+            if (std::strcmp(part.type, "hdlr") == 0 && part.end - part.body >= 12 &&
+                ReadAt(file, part.body, bytes, 12))
+                video = std::memcmp(bytes + 8, "vide", 4) == 0;
+            // Version and flags, the creation and change times (32 or 64
+            // bits each by the version), then the time scale.
+            if (std::strcmp(part.type, "mdhd") == 0 && part.end - part.body >= 24 &&
+                ReadAt(file, part.body, bytes, 24))
+                untimed = BigEndian(bytes + (bytes[0] == 1 ? 20 : 12), 4) == 0;
+        }
+        if (video && untimed)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
+
+bool CFileInputFilters2::HasUntimedVideoTrack(const char* path) {
+    HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    LARGE_INTEGER length = {};
+    bool untimed = false;
+    if (GetFileSizeEx(file, &length)) {
+        const ULONGLONG end = static_cast<ULONGLONG>(length.QuadPart);
+        SBox top;
+        int boxes = 0;
+        for (ULONGLONG at = 0; !untimed && boxes < kMostBoxes && ReadBox(file, at, end, top);
+             at = top.end, ++boxes) {
+            if (std::strcmp(top.type, "moov") != 0)
+                continue;
+            SBox track;
+            int tracks = 0;
+            for (ULONGLONG in = top.body;
+                 !untimed && tracks < kMostBoxes && ReadBox(file, in, top.end, track);
+                 in = track.end, ++tracks)
+                untimed = std::strcmp(track.type, "trak") == 0 && IsUntimedVideoTrack(file, track);
+        }
+    }
+    CloseHandle(file);
+    return untimed;
+}
+
+CString CFileInputFilters2::GetRefusal(const char* path) {
+    CString name = path ? path : "";
+    if (name.Find("://") >= 0)
+        return kNotAFileText;
+    if (NamesOtherMedia(name))
+        return kNamesOtherMediaText;
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (GetFileAttributesExA(name, GetFileExInfoStandard, &data) &&
+        !(data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && !data.nFileSizeHigh && !data.nFileSizeLow)
+        return kEmptyFileText;
+    if (HasUntimedVideoTrack(name))
+        return kUntimedVideoText;
+    return CString();
+}
 
 bool CFileInputFilters2::IsAsfFile(const char* path) {
     // The header object's id opens every ASF file.
@@ -108,12 +235,9 @@ CFileInputFilters2& CFileInputFilters2::operator=(const CFileInputFilters2& othe
 CFileInputFilters2::~CFileInputFilters2() {}
 
 bool CFileInputFilters2::CreateAndConnect() {
-    if (mFilePath.Find("://") >= 0) {
-        SetErrorText(kNotAFileText);
-        return false;
-    }
-    if (NamesOtherMedia(mFilePath)) {
-        SetErrorText(kNamesOtherMediaText);
+    const CString refusal = GetRefusal(mFilePath);
+    if (!refusal.IsEmpty()) {
+        SetErrorText(refusal);
         return false;
     }
     if (CSplitterInputFilters2::CreateAndConnect())

@@ -34,10 +34,13 @@ bool OwnedBy(HWND window, HWND owner) {
 // The window of the program the user sees: of the main window and its
 // popups, the one highest on the screen that takes input. A box owned by a
 // window under another of them (the main window under its progress dialog)
-// would open behind it.
+// would open behind it. Tool windows (a tool tip that shows over everything)
+// take no input: a box they owned would leave the window the user works in
+// enabled under it.
 HWND VisibleOwner(HWND main) {
     for (HWND window = ::GetTopWindow(nullptr); window; window = ::GetWindow(window, GW_HWNDNEXT))
-        if (::IsWindowVisible(window) && ::IsWindowEnabled(window) && OwnedBy(window, main))
+        if (::IsWindowVisible(window) && ::IsWindowEnabled(window) && OwnedBy(window, main) &&
+            !(::GetWindowLongA(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
             return window;
     return main;
 }

@@ -83,6 +83,9 @@ protected:
         // The command is under way before the window is asked anything.
         Sleep(1500);
         std::string report;
+        // The report of a run with a failed item opens once its progress
+        // dialog is gone: it is waited for a while after that.
+        int reportLooks = 50;
         bool ended = ProgramDriver::WaitFor(
             [&] {
                 for (HWND dialog : driver.Dialogs()) {
@@ -93,10 +96,15 @@ protected:
                     }
                 }
                 const std::vector<std::string> statuses = Statuses(driver);
-                for (const std::string& status : statuses)
+                bool failed = false;
+                for (const std::string& status : statuses) {
                     if (status == "Converting")
                         return false;
-                return driver.WaitForWindow("#32770", kProgressTitle, 0) == nullptr;
+                    failed = failed || status == "Error";
+                }
+                if (driver.WaitForWindow("#32770", kProgressTitle, 0) != nullptr)
+                    return false;
+                return !failed || !report.empty() || --reportLooks < 0;
             },
             300000);
         EXPECT_TRUE(ended) << "the run ended";

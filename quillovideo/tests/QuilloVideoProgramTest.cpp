@@ -510,7 +510,9 @@ TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersCo
     EXPECT_TRUE(WaitFor([&] { return program.ColumnTexts(list, "Status") == ended; }, 300000))
         << program.ColumnTexts(list, "Status")[1];
     ProgramDriver::Screenshot("13-one-failed");
-    // The loop's closing report, when it shows one, goes.
+    // The loop's closing report names the lost clip; it opens once the
+    // progress dialog is gone, and OK closes it.
+    EXPECT_TRUE(WaitFor([&] { return !program.Dialogs().empty(); }, 10000));
     for (HWND report : program.Dialogs())
         ProgramDriver::Click(report, IDOK);
     program.Settle(500);

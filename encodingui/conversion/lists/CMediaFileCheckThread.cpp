@@ -2,6 +2,7 @@
 
 #include "encodingui/conversion/lists/UApplyMediaFile.h"
 #include "graphengine/admin/CFileCheckAdministrator2.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
 #include "mediadata/CMediaFile2.h"
 #include "mfcutils/persist/CPath.h"
 #include "windowsutils/UFileUtils.h"
@@ -96,6 +97,12 @@ bool CMediaFileCheckThread::RunBoundedCheck(CMediaFile2* file) {
 }
 
 void CMediaFileCheckThread::CheckFile(CMediaFile2* file) {
+    // A file no source should open is refused unread, with its reason.
+    const CString refusal = CFileInputFilters2::GetRefusal(file->GetFilePath().GetFilePath());
+    if (!refusal.IsEmpty()) {
+        file->SetReadError(refusal);
+        return;
+    }
     CFileCheckAdministrator2 administrator;
     administrator.SetFilePath(file->GetFilePath().GetFilePath());
     if (administrator.Create())

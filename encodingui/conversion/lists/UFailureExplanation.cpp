@@ -78,7 +78,8 @@ struct SExtensionTexts {
 
 const SExtensionTexts kExtensionTexts[] = {
     {"sd2", "%s appears to be a Sound Designer 2 audio file.", nullptr,
-     "%s appears to be a Sound Designer 2 audio file. Please make sure the latest QuickTime is installed and the "
+     "%s appears to be a Sound Designer 2 audio file. Please make sure the latest QuickTime is installed and "
+     "the "
      "file can be played in QT Player."},
     {"shn", "%s appears to be a Shortened WAV Format audio file. Please install DirectShow SHN Filter.",
      "%s appears to be a Shortened WAV Format audio file.", nullptr},
@@ -98,9 +99,10 @@ const SExtensionTexts kExtensionTexts[] = {
      "%s appears to be a MPEG-4 audio file. Please make sure the latest QuickTime is installed."},
     {"m4p", "%s appears to be a encrypted iTune MPEG-4 audio file.", nullptr,
      "%s appears to be a encrypted iTune MPEG-4 audio file. We cannot decode protected iTune files."},
-    {"mp4", "%s appears to be a MPEG-4 video file. Please make sure the latest QuickTime is installed.", nullptr,
+    {"mp4", "%s appears to be a MPEG-4 video file. Please make sure the latest QuickTime is installed.",
+     nullptr, nullptr},
+    {"asf", "%s appears to be a ASF file. Please make sure the latest DirectX is installed.", nullptr,
      nullptr},
-    {"asf", "%s appears to be a ASF file. Please make sure the latest DirectX is installed.", nullptr, nullptr},
     {"wma", "%s appears to be a Windows Media Audio file.", nullptr,
      "%s appears to be a Windows Media Audio file. Please make sure the latest DirectX is installed."},
     {"wmv", "%s appears to be a Windows Media Video file. Please make sure the latest DirectX is installed.",
@@ -111,19 +113,23 @@ const SExtensionTexts kExtensionTexts[] = {
     {"ape", "%s appears to be a Monkey Audio file.", nullptr,
      "%s appears to be a Monkey Audio file. Please make sure RadLight APE DirectShow Filter is installed."},
     {"mpc", "%s appears to be a MPEG Plus audio file.", nullptr,
-     "%s appears to be a MPEG Plus audio file. Please make sure RadLight MPC DirectShow Filter is installed."},
+     "%s appears to be a MPEG Plus audio file. Please make sure RadLight MPC DirectShow Filter is "
+     "installed."},
     {"ofr", "%s appears to be an OptimFROG audio file.", nullptr,
      "%s appears to be an OptimFROG audio file. Please make sure RadLight OptimFROG DirectShow Filter is "
      "installed."},
     {"tta", "%s appears to be a TTA audio file.", nullptr,
      "%s appears to be a TTA audio file. Please make sure RadLight TTA DirectShow Filter is installed"},
-    {"avi", "%s appears to be a corrupted AVI file.", nullptr, "%s appears to be a AVI file with video only."},
+    {"avi", "%s appears to be a corrupted AVI file.", nullptr,
+     "%s appears to be a AVI file with video only."},
     {"wav", "%s appears to be a WAV audio file.", nullptr,
      "%s appears to be a WAV audio file. Please make sure the latest DirectX is installed."},
     {"ra", "%s appears to be a RealAudio file.", nullptr,
      "%s appears to be a RealAudio file. Please make sure Real Alternative is installed."},
-    {"rm", "%s appears to be a RealMedia file. Please make sure Real Alternative is installed.", nullptr, nullptr},
-    {"ram", "%s appears to be a RealMedia file. Please make sure Real Alternative is installed.", nullptr, nullptr},
+    {"rm", "%s appears to be a RealMedia file. Please make sure Real Alternative is installed.", nullptr,
+     nullptr},
+    {"ram", "%s appears to be a RealMedia file. Please make sure Real Alternative is installed.", nullptr,
+     nullptr},
     {"rmvb", "%s appears to be a RealMedia file. Please make sure Real Alternative is installed.", nullptr,
      nullptr},
     {"mka", "%s appears to be a Matroska Audio file.", nullptr,
@@ -132,10 +138,11 @@ const SExtensionTexts kExtensionTexts[] = {
      nullptr},
     {"ogg", "%s appears to be an OGG Audio file.", nullptr,
      "%s appears to be an OGG Audio file. Please make sure OGG DirectShow Filters are installed."},
-    {"ogm", "%s appears to be an OGG Media file. Please make sure OGG DirectShow Filters are installed.", nullptr,
-     nullptr},
+    {"ogm", "%s appears to be an OGG Media file. Please make sure OGG DirectShow Filters are installed.",
+     nullptr, nullptr},
     {"ac3", "%s appears to be a Dolby Digital AC-3 audio file.", nullptr,
-     "%s appears to be a Dolby Digital AC-3 audio file. Please make sure the AC-3 Decoder Filter is installed"},
+     "%s appears to be a Dolby Digital AC-3 audio file. Please make sure the AC-3 Decoder Filter is "
+     "installed"},
     {"mpa", "%s appears to be a MPEG Audio file.", nullptr, ""},
     {"mpv", "%s appears to be a MPEG file.",
      "%s appears to be a MPEG file. MPEG-2 is not an officially supported format at this moment.", nullptr},
@@ -143,7 +150,8 @@ const SExtensionTexts kExtensionTexts[] = {
      "%s appears to be a MPEG file. MPEG-2 is not an officially supported format at this moment.", nullptr},
 };
 
-const char* const kMpeg2Text = "%s is a MPEG-2 file. MPEG-2 is not an officially supported format at this moment.";
+const char* const kMpeg2Text =
+    "%s is a MPEG-2 file. MPEG-2 is not an officially supported format at this moment.";
 
 const char* QuickTimeAudioText(const CString& extension) {
     if (extension == "sd2")
@@ -248,7 +256,8 @@ const char* UFailureExplanation::GetVideoWithoutAudioText(CMediaFile2* file) {
     GUID source = file->GetFileSourceId();
     GUID splitter = file->GetSplitterId(0);
     if (Is(source, kQuickTimeDecoder))
-        return ExtensionOf(file) == "gif" ? "%s is a GIF image file." : "%s is an QuickTime file with video only.";
+        return ExtensionOf(file) == "gif" ? "%s is a GIF image file."
+                                          : "%s is an QuickTime file with video only.";
     if (Is(source, kAsfReader))
         return "%s is a ASF video file without audio.";
     if (Is(source, kWmMediaSource))
@@ -289,6 +298,12 @@ CString UFailureExplanation::GetFailureExplanation(CMediaFile2* file, bool addAu
     if (!file)
         return "Unknown error";
     CString format;
+    if (!file->GetReadError().IsEmpty()) {
+        // The engine's own reason says more than the file's extension.
+        CString text;
+        text.Format(kRefusedFormat, static_cast<const char*>(file->GetFilePath().GetFileNameOnly()));
+        return text + file->GetReadError();
+    }
     if (addAudio && addVideo) {
         format = GetExtensionText(file, 1);
         if (!format.IsEmpty())

@@ -8,6 +8,9 @@ class CMediaFile2;
 // from what the engine recognised in it and, failing that, its extension.
 class UFailureExplanation {
 public:
+    // Before the engine's reason for a file it refused unread.
+    static constexpr const char* kRefusedFormat = "%s cannot be added. ";
+
     // The text with the file's name in place of its one "%s".
     static CString GetFailureExplanation(CMediaFile2* file, bool addAudio, bool addVideo, bool requireAudio);
 

@@ -75,6 +75,7 @@ bool CConversionLoop::Start() {
     ResetStatus();
     mFailedItems.RemoveAll();
     mErrorTexts.clear();
+    mReport.Empty();
     StartProgress();
     mFilePrompter.Reset();
     return CConversionPlaybackLoop::Start();
@@ -296,16 +297,36 @@ CString CConversionLoop::BuildReport() const {
     if (mFailedItems.GetItemCount() == 0)
         return CString();
     CString text = kReportHeader;
-    for (int i = 0; i < mFailedItems.GetItemCount(); ++i)
-        text += GetFailedItem(i)->GetInput().GetFilePath().GetFilePath() + "\n";
+    for (int i = 0; i < mFailedItems.GetItemCount(); ++i) {
+        CMediaConversionData* item = GetFailedItem(i);
+        text += item->GetInput().GetFilePath().GetFilePath() + "\n";
+        CString reason = GetErrorText(item);
+        if (!reason.IsEmpty())
+            text += kReasonIndent + reason + "\n";
+    }
     text += kReportHints;
     return text;
 }
 
 void CConversionLoop::FinishLoop() {
-    if (mFailedItems.GetItemCount() > 0)
-        AfxMessageBox(BuildReport(), MB_OK);
+    mReport = BuildReport();
     mFailedItems.RemoveAll();
+}
+
+bool CConversionLoop::ProcessNext() {
+    if (CConversionPlaybackLoop::ProcessNext())
+        return true;
+    // The end of the list has been broadcast: the task has ended and its
+    // progress dialog is gone, so the box opens over the main window, which
+    // it keeps from every command until it is answered.
+    if (!mReport.IsEmpty() && !mReporting) {
+        CString report = mReport;
+        mReport.Empty();
+        mReporting = true;
+        AfxMessageBox(report, MB_OK);
+        mReporting = false;
+    }
+    return false;
 }
 
 const char* CConversionLoop::GetText() { return FormatText(kConvertingFormat); }

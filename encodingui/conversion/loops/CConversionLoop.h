@@ -19,6 +19,8 @@ class CConversionLoop : public CConversionPlaybackLoop {
 public:
     static constexpr const char* kConvertingFormat = "Converting %d out of %d file%s...";
     static constexpr const char* kReportHeader = "The following files are not converted:\n";
+    // Each failed file's reason stands on the line under its name.
+    static constexpr const char* kReasonIndent = "    ";
     static constexpr const char* kReportHints = "\nPlease make sure\n"
                                                 "1. The input files exist;\n"
                                                 "2. The output directory path is a valid complete path with "
@@ -42,7 +44,11 @@ public:
     bool NextItem() override;
     bool ProcessItem() override;
     void FailItem() override;
+    // Keeps the report of the failed items: it is shown once the run has
+    // ended (ProcessNext), when the progress dialog is gone.
     void FinishLoop() override;
+    // At the end of the run the report, modal over the window the user sees.
+    bool ProcessNext() override;
     void SetBatch(CConversionBatch* batch) override;
     // The path the current item writes, or the reason it cannot start.
     virtual void PrepareSaveFile();
@@ -63,8 +69,11 @@ public:
     CMediaConversionData* GetFailedItem(int index) const;
     // Why the item ended "Error" in this run; empty when it did not.
     CString GetErrorText(CMediaConversionData* item) const;
-    // The text of the final report for the failed items listed now; empty without any.
+    // The text of the final report for the failed items listed now, each
+    // file's reason under its name; empty without any.
     CString BuildReport() const;
+    // While the report of the run that ended is up.
+    bool IsReporting() const { return mReporting; }
     // A file name with no folder parts: no drive, no "\", "/" or "..".
     static bool IsPlainFileName(const char* name);
     // Whether a file of at least one byte is there.
@@ -91,6 +100,9 @@ protected:
     // Why the current item could not start before its administrator was
     // asked; the administrator's error text otherwise.
     CString mStartError;
+    // The report of the run, kept from FinishLoop until it is shown.
+    CString mReport;
+    bool mReporting = false;
 
 private:
     // A file of the current item as it was before its job ran.

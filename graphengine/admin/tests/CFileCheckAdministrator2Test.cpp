@@ -2,14 +2,15 @@
 
 #include "commonfilters/movie/tests/LocalHttpServer.h"
 #include "commonfilters/writers/tests/ShellProbe.h"
-#include "graphengine/outputs/CDecodingOutputFilters.h"
-#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/admin/CFileCheckAdministrator2.h"
+#include "graphengine/admin/UMediaFileInfo.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/inputs/CFileInputFilters2.h"
 #include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/inputs/tests/UntimedMovie.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
 #include "graphengine/registries/CSplitterInfo.h"
 #include "graphengine/registries/UEngineRegistries.h"
-#include "graphengine/admin/UMediaFileInfo.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mediadata/CMediaFile2.h"
 
@@ -364,6 +365,53 @@ TEST_F(FileCheckFailureTest, PlaylistsAndManifestsAreRefusedWithoutAnyRequest) {
     for (const SCheckRow& row : kRows)
         EXPECT_FALSE(CFileInputFilters2::NamesOtherMedia((ClipFolder() + "\\" + row.file).c_str()))
             << row.file;
+}
+
+// Files that cannot be media are refused before any source opens them, by
+// the check and by a conversion's input, each with its own reason.
+TEST_F(FileCheckFailureTest, AnEmptyFileAndAVideoTrackWithoutTimeScaleAreRefusedWithTheirReasons) {
+    const std::string empty = Scratch("empty.mp4");
+    WriteBytes(empty, "");
+    const std::string untimed = Scratch("untimed.mp4");
+    std::string movie = ReadBytes(ClipFolder() + "\\h264.mp4");
+    ASSERT_EQ(1, ZeroVideoTimeScale(movie));
+    WriteBytes(untimed, movie);
+    // The same track in a QuickTime movie.
+    const std::string untimedMov = Scratch("untimed.mov");
+    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x120:rate=25:duration=1 -c:v libx264 "
+                                     "-pix_fmt yuv420p -f mov",
+                                     untimedMov));
+    movie = ReadBytes(untimedMov);
+    ASSERT_EQ(1, ZeroVideoTimeScale(movie));
+    WriteBytes(untimedMov, movie);
+    const struct {
+        std::string path;
+        const char* text;
+    } cases[] = {{empty, CFileInputFilters2::kEmptyFileText},
+                 {untimed, CFileInputFilters2::kUntimedVideoText},
+                 {untimedMov, CFileInputFilters2::kUntimedVideoText}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_STREQ(c.text, CFileInputFilters2::GetRefusal(c.path.c_str()));
+        CFileCheckAdministrator2 admin;
+        admin.SetFilePath(c.path.c_str());
+        EXPECT_FALSE(admin.Create());
+        EXPECT_STREQ(c.text, admin.GetErrorText());
+        CDirectShowGraph graph;
+        ASSERT_TRUE(graph.Create());
+        CFileInputFilters2 input(&graph);
+        input.SetFilePath(c.path.c_str());
+        EXPECT_FALSE(input.CreateAndConnect());
+        EXPECT_STREQ(c.text, input.GetErrorText());
+        input.Release();
+    }
+    // Nothing refuses the media of the fixture, nor a file that is no movie box.
+    for (const SCheckRow& row : kRows)
+        EXPECT_STREQ("", CFileInputFilters2::GetRefusal((ClipFolder() + "\\" + row.file).c_str()))
+            << row.file;
+    const std::string letter = Scratch("letter.mp4");
+    WriteBytes(letter, std::string("\0\0\0\x10moov\0\0\0\x08trak", 16));
+    EXPECT_FALSE(CFileInputFilters2::HasUntimedVideoTrack(letter.c_str()));
 }
 
 TEST_F(FileCheckFailureTest, AMissingFileFailsAndResetForgetsThePath) {

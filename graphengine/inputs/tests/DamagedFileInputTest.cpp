@@ -124,13 +124,15 @@ TEST_F(DamagedFileInputTest, EveryFailedAttemptLeavesNoFilterAndNoOpenFile) {
     const struct {
         const char* name;
         std::string bytes;
+        // Refused with this reason before any source is tried.
+        const char* refusal;
     } files[] = {
-        {"notes.avi", "These are the notes of the trip, not a movie.\r\n"},
+        {"notes.avi", "These are the notes of the trip, not a movie.\r\n", nullptr},
         // Named as the ASF reader's own: the extension's first chain is that reader.
-        {"notes.wmv", "These are the notes of the trip, not a movie.\r\n"},
-        {"empty.mpg", ""},
+        {"notes.wmv", "These are the notes of the trip, not a movie.\r\n", nullptr},
+        {"empty.mpg", "", CFileInputFilters2::kEmptyFileText},
         // Half a movie whose index comes last, as a broken download leaves it.
-        {"broken.mp4", whole.substr(0, whole.size() / 2)},
+        {"broken.mp4", whole.substr(0, whole.size() / 2), nullptr},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
@@ -143,8 +145,13 @@ TEST_F(DamagedFileInputTest, EveryFailedAttemptLeavesNoFilterAndNoOpenFile) {
                 CWatchedInput input(&graph, path);
                 EXPECT_FALSE(input.CreateAndConnect());
                 EXPECT_FALSE(input.GetErrorText().IsEmpty());
-                // Both passes of the search, over every source the registry lists.
-                EXPECT_GT(input.mFailures, 2 * sInfo->GetFilterData().GetFileSourceCount() - 1);
+                if (f.refusal) {
+                    EXPECT_STREQ(f.refusal, input.GetErrorText());
+                    EXPECT_EQ(0, input.mFailures);
+                } else {
+                    // Both passes of the search, over every source the registry lists.
+                    EXPECT_GT(input.mFailures, 2 * sInfo->GetFilterData().GetFileSourceCount() - 1);
+                }
                 EXPECT_EQ(std::vector<std::string>(), FiltersIn(graph));
                 input.Release();
             }

@@ -1,10 +1,10 @@
 // Explanations of files that could not be added, the dialog that lists them
 // and the check that refuses the system's MP3 compressor for video.
 #include "basicutils/framework/UGuidUtils.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "encodingui/conversion/lists/CFailedFilesDialog.h"
 #include "encodingui/conversion/lists/UFailureExplanation.h"
 #include "encodingui/conversion/lists/UMediaValidator.h"
-#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "mfcutils/dialogs/tests/ModalDriver.h"
@@ -48,40 +48,61 @@ TEST(FailureExplanationTest, TheFlagsTheTracksTheParsersAndTheExtensionChooseThe
         int flags;
         const char* text;
     } cases[] = {
-        {{"Z:\\m\\song.ogm", false, false, nullptr, nullptr}, kVideoNeedingAudio,
+        {{"Z:\\m\\song.ogm", false, false, nullptr, nullptr},
+         kVideoNeedingAudio,
          "song.ogm appears to be an OGG Media file. Please make sure OGG DirectShow Filters are installed."},
-        {{"Z:\\m\\mute.avi", true, false, nullptr, kAviSplitter}, kVideoNeedingAudio,
+        {{"Z:\\m\\mute.avi", true, false, nullptr, kAviSplitter},
+         kVideoNeedingAudio,
          "mute.avi contains video but does not contain recognizable audio."},
-        {{"Z:\\m\\mute.avi", true, false, nullptr, kAviSplitter}, kVideoAlone,
+        {{"Z:\\m\\mute.avi", true, false, nullptr, kAviSplitter},
+         kVideoAlone,
          "mute.avi is an AVI file. We cannot decode the video."},
-        {{"Z:\\m\\clip.xyz", false, false, nullptr, nullptr}, kBoth,
+        {{"Z:\\m\\clip.xyz", false, false, nullptr, nullptr},
+         kBoth,
          "clip.xyz does not contain recognizable video or audio."},
-        {{"Z:\\m\\CLIP.MKV", false, false, nullptr, nullptr}, kBoth,
-         "CLIP.MKV appears to be a Matroska Video file. Please make sure Matroska Pack is installed. However, we "
+        {{"Z:\\m\\CLIP.MKV", false, false, nullptr, nullptr},
+         kBoth,
+         "CLIP.MKV appears to be a Matroska Video file. Please make sure Matroska Pack is installed. "
+         "However, we "
          "failed to decode it."},
-        {{"Z:\\m\\tune.m4a", false, true, kQuickTime, nullptr}, kVideoAlone, "tune.m4a is a MPEG-4 audio file."},
-        {{"Z:\\m\\tune.mov", false, true, kQuickTime, nullptr}, kVideoAlone,
+        {{"Z:\\m\\tune.m4a", false, true, kQuickTime, nullptr},
+         kVideoAlone,
+         "tune.m4a is a MPEG-4 audio file."},
+        {{"Z:\\m\\tune.mov", false, true, kQuickTime, nullptr},
+         kVideoAlone,
          "tune.mov is an QuickTime file with audio only."},
-        {{"Z:\\m\\speech.wma", false, true, kAsfReader, nullptr}, kVideoAlone,
+        {{"Z:\\m\\speech.wma", false, true, kAsfReader, nullptr},
+         kVideoAlone,
          "speech.wma is a ASF Audio file without video."},
         {{"Z:\\m\\a.ogg", false, true, nullptr, kOggSplitter}, kVideoAlone, "a.ogg is an OGG Audio file."},
-        {{"Z:\\m\\a.ogm", false, true, nullptr, kOggSplitter}, kVideoAlone,
+        {{"Z:\\m\\a.ogm", false, true, nullptr, kOggSplitter},
+         kVideoAlone,
          "a.ogm is an OGG Media file. We cannot find a recognizable video track."},
         {{"Z:\\m\\a.mpa", false, true, nullptr, kMpeg2Demux}, kVideoAlone, "a.mpa is a MPEG Audio file."},
-        {{"Z:\\m\\a.vob", true, true, nullptr, kMpeg2Demux}, kVideoAlone,
+        {{"Z:\\m\\a.vob", true, true, nullptr, kMpeg2Demux},
+         kVideoAlone,
          "a.vob is a MPEG-2 file. MPEG-2 is not an officially supported format at this moment."},
         {{"Z:\\m\\a.wav", false, true, nullptr, kWavParse}, kVideoAlone, "a.wav is a WAV audio file."},
-        {{"Z:\\m\\a.mpg", false, false, nullptr, nullptr}, kVideoAlone,
+        {{"Z:\\m\\a.mpg", false, false, nullptr, nullptr},
+         kVideoAlone,
          "a.mpg appears to be a MPEG file. MPEG-2 is not an officially supported format at this moment."},
-        {{"Z:\\m\\a.xyz", false, false, nullptr, nullptr}, kVideoAlone, "a.xyz does not contain recognizable video."},
+        {{"Z:\\m\\a.xyz", false, false, nullptr, nullptr},
+         kVideoAlone,
+         "a.xyz does not contain recognizable video."},
         {{"Z:\\m\\pic.gif", true, false, kQuickTime, nullptr}, kAudioOnly, "pic.gif is a GIF image file."},
-        {{"Z:\\m\\a.avi", true, false, nullptr, nullptr}, kAudioOnly, "a.avi appears to be a AVI file with video only."},
-        {{"Z:\\m\\a.mpa", false, false, nullptr, nullptr}, kAudioOnly, "a.mpa does not contain recognizable audio."},
-        {{"Z:\\m\\a.shn", false, false, nullptr, nullptr}, kAudioOnly,
+        {{"Z:\\m\\a.avi", true, false, nullptr, nullptr},
+         kAudioOnly,
+         "a.avi appears to be a AVI file with video only."},
+        {{"Z:\\m\\a.mpa", false, false, nullptr, nullptr},
+         kAudioOnly,
+         "a.mpa does not contain recognizable audio."},
+        {{"Z:\\m\\a.shn", false, false, nullptr, nullptr},
+         kAudioOnly,
          "a.shn appears to be a Shortened WAV Format audio file. Please install DirectShow SHN Filter."},
         {{"Z:\\m\\a.avi", true, true, nullptr, nullptr}, kNeither, "Unexpected error"},
         // A name that looks like a format is text, not a format.
-        {{"Z:\\m\\%s%n.xyz", false, false, nullptr, nullptr}, kBoth,
+        {{"Z:\\m\\%s%n.xyz", false, false, nullptr, nullptr},
+         kBoth,
          "%s%n.xyz does not contain recognizable video or audio."},
     };
     for (const auto& c : cases) {
@@ -90,10 +111,25 @@ TEST(FailureExplanationTest, TheFlagsTheTracksTheParsersAndTheExtensionChooseThe
         bool addAudio = c.flags == kBoth || c.flags == kAudioOnly;
         bool addVideo = c.flags == kBoth || c.flags == kVideoNeedingAudio || c.flags == kVideoAlone;
         bool requireAudio = c.flags == kVideoNeedingAudio;
-        EXPECT_STREQ(c.text, UFailureExplanation::GetFailureExplanation(&file, addAudio, addVideo, requireAudio))
+        EXPECT_STREQ(c.text,
+                     UFailureExplanation::GetFailureExplanation(&file, addAudio, addVideo, requireAudio))
             << c.file.path;
     }
     EXPECT_STREQ("Unknown error", UFailureExplanation::GetFailureExplanation(nullptr, true, true, true));
+
+    // A file the engine refused unread is told by the engine's reason,
+    // whatever its extension says; a copy of the file keeps it.
+    CMediaFile2 refused;
+    Fill(refused, {"Z:\\m\\%s list.mp4", false, false, nullptr, nullptr});
+    refused.SetReadError("The file is a playlist or a streaming manifest, not a movie.");
+    const CMediaFile2 copy(refused);
+    for (bool addAudio : {false, true})
+        EXPECT_STREQ(
+            "%s list.mp4 cannot be added. The file is a playlist or a streaming manifest, not a movie.",
+            UFailureExplanation::GetFailureExplanation(const_cast<CMediaFile2*>(&copy), addAudio, true,
+                                                       !addAudio));
+    refused.Close();
+    EXPECT_STREQ("", refused.GetReadError());
 }
 
 std::string StaticTexts(HWND dialog) {
@@ -131,8 +167,8 @@ TEST_F(ValidatorTest, OnlyTheSystemsMp3CompressorInAVideoWithAudioIsRefused) {
         bool skip;
         bool valid;
     } cases[] = {
-        {"AAC", true, true, false, true},          {"mpeg layer-3", true, true, false, true},
-        {"MPEG Layer-3", true, true, true, true},  {"MPEG Layer-3", false, true, false, true},
+        {"AAC", true, true, false, true},           {"mpeg layer-3", true, true, false, true},
+        {"MPEG Layer-3", true, true, true, true},   {"MPEG Layer-3", false, true, false, true},
         {"MPEG Layer-3", true, false, false, true},
     };
     for (const auto& c : cases) {
@@ -223,13 +259,14 @@ TEST_F(FailedFilesDialogTest, ListsTheFilesAndExplainsTheSelectedOne) {
     EXPECT_EQ(IDOK, dialog.DoModal());
     ASSERT_TRUE(driver.Ran());
     EXPECT_TRUE(extended & LVS_EX_FULLROWSELECT);
-    EXPECT_EQ((std::vector<std::string>{"mute.avi", "Z:\\clips\\mute.avi", "notes.avi", "Z:\\clips\\notes.avi",
-                                        "song.wav", "Z:\\clips\\song.wav"}),
+    EXPECT_EQ((std::vector<std::string>{"mute.avi", "Z:\\clips\\mute.avi", "notes.avi",
+                                        "Z:\\clips\\notes.avi", "song.wav", "Z:\\clips\\song.wav"}),
               cells);
     ASSERT_EQ(4u, seen.size());
-    EXPECT_EQ("The following files do not contain recognizable video. Please select individual files to see more "
-              "information.",
-              seen[0]);
+    EXPECT_EQ(
+        "The following files do not contain recognizable video. Please select individual files to see more "
+        "information.",
+        seen[0]);
     EXPECT_EQ(CFailedFilesDialog::kSelectText, seen[1]);
     EXPECT_EQ("mute.avi contains video but does not contain recognizable audio.", seen[2]);
     EXPECT_EQ("song.wav is a WAV audio file.", seen[3]);

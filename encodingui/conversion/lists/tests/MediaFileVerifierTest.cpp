@@ -182,8 +182,7 @@ const char* const kOpenTitle = "Open File";
 const std::map<std::string, std::string> kExplained = {
     {"mute.mp4", "mute.mp4 contains video but does not contain recognizable audio."},
     {"notes.avi", "notes.avi appears to be a corrupted AVI file."},
-    {"empty.mpg", "empty.mpg appears to be a MPEG file. MPEG-2 is not an officially supported format at this "
-                  "moment."},
+    {"empty.mpg", "empty.mpg cannot be added. The file is empty: it holds no picture and no sound."},
     {"broken.mp4", "broken.mp4 appears to be a MPEG-4 video file. Please make sure the latest QuickTime is "
                    "installed."},
 };

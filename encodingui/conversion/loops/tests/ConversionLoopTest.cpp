@@ -229,8 +229,10 @@ TEST_F(ConversionLoopTest, FailedStalledAndAbortedItemsEndAsErrorsWithTheirReaso
     Add("empty.avi");
     Add("last.mp4");
     std::string shown;
+    int endsBeforeReport = -1;
     CModalDriver driver(CTestDialogScript::MessageBoxTitle().c_str(), [&](HWND box) {
         shown = CTestDialogScript::StaticTexts(box);
+        endsBeforeReport = recorder.Count(kLoopEnded);
         CModalDriver::PressButton(box, IDOK);
     });
     ASSERT_TRUE(loop.Start());
@@ -258,16 +260,26 @@ TEST_F(ConversionLoopTest, FailedStalledAndAbortedItemsEndAsErrorsWithTheirReaso
                   std::string(loop.GetErrorText(batch.GetConversionList().GetFile(i))))
             << i;
     }
-    EXPECT_EQ("The following files are not converted:\n"
-              "Z:\\clips\\bad.avi\n"
-              "Z:\\clips\\aborted.mpg\n"
-              "Z:\\clips\\stalled.mp4\n"
-              "Z:\\clips\\empty.avi\n"
-              "\nPlease make sure\n"
-              "1. The input files exist;\n"
-              "2. The output directory path is a valid complete path with drive letter; and\n"
-              "3. Your codec settings are valid.\n",
+    // Each file with its reason under it; the box opens once the run's end
+    // has been told, so that the progress dialog is gone.
+    EXPECT_EQ(std::string("The following files are not converted:\n"
+                          "Z:\\clips\\bad.avi\n"
+                          "    Unable to connect to processing agencies.\n"
+                          "Z:\\clips\\aborted.mpg\n"
+                          "    ") +
+                  CDirectShowAdministrator2::kAbortText +
+                  "\n"
+                  "Z:\\clips\\stalled.mp4\n"
+                  "    The conversion stalled: no progress for 60 seconds.\n"
+                  "Z:\\clips\\empty.avi\n"
+                  "    The output file was not written.\n"
+                  "\nPlease make sure\n"
+                  "1. The input files exist;\n"
+                  "2. The output directory path is a valid complete path with drive letter; and\n"
+                  "3. Your codec settings are valid.\n",
               shown);
+    EXPECT_EQ(1, endsBeforeReport);
+    EXPECT_FALSE(loop.IsReporting());
     EXPECT_EQ(0, loop.GetFailedCount()) << "the report empties the list";
     EXPECT_EQ(5, recorder.Count(kItemDone)) << "one end per job that ran, failed or not";
     EXPECT_EQ(1, recorder.Count(kLoopEnded));

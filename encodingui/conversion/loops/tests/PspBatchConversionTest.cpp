@@ -686,9 +686,10 @@ TEST_F(PspBatchConversionTest, AMovieThatIsNotTheWholePartEndsAsAnErrorAndIsRemo
          [](const std::string& b) { return NoiseAfter(b, "mdat"); }, 8, "No video was written"},
         {"noise.avi", "-c:v mpeg4 -c:a libmp3lame",
          [](const std::string& b) { return NoiseAfter(b, "movi"); }, 8, ""},
-        // Its header claims more than a day of the 8 s it holds.
+        // Its header claims more than a day of the 8 s it holds: the input refuses it before anything is
+        // written.
         {"notimescale.mp4", "-c:v libx264 -pix_fmt yuv420p -c:a aac", NoTimeScale, 8,
-         "The source ended early"},
+         "media time scale of 0"},
     };
     std::vector<std::pair<const SBroken*, CMediaConversionData*>> broken;
     for (const SBroken& row : kBroken) {
