@@ -39,6 +39,11 @@ void CConversionBatch::SaveSelf(const char* key, CPersistStorage& storage) {
 
 void CConversionBatch::LoadSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::LoadSelf(key, storage);
+    ULONG failures = storage.GetLoadFailureCount();
     mConversionList.Load(kConversionBatchConversionListTag, storage);
+    mListDamaged = storage.GetLoadFailureCount() != failures;
+    failures = storage.GetLoadFailureCount();
+    bool stored = !storage.TellsStoredObjects() || storage.HasObject(kConversionBatchLocationTag);
     mFilePath.Load(kConversionBatchLocationTag, storage);
+    mFolderLost = storage.GetLoadFailureCount() != failures || (!stored && storage.HasLoadFailed());
 }

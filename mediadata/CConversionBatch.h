@@ -27,6 +27,12 @@ public:
 
     CConversionList& GetConversionList() { return mConversionList; }
     CSaveDir2& GetFilePath() { return mFilePath; }
+    // Whether the last load could not read the output folder: its object
+    // failed, or a storage that failed and tells which objects it holds has
+    // none.
+    bool WasFolderLost() const { return mFolderLost; }
+    // Whether the last load of the conversion list failed.
+    bool WasListDamaged() const { return mListDamaged; }
 
     static CMetaClass sMetaClass;
     static bool sInitialized;
@@ -35,4 +41,6 @@ public:
 private:
     CConversionList mConversionList;
     CSaveDir2 mFilePath;
+    bool mFolderLost = false;
+    bool mListDamaged = false;
 };

@@ -52,6 +52,7 @@ void CQuilloVideoData::Load(const char* key, CPersistStorage& storage) {
     // storages read in sequence and are loaded as they come.
     bool file = dynamic_cast<CXmlReaderPersistStorage*>(&storage) != nullptr;
     mLoadRefused = file && !HoldsConversionDocument(key, storage);
+    mDevicesDamaged = false;
     if (mLoadRefused)
         storage.ReportLoadFailure();
     else
@@ -66,6 +67,8 @@ void CQuilloVideoData::SaveSelf(const char* key, CPersistStorage& storage) {
 
 void CQuilloVideoData::LoadSelf(const char* key, CPersistStorage& storage) {
     CConversionBatch::LoadSelf(key, storage);
+    ULONG failures = storage.GetLoadFailureCount();
     miPod.Load(kQuilloVideoDataiPodTag, storage);
     mPsp.Load(kQuilloVideoDataPspTag, storage);
+    mDevicesDamaged = storage.GetLoadFailureCount() != failures;
 }

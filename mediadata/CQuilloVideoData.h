@@ -30,6 +30,8 @@ public:
     // Whether the last Load left the document alone because the storage
     // held no conversion document.
     bool WasLoadRefused() const { return mLoadRefused; }
+    // Whether the last load could not read the device records whole.
+    bool WereDevicesDamaged() const { return mDevicesDamaged; }
     // Whether a storage that finds values by name holds a conversion
     // document under key.
     static bool HoldsConversionDocument(const char* key, CPersistStorage& storage);
@@ -45,4 +47,5 @@ private:
     CiPodConversion miPod;
     CPspConversion mPsp;
     bool mLoadRefused;
+    bool mDevicesDamaged = false;
 };

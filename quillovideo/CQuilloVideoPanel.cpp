@@ -124,11 +124,18 @@ CString CQuilloVideoPanel::DescribeLoad() {
                     static_cast<LPCSTR>(path));
         break;
     case UPersistStorage::kSkipped:
-        text.Format("The conversion list %s was not read: the program ended while reading it the last time. "
-                    "The list starts empty.",
-                    static_cast<LPCSTR>(path));
+        text.Format(
+            "The conversion list %s was not read: the program ended while reading it the last two times. "
+            "The list starts empty.",
+            static_cast<LPCSTR>(path));
         break;
     case UPersistStorage::kDamaged: {
+        text.Format("The conversion list %s is damaged. ", static_cast<LPCSTR>(path));
+        if (mDocument.WasLoadRefused()) {
+            text += "It holds no conversion list that could be read: the list and the output folder start "
+                    "empty. ";
+            break;
+        }
         CPersistList& files = mDocument.GetConversionList().GetFiles();
         CString read, dropped;
         for (const CPersistList::SDamagedItem& damaged : files.GetDamagedItems()) {
@@ -137,21 +144,39 @@ CString CQuilloVideoPanel::DescribeLoad() {
                 names += ", ";
             names += DamagedItemText(damaged);
         }
-        text.Format("The conversion list %s is damaged. ", static_cast<LPCSTR>(path));
+        // What was lost, part by part; the rest was read as it was saved.
+        CString lost;
+        if (files.WasCountLost()) {
+            CString count;
+            count.Format("Its count of items could not be read: the %d items found in it were read. ",
+                         files.GetItemCount());
+            lost += count;
+        }
         if (!read.IsEmpty())
-            text +=
+            lost +=
                 "Some settings of these items could not be read and were left at their defaults: " + read +
                 ". ";
         if (!dropped.IsEmpty())
-            text += "These items could not be read and were left out: " + dropped + ". ";
+            lost += "These items could not be read and were left out: " + dropped + ". ";
         if (files.GetMissingCount() > 0) {
             CString missing;
             missing.Format("%d more items it names are not in the file. ",
                            static_cast<int>(files.GetMissingCount()));
-            text += missing;
+            lost += missing;
         }
-        if (files.GetDamagedItems().empty() && files.GetMissingCount() == 0)
-            text += "Some of its settings could not be read and were left at their defaults. ";
+        if (lost.IsEmpty() && mDocument.WasListDamaged()) {
+            CString list;
+            list.Format("Its list of items could not be read whole: %d items were read. ",
+                        files.GetItemCount());
+            lost += list;
+        }
+        if (mDocument.WasFolderLost())
+            lost += "The output folder could not be read: choose it again. ";
+        if (lost.IsEmpty())
+            lost = "Some of its settings could not be read and were left at their defaults. ";
+        else if (mDocument.WereDevicesDamaged())
+            lost += "Some of its other settings could not be read and were left at their defaults. ";
+        text += lost;
         files.ForgetDamage();
         break;
     }
@@ -252,6 +277,11 @@ void CQuilloVideoPanel::OnDestroy() {
     KillTimer(kSaveTimer);
     CPanel::OnDestroy();
     if (!DidLoadRun())
+        return;
+    // A list that did not change since it was last written or read is on
+    // disk already (a read-only one is then left without a word).
+    if (DocumentImage() == mSavedImage &&
+        GetFileAttributesA(CPersistDataHost::GetDefaultPath()) != INVALID_FILE_ATTRIBUTES)
         return;
     if (!mHost.SaveDefault())
         ReportSaveFailure(CPersistDataHost::GetDefaultPath());

@@ -3,7 +3,19 @@
 #include "basicutils/framework/CPersistStorage.h"
 
 #include <cstdio>
+#include <limits>
+#include <string>
 #include <unordered_set>
+
+namespace {
+
+std::string ItemKey(LONG index) {
+    char key[32];
+    std::snprintf(key, sizeof key, CPersistList::kPersistListItemTag, static_cast<int>(index));
+    return key;
+}
+
+} // namespace
 
 CMetaClass CPersistList::sMetaClass;
 bool CPersistList::sInitialized = CPersistList::Initialize();
@@ -42,6 +54,7 @@ CPersistList::~CPersistList() { Clean(); }
 void CPersistList::ForgetDamage() {
     mDamaged.clear();
     mMissing = 0;
+    mCountLost = false;
 }
 
 bool CPersistList::IsInstanceOf(LONG type) const {
@@ -124,10 +137,17 @@ void CPersistList::LoadSelf(const char* key, CPersistStorage& storage) {
     CPersistObject::LoadSelf(key, storage);
     ForgetDamage();
     LONG count = 0;
+    ULONG failures = storage.GetLoadFailureCount();
     storage.Load(kPersistListCountTag, count);
-    if (count < 0) {
+    if (count < 0)
         storage.ReportLoadFailure();
+    mCountLost = storage.GetLoadFailureCount() != failures;
+    if (mCountLost) {
         count = 0;
+        // Only the count is lost: the items are still there to be read.
+        if (storage.TellsStoredObjects())
+            while (count < std::numeric_limits<LONG>::max() && storage.HasObject(ItemKey(count).c_str()))
+                ++count;
     }
     for (LONG i = 0; i < count; ++i) {
         // A stream that failed holds no more values: a count read from a cut

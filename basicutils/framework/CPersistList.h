@@ -48,6 +48,10 @@ public:
     };
     const std::vector<SDamagedItem>& GetDamagedItems() const { return mDamaged; }
     LONG GetMissingCount() const { return mMissing; }
+    // Whether the stored count could not be read (not a number, negative);
+    // a storage that tells which objects it holds then gives every item
+    // stored in sequence, and the load still fails.
+    bool WasCountLost() const { return mCountLost; }
     void ForgetDamage();
 
     virtual void AddAt(CPersistObject* item, int index);
@@ -76,4 +80,5 @@ private:
     bool mRemovedAtHint;
     std::vector<SDamagedItem> mDamaged;
     LONG mMissing = 0;
+    bool mCountLost = false;
 };

@@ -83,6 +83,9 @@ public:
     // be loaded: for the stream, whether any data is left; a keyed storage
     // that cannot tell answers true.
     virtual bool HasObject(const char* key);
+    // Whether HasObject tells of every key whether an object is stored under
+    // it, so that the objects stored can be counted.
+    virtual bool TellsStoredObjects() const { return false; }
 
     // True when a load since SetData or ResetLoad (true) ran past the end of
     // the stream, gave up after an object it could not read, met an object

@@ -47,8 +47,8 @@ int HexBytes(const CString& text, BYTE* out, int max) {
 
 } // namespace
 
-CXmlReader::CXmlReader(const char* path)
-    : mPath(path ? path : ""), mDocument(nullptr), mCurrent(nullptr), mState(kNoFile) {
+CXmlReader::CXmlReader(const char* path, CPersistStorage* owner)
+    : mPath(path ? path : ""), mDocument(nullptr), mCurrent(nullptr), mOwner(owner), mState(kNoFile) {
     Read();
 }
 
@@ -89,7 +89,8 @@ void CXmlReader::Read() {
         return;
     }
     mDocument = new CXmlDocument;
-    if (!mDocument->Parse(reinterpret_cast<const char*>(text.GetBuffer()))) {
+    const char* begin = reinterpret_cast<const char*>(text.GetBuffer());
+    if (!mDocument->Parse(begin, begin + text.GetSize() - 1)) {
         delete mDocument;
         mDocument = nullptr;
         mState = kNotXml;
@@ -98,8 +99,16 @@ void CXmlReader::Read() {
     mState = kValid;
 }
 
+bool CXmlReader::HasDamage() const { return mDocument && mDocument->HasDamage(); }
+
+CXmlElement* CXmlReader::Met(CXmlElement* element) {
+    if (element && element->IsDamaged() && mOwner)
+        mOwner->ReportLoadFailure();
+    return element;
+}
+
 void CXmlReader::Enter() {
-    mCurrent = mDocument;
+    mCurrent = Met(mDocument);
     mConsumed.erase(mCurrent);
 }
 
@@ -107,7 +116,7 @@ void CXmlReader::Enter(const char* key) {
     if (!mCurrent)
         Enter();
     else {
-        mCurrent = mCurrent->FindChild(key, true);
+        mCurrent = Met(mCurrent->FindChild(key, true));
         mConsumed.erase(mCurrent);
     }
 }
@@ -137,12 +146,14 @@ const CString* CXmlReader::Find(const char* key, bool consume) {
         if (consume)
             ++consumed;
     }
+    if (consume)
+        Met(child);
     if (!child || child->GetText().IsEmpty())
         return nullptr;
     return &child->GetText();
 }
 
-CXmlReaderPersistStorage::CXmlReaderPersistStorage(const char*, const char* path) : mReader(path) {}
+CXmlReaderPersistStorage::CXmlReaderPersistStorage(const char*, const char* path) : mReader(path, this) {}
 
 CXmlReaderPersistStorage::~CXmlReaderPersistStorage() {}
 

@@ -19,7 +19,8 @@ public:
         kNotXml      // the file was read but is not of the XML form
     };
 
-    explicit CXmlReader(const char* path);
+    // Damaged elements met by the loads are reported to the owner.
+    CXmlReader(const char* path, CPersistStorage* owner);
     virtual ~CXmlReader();
 
     void Enter();
@@ -35,15 +36,19 @@ public:
 
     const CString& GetPath() const { return mPath; }
     EState GetState() const { return mState; }
+    // Whether the file held anything that could not be read as the file form.
+    bool HasDamage() const;
 
 private:
     CXmlReader(const CXmlReader&) = delete;
     CXmlReader& operator=(const CXmlReader&) = delete;
     void Read();
+    CXmlElement* Met(CXmlElement* element);
 
     CString mPath;
     CXmlDocument* mDocument;
     CXmlElement* mCurrent;
+    CPersistStorage* mOwner;
     EState mState;
     // How many children of each tag the loads of an element have consumed.
     std::map<const CXmlElement*, std::map<std::string, int>> mConsumed;
@@ -96,9 +101,14 @@ public:
     // Whether the current element has a child of that key; an item element
     // that is not there ends a list's load as failed.
     bool HasObject(const char* key) override;
+    bool TellsStoredObjects() const override { return true; }
 
     // True when the file was parsed.
     bool IsValid() const { return mReader.GetState() == CXmlReader::kValid; }
+    // True when the parsed file held markup or text that is not of the file
+    // form, whether or not a load asked for it. A load that enters or reads
+    // a damaged element fails.
+    bool HasDamage() const { return mReader.HasDamage(); }
     // Why a file gave no document: missing and unreadable files differ.
     CXmlReader::EState GetState() const { return mReader.GetState(); }
 

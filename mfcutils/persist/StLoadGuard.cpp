@@ -6,7 +6,7 @@
 // compared on this system.
 namespace {
 
-CRegistry Marker(const CString &path) {
+CRegistry Marker(const CString& path) {
     CString name = path;
     name.MakeUpper();
     return CRegistry(StLoadGuard::kSection, name, nullptr);
@@ -14,10 +14,13 @@ CRegistry Marker(const CString &path) {
 
 } // namespace
 
-StLoadGuard::StLoadGuard(const char *path) : mPath(path ? path : ""), mCrashed(false) {
+StLoadGuard::StLoadGuard(const char* path) : mPath(path ? path : ""), mCrashed(false) {
     CRegistry marker = Marker(mPath);
-    mCrashed = marker.GetValue(0) != 0;
-    marker.SetValue(1);
+    DWORD last = marker.GetValue(kClear);
+    DWORD interrupted = last >= kInterrupted ? last - kInterrupted : 0;
+    mCrashed = last == kFailed || interrupted >= kMaxInterrupted;
+    // A skipped load starts the count again: the next run reads the file.
+    marker.SetValue(kInterrupted + (mCrashed ? 0 : interrupted + 1));
 }
 
-StLoadGuard::~StLoadGuard() { Marker(mPath).SetValue(0); }
+StLoadGuard::~StLoadGuard() { Marker(mPath).SetValue(kClear); }

@@ -4,7 +4,7 @@
 
 namespace {
 
-bool WriteWhole(const char *path, const void *bytes, DWORD len) {
+bool WriteWhole(const char* path, const void* bytes, DWORD len) {
     HANDLE file = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE)
@@ -16,7 +16,13 @@ bool WriteWhole(const char *path, const void *bytes, DWORD len) {
 
 } // namespace
 
-bool UFileReplacer::Write(const char *path, const void *bytes, DWORD len) {
+bool UFileReplacer::Write(const char* path, const void* bytes, DWORD len) {
+    // A rename may replace a read-only file: the user's protection holds.
+    DWORD attributes = GetFileAttributesA(path);
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return false;
+    }
     CString folder(path);
     int slash = folder.ReverseFind('\\');
     folder = slash < 0 ? CString(".") : folder.Left(slash + 1);

@@ -99,7 +99,7 @@ UPersistStorage::ELoadResult UPersistStorage::LoadFile(CPersistObject& object, c
     switch (reader.GetState()) {
     case CXmlReader::kValid:
         object.Load(key, reader);
-        return reader.HasLoadFailed() ? kDamaged : kLoaded;
+        return reader.HasLoadFailed() || reader.HasDamage() ? kDamaged : kLoaded;
     case CXmlReader::kNoFile:
         return kNoFile;
     default:

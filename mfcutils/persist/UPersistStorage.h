@@ -16,7 +16,7 @@ public:
     enum ELoadResult {
         kLoaded,
         kNoFile,    // no file (or an empty one): the object keeps what it holds
-        kSkipped,   // an earlier run ended inside the load of this file
+        kSkipped,   // the last two runs ended inside the load of this file
         kFailed,    // the file exists but cannot be read or is not of the XML form
         kCancelled, // the user cancelled the file prompt
         kDamaged    // loaded in part: the file holds values that could not be loaded

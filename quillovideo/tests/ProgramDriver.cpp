@@ -1,9 +1,11 @@
 #include "quillovideo/tests/ProgramDriver.h"
 
 #include "commonfilters/writers/tests/ShellProbe.h"
+#include "quillovideo/tests/ProgramDataFiles.h"
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <sddl.h>
 #include <shlobj.h>
 
 #include <cstdio>
@@ -681,4 +683,52 @@ bool ProgramDriver::WaitFor(const std::function<bool()>& condition, DWORD timeou
         Sleep(200);
     }
     return false;
+}
+bool ProgramDriver::Launch() {
+    // Start returns at once when given no time to wait for the window.
+    Start(0, 0);
+    return IsRunning();
+}
+
+bool ProgramDriver::WaitForFrame(DWORD timeoutMs) {
+    for (DWORD waited = 0; waited < timeoutMs && IsRunning(); waited += 100) {
+        if ((mFrame = FindFrame()) != nullptr)
+            return true;
+        Sleep(100);
+    }
+    return false;
+}
+
+std::vector<std::pair<std::string, DWORD>> ProgramDriver::ProgramRegistryValues(const char* section) {
+    std::vector<std::pair<std::string, DWORD>> values;
+    // This test program's HKEY_CURRENT_USER is a key of its own: the user's
+    // real one is found under HKEY_USERS by the user's SID.
+    HANDLE token = nullptr;
+    if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
+        return values;
+    BYTE buffer[256];
+    DWORD length = 0;
+    char* sid = nullptr;
+    bool known = GetTokenInformation(token, TokenUser, buffer, sizeof buffer, &length) &&
+                 ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid);
+    CloseHandle(token);
+    if (!known)
+        return values;
+    std::string path = std::string(sid) + "\\Software\\Selvane\\" +
+                       UApplicationUtils::GetRegistryName(kApplicationId) + "\\" + section;
+    LocalFree(sid);
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_USERS, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return values;
+    for (DWORD i = 0;; ++i) {
+        char name[1024];
+        DWORD nameLength = sizeof name, type = 0, value = 0, size = sizeof value;
+        if (RegEnumValueA(key, i, name, &nameLength, nullptr, &type, reinterpret_cast<BYTE*>(&value),
+                          &size) != ERROR_SUCCESS)
+            break;
+        if (type == REG_DWORD)
+            values.push_back({name, value});
+    }
+    RegCloseKey(key);
+    return values;
 }

@@ -121,6 +121,12 @@ public:
     std::string FileDialogFolder(HWND dialog) const;
     // Whether the condition came true within that time, asked every 200 ms.
     static bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs);
+    // Starts the program without waiting for its window; WaitForFrame waits.
+    bool Launch();
+    bool WaitForFrame(DWORD timeoutMs = 60000);
+    // The DWORD values of a section of the program's own registry key (in
+    // the user's real key, not this test program's), by value name.
+    static std::vector<std::pair<std::string, DWORD>> ProgramRegistryValues(const char* section);
 
 private:
     // A block of memory in the program's process.

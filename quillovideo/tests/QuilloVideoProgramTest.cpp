@@ -595,8 +595,10 @@ TEST_F(QuilloVideoProgramTest, AListReadInPartOrNotAtAllIsToldAtStartAndKeptBesi
     } cases[] = {
         {"a number beyond 32 bits in item 2", WithValue(base, 1, "bitrate", "4294967296"),
          "could not be read and were left at their defaults: item 2 (second.mkv)", 3},
-        {"a count of -1", noCount, "is damaged", 0},
-        {"an entity in the count", entity, "is damaged", 0},
+        // Only the count is lost: the items it counted are still read.
+        {"a count of -1", noCount, "Its count of items could not be read: the 3 items found in it were read",
+         3},
+        {"an entity in the count", entity, "Its count of items could not be read", 3},
         {"a single zero byte", std::string(1, '\0'), "could not be read", 0},
         {"not XML", "These are not the settings you are looking for.\r\n", "could not be read", 0},
         {"UTF-16", utf16, "could not be read", 0},

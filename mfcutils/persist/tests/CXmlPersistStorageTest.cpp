@@ -485,8 +485,11 @@ TEST_F(XmlStorageTest, DeeplyNestedFilesAreRefusedWithoutExhaustingTheStack) {
         }
         EXPECT_EQ(c.depth - 1, levels);
     }
+    // Bare "<" open no element: they are damage in the root's text.
     WriteBytes(Path(), SettingsFile(std::string(CXmlElement::kMaxDepth, '<')));
-    EXPECT_EQ(CXmlReader::kNotXml, CXmlReaderPersistStorage("", Path().c_str()).GetState());
+    CXmlReaderPersistStorage bare("", Path().c_str());
+    EXPECT_EQ(CXmlReader::kValid, bare.GetState());
+    EXPECT_TRUE(bare.HasDamage());
 }
 
 // Integer texts of hand-edited or hostile files: within 32 bits, signed or
@@ -664,6 +667,21 @@ TEST_F(XmlStorageTest, ASaveOverAFileInUseFailsAndLeavesIt) {
     CloseHandle(holder);
     EXPECT_EQ(old, ReadBytes(Path()));
     EXPECT_EQ(1, mFolder.FileCount());
+}
+
+// Renaming over a read-only file would succeed: the save refuses it and the
+// file stays as it was, still read-only.
+TEST_F(XmlStorageTest, ASaveOverAReadOnlyFileFailsAndLeavesItReadOnly) {
+    ASSERT_TRUE(SaveWith([](CPersistStorage& s) { s.Save("t", "old"); }));
+    std::string old = ReadBytes(Path());
+    ASSERT_TRUE(SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_READONLY));
+    EXPECT_FALSE(SaveWith([](CPersistStorage& s) { s.Save("t", "new"); }));
+    EXPECT_EQ(old, ReadBytes(Path()));
+    EXPECT_NE(0u, GetFileAttributesA(Path().c_str()) & FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(1, mFolder.FileCount());
+    CXmlReaderPersistStorage reader("Settings", Path().c_str());
+    EXPECT_TRUE(reader.IsValid()) << "a read-only file is still read";
+    SetFileAttributesA(Path().c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 } // namespace

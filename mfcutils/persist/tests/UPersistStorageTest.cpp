@@ -18,8 +18,9 @@ namespace {
 
 const char kNotXml[] = "this is not a settings file\r\n";
 
-// A settings object whose load ends the process, as a crash inside it would.
-class CCrashingSettings : public CSampleSettings {
+// A settings object whose load ends the process, as a user ending the
+// program during the load does.
+class CEndedSettings : public CSampleSettings {
 public:
     void LoadSelf(const char*, CPersistStorage&) override { ExitProcess(9); }
 };
@@ -168,10 +169,10 @@ TEST_F(PersistStorageTest, ADamagedFileLoadsInPartAndIsReported) {
 
 // Run in a child process: loads the file named by the environment and ends
 // inside the load.
-TEST_F(PersistStorageTest, DISABLED_CrashInsideLoad) {
+TEST_F(PersistStorageTest, DISABLED_EndInsideLoad) {
     char file[MAX_PATH] = "";
     GetEnvironmentVariableA("PERSIST_CRASH_FILE", file, sizeof file);
-    CCrashingSettings settings;
+    CEndedSettings settings;
     UPersistStorage::DefaultLoad(settings, "Settings", file);
     ExitProcess(1); // not reached
 }
@@ -181,7 +182,7 @@ DWORD RunChild(const std::string& file) {
     GetModuleFileNameA(nullptr, program, sizeof program);
     std::string command =
         std::string("\"") + program +
-        ".so\" --gtest_also_run_disabled_tests --gtest_filter=PersistStorageTest.DISABLED_CrashInsideLoad";
+        ".so\" --gtest_also_run_disabled_tests --gtest_filter=PersistStorageTest.DISABLED_EndInsideLoad";
     SetEnvironmentVariableA("PERSIST_CRASH_FILE", file.c_str());
     STARTUPINFOA startup = {};
     startup.cb = sizeof startup;
@@ -197,7 +198,11 @@ DWORD RunChild(const std::string& file) {
     return code;
 }
 
-TEST_F(PersistStorageTest, ACrashInsideOneLoadSkipsOnlyThatFileOnceAndNeverSavesOverIt) {
+// A run that ends inside a load may have been ended by the user: the file
+// is read again at the next start, and given up only when the load ended a
+// second time in a row (a load that crashes or never ends does so every
+// time). Then that file alone is skipped once and never saved over.
+TEST_F(PersistStorageTest, ALoadEndedTwiceInARowIsSkippedOnceAndNeverSavedOver) {
     std::string crashedPath = UserPath("-crashed.xml");
     std::string otherPath = UserPath("-other.xml");
     std::string crashed = Name("-crashed.xml"), other = Name("-other.xml");
@@ -206,6 +211,8 @@ TEST_F(PersistStorageTest, ACrashInsideOneLoadSkipsOnlyThatFileOnceAndNeverSaves
     ASSERT_TRUE(UPersistStorage::DefaultSave(original, "Settings", other.c_str()));
     std::string before = ReadBytes(crashedPath);
 
+    ASSERT_EQ(9u, RunChild(crashed));
+    // The second run reads it again, and ends again.
     ASSERT_EQ(9u, RunChild(crashed));
 
     // The next run: the other file loads first and is not affected.
@@ -224,6 +231,21 @@ TEST_F(PersistStorageTest, ACrashInsideOneLoadSkipsOnlyThatFileOnceAndNeverSaves
     // The load after the skipped one is tried again.
     EXPECT_TRUE(UPersistStorage::DefaultLoad(settings, "Settings", crashed.c_str(), &result));
     EXPECT_STREQ("precious", settings.mName);
+}
+
+// A run ended once inside a load leaves the file to be read at the next start.
+TEST_F(PersistStorageTest, ALoadEndedOnceIsReadAgain) {
+    std::string path = UserPath("-ended.xml");
+    std::string file = Name("-ended.xml");
+    CSampleSettings original = Named("precious");
+    ASSERT_TRUE(UPersistStorage::DefaultSave(original, "Settings", file.c_str()));
+    ASSERT_EQ(9u, RunChild(file));
+    CSampleSettings settings;
+    UPersistStorage::ELoadResult result = UPersistStorage::kFailed;
+    EXPECT_TRUE(UPersistStorage::DefaultLoad(settings, "Settings", file.c_str(), &result));
+    EXPECT_EQ(UPersistStorage::kLoaded, result);
+    EXPECT_STREQ("precious", settings.mName);
+    EXPECT_FALSE(UPersistStorage::IsHeld(path.c_str()));
 }
 
 TEST(UPersistUtils, PasswordsAreStoredProtectedAndReadBack) {
