@@ -153,8 +153,10 @@ HRESULT CPullTransformInputPin::Active() {
     CPullTransformOutputPin* output = mTransform->mOutput;
     if (SUCCEEDED(hr) && output && output->IsConnected())
         hr = output->Active();
-    return FAILED(hr) ? hr : mPull.Active();
+    return hr;
 }
+
+HRESULT CPullTransformInputPin::StartPulling() { return mPull.Active(); }
 
 HRESULT CPullTransformInputPin::Inactive() {
     mPull.Inactive();
@@ -506,12 +508,18 @@ STDMETHODIMP CPullTransformFilter::Pause() {
     } else if (!mOutput || !mOutput->IsConnected()) {
         m_State = State_Paused;
     } else {
-        if (m_State == State_Stopped) {
+        const bool starting = m_State == State_Stopped;
+        if (starting) {
             CAutoLock receive(&m_csReceive);
             hr = StartStreaming();
         }
         if (SUCCEEDED(hr))
             hr = CBaseFilter::Pause();
+        // The pins count as streaming only once the filter is paused: a
+        // sample pulled before would be refused, and the stream would end
+        // there without an end of stream.
+        if (SUCCEEDED(hr) && starting)
+            hr = mInput->StartPulling();
     }
     m_bSampleSkipped = FALSE;
     m_bQualityChanged = FALSE;

@@ -48,6 +48,8 @@ public:
     STDMETHODIMP GetAllocator(IMemAllocator** allocator) override;
     HRESULT Active() override;
     HRESULT Inactive() override;
+    // Starts the pull pin's thread; the filter calls it once it is paused.
+    HRESULT StartPulling();
 
     HRESULT Duration(REFERENCE_TIME* duration) { return mPull.Length(duration); }
     HRESULT Seek(REFERENCE_TIME start, REFERENCE_TIME stop) { return mPull.SeekBytes(start, stop); }

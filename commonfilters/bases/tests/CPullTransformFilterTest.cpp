@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/bases/CPullTransformFilter.h"
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/video/tests/TestGraph.h"
+#include "contracts/FilterInterfaces.h"
 
 #include <uuids.h>
 
@@ -134,6 +134,26 @@ TEST(PullTransformFilter, PullsEveryByteFromTheReaderAndDeliversItDownstream) {
     LONGLONG duration = 0;
     EXPECT_EQ(E_FAIL, seeking->GetDuration(&duration));
     seeking->Release();
+}
+
+// The pull thread starts as the filter pauses and reads a short file at once:
+// its first sample must not arrive before the filter counts as paused, or the
+// sample is refused and the stream ends without an end of stream.
+TEST(PullTransformFilter, AFilePulledTheMomentTheFilterPausesArrivesWholeEveryTime) {
+    std::vector<BYTE> bytes(3000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = BYTE(i * 7);
+    const std::string path = WriteBytes("qv_pull_short.bin", bytes);
+    for (int run = 0; run < 20; ++run) {
+        PullChain chain;
+        ASSERT_TRUE(chain.Build(path, nullptr));
+        ASSERT_EQ(S_OK, chain.graph.Run());
+        ASSERT_TRUE(chain.graph.WaitForCompletion(5000)) << "run " << run;
+        std::vector<BYTE> received;
+        for (const CTestSink::Sample& s : chain.sink->Samples())
+            received.insert(received.end(), s.data.begin(), s.data.end());
+        ASSERT_EQ(bytes, received) << "run " << run;
+    }
 }
 
 // DV frames of 12 DIF sequences at 25 a second, or 10 at 29.97.

@@ -265,7 +265,8 @@ CMediaType CTestSink::ConnectionType() {
     return mPin->CurrentMediaType();
 }
 
-CTestGraph::CTestGraph() : mGraph(nullptr), mControl(nullptr), mEvents(nullptr) {
+CTestGraph::CTestGraph()
+    : mGraph(nullptr), mControl(nullptr), mEvents(nullptr), mCompletedAt(0), mCompleted(false) {
     CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                      reinterpret_cast<void**>(&mGraph));
     if (!mGraph)
@@ -320,11 +321,31 @@ HRESULT CTestGraph::Pause() {
     return hr;
 }
 
-HRESULT CTestGraph::Stop() { return mControl ? mControl->Stop() : E_FAIL; }
+HRESULT CTestGraph::Stop() {
+    if (!mControl)
+        return E_FAIL;
+    // The renderer reports the completion from inside the end of stream it is
+    // handed; the stream thread that handed it then goes to sleep. A Stop that
+    // lands between the thread's last look at its state and its sleep wakes
+    // nobody, and waits for that thread for ever.
+    const DWORD kSettle = 250;
+    if (mCompleted) {
+        const DWORD since = GetTickCount() - mCompletedAt;
+        if (since < kSettle)
+            Sleep(kSettle - since);
+        mCompleted = false;
+    }
+    return mControl->Stop();
+}
 
 bool CTestGraph::WaitForCompletion(DWORD milliseconds) {
     LONG code = 0;
-    return SUCCEEDED(mEvents->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
+    const bool completed = SUCCEEDED(mEvents->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
+    if (completed) {
+        mCompletedAt = GetTickCount();
+        mCompleted = true;
+    }
+    return completed;
 }
 
 // Wine's WaitForCompletion returns on completion only; an abort comes as an event.
@@ -337,6 +358,10 @@ LONG CTestGraph::WaitForEnd(DWORD milliseconds) {
         if (mEvents->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             return 0;
         mEvents->FreeEventParams(code, p1, p2);
+        if (code == EC_COMPLETE) {
+            mCompletedAt = GetTickCount();
+            mCompleted = true;
+        }
         if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
             return code;
     }
@@ -353,8 +378,11 @@ int CTestGraph::CountCompletions(DWORD milliseconds) {
         LONG_PTR p1 = 0, p2 = 0;
         if (mEvents->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             break;
-        if (code == EC_COMPLETE)
+        if (code == EC_COMPLETE) {
             ++count;
+            mCompletedAt = GetTickCount();
+            mCompleted = true;
+        }
         mEvents->FreeEventParams(code, p1, p2);
     }
     return count;
