@@ -141,45 +141,45 @@ struct IQuickTimeExportSettings : public IUnknown {
 };
 
 struct IQuickTimeExportFileType : public IUnknown {
-    virtual HRESULT STDMETHODCALLTYPE GetFileType(LONG *fileType) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFileType(LONG* fileType) = 0;
 };
 
 // The DV export filter's settings object: the rates its pins give their tracks.
 struct IQuickTimeDvExportSettings : public IQuickTimeExportSettings {
     virtual HRESULT STDMETHODCALLTYPE SetVideoBitrate(LONG bitrate) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetVideoBitrate(LONG *bitrate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetVideoBitrate(LONG* bitrate) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetVideoQuality(BYTE quality) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetVideoQuality(BYTE *quality) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetVideoQuality(BYTE* quality) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetAudioBitrate(LONG bitrate) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetAudioBitrate(LONG *bitrate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetAudioBitrate(LONG* bitrate) = 0;
 };
 
 // The DV export filter's file type with the export component's settings.
 struct IQuickTimeDvExportFileType : public IQuickTimeExportFileType {
     // The component's settings as stored by a former GetSettings; null or
     // length 0 clears them.
-    virtual HRESULT STDMETHODCALLTYPE SetSettings(const BYTE *data, LONG length) = 0;
+    virtual HRESULT STDMETHODCALLTYPE SetSettings(const BYTE* data, LONG length) = 0;
     // The length of the settings: with sizeOnly non-zero the stored ones,
     // otherwise read from the component first.
-    virtual HRESULT STDMETHODCALLTYPE GetSettings(BOOL sizeOnly, LONG *length) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetSettings(BOOL sizeOnly, LONG* length) = 0;
 };
 
 // Codec of an export filter's audio pin: -1 leaves the pin out.
 struct IQuickTimeAudioExportCodec : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetCodec(LONG code) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetFlag(BYTE flag) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCodec(LONG *code) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetFlag(BYTE *flag) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCodec(LONG* code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetFlag(BYTE* flag) = 0;
 };
 
 // Codec of an export filter's video pin: -1 leaves the pin out; quality 0-100.
 struct IQuickTimeVideoExportCodec : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE SetCodec(LONG code) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetQuality(LONG quality) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetCodec(LONG *code) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetQuality(BYTE *quality) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetCodec(LONG* code) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetQuality(BYTE* quality) = 0;
     virtual HRESULT STDMETHODCALLTYPE SetBitrate(LONG bitrate) = 0;
-    virtual HRESULT STDMETHODCALLTYPE GetBitrate(LONG *bitrate) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetBitrate(LONG* bitrate) = 0;
 };
 
 struct ITestSource : public IUnknown {

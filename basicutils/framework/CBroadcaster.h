@@ -6,10 +6,7 @@ class CBroadcaster;
 
 // Messages of ListenToMessage: the broadcaster's end, a notification, or a
 // direct message whose arguments the sender defines.
-enum {
-    kMessageBroadcasterDied = 0,
-    kMessageNotification = 1
-};
+enum { kMessageBroadcasterDied = 0, kMessageNotification = 1 };
 
 // The record of message 1; it lives on the sender's stack for one broadcast.
 // p1 and p2 are pointer-sized: list notifications carry the item.

@@ -12,7 +12,9 @@ public:
         return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
     }
     static short SwapData(short v) { return static_cast<short>(SwapData(static_cast<unsigned short>(v))); }
-    static unsigned short SwapData(unsigned short v) { return static_cast<unsigned short>((v >> 8) | (v << 8)); }
+    static unsigned short SwapData(unsigned short v) {
+        return static_cast<unsigned short>((v >> 8) | (v << 8));
+    }
 
     static void Swap(short& v) { v = SwapData(v); }
     static void Swap(unsigned short& v) { v = SwapData(v); }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <windows.h>
 #include <cstddef>
+#include <windows.h>
 
 // Temporary strings: a 128 KB ring from which formatting functions hand out
 // borrowed texts, valid until the ring comes round again. Worker threads

@@ -34,14 +34,15 @@ char* UTimecodeUtils::Format(double seconds) {
     LONGLONG whole = static_cast<LONGLONG>(seconds);
     unsigned hundredths = static_cast<unsigned>((seconds - static_cast<double>(whole)) * 100.0);
     return Join("%s:%s:%s.%s", TwoDigits(static_cast<unsigned>(whole / 3600)),
-                TwoDigits(static_cast<unsigned>(whole / 60 % 60)), TwoDigits(static_cast<unsigned>(whole % 60)),
-                TwoDigits(hundredths));
+                TwoDigits(static_cast<unsigned>(whole / 60 % 60)),
+                TwoDigits(static_cast<unsigned>(whole % 60)), TwoDigits(hundredths));
 }
 
 char* UTimecodeUtils::FormatShort(double seconds) {
     LONGLONG whole = static_cast<LONGLONG>(seconds);
     return Join("%s:%s:%s", TwoDigits(static_cast<unsigned>(whole / 3600)),
-                TwoDigits(static_cast<unsigned>(whole / 60 % 60)), TwoDigits(static_cast<unsigned>(whole % 60)));
+                TwoDigits(static_cast<unsigned>(whole / 60 % 60)),
+                TwoDigits(static_cast<unsigned>(whole % 60)));
 }
 
 char* UTimecodeUtils::FormatTimecode(WORD h, WORD m, WORD s, WORD f, bool dot) {

@@ -1,7 +1,7 @@
 #include "commonfilters/audio/CAudioResamplerFilter.h"
 
-#include "contracts/FilterIdentifiers.h"
 #include "commonfilters/bases/UMediaSampleUtils.h"
+#include "contracts/FilterIdentifiers.h"
 
 #include <new>
 

@@ -272,7 +272,7 @@ HRESULT CLameDllEncoderFilter::Transform(IMediaSample* in, IMediaSample* out) {
     out->GetPointer(&output);
     DWORD written = 0;
     if (!mLame.Encode(input, static_cast<DWORD>(in->GetActualDataLength()), output,
-                       static_cast<DWORD>(out->GetSize()), written))
+                      static_cast<DWORD>(out->GetSize()), written))
         return E_FAIL;
     out->SetActualDataLength(static_cast<LONG>(written));
     return S_OK;

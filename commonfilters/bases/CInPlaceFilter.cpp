@@ -2,28 +2,28 @@
 
 #include "platform/dshowbase/DbgLog.h"
 
-CInPlaceFilter::CInPlaceFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT *phr)
+CInPlaceFilter::CInPlaceFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* phr)
     : CTransInPlaceFilter(name, outer, clsid, phr, true) {}
 
-HRESULT CInPlaceFilter::CheckTransform(const CMediaType *, const CMediaType *) { return S_OK; }
+HRESULT CInPlaceFilter::CheckTransform(const CMediaType*, const CMediaType*) { return S_OK; }
 
-HRESULT CInPlaceFilter::GetMediaType(int, CMediaType *) {
+HRESULT CInPlaceFilter::GetMediaType(int, CMediaType*) {
     ASSERT(FALSE);
     return E_UNEXPECTED;
 }
 
-HRESULT CInPlaceFilter::Transform(IMediaSample *) { return S_OK; }
+HRESULT CInPlaceFilter::Transform(IMediaSample*) { return S_OK; }
 
-CPassThroughFilter::CPassThroughFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT *phr)
+CPassThroughFilter::CPassThroughFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* phr)
     : CInPlaceFilter(name, outer, clsid, phr) {}
 
-HRESULT CPassThroughFilter::CheckInputType(const CMediaType *) { return S_OK; }
+HRESULT CPassThroughFilter::CheckInputType(const CMediaType*) { return S_OK; }
 
-CInPlaceInputPin::CInPlaceInputPin(LPCTSTR objectName, CTransInPlaceFilter *filter, HRESULT *phr,
+CInPlaceInputPin::CInPlaceInputPin(LPCTSTR objectName, CTransInPlaceFilter* filter, HRESULT* phr,
                                    LPCWSTR name)
     : CTransInPlaceInputPin(objectName, filter, phr, name) {}
 
-STDMETHODIMP CInPlaceInputPin::QueryId(LPWSTR *id) {
+STDMETHODIMP CInPlaceInputPin::QueryId(LPWSTR* id) {
     if (!id)
         return E_POINTER;
     *id = static_cast<LPWSTR>(CoTaskMemAlloc(3 * sizeof(WCHAR)));
@@ -33,14 +33,14 @@ STDMETHODIMP CInPlaceInputPin::QueryId(LPWSTR *id) {
     return S_OK;
 }
 
-STDMETHODIMP CInPlaceInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES *props) {
+STDMETHODIMP CInPlaceInputPin::GetAllocatorRequirements(ALLOCATOR_PROPERTIES* props) {
     HRESULT hr = CTransInPlaceInputPin::GetAllocatorRequirements(props);
     if (SUCCEEDED(hr) && props)
         ++props->cBuffers;
     return hr;
 }
 
-STDMETHODIMP CInPlaceInputPin::NotifyAllocator(IMemAllocator *allocator, BOOL readOnly) {
+STDMETHODIMP CInPlaceInputPin::NotifyAllocator(IMemAllocator* allocator, BOOL readOnly) {
     HRESULT hr = CTransInPlaceInputPin::NotifyAllocator(allocator, readOnly);
     if (FAILED(hr) || !allocator)
         return hr;

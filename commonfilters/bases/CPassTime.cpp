@@ -1,6 +1,6 @@
 #include "commonfilters/bases/CPassTime.h"
 
-STDMETHODIMP CPassTime::GetPassTime(double *seconds) {
+STDMETHODIMP CPassTime::GetPassTime(double* seconds) {
     if (!seconds)
         return E_POINTER;
     *seconds = mPassTime;

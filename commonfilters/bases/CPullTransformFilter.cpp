@@ -84,8 +84,8 @@ HRESULT CPullInPin::Length(REFERENCE_TIME* duration) {
 }
 
 CPullTransformInputPin::CPullTransformInputPin(CPullTransformFilter* filter, HRESULT* phr)
-    : CBaseInputPin(TEXT("Transform input pin"), filter, &filter->m_csFilter, phr, L"In"),
-      mTransform(filter), mPull(this) {}
+    : CBaseInputPin(TEXT("Transform input pin"), filter, &filter->m_csFilter, phr, L"In"), mTransform(filter),
+      mPull(this) {}
 
 HRESULT CPullTransformInputPin::CheckConnect(IPin* pin) {
     HRESULT hr = mTransform->CheckConnect(PINDIR_INPUT, pin);
@@ -237,8 +237,7 @@ HRESULT CPullTransformOutputPin::DecideBufferSize(IMemAllocator* allocator, ALLO
 
 HRESULT CPullTransformOutputPin::SetMediaType(const CMediaType* type) {
     CPullTransformInputPin* input = mTransform->mInput;
-    if (input && input->IsConnected() &&
-        mTransform->CheckTransform(&input->CurrentMediaType(), type) != S_OK)
+    if (input && input->IsConnected() && mTransform->CheckTransform(&input->CurrentMediaType(), type) != S_OK)
         CTracer::Trace(
             "*** This filter is accepting an output media type that it can't currently transform to.\n");
     HRESULT hr = CBaseOutputPin::SetMediaType(type);
@@ -539,7 +538,7 @@ HRESULT CPullTransformFilter::Receive(IMediaSample* sample) {
         flags |= AM_GBF_NOTASYNCPOINT;
     IMediaSample* out = nullptr;
     HRESULT hr = mOutput->GetDeliveryBuffer(&out, SUCCEEDED(timed) ? &start : nullptr,
-                                             timed == S_OK ? &stop : nullptr, flags);
+                                            timed == S_OK ? &stop : nullptr, flags);
     if (FAILED(hr))
         return hr;
     if (timed == S_OK)

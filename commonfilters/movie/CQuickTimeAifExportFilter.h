@@ -2,8 +2,8 @@
 
 #include "basicutils/video/EColorFormat.h"
 #include "commonfilters/bases/CPassTime.h"
-#include "commonfilters/movie/CQuickTimeExporter.h"
 #include "commonfilters/bases/CSmartRenderedFilter.h"
+#include "commonfilters/movie/CQuickTimeExporter.h"
 #include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CPosPassThru.h"
 #include "windowsutils/CSlvCriticalSection.h"

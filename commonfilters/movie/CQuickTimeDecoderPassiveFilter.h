@@ -2,8 +2,8 @@
 
 #include "basicutils/framework/CPointerList.h"
 #include "basicutils/video/CColorFormatList.h"
-#include "commonfilters/movie/CQuickTimeMovieReader.h"
 #include "commonfilters/bases/CSeekableFilter.h"
+#include "commonfilters/movie/CQuickTimeMovieReader.h"
 #include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CBaseOutputPin.h"
 

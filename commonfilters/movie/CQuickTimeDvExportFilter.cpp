@@ -1,8 +1,8 @@
 #include "commonfilters/movie/CQuickTimeDvExportFilter.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "contracts/FilterIdentifiers.h"
 #include "commonfilters/movie/UExportFilterUtils.h"
+#include "contracts/FilterIdentifiers.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "windowsutils/CTracer.h"
 

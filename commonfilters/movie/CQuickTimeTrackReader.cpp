@@ -211,8 +211,8 @@ bool CQuickTimeVideoTrackReader::ReadSample(BYTE* buffer, LONG capacity, LONG* l
     Rect box;
     GetMovieBox(mMovie, &box);
     GWorldPtr target = nullptr;
-    if (QTNewGWorldFromPtr(&target, UQuickTimeUtils::GetPixelFormat(mColor), &box, nullptr, nullptr, 0, buffer,
-                           mRowBytes) != noErr)
+    if (QTNewGWorldFromPtr(&target, UQuickTimeUtils::GetPixelFormat(mColor), &box, nullptr, nullptr, 0,
+                           buffer, mRowBytes) != noErr)
         target = nullptr;
     if (target)
         SetMovieGWorld(mMovie, target, nullptr);

@@ -1,7 +1,7 @@
 #include "commonfilters/pages/CVideoPropertyPages.h"
 
-#include "contracts/FilterIdentifiers.h"
 #include "commonfilters/pages/PropertyPageResources.h"
+#include "contracts/FilterIdentifiers.h"
 
 #include <initializer_list>
 #include <new>

@@ -197,8 +197,7 @@ HRESULT C3dMixOutPin::FillBuffer(IMediaSample* sample) {
             if (mMixer->mPending[0] || mMixer->mPending[1])
                 break;
         }
-        if (!mMixer->mRunning || mMixer->mEnd[0] || mMixer->mEnd[1] ||
-            waits >= C3dMixFilter::kOutputWaits)
+        if (!mMixer->mRunning || mMixer->mEnd[0] || mMixer->mEnd[1] || waits >= C3dMixFilter::kOutputWaits)
             break;
         mMixer->mReceiveEvent.Wait(C3dMixFilter::kPartnerWaitMs);
     }
@@ -323,15 +322,15 @@ STDMETHODIMP C3dMixFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) 
 
 #define QV_MIXER_SETTER(name)                                                                                \
     STDMETHODIMP C3dMixFilter::name(int value) {                                                             \
-        CAutoLock lock(&mConversionLock);                                                                   \
-        mConverter.name(value);                                                                             \
+        CAutoLock lock(&mConversionLock);                                                                    \
+        mConverter.name(value);                                                                              \
         return S_OK;                                                                                         \
     }
 #define QV_MIXER_GETTER(name)                                                                                \
     STDMETHODIMP C3dMixFilter::name(int* value) {                                                            \
         if (!value)                                                                                          \
             return E_FAIL;                                                                                   \
-        *value = mConverter.name();                                                                         \
+        *value = mConverter.name();                                                                          \
         return S_OK;                                                                                         \
     }
 QV_MIXER_SETTER(SetMixMode)

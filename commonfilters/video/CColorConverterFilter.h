@@ -12,12 +12,12 @@ class CColorConverterFilter : public CColorProcessingFilter,
                               public IVideoScaling,
                               public ISpecifyPropertyPages {
 public:
-    CColorConverterFilter(LPUNKNOWN outer, HRESULT *phr);
+    CColorConverterFilter(LPUNKNOWN outer, HRESULT* phr);
 
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* phr);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IVideoScaling
     STDMETHODIMP SetAutomaticSize(bool automatic) override;
@@ -28,27 +28,27 @@ public:
     STDMETHODIMP SetInputAspect(double aspect) override;
     STDMETHODIMP SetOutputAspect(double aspect) override;
     STDMETHODIMP SetFitMode(int mode) override;
-    STDMETHODIMP GetAutomaticSize(bool *automatic) override;
-    STDMETHODIMP GetOutputWidth(unsigned short *width) override;
-    STDMETHODIMP GetOutputHeight(unsigned short *height) override;
-    STDMETHODIMP GetAutomaticInputAspect(bool *automatic) override;
-    STDMETHODIMP GetAutomaticOutputAspect(bool *automatic) override;
-    STDMETHODIMP GetInputAspect(double *aspect) override;
-    STDMETHODIMP GetOutputAspect(double *aspect) override;
-    STDMETHODIMP GetFitMode(int *mode) override;
+    STDMETHODIMP GetAutomaticSize(bool* automatic) override;
+    STDMETHODIMP GetOutputWidth(unsigned short* width) override;
+    STDMETHODIMP GetOutputHeight(unsigned short* height) override;
+    STDMETHODIMP GetAutomaticInputAspect(bool* automatic) override;
+    STDMETHODIMP GetAutomaticOutputAspect(bool* automatic) override;
+    STDMETHODIMP GetInputAspect(double* aspect) override;
+    STDMETHODIMP GetOutputAspect(double* aspect) override;
+    STDMETHODIMP GetFitMode(int* mode) override;
 
     // ISpecifyPropertyPages
-    STDMETHODIMP GetPages(CAUUID *pages) override;
+    STDMETHODIMP GetPages(CAUUID* pages) override;
 
     void CreateConverter() override;
-    bool CheckSizes(const CMediaType *in, const CMediaType *out) override;
-    void SetOutputAspect(CMediaType *type) override;
-    void ReadInputGeometry(const CMediaType *type) override;
+    bool CheckSizes(const CMediaType* in, const CMediaType* out) override;
+    void SetOutputAspect(CMediaType* type) override;
+    void ReadInputGeometry(const CMediaType* type) override;
 
 protected:
     CColorConverterFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, EColorFormat fixedColor);
 
-    CAutoVideoConverter *AutoConverter() const { return static_cast<CAutoVideoConverter *>(mConverter); }
+    CAutoVideoConverter* AutoConverter() const { return static_cast<CAutoVideoConverter*>(mConverter); }
     void RereadInputGeometry();
 
     bool mAutomaticSize;
@@ -59,21 +59,21 @@ protected:
 // Fixed to RGB24 output.
 class CRgb24ConverterFilter : public CColorConverterFilter {
 public:
-    CRgb24ConverterFilter(LPUNKNOWN outer, HRESULT *phr);
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *phr);
+    CRgb24ConverterFilter(LPUNKNOWN outer, HRESULT* phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* phr);
 };
 
 // Fixed to UYVY output.
 class CUyvyConverterFilter : public CColorConverterFilter {
 public:
-    CUyvyConverterFilter(LPUNKNOWN outer, HRESULT *phr);
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *phr);
+    CUyvyConverterFilter(LPUNKNOWN outer, HRESULT* phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* phr);
 };
 
 // The creation step every colour processing filter shares: construct, then
 // give it its converter.
-template <typename T> CUnknown *CreateColorProcessingFilter(LPUNKNOWN outer, HRESULT *phr) {
-    T *filter = new (std::nothrow) T(outer, phr);
+template <typename T> CUnknown* CreateColorProcessingFilter(LPUNKNOWN outer, HRESULT* phr) {
+    T* filter = new (std::nothrow) T(outer, phr);
     if (!filter) {
         if (phr)
             *phr = E_OUTOFMEMORY;

@@ -18,11 +18,11 @@ struct FrameGeometry {
     bool topDown;
 };
 
-bool ReadGeometry(const CMediaType *type, FrameGeometry &g) {
-    const BITMAPINFOHEADER *header = UDirectShowUtils::GetBitmapInfoHeader(type);
+bool ReadGeometry(const CMediaType* type, FrameGeometry& g) {
+    const BITMAPINFOHEADER* header = UDirectShowUtils::GetBitmapInfoHeader(type);
     if (!header)
         return false;
-    const RECT &target = reinterpret_cast<const VIDEOINFOHEADER *>(type->pbFormat)->rcTarget;
+    const RECT& target = reinterpret_cast<const VIDEOINFOHEADER*>(type->pbFormat)->rcTarget;
     const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
     g.color = UDirectShowUtils::GetColorFormat(type);
     g.imageWidth = static_cast<WORD>(header->biWidth);
@@ -34,7 +34,7 @@ bool ReadGeometry(const CMediaType *type, FrameGeometry &g) {
     return true;
 }
 
-bool HasVideoBlock(const CMediaType *type) { return UDirectShowUtils::GetBitmapInfoHeader(type) != nullptr; }
+bool HasVideoBlock(const CMediaType* type) { return UDirectShowUtils::GetBitmapInfoHeader(type) != nullptr; }
 
 } // namespace
 
@@ -46,13 +46,13 @@ CColorProcessingFilter::CColorProcessingFilter(LPCTSTR name, LPUNKNOWN outer, RE
 
 CColorProcessingFilter::~CColorProcessingFilter() { delete mConverter; }
 
-STDMETHODIMP CColorProcessingFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CColorProcessingFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IVideoOutputColor)
-        return GetInterface(static_cast<IVideoOutputColor *>(this), ppv);
+        return GetInterface(static_cast<IVideoOutputColor*>(this), ppv);
     if (riid == IID_IVideoFormatOptions)
-        return GetInterface(static_cast<IVideoFormatOptions *>(this), ppv);
+        return GetInterface(static_cast<IVideoFormatOptions*>(this), ppv);
     if (riid == IID_IVideoGreyScale)
-        return GetInterface(static_cast<IVideoGreyScale *>(this), ppv);
+        return GetInterface(static_cast<IVideoGreyScale*>(this), ppv);
     return CTransformFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -64,7 +64,7 @@ STDMETHODIMP CColorProcessingFilter::SetOutputColor(int color) {
     return S_OK;
 }
 
-STDMETHODIMP CColorProcessingFilter::GetOutputColor(int *color) {
+STDMETHODIMP CColorProcessingFilter::GetOutputColor(int* color) {
     if (!color)
         return E_FAIL;
     if (mConverter)
@@ -77,7 +77,7 @@ STDMETHODIMP CColorProcessingFilter::SetRgbOnly(bool rgbOnly) {
     return S_OK;
 }
 
-STDMETHODIMP CColorProcessingFilter::GetRgbOnly(bool *rgbOnly) {
+STDMETHODIMP CColorProcessingFilter::GetRgbOnly(bool* rgbOnly) {
     if (!rgbOnly)
         return E_FAIL;
     *rgbOnly = mFormats.GetRgbOnly();
@@ -89,7 +89,7 @@ STDMETHODIMP CColorProcessingFilter::SetVideoInfo2Types(bool videoInfo2) {
     return S_OK;
 }
 
-STDMETHODIMP CColorProcessingFilter::GetVideoInfo2Types(bool *videoInfo2) {
+STDMETHODIMP CColorProcessingFilter::GetVideoInfo2Types(bool* videoInfo2) {
     if (!videoInfo2)
         return E_FAIL;
     *videoInfo2 = mFormats.GetAllowVideoInfo2();
@@ -103,20 +103,20 @@ STDMETHODIMP CColorProcessingFilter::SetGreyScale(bool grey) {
     return S_OK;
 }
 
-STDMETHODIMP CColorProcessingFilter::GetGreyScale(bool *grey) {
+STDMETHODIMP CColorProcessingFilter::GetGreyScale(bool* grey) {
     if (!mConverter || !grey)
         return E_FAIL;
     *grey = mConverter->GetGreyScale();
     return S_OK;
 }
 
-HRESULT CColorProcessingFilter::CheckInputType(const CMediaType *in) {
+HRESULT CColorProcessingFilter::CheckInputType(const CMediaType* in) {
     if (!HasVideoBlock(in) || UDirectShowUtils::GetColorFormat(in) == kColorUnknown)
         return E_FAIL;
     return S_OK;
 }
 
-HRESULT CColorProcessingFilter::CheckTransform(const CMediaType *in, const CMediaType *out) {
+HRESULT CColorProcessingFilter::CheckTransform(const CMediaType* in, const CMediaType* out) {
     if (FAILED(CheckInputType(in)) || !CheckSizes(in, out) || !HasVideoBlock(out))
         return E_FAIL;
     const EColorFormat color = UDirectShowUtils::GetColorFormat(out);
@@ -125,16 +125,16 @@ HRESULT CColorProcessingFilter::CheckTransform(const CMediaType *in, const CMedi
     return S_OK;
 }
 
-bool CColorProcessingFilter::CheckSizes(const CMediaType *, const CMediaType *) { return true; }
+bool CColorProcessingFilter::CheckSizes(const CMediaType*, const CMediaType*) { return true; }
 
-void CColorProcessingFilter::SetOutputAspect(CMediaType *) {}
+void CColorProcessingFilter::SetOutputAspect(CMediaType*) {}
 
-void CColorProcessingFilter::ReadInputGeometry(const CMediaType *) {}
+void CColorProcessingFilter::ReadInputGeometry(const CMediaType*) {}
 
-void CColorProcessingFilter::WritePictureAspect(CMediaType *type, double aspect) {
+void CColorProcessingFilter::WritePictureAspect(CMediaType* type, double aspect) {
     if (type->formattype != FORMAT_VideoInfo2 || type->cbFormat < sizeof(VIDEOINFOHEADER2))
         return;
-    VIDEOINFOHEADER2 *info = reinterpret_cast<VIDEOINFOHEADER2 *>(type->pbFormat);
+    VIDEOINFOHEADER2* info = reinterpret_cast<VIDEOINFOHEADER2*>(type->pbFormat);
     if (aspect == 4.0 / 3.0) {
         info->dwPictAspectRatioX = 4;
         info->dwPictAspectRatioY = 3;
@@ -147,7 +147,7 @@ void CColorProcessingFilter::WritePictureAspect(CMediaType *type, double aspect)
     }
 }
 
-HRESULT CColorProcessingFilter::GetMediaType(int position, CMediaType *type) {
+HRESULT CColorProcessingFilter::GetMediaType(int position, CMediaType* type) {
     if (position < 0)
         return E_INVALIDARG;
     if (!InputConnected() || !mConverter)
@@ -168,7 +168,7 @@ HRESULT CColorProcessingFilter::GetMediaType(int position, CMediaType *type) {
     return S_OK;
 }
 
-void CColorProcessingFilter::SetInputSetup(const CMediaType *type) {
+void CColorProcessingFilter::SetInputSetup(const CMediaType* type) {
     FrameGeometry g;
     if (!mConverter || !ReadGeometry(type, g))
         return;
@@ -177,7 +177,7 @@ void CColorProcessingFilter::SetInputSetup(const CMediaType *type) {
     mConverter->SetInputImageHeight(g.imageHeight);
     if (g.color == kColorRgb8 && type->formattype == FORMAT_VideoInfo &&
         type->cbFormat >= sizeof(VIDEOINFO)) {
-        const RGBQUAD *palette = reinterpret_cast<const VIDEOINFO *>(type->pbFormat)->bmiColors;
+        const RGBQUAD* palette = reinterpret_cast<const VIDEOINFO*>(type->pbFormat)->bmiColors;
         for (int i = 0; i < 256; ++i)
             mConverter->SetPalette(palette[i].rgbRed, palette[i].rgbGreen, palette[i].rgbBlue, BYTE(i));
     }
@@ -185,7 +185,7 @@ void CColorProcessingFilter::SetInputSetup(const CMediaType *type) {
     mFormats.SetInputColor(g.color);
 }
 
-void CColorProcessingFilter::SetOutputSetup(const CMediaType *type) {
+void CColorProcessingFilter::SetOutputSetup(const CMediaType* type) {
     FrameGeometry g;
     if (!mConverter || !ReadGeometry(type, g))
         return;
@@ -195,7 +195,7 @@ void CColorProcessingFilter::SetOutputSetup(const CMediaType *type) {
     mConverter->SetOutputTopDown(g.topDown);
 }
 
-HRESULT CColorProcessingFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType *type) {
+HRESULT CColorProcessingFilter::SetMediaType(PIN_DIRECTION direction, const CMediaType* type) {
     HRESULT hr = CTransformFilter::SetMediaType(direction, type);
     if (FAILED(hr))
         return hr;
@@ -208,10 +208,10 @@ HRESULT CColorProcessingFilter::SetMediaType(PIN_DIRECTION direction, const CMed
     return S_OK;
 }
 
-HRESULT CColorProcessingFilter::DecideBufferSize(IMemAllocator *allocator, ALLOCATOR_PROPERTIES *request) {
+HRESULT CColorProcessingFilter::DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* request) {
     if (!InputConnected())
         return E_UNEXPECTED;
-    const BITMAPINFOHEADER *header = UDirectShowUtils::GetBitmapInfoHeader(&m_pOutput->CurrentMediaType());
+    const BITMAPINFOHEADER* header = UDirectShowUtils::GetBitmapInfoHeader(&m_pOutput->CurrentMediaType());
     if (!header)
         return E_FAIL;
     const LONG height = header->biHeight < 0 ? -header->biHeight : header->biHeight;
@@ -228,9 +228,9 @@ HRESULT CColorProcessingFilter::DecideBufferSize(IMemAllocator *allocator, ALLOC
     return actual.cBuffers >= 1 && actual.cbBuffer >= size ? S_OK : E_FAIL;
 }
 
-HRESULT CColorProcessingFilter::Transform(IMediaSample *in, IMediaSample *out) {
+HRESULT CColorProcessingFilter::Transform(IMediaSample* in, IMediaSample* out) {
     const DWORD started = GetTickCount();
-    AM_MEDIA_TYPE *changed = nullptr;
+    AM_MEDIA_TYPE* changed = nullptr;
     if (in->GetMediaType(&changed) == S_OK && changed) {
         m_pInput->CurrentMediaType() = *changed;
         SetInputSetup(&m_pInput->CurrentMediaType());
@@ -252,8 +252,8 @@ HRESULT CColorProcessingFilter::Transform(IMediaSample *in, IMediaSample *out) {
         out->SetMediaTime(&mediaStart, &mediaStop);
     out->SetDiscontinuity(in->IsDiscontinuity() == S_OK);
 
-    BYTE *source = nullptr;
-    BYTE *target = nullptr;
+    BYTE* source = nullptr;
+    BYTE* target = nullptr;
     in->GetPointer(&source);
     out->GetPointer(&target);
     const DWORD size = mConverter ? mConverter->GetOutputBufferSize() : 0;

@@ -86,8 +86,7 @@ bool CEffectVideoConverter::ScaleWithBridge(BYTE* input, BYTE* output) {
     mSecond->SetOutputData(output);
     if (!mSecond->IsOutputGeometryValid() || !mFirst->Scale())
         return false;
-    ApplyEffect(mBridge, mBridgeColor, mBridgeWidth, mBridgeHeight, 0, 0, mBridgeWidth, mBridgeHeight, 0,
-                0);
+    ApplyEffect(mBridge, mBridgeColor, mBridgeWidth, mBridgeHeight, 0, 0, mBridgeWidth, mBridgeHeight, 0, 0);
     return mSecond->Scale();
 }
 

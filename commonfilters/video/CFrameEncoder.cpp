@@ -7,12 +7,12 @@
 
 namespace {
 
-void PutWord(BYTE *p, WORD v) {
+void PutWord(BYTE* p, WORD v) {
     p[0] = static_cast<BYTE>(v);
     p[1] = static_cast<BYTE>(v >> 8);
 }
 
-void PutLong(BYTE *p, DWORD v) {
+void PutLong(BYTE* p, DWORD v) {
     PutWord(p, static_cast<WORD>(v));
     PutWord(p + 2, static_cast<WORD>(v >> 16));
 }
@@ -85,12 +85,12 @@ DWORD CFrameEncoder::GetMaxSize() const {
 
 DWORD CFrameEncoder::GetFrameSize() const { return GetLineSize(mColor, mWidth) * Positive(mHeight); }
 
-int CFrameEncoder::Encode(const void *pixels, int size, void *out) {
+int CFrameEncoder::Encode(const void* pixels, int size, void* out) {
     const DWORD frameSize = GetFrameSize();
     if (!pixels || !out || frameSize == 0 || size < 0 || static_cast<DWORD>(size) < frameSize)
         return 0;
-    const BYTE *frame = static_cast<const BYTE *>(pixels);
-    BYTE *target = static_cast<BYTE *>(out);
+    const BYTE* frame = static_cast<const BYTE*>(pixels);
+    BYTE* target = static_cast<BYTE*>(out);
     switch (mImageType) {
     case kImageBmp:
         return EncodeBmp(frame, target);
@@ -104,7 +104,7 @@ int CFrameEncoder::Encode(const void *pixels, int size, void *out) {
 }
 
 void CFrameEncoder::BuildBmpHeader() {
-    BYTE *h = mBmpHeader;
+    BYTE* h = mBmpHeader;
     memset(h, 0, sizeof(mBmpHeader));
     h[0] = 'B';
     h[1] = 'M';
@@ -118,7 +118,7 @@ void CFrameEncoder::BuildBmpHeader() {
     mHeaderTopDown = mTopDown;
 }
 
-int CFrameEncoder::EncodeBmp(const BYTE *pixels, BYTE *out) {
+int CFrameEncoder::EncodeBmp(const BYTE* pixels, BYTE* out) {
     // The row order is part of the header: a changed flag needs a new one.
     if (!mHeaderBuilt || mHeaderTopDown != mTopDown)
         BuildBmpHeader();
@@ -132,7 +132,7 @@ int CFrameEncoder::EncodeBmp(const BYTE *pixels, BYTE *out) {
     return static_cast<int>(pixelBytes + kBmpHeaderSize);
 }
 
-int CFrameEncoder::CopyEncoded(BYTE *encoded, int size, BYTE *out) const {
+int CFrameEncoder::CopyEncoded(BYTE* encoded, int size, BYTE* out) const {
     int copied = 0;
     if (encoded && size > 0 && static_cast<DWORD>(size) <= GetMaxSize()) {
         memcpy(out, encoded, size);
@@ -142,7 +142,7 @@ int CFrameEncoder::CopyEncoded(BYTE *encoded, int size, BYTE *out) const {
     return copied;
 }
 
-int CFrameEncoder::EncodeGif(const BYTE *pixels, BYTE *out) {
+int CFrameEncoder::EncodeGif(const BYTE* pixels, BYTE* out) {
     CxImage image;
     if (!image.CreateFromArray(pixels, Positive(mWidth), Positive(mHeight), GetBitsPerPixel(mColor),
                                GetLineSize(mColor, mWidth), mTopDown))
@@ -157,14 +157,14 @@ int CFrameEncoder::EncodeGif(const BYTE *pixels, BYTE *out) {
     if (!image.DecreaseBpp(8, true, palette, colors))
         return 0;
     image.SetCodecOption(3, CXIMAGE_FORMAT_GIF);
-    BYTE *encoded = nullptr;
+    BYTE* encoded = nullptr;
     int32_t size = 0;
     if (!image.Encode(encoded, size, CXIMAGE_FORMAT_GIF))
         return 0;
     return CopyEncoded(encoded, size, out);
 }
 
-int CFrameEncoder::EncodeJpeg(const BYTE *pixels, BYTE *out) {
+int CFrameEncoder::EncodeJpeg(const BYTE* pixels, BYTE* out) {
     CxImage image;
     if (!image.CreateFromArray(pixels, Positive(mWidth), Positive(mHeight), GetBitsPerPixel(mColor),
                                GetLineSize(mColor, mWidth), mTopDown))
@@ -172,7 +172,7 @@ int CFrameEncoder::EncodeJpeg(const BYTE *pixels, BYTE *out) {
     if (!image.IsGrayScale())
         image.IncreaseBpp(24);
     image.SetJpegQuality(mQuality);
-    BYTE *encoded = nullptr;
+    BYTE* encoded = nullptr;
     int32_t size = 0;
     if (!image.Encode(encoded, size, CXIMAGE_FORMAT_JPG))
         return 0;

@@ -41,16 +41,16 @@ public:
     // Encodes the frame into `out`, which holds GetMaxSize() bytes; 0 for an
     // unknown image type, a frame shorter than its rows, a failed encoding or
     // a result that would not fit.
-    int Encode(const void *pixels, int size, void *out);
+    int Encode(const void* pixels, int size, void* out);
 
 protected:
-    virtual int EncodeBmp(const BYTE *pixels, BYTE *out);
-    virtual int EncodeGif(const BYTE *pixels, BYTE *out);
-    virtual int EncodeJpeg(const BYTE *pixels, BYTE *out);
+    virtual int EncodeBmp(const BYTE* pixels, BYTE* out);
+    virtual int EncodeGif(const BYTE* pixels, BYTE* out);
+    virtual int EncodeJpeg(const BYTE* pixels, BYTE* out);
 
 private:
     void BuildBmpHeader();
-    int CopyEncoded(BYTE *encoded, int size, BYTE *out) const;
+    int CopyEncoded(BYTE* encoded, int size, BYTE* out) const;
     DWORD GetFrameSize() const;
 
     short mWidth, mHeight;

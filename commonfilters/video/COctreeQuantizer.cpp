@@ -5,23 +5,23 @@
 #include <vector>
 
 COctreeQuantizer::COctreeQuantizer(UINT maxColors, UINT colorBits)
-    : mTree(nullptr), mLeafCount(0), mMaxColors(maxColors < 16 ? 16 : maxColors),
-      mOutputColors(maxColors), mColorBits(colorBits > 8 ? 8 : colorBits) {
+    : mTree(nullptr), mLeafCount(0), mMaxColors(maxColors < 16 ? 16 : maxColors), mOutputColors(maxColors),
+      mColorBits(colorBits > 8 ? 8 : colorBits) {
     memset(mReducible, 0, sizeof(mReducible));
 }
 
 COctreeQuantizer::~COctreeQuantizer() { DeleteTree(mTree); }
 
-void COctreeQuantizer::DeleteTree(Node *node) {
+void COctreeQuantizer::DeleteTree(Node* node) {
     if (!node)
         return;
-    for (Node *c : node->child)
+    for (Node* c : node->child)
         DeleteTree(c);
     delete node;
 }
 
-COctreeQuantizer::Node *COctreeQuantizer::CreateNode(UINT level) {
-    Node *node = new Node();
+COctreeQuantizer::Node* COctreeQuantizer::CreateNode(UINT level) {
+    Node* node = new Node();
     node->leaf = level == mColorBits;
     if (node->leaf) {
         ++mLeafCount;
@@ -33,11 +33,11 @@ COctreeQuantizer::Node *COctreeQuantizer::CreateNode(UINT level) {
 }
 
 void COctreeQuantizer::AddColor(BYTE r, BYTE g, BYTE b, BYTE a) {
-    Node **slot = &mTree;
+    Node** slot = &mTree;
     for (UINT level = 0;; ++level) {
         if (!*slot)
             *slot = CreateNode(level);
-        Node *node = *slot;
+        Node* node = *slot;
         if (node->leaf) {
             ++node->pixelCount;
             node->red += r;
@@ -58,11 +58,11 @@ void COctreeQuantizer::ReduceTree() {
         --level;
     if (level < 0)
         return;
-    Node *node = mReducible[level];
+    Node* node = mReducible[level];
     mReducible[level] = node->next;
 
     UINT children = 0;
-    for (Node *&c : node->child) {
+    for (Node*& c : node->child) {
         if (!c)
             continue;
         node->red += c->red;
@@ -78,10 +78,10 @@ void COctreeQuantizer::ReduceTree() {
     mLeafCount -= children - 1;
 }
 
-bool COctreeQuantizer::ProcessImage(const void *dib) {
+bool COctreeQuantizer::ProcessImage(const void* dib) {
     if (!dib)
         return false;
-    const BITMAPINFOHEADER *header = static_cast<const BITMAPINFOHEADER *>(dib);
+    const BITMAPINFOHEADER* header = static_cast<const BITMAPINFOHEADER*>(dib);
     const WORD bits = header->biBitCount;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24)
         return false;
@@ -90,12 +90,12 @@ bool COctreeQuantizer::ProcessImage(const void *dib) {
     if (width <= 0 || height <= 0)
         return false;
     const DWORD colors = bits == 24 ? 0 : (header->biClrUsed ? header->biClrUsed : 1u << bits);
-    const RGBQUAD *table = reinterpret_cast<const RGBQUAD *>(static_cast<const BYTE *>(dib) + header->biSize);
-    const BYTE *pixels = reinterpret_cast<const BYTE *>(table + colors);
+    const RGBQUAD* table = reinterpret_cast<const RGBQUAD*>(static_cast<const BYTE*>(dib) + header->biSize);
+    const BYTE* pixels = reinterpret_cast<const BYTE*>(table + colors);
     const size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
 
     for (LONG y = 0; y < height; ++y) {
-        const BYTE *row = pixels + size_t(y) * stride;
+        const BYTE* row = pixels + size_t(y) * stride;
         for (LONG x = 0; x < width; ++x) {
             if (bits == 24) {
                 AddColor(row[3 * x + 2], row[3 * x + 1], row[3 * x], 0);
@@ -114,7 +114,7 @@ bool COctreeQuantizer::ProcessImage(const void *dib) {
     return true;
 }
 
-void COctreeQuantizer::CollectLeaves(const Node *node, RGBQUAD *colors, uint64_t *counts, UINT &index) {
+void COctreeQuantizer::CollectLeaves(const Node* node, RGBQUAD* colors, uint64_t* counts, UINT& index) {
     if (!node)
         return;
     if (node->leaf) {
@@ -127,11 +127,11 @@ void COctreeQuantizer::CollectLeaves(const Node *node, RGBQUAD *colors, uint64_t
         ++index;
         return;
     }
-    for (const Node *c : node->child)
+    for (const Node* c : node->child)
         CollectLeaves(c, colors, counts, index);
 }
 
-void COctreeQuantizer::SetColorTable(RGBQUAD *palette) {
+void COctreeQuantizer::SetColorTable(RGBQUAD* palette) {
     std::vector<RGBQUAD> leaves(mLeafCount ? mLeafCount : 1);
     std::vector<uint64_t> counts(leaves.size());
     UINT count = 0;

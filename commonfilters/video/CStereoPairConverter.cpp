@@ -52,7 +52,7 @@ void CStereoPairConverter::SetOutput(EColorFormat color, WORD width, WORD height
 
 #define QV_OUTPUT_SETTER(name, type)                                                                         \
     void CStereoPairConverter::name(type v) {                                                                \
-        for (CVideoConverter & c : mConverters)                                                             \
+        for (CVideoConverter & c : mConverters)                                                              \
             c.name(v);                                                                                       \
     }
 QV_OUTPUT_SETTER(SetOutputX, WORD)

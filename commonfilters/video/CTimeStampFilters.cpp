@@ -1,7 +1,7 @@
 #include "commonfilters/video/CTimeStampFilters.h"
 
-#include "contracts/FilterIdentifiers.h"
 #include "commonfilters/bases/UMediaSampleUtils.h"
+#include "contracts/FilterIdentifiers.h"
 
 #include <cstdio>
 #include <new>

@@ -4,21 +4,21 @@
 
 #include <new>
 
-CVideoScalerFilter::CVideoScalerFilter(LPUNKNOWN outer, HRESULT *)
+CVideoScalerFilter::CVideoScalerFilter(LPUNKNOWN outer, HRESULT*)
     : CColorProcessingFilter(TEXT("Selvane Video Scaler"), outer, CLSID_SelvaneVideoScaler, kColorUnknown),
       mOutputAspect(0.0) {}
 
-CUnknown *CALLBACK CVideoScalerFilter::CreateInstance(LPUNKNOWN outer, HRESULT *phr) {
+CUnknown* CALLBACK CVideoScalerFilter::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
     return CreateColorProcessingFilter<CVideoScalerFilter>(outer, phr);
 }
 
-STDMETHODIMP CVideoScalerFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CVideoScalerFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IVideoSpecify)
-        return GetInterface(static_cast<IVideoSpecify *>(this), ppv);
+        return GetInterface(static_cast<IVideoSpecify*>(this), ppv);
     if (riid == IID_IVideoOutputAspect)
-        return GetInterface(static_cast<IVideoOutputAspect *>(this), ppv);
+        return GetInterface(static_cast<IVideoOutputAspect*>(this), ppv);
     if (riid == IID_ISpecifyPropertyPages)
-        return GetInterface(static_cast<ISpecifyPropertyPages *>(this), ppv);
+        return GetInterface(static_cast<ISpecifyPropertyPages*>(this), ppv);
     return CColorProcessingFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
@@ -33,7 +33,7 @@ HRESULT CVideoScalerFilter::Set(Setter setter, unsigned short v) {
     return S_OK;
 }
 
-HRESULT CVideoScalerFilter::Get(Getter getter, unsigned short *v) {
+HRESULT CVideoScalerFilter::Get(Getter getter, unsigned short* v) {
     if (!v)
         return E_POINTER;
     *v = mConverter ? (mConverter->*getter)() : 0;
@@ -62,30 +62,30 @@ STDMETHODIMP CVideoScalerFilter::SetTargetWidth(unsigned short v) {
 STDMETHODIMP CVideoScalerFilter::SetTargetHeight(unsigned short v) {
     return Set(&CVideoConverter::SetTargetHeight, v);
 }
-STDMETHODIMP CVideoScalerFilter::GetInputX(unsigned short *v) { return Get(&CVideoConverter::GetInputX, v); }
-STDMETHODIMP CVideoScalerFilter::GetInputY(unsigned short *v) { return Get(&CVideoConverter::GetInputY, v); }
-STDMETHODIMP CVideoScalerFilter::GetInputWidth(unsigned short *v) {
+STDMETHODIMP CVideoScalerFilter::GetInputX(unsigned short* v) { return Get(&CVideoConverter::GetInputX, v); }
+STDMETHODIMP CVideoScalerFilter::GetInputY(unsigned short* v) { return Get(&CVideoConverter::GetInputY, v); }
+STDMETHODIMP CVideoScalerFilter::GetInputWidth(unsigned short* v) {
     return Get(&CVideoConverter::GetInputWidth, v);
 }
-STDMETHODIMP CVideoScalerFilter::GetInputHeight(unsigned short *v) {
+STDMETHODIMP CVideoScalerFilter::GetInputHeight(unsigned short* v) {
     return Get(&CVideoConverter::GetInputHeight, v);
 }
-STDMETHODIMP CVideoScalerFilter::GetOutputX(unsigned short *v) {
+STDMETHODIMP CVideoScalerFilter::GetOutputX(unsigned short* v) {
     return Get(&CVideoConverter::GetOutputX, v);
 }
-STDMETHODIMP CVideoScalerFilter::GetOutputY(unsigned short *v) {
+STDMETHODIMP CVideoScalerFilter::GetOutputY(unsigned short* v) {
     return Get(&CVideoConverter::GetOutputY, v);
 }
-STDMETHODIMP CVideoScalerFilter::GetOutputWidth(unsigned short *v) {
+STDMETHODIMP CVideoScalerFilter::GetOutputWidth(unsigned short* v) {
     return Get(&CVideoConverter::GetOutputWidth, v);
 }
-STDMETHODIMP CVideoScalerFilter::GetOutputHeight(unsigned short *v) {
+STDMETHODIMP CVideoScalerFilter::GetOutputHeight(unsigned short* v) {
     return Get(&CVideoConverter::GetOutputHeight, v);
 }
-STDMETHODIMP CVideoScalerFilter::GetTargetWidth(unsigned short *v) {
+STDMETHODIMP CVideoScalerFilter::GetTargetWidth(unsigned short* v) {
     return Get(&CVideoConverter::GetTargetWidth, v);
 }
-STDMETHODIMP CVideoScalerFilter::GetTargetHeight(unsigned short *v) {
+STDMETHODIMP CVideoScalerFilter::GetTargetHeight(unsigned short* v) {
     return Get(&CVideoConverter::GetTargetHeight, v);
 }
 
@@ -95,16 +95,16 @@ STDMETHODIMP CVideoScalerFilter::SetOutputAspect(double aspect) {
     return S_OK;
 }
 
-STDMETHODIMP CVideoScalerFilter::GetOutputAspect(double *aspect) {
+STDMETHODIMP CVideoScalerFilter::GetOutputAspect(double* aspect) {
     if (aspect)
         *aspect = mOutputAspect;
     return S_OK;
 }
 
-STDMETHODIMP CVideoScalerFilter::GetPages(CAUUID *pages) {
+STDMETHODIMP CVideoScalerFilter::GetPages(CAUUID* pages) {
     if (!pages)
         return E_POINTER;
-    pages->pElems = static_cast<GUID *>(CoTaskMemAlloc(2 * sizeof(GUID)));
+    pages->pElems = static_cast<GUID*>(CoTaskMemAlloc(2 * sizeof(GUID)));
     if (!pages->pElems) {
         pages->cElems = 0;
         return E_OUTOFMEMORY;
@@ -115,7 +115,7 @@ STDMETHODIMP CVideoScalerFilter::GetPages(CAUUID *pages) {
     return S_OK;
 }
 
-void CVideoScalerFilter::SetOutputAspect(CMediaType *type) {
+void CVideoScalerFilter::SetOutputAspect(CMediaType* type) {
     if (mOutputAspect != 0.0)
         WritePictureAspect(type, mOutputAspect);
 }

@@ -5,8 +5,7 @@
 
 #include <mmsystem.h>
 
-CMemStream::CMemStream()
-    : mData(nullptr), mLength(0), mPosition(0), mBytesPerMs(0xFFFFFFFF), mLoadTime(0) {}
+CMemStream::CMemStream() : mData(nullptr), mLength(0), mPosition(0), mBytesPerMs(0xFFFFFFFF), mLoadTime(0) {}
 
 CMemStream::~CMemStream() { delete[] mData; }
 

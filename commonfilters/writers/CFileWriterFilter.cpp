@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-CFileWriterFilter::CFileWriterFilter(LPUNKNOWN outer, HRESULT *phr)
+CFileWriterFilter::CFileWriterFilter(LPUNKNOWN outer, HRESULT* phr)
     : CUntimedRendererFilter(TEXT("Selvane File Writer"), outer, CLSID_SelvaneFileWriter, phr),
       mFile(INVALID_HANDLE_VALUE) {
     mFileName[0] = 0;
@@ -11,20 +11,20 @@ CFileWriterFilter::CFileWriterFilter(LPUNKNOWN outer, HRESULT *phr)
 
 CFileWriterFilter::~CFileWriterFilter() { CloseFile(); }
 
-CUnknown *CALLBACK CFileWriterFilter::CreateInstance(LPUNKNOWN outer, HRESULT *phr) {
-    CFileWriterFilter *filter = new (std::nothrow) CFileWriterFilter(outer, phr);
+CUnknown* CALLBACK CFileWriterFilter::CreateInstance(LPUNKNOWN outer, HRESULT* phr) {
+    CFileWriterFilter* filter = new (std::nothrow) CFileWriterFilter(outer, phr);
     if (!filter && phr)
         *phr = E_OUTOFMEMORY;
     return filter;
 }
 
-STDMETHODIMP CFileWriterFilter::NonDelegatingQueryInterface(REFIID riid, void **ppv) {
+STDMETHODIMP CFileWriterFilter::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
     if (riid == IID_IFileSinkFilter)
-        return GetInterface(static_cast<IFileSinkFilter *>(this), ppv);
+        return GetInterface(static_cast<IFileSinkFilter*>(this), ppv);
     return CUntimedRendererFilter::NonDelegatingQueryInterface(riid, ppv);
 }
 
-STDMETHODIMP CFileWriterFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE *) {
+STDMETHODIMP CFileWriterFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE*) {
     if (!name)
         return E_POINTER;
     char converted[MAX_PATH];
@@ -36,7 +36,7 @@ STDMETHODIMP CFileWriterFilter::SetFileName(LPCOLESTR name, const AM_MEDIA_TYPE 
     return S_OK;
 }
 
-STDMETHODIMP CFileWriterFilter::GetCurFile(LPOLESTR *name, AM_MEDIA_TYPE *type) {
+STDMETHODIMP CFileWriterFilter::GetCurFile(LPOLESTR* name, AM_MEDIA_TYPE* type) {
     if (!name)
         return E_POINTER;
     *name = static_cast<LPOLESTR>(CoTaskMemAlloc(MAX_PATH * sizeof(WCHAR)));
@@ -66,7 +66,7 @@ STDMETHODIMP CFileWriterFilter::Stop() {
     return hr;
 }
 
-HRESULT CFileWriterFilter::Receive(IMediaSample *sample) {
+HRESULT CFileWriterFilter::Receive(IMediaSample* sample) {
     CAutoLock fileLock(&mFileLock);
     {
         CAutoLock lock(&mLock);
@@ -76,7 +76,7 @@ HRESULT CFileWriterFilter::Receive(IMediaSample *sample) {
     if (mFile == INVALID_HANDLE_VALUE)
         mFile =
             CreateFileA(mFileName, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    BYTE *data = nullptr;
+    BYTE* data = nullptr;
     sample->GetPointer(&data);
     const LONG length = sample->GetActualDataLength();
     DWORD written = 0;

@@ -10,26 +10,26 @@ class CUntimedRendererFilter;
 // the time of the latest one and leaves every decision to its owner.
 class CNilRenderedInputPin : public CRenderedInputPin, public IRenderedInput {
 public:
-    CNilRenderedInputPin(CUntimedRendererFilter *owner, CCritSec *lock, HRESULT *phr);
+    CNilRenderedInputPin(CUntimedRendererFilter* owner, CCritSec* lock, HRESULT* phr);
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    HRESULT CheckMediaType(const CMediaType *type) override;
-    HRESULT SetMediaType(const CMediaType *type) override;
+    HRESULT CheckMediaType(const CMediaType* type) override;
+    HRESULT SetMediaType(const CMediaType* type) override;
     HRESULT BreakConnect() override;
-    STDMETHODIMP Receive(IMediaSample *sample) override;
+    STDMETHODIMP Receive(IMediaSample* sample) override;
     STDMETHODIMP ReceiveCanBlock() override;
-    STDMETHODIMP QueryInternalConnections(IPin **pins, ULONG *count) override;
+    STDMETHODIMP QueryInternalConnections(IPin** pins, ULONG* count) override;
 
     // IRenderedInput
     STDMETHODIMP ResetCount() override;
-    STDMETHODIMP GetCount(int *count) override;
+    STDMETHODIMP GetCount(int* count) override;
 
     double GetPassTime() const { return mPassTime.Get(); }
 
 private:
-    CUntimedRendererFilter *const mOwner;
+    CUntimedRendererFilter* const mOwner;
     CPassTime mPassTime;
     volatile LONG mCount;
 };

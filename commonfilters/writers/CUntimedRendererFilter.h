@@ -8,31 +8,31 @@
 // waiting for the clock, so that a branch runs as fast as it is fed.
 class CUntimedRendererFilter : public CBaseFilter {
 public:
-    CUntimedRendererFilter(LPUNKNOWN outer, HRESULT *phr);
+    CUntimedRendererFilter(LPUNKNOWN outer, HRESULT* phr);
     ~CUntimedRendererFilter();
 
-    static CUnknown *CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT *phr);
+    static CUnknown* CALLBACK CreateInstance(LPUNKNOWN outer, HRESULT* phr);
 
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
     int GetPinCount() override { return 1; }
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
 
     // The renderer's decisions, asked by its pin.
-    virtual HRESULT CheckMediaType(const CMediaType *type);
-    virtual HRESULT SetMediaType(const CMediaType *type);
+    virtual HRESULT CheckMediaType(const CMediaType* type);
+    virtual HRESULT SetMediaType(const CMediaType* type);
     virtual HRESULT BreakConnect();
     virtual HRESULT ReceiveCanBlock();
-    virtual HRESULT Receive(IMediaSample *sample);
+    virtual HRESULT Receive(IMediaSample* sample);
 
 protected:
     // For subclasses: their own object name and class id.
-    CUntimedRendererFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT *phr);
+    CUntimedRendererFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid, HRESULT* phr);
 
     CCritSec mLock;
-    CNilRenderedInputPin *mPin;
+    CNilRenderedInputPin* mPin;
 
 private:
-    void CreatePin(HRESULT *phr);
+    void CreatePin(HRESULT* phr);
 
-    CPosPassThru *mPosition;
+    CPosPassThru* mPosition;
 };

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/writers/tests/ShellProbe.h"
+#include "contracts/FilterInterfaces.h"
 #include "devicefilters/tests/ExportTestKit.h"
 #include "devicefilters/tests/MediaProbe.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"

@@ -1,9 +1,9 @@
 #include "graphengine/admin/CDiscPlaybackAdministrators2.h"
 
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "graphengine/bridges/CBridgeFilters.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/inputs/CDiscInputFilters2.h"
-#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "graphengine/outputs/CRenderOutputFilters2.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "graphengine/admin/CFileCheckAdministrator2.h"
 
-#include "graphengine/outputs/CDecodingOutputFilters.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
 #include "windowsutils/UFileUtils.h"
 
 CFileCheckAdministrator2::CFileCheckAdministrator2() {}

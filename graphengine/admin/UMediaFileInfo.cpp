@@ -1,9 +1,9 @@
 #include "graphengine/admin/UMediaFileInfo.h"
 
-#include "graphengine/outputs/CDecodingOutputFilters.h"
 #include "graphengine/admin/CFileCheckAdministrator2.h"
-#include "graphengine/inputs/CSplitterInputFilters2.h"
 #include "graphengine/chains/CTransformChain.h"
+#include "graphengine/inputs/CSplitterInputFilters2.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
 
 namespace {
 

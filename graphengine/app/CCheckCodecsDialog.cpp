@@ -1,7 +1,7 @@
 #include "graphengine/app/CCheckCodecsDialog.h"
 
-#include "graphengine/codecs/CCodecInfo.h"
 #include "graphengine/app/CTestItemList.h"
+#include "graphengine/codecs/CCodecInfo.h"
 
 namespace {
 

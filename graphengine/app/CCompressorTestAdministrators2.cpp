@@ -1,12 +1,12 @@
 #include "graphengine/app/CCompressorTestAdministrators2.h"
 
 #include "graphengine/app/CCheckCodecsDialog.h"
-#include "graphengine/codecs/CCodecsInfo.h"
-#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/app/CEncoderTestOutputFilters2.h"
-#include "graphengine/codecs/CFormatTypes.h"
 #include "graphengine/app/CTestInputFilters2.h"
 #include "graphengine/app/UTestMarks.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/codecs/CFormatTypes.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/CIniProfile.h"
 

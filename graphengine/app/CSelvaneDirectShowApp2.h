@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mfcutils/dialogs/CSelvaneApp.h"
 #include "mfcutils/dialogs/CProgressDialog.h"
+#include "mfcutils/dialogs/CSelvaneApp.h"
 
 class CAudioTesterThread;
 class CDeviceController;

@@ -2,8 +2,8 @@
 
 #include "contracts/FilterIdentifiers.h"
 #include "contracts/FilterInterfaces.h"
-#include "graphengine/inputs/CCaptureDevices2.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
+#include "graphengine/inputs/CCaptureDevices2.h"
 
 CAudioTestSource::CAudioTestSource(CDirectShowGraph* graph, const char* name) : CSourceFilter(graph, name) {
     mId = CLSID_SelvaneAudioTestFilter;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/inputs/CInputFilters2.h"
 #include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/inputs/CInputFilters2.h"
 
 class CAudioCapture2;
 class CVideoCapture2;

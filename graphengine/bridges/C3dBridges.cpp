@@ -1,9 +1,9 @@
 #include "graphengine/bridges/C3dBridges.h"
 
-#include "graphengine/inputs/C3dMixerFilter.h"
 #include "graphengine/bridges/CDvBridges.h"
 #include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/chains/CProcessingFilters.h"
+#include "graphengine/inputs/C3dMixerFilter.h"
 #include "graphengine/inputs/CTeeFilters.h"
 
 const GUID kDvVideoDecoderId = {0xB1B77C00, 0xC3E4, 0x11CF, {0xAF, 0x79, 0x00, 0xAA, 0x00, 0xB6, 0x7A, 0x42}};
@@ -27,7 +27,8 @@ bool Link(CFilterPin* to, CFilterPin* from) { return from && to->Connect(from, n
 } // namespace
 
 C3dMixBridge::C3dMixBridge(CDirectShowGraph* graph)
-    : CBridgeFilters(graph), mMixer(new C3dMixerFilter(graph, "3D Mix")), mTee(new CSmartTeeFilter(graph, "Tee")) {}
+    : CBridgeFilters(graph), mMixer(new C3dMixerFilter(graph, "3D Mix")),
+      mTee(new CSmartTeeFilter(graph, "Tee")) {}
 
 C3dMixBridge::C3dMixBridge(const C3dMixBridge& other)
     : CBridgeFilters(other), mMixer(new C3dMixerFilter(other.mGraph, "3D Mix")),
@@ -96,7 +97,8 @@ void C3dMixBridge::Disconnect() {
 }
 
 bool C3dMixBridge::VerifyInput() {
-    return mUpstream && mUpstream->GetVideoPinCount(kOutputProcessing) == 2 && mUpstream->GetStreamPinCount() == 0;
+    return mUpstream && mUpstream->GetVideoPinCount(kOutputProcessing) == 2 &&
+           mUpstream->GetStreamPinCount() == 0;
 }
 
 void C3dMixBridge::SetAnaglyphColor(EAnaglyphColor color) { mMixer->SetAnaglyphColor(color); }
@@ -195,8 +197,8 @@ CDv3dPreviewBridge::~CDv3dPreviewBridge() {
 }
 
 bool CDv3dPreviewBridge::CreateSelf() {
-    return mSplitter->Create() && mSplitter2->Create() && mTee->Create() && mTee2->Create() && mDecoder->Create() &&
-           mDecoder2->Create() && mMixer->Create();
+    return mSplitter->Create() && mSplitter2->Create() && mTee->Create() && mTee2->Create() &&
+           mDecoder->Create() && mDecoder2->Create() && mMixer->Create();
 }
 
 void CDv3dPreviewBridge::Release() {
@@ -243,8 +245,10 @@ bool CDv3dPreviewBridge::Connect() {
            Link(mSplitter2->GetInputPin(), mUpstream->GetStreamPin(1)) &&
            Link(mTee->GetInputPin(), mSplitter->GetVideoPin(0)) &&
            Link(mTee2->GetInputPin(), mSplitter2->GetVideoPin(0)) &&
-           Link(mDecoder->GetInPin(), mTee->GetPreviewPin()) && Link(mDecoder2->GetInPin(), mTee2->GetPreviewPin()) &&
-           Link(mMixer->GetInputPin1(), mDecoder->GetOutPin()) && Link(mMixer->GetInputPin2(), mDecoder2->GetOutPin());
+           Link(mDecoder->GetInPin(), mTee->GetPreviewPin()) &&
+           Link(mDecoder2->GetInPin(), mTee2->GetPreviewPin()) &&
+           Link(mMixer->GetInputPin1(), mDecoder->GetOutPin()) &&
+           Link(mMixer->GetInputPin2(), mDecoder2->GetOutPin());
 }
 
 void CDv3dPreviewBridge::Disconnect() {

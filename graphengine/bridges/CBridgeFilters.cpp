@@ -22,15 +22,21 @@ bool CBridgeFilters::CreateSelf() { return false; }
 
 void CBridgeFilters::Release() {}
 
-int CBridgeFilters::GetTotalSubtitlePinCount() { return mUpstream ? mUpstream->GetTotalSubtitlePinCount() : 0; }
+int CBridgeFilters::GetTotalSubtitlePinCount() {
+    return mUpstream ? mUpstream->GetTotalSubtitlePinCount() : 0;
+}
 
-int CBridgeFilters::GetVideoPinCount(EOutputType kind) { return mUpstream ? mUpstream->GetVideoPinCount(kind) : 0; }
+int CBridgeFilters::GetVideoPinCount(EOutputType kind) {
+    return mUpstream ? mUpstream->GetVideoPinCount(kind) : 0;
+}
 
 CFilterPin* CBridgeFilters::GetVideoPin(EOutputType kind, int index) {
     return mUpstream ? mUpstream->GetVideoPin(kind, index) : nullptr;
 }
 
-int CBridgeFilters::GetAudioPinCount(EOutputType kind) { return mUpstream ? mUpstream->GetAudioPinCount(kind) : 0; }
+int CBridgeFilters::GetAudioPinCount(EOutputType kind) {
+    return mUpstream ? mUpstream->GetAudioPinCount(kind) : 0;
+}
 
 CFilterPin* CBridgeFilters::GetAudioPin(EOutputType kind, int index) {
     return mUpstream ? mUpstream->GetAudioPin(kind, index) : nullptr;
@@ -38,7 +44,9 @@ CFilterPin* CBridgeFilters::GetAudioPin(EOutputType kind, int index) {
 
 int CBridgeFilters::GetStreamPinCount() { return mUpstream ? mUpstream->GetStreamPinCount() : 0; }
 
-CFilterPin* CBridgeFilters::GetStreamPin(int index) { return mUpstream ? mUpstream->GetStreamPin(index) : nullptr; }
+CFilterPin* CBridgeFilters::GetStreamPin(int index) {
+    return mUpstream ? mUpstream->GetStreamPin(index) : nullptr;
+}
 
 CFilterPin* CBridgeFilters::GetSubtitlePin(int index) {
     return mUpstream ? mUpstream->GetSubtitlePin(index) : nullptr;

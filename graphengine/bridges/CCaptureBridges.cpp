@@ -23,7 +23,8 @@ void FreeType(AM_MEDIA_TYPE* type) {
 
 CAudioIndicatorBridge::CAudioIndicatorBridge(CDirectShowGraph* graph)
     : CBridgeFilters(graph), mSampleRate(48000), mChannelCount(2), mBitsPerSample(16),
-      mTee(new CSmartTeeFilter(graph, "Smart Tee")), mIndicator(new CAudioIndicatorFilter(graph, "Indicator")) {}
+      mTee(new CSmartTeeFilter(graph, "Smart Tee")),
+      mIndicator(new CAudioIndicatorFilter(graph, "Indicator")) {}
 
 CAudioIndicatorBridge::CAudioIndicatorBridge(const CAudioIndicatorBridge& other)
     : CBridgeFilters(other), mSampleRate(other.mSampleRate), mChannelCount(other.mChannelCount),
@@ -88,8 +89,9 @@ void CAudioIndicatorBridge::Disconnect() {
 }
 
 bool CAudioIndicatorBridge::VerifyInput() {
-    return mUpstream && mUpstream->GetTotalVideoPinCount() == 0 && mUpstream->GetVideoPinCount(kOutputStreaming) == 0 &&
-           mUpstream->GetStreamPinCount() == 0 && mUpstream->GetAudioPinCount(kOutputProcessing) == 1;
+    return mUpstream && mUpstream->GetTotalVideoPinCount() == 0 &&
+           mUpstream->GetVideoPinCount(kOutputStreaming) == 0 && mUpstream->GetStreamPinCount() == 0 &&
+           mUpstream->GetAudioPinCount(kOutputProcessing) == 1;
 }
 
 AM_MEDIA_TYPE* CAudioIndicatorBridge::GetProperMediaType(IPin* pin) {
@@ -147,6 +149,6 @@ void CVideoCaptureBridge::Disconnect() { mTee->GetInputPin()->Disconnect(); }
 
 bool CVideoCaptureBridge::VerifyInput() {
     return mUpstream && mUpstream->GetVideoPinCount(kOutputNil) == 0 &&
-           mUpstream->GetVideoPinCount(kOutputRender) == 0 && mUpstream->GetVideoPinCount(kOutputProcessing) == 1 &&
-           mUpstream->GetStreamPinCount() == 0;
+           mUpstream->GetVideoPinCount(kOutputRender) == 0 &&
+           mUpstream->GetVideoPinCount(kOutputProcessing) == 1 && mUpstream->GetStreamPinCount() == 0;
 }

@@ -17,7 +17,8 @@ CSplitterFilter* MakeDvSplitter(CDirectShowGraph* graph) {
 
 CDvBridge::CDvBridge(CDirectShowGraph* graph) : CBridgeFilters(graph), mSplitter(MakeDvSplitter(graph)) {}
 
-CDvBridge::CDvBridge(const CDvBridge& other) : CBridgeFilters(other), mSplitter(MakeDvSplitter(other.mGraph)) {}
+CDvBridge::CDvBridge(const CDvBridge& other)
+    : CBridgeFilters(other), mSplitter(MakeDvSplitter(other.mGraph)) {}
 
 CDvBridge& CDvBridge::operator=(const CDvBridge& other) {
     if (this != &other) {
@@ -100,7 +101,8 @@ void CDvCaptureBridge::Disconnect() {
     CDvBridge::Disconnect();
 }
 
-CDvAviBridge::CDvAviBridge(CDirectShowGraph* graph) : CDvCaptureBridge(graph), mSplitter2(MakeDvSplitter(graph)) {}
+CDvAviBridge::CDvAviBridge(CDirectShowGraph* graph)
+    : CDvCaptureBridge(graph), mSplitter2(MakeDvSplitter(graph)) {}
 
 CDvAviBridge::CDvAviBridge(const CDvAviBridge& other)
     : CDvCaptureBridge(other), mSplitter2(MakeDvSplitter(other.mGraph)) {}

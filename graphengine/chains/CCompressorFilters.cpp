@@ -1,10 +1,10 @@
 #include "graphengine/chains/CCompressorFilters.h"
 
 #include "contracts/FilterIdentifiers.h"
-#include "graphengine/codecs/CCodecsInfo.h"
-#include "graphengine/registries/CGlobalSetting.h"
 #include "graphengine/chains/UDeviceMoniker.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
+#include "graphengine/codecs/CCodecsInfo.h"
+#include "graphengine/registries/CGlobalSetting.h"
 
 #include <uuids.h>
 

@@ -1,8 +1,8 @@
 #include "graphengine/chains/CMultiOutputFilter.h"
 
-#include "graphengine/core/DirectShowPinUtils.h"
 #include "graphengine/chains/UDeviceMoniker.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
+#include "graphengine/core/DirectShowPinUtils.h"
 
 #include <uuids.h>
 

@@ -1,7 +1,7 @@
 #include "graphengine/chains/CMuxFilter.h"
 
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 
 #include <uuids.h>
 

@@ -1,9 +1,9 @@
 #include "graphengine/chains/COutsideWriters.h"
 
-#include "graphengine/system/StQuickTime.h"
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
 #include "graphengine/chains/UOutsideInterfaces.h"
+#include "graphengine/system/CDirectShowSystem2.h"
+#include "graphengine/system/StQuickTime.h"
 #include "windowsutils/UFileUtils.h"
 
 #include <uuids.h>

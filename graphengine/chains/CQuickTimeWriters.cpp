@@ -1,11 +1,11 @@
 #include "graphengine/chains/CQuickTimeWriters.h"
 
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/chains/COutsideWriters.h"
-#include "graphengine/system/StQuickTime.h"
-#include "graphengine/system/StQuickTimeLoader.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
 #include "graphengine/chains/UOutsideInterfaces.h"
+#include "graphengine/system/CDirectShowSystem2.h"
+#include "graphengine/system/StQuickTime.h"
+#include "graphengine/system/StQuickTimeLoader.h"
 
 #include <uuids.h>
 

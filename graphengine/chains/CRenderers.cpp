@@ -2,8 +2,8 @@
 
 #include "contracts/FilterIdentifiers.h"
 #include "contracts/FilterInterfaces.h"
-#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
+#include "graphengine/core/CDirectShowGraph.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 #include "graphengine/chains/CTransformChain.h"
 
 #include "graphengine/chains/CCompressorFilters.h"
-#include "graphengine/registries/CDecoderInfo.h"
 #include "graphengine/chains/CFilterInterfaces.h"
-#include "graphengine/core/CFilterPin.h"
 #include "graphengine/chains/CProcessingFilters.h"
 #include "graphengine/chains/CScalerFilter.h"
 #include "graphengine/chains/CSnapshotFilter.h"
-#include "graphengine/core/CSubtitleFilter.h"
 #include "graphengine/chains/CTimeFilters.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/core/CSubtitleFilter.h"
 #include "graphengine/core/DirectShowPinUtils.h"
+#include "graphengine/registries/CDecoderInfo.h"
 #include "platform/dshowbase/CMediaType.h"
 
 #include <dvdmedia.h>
@@ -59,7 +59,8 @@ template <typename T> T* CTransformChain::Made(T*& filter, const char* name) {
     return filter;
 }
 
-template <typename Chain> bool CTransformChain::AppendOrRelease(CInOutFilter* filter, void (Chain::*release)()) {
+template <typename Chain>
+bool CTransformChain::AppendOrRelease(CInOutFilter* filter, void (Chain::*release)()) {
     if (Append(filter))
         return true;
     (static_cast<Chain*>(this)->*release)();
@@ -343,7 +344,8 @@ void CAudioTransformChain::ReleaseResampler() { ReleaseFilter(mResampler); }
 void CAudioTransformChain::ReleaseEncoder() { ReleaseFilter(mEncoder); }
 
 bool CAudioTransformChain::ConnectRechanneler() {
-    return AppendOrRelease(Made(mRechanneler, "Audio Rechanneler"), &CAudioTransformChain::ReleaseRechanneler);
+    return AppendOrRelease(Made(mRechanneler, "Audio Rechanneler"),
+                           &CAudioTransformChain::ReleaseRechanneler);
 }
 
 bool CAudioTransformChain::ConnectResampler() {

@@ -5,19 +5,18 @@
 
 #include "graphengine/chains/CWmFileWriters2.h"
 
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/chains/COutsideWriters.h"
-#include "graphengine/codecs/CWmProfile2.h"
-#include "graphengine/codecs/CWmProfilesInfo.h"
 #include "graphengine/chains/UFilterWrapperUtils.h"
 #include "graphengine/chains/UOutsideInterfaces.h"
+#include "graphengine/codecs/CWmProfile2.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
 #include "graphengine/codecs/WmSdk.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 
 #include <uuids.h>
 
 #include <cmath>
 #include <vector>
-
 
 namespace {
 

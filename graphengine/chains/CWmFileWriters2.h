@@ -11,7 +11,8 @@ class CWmFileWriter2 : public CMediaFileWriter {
 public:
     static constexpr const char* kRuntimeText =
         "This is usually caused by absent or outdated Windows Media Format installation.";
-    static constexpr const char* kInstallQuestion = "Would you like to install the Windows Media Format 9 runtime?";
+    static constexpr const char* kInstallQuestion =
+        "Would you like to install the Windows Media Format 9 runtime?";
     static constexpr const char* kInstallButton = "Install WMF9";
 
     CWmFileWriter2(CDirectShowGraph* graph, const char* name);

@@ -2,8 +2,8 @@
 
 #include "basicutils/framework/CPersistList.h"
 #include "basicutils/framework/CPersistValueList.h"
-#include "graphengine/codecs/CTvCodecOption.h"
 #include "contracts/ESplitterType.h"
+#include "graphengine/codecs/CTvCodecOption.h"
 
 #include <afx.h>
 

@@ -15,7 +15,8 @@ CFilterPin* NamedPin(CDirectShowFilter* owner, const char* name, bool input) {
 } // namespace
 
 C3dMixerFilter::C3dMixerFilter(CDirectShowGraph* graph, const char* name)
-    : CDirectShowFilter(graph, name), mColor(kAnaglyphColor), mAnaglyphFilter(kAnaglyphCyan), mMixer(nullptr) {
+    : CDirectShowFilter(graph, name), mColor(kAnaglyphColor), mAnaglyphFilter(kAnaglyphCyan),
+      mMixer(nullptr) {
     mId = CLSID_Selvane3dMixer;
     mInputPin1 = NamedPin(this, "Input 1", true);
     mInputPin2 = NamedPin(this, "Input 2", true);

@@ -16,7 +16,8 @@ namespace {
 
 // The platform's mixer of one capture input; Wine's headers only name it.
 // The leading methods are the ones used here.
-const GUID kIIdAudioInputMixer = {0x54C39221, 0x8380, 0x11D0, {0xB3, 0xF0, 0x00, 0xAA, 0x00, 0x37, 0x61, 0xC5}};
+const GUID kIIdAudioInputMixer = {
+    0x54C39221, 0x8380, 0x11D0, {0xB3, 0xF0, 0x00, 0xAA, 0x00, 0x37, 0x61, 0xC5}};
 struct IInputMixer : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE put_Enable(BOOL enable) = 0;
     virtual HRESULT STDMETHODCALLTYPE get_Enable(BOOL* enable) = 0;
@@ -25,8 +26,10 @@ struct IInputMixer : public IUnknown {
     virtual HRESULT STDMETHODCALLTYPE put_MixLevel(double level) = 0;
 };
 
-const GUID kAudioInputCategory = {0x33D9A762, 0x90C8, 0x11D0, {0xBD, 0x43, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
-const GUID kVideoInputCategory = {0x860BB310, 0x5D01, 0x11D0, {0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+const GUID kAudioInputCategory = {
+    0x33D9A762, 0x90C8, 0x11D0, {0xBD, 0x43, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
+const GUID kVideoInputCategory = {
+    0x860BB310, 0x5D01, 0x11D0, {0xBD, 0x3B, 0x00, 0xA0, 0xC9, 0x11, 0xCE, 0x86}};
 
 CString PinName(IPin* pin) {
     PIN_INFO info = {};
@@ -88,7 +91,8 @@ CAudioCapture2::~CAudioCapture2() { Release(); }
 
 void CAudioCapture2::SetDisplayName(const char* name) {
     CCaptureDeviceFilter::SetDisplayName(name);
-    SetDeviceName(CAudioDevicesInfo::sInfo ? (const char*)CAudioDevicesInfo::sInfo->FindDevice(mDisplayName) : "");
+    SetDeviceName(CAudioDevicesInfo::sInfo ? (const char*)CAudioDevicesInfo::sInfo->FindDevice(mDisplayName)
+                                           : "");
 }
 
 bool CAudioCapture2::Create() {
@@ -100,7 +104,7 @@ bool CAudioCapture2::Create() {
         IPin* output = FirstPin(mFilter, PINDIR_OUTPUT, &MEDIATYPE_Audio);
         IAMBufferNegotiation* negotiation = nullptr;
         if (output && SUCCEEDED(output->QueryInterface(IID_IAMBufferNegotiation,
-                                                        reinterpret_cast<void**>(&negotiation)))) {
+                                                       reinterpret_cast<void**>(&negotiation)))) {
             ALLOCATOR_PROPERTIES properties = {3, -1, -1, -1};
             negotiation->SuggestAllocatorProperties(&properties);
             negotiation->Release();
@@ -192,7 +196,8 @@ CVideoCapture2::~CVideoCapture2() { CVideoCapture2::Release(); }
 
 void CVideoCapture2::SetDisplayName(const char* name) {
     CCaptureDeviceFilter::SetDisplayName(name);
-    SetDeviceName(CVideoDevicesInfo::sInfo ? (const char*)CVideoDevicesInfo::sInfo->FindDevice(mDisplayName) : "");
+    SetDeviceName(CVideoDevicesInfo::sInfo ? (const char*)CVideoDevicesInfo::sInfo->FindDevice(mDisplayName)
+                                           : "");
 }
 
 bool CVideoCapture2::Create() {
@@ -221,8 +226,8 @@ void CVideoCapture2::SelectFormat() {
         const BITMAPINFOHEADER* header = UDirectShowUtils::GetBitmapInfoHeader(type);
         EColorFormat color = UDirectShowUtils::GetColorFormat(type);
         bool match = color != 0 && color != 100 &&
-                     (type->formattype == FORMAT_VideoInfo || type->formattype == FORMAT_VideoInfo2) && header &&
-                     std::abs(header->biWidth) == mWidth && std::abs(header->biHeight) == mHeight;
+                     (type->formattype == FORMAT_VideoInfo || type->formattype == FORMAT_VideoInfo2) &&
+                     header && std::abs(header->biWidth) == mWidth && std::abs(header->biHeight) == mHeight;
         if (match) {
             if (mFrameRate != 0.0) {
                 REFERENCE_TIME frame = static_cast<REFERENCE_TIME>(std::lround(10000000.0 / mFrameRate));

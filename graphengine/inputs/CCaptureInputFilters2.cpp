@@ -1,10 +1,10 @@
 #include "graphengine/inputs/CCaptureInputFilters2.h"
 
-#include "graphengine/inputs/CCaptureDevices2.h"
 #include "graphengine/chains/CProcessingFilters.h"
+#include "graphengine/core/DirectShowPinUtils.h"
+#include "graphengine/inputs/CCaptureDevices2.h"
 #include "graphengine/inputs/CScreenCaptureFilter.h"
 #include "graphengine/inputs/CTeeFilters.h"
-#include "graphengine/core/DirectShowPinUtils.h"
 
 #include <mmreg.h>
 #include <uuids.h>

@@ -83,7 +83,9 @@ WORD CDvdInputFilters2::GetAngleCount() { return Navigator() ? Navigator()->GetA
 
 WORD CDvdInputFilters2::GetAudioStreamCount() { return Navigator() ? Navigator()->GetAudioStreamCount() : 0; }
 
-WORD CDvdInputFilters2::GetSubpicStreamCount() { return Navigator() ? Navigator()->GetSubpicStreamCount() : 0; }
+WORD CDvdInputFilters2::GetSubpicStreamCount() {
+    return Navigator() ? Navigator()->GetSubpicStreamCount() : 0;
+}
 
 CString CDvdInputFilters2::GetAudioStream(WORD stream) {
     return Navigator() ? Navigator()->GetAudioStream(stream) : CString();

@@ -1,8 +1,8 @@
 #include "graphengine/inputs/CDvCaptureInputFilters2.h"
 
-#include "graphengine/inputs/CCaptureDevices2.h"
 #include "graphengine/chains/CFilterInterfaces.h"
 #include "graphengine/chains/CRenderers.h"
+#include "graphengine/inputs/CCaptureDevices2.h"
 
 namespace {
 

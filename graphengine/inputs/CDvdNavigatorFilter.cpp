@@ -97,8 +97,9 @@ CString CDvdNavigatorFilter::GetAudioStream(WORD stream) {
 WORD CDvdNavigatorFilter::GetSubpicStreamCount() {
     ULONG count = 0, current = 0;
     BOOL disabled = FALSE;
-    return mInfo && SUCCEEDED(mInfo->GetCurrentSubpicture(&count, &current, &disabled)) ? static_cast<WORD>(count)
-                                                                                         : 0;
+    return mInfo && SUCCEEDED(mInfo->GetCurrentSubpicture(&count, &current, &disabled))
+               ? static_cast<WORD>(count)
+               : 0;
 }
 
 WORD CDvdNavigatorFilter::GetSubpicStream() {

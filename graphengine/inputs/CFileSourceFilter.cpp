@@ -15,7 +15,8 @@ std::vector<WCHAR> Wide(const char* text) {
 
 } // namespace
 
-CFileSourceFilter::CFileSourceFilter(CDirectShowGraph* graph, const char* name) : CSourceFilter(graph, name) {}
+CFileSourceFilter::CFileSourceFilter(CDirectShowGraph* graph, const char* name)
+    : CSourceFilter(graph, name) {}
 
 CFileSourceFilter::~CFileSourceFilter() { Release(); }
 
@@ -41,8 +42,9 @@ bool CFileSourceFilter::Create() {
         return false;
     }
     IFileSourceFilter* source = nullptr;
-    bool loaded = SUCCEEDED(mFilter->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&source))) &&
-                  SUCCEEDED(source->Load(path.data(), nullptr));
+    bool loaded =
+        SUCCEEDED(mFilter->QueryInterface(IID_IFileSourceFilter, reinterpret_cast<void**>(&source))) &&
+        SUCCEEDED(source->Load(path.data(), nullptr));
     if (source)
         source->Release();
     if (!loaded)

@@ -49,11 +49,13 @@ bool CInputFilters2::CreateSelf() { return false; }
 void CInputFilters2::Release() {}
 
 int CInputFilters2::GetTotalVideoPinCount() {
-    return GetVideoPinCount(kOutputProcessing) + GetVideoPinCount(kOutputRender) + GetVideoPinCount(kOutputNil);
+    return GetVideoPinCount(kOutputProcessing) + GetVideoPinCount(kOutputRender) +
+           GetVideoPinCount(kOutputNil);
 }
 
 int CInputFilters2::GetTotalAudioPinCount() {
-    return GetAudioPinCount(kOutputProcessing) + GetAudioPinCount(kOutputRender) + GetAudioPinCount(kOutputNil);
+    return GetAudioPinCount(kOutputProcessing) + GetAudioPinCount(kOutputRender) +
+           GetAudioPinCount(kOutputNil);
 }
 
 int CInputFilters2::GetTotalSubtitlePinCount() { return 0; }

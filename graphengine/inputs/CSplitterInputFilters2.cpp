@@ -1,9 +1,9 @@
 #include "graphengine/inputs/CSplitterInputFilters2.h"
 
-#include "graphengine/registries/CFilterData.h"
 #include "graphengine/chains/CMultiOutputFilter.h"
-#include "graphengine/registries/CSplitterInfo.h"
 #include "graphengine/core/DirectShowPinUtils.h"
+#include "graphengine/registries/CFilterData.h"
+#include "graphengine/registries/CSplitterInfo.h"
 
 namespace {
 
@@ -100,7 +100,8 @@ bool CSplitterInputFilters2::CreateAndConnect() {
 bool CSplitterInputFilters2::CreateSelf() {
     if (mInputId == kWmMediaSource && mSplitterIds[0] == GUID_NULL) {
         CSplitterInfo* info = CSplitterInfo::sSplitterInfo;
-        return DynamicConnectFileSource(info ? info->GetFilterData().FindFileSource(kWmMediaSource) : nullptr);
+        return DynamicConnectFileSource(info ? info->GetFilterData().FindFileSource(kWmMediaSource)
+                                             : nullptr);
     }
     if (mInputId == GUID_NULL && mSplitterIds[0] == GUID_NULL)
         return false;
@@ -332,8 +333,8 @@ int CountPins(CSplitterFilter* const* splitters, bool chain, CMultiOutputFilter*
 }
 
 template <typename Count, typename Pin>
-CFilterPin* PinAt(CSplitterFilter* const* splitters, bool chain, CMultiOutputFilter* last, CSourceFilter* source,
-                  int index, Count count, Pin pin) {
+CFilterPin* PinAt(CSplitterFilter* const* splitters, bool chain, CMultiOutputFilter* last,
+                  CSourceFilter* source, int index, Count count, Pin pin) {
     if (index < 0)
         return nullptr;
     if (chain) {
@@ -366,25 +367,29 @@ typedef CFilterPin* (*TPin)(CMultiOutputFilter*, int);
 int CSplitterInputFilters2::GetVideoPinCount(EOutputType kind) {
     if (kind != kOutputProcessing)
         return 0;
-    return CountPins<TCount, TPin>(mSplitters, mChainSplitter, LastChainedSplitter(), mInputFilter, VideoCount);
+    return CountPins<TCount, TPin>(mSplitters, mChainSplitter, LastChainedSplitter(), mInputFilter,
+                                   VideoCount);
 }
 
 CFilterPin* CSplitterInputFilters2::GetVideoPin(EOutputType kind, int index) {
     if (kind != kOutputProcessing)
         return nullptr;
-    return PinAt(mSplitters, mChainSplitter, LastChainedSplitter(), mInputFilter, index, VideoCount, VideoPin);
+    return PinAt(mSplitters, mChainSplitter, LastChainedSplitter(), mInputFilter, index, VideoCount,
+                 VideoPin);
 }
 
 int CSplitterInputFilters2::GetAudioPinCount(EOutputType kind) {
     if (kind != kOutputProcessing)
         return 0;
-    return CountPins<TCount, TPin>(mSplitters, mChainSplitter, LastChainedSplitter(), mInputFilter, AudioCount);
+    return CountPins<TCount, TPin>(mSplitters, mChainSplitter, LastChainedSplitter(), mInputFilter,
+                                   AudioCount);
 }
 
 CFilterPin* CSplitterInputFilters2::GetAudioPin(EOutputType kind, int index) {
     if (kind != kOutputProcessing)
         return nullptr;
-    return PinAt(mSplitters, mChainSplitter, LastChainedSplitter(), mInputFilter, index, AudioCount, AudioPin);
+    return PinAt(mSplitters, mChainSplitter, LastChainedSplitter(), mInputFilter, index, AudioCount,
+                 AudioPin);
 }
 
 int CSplitterInputFilters2::GetTotalSubtitlePinCount() {

@@ -13,8 +13,8 @@ CFilterPin* NamedPin(CDirectShowFilter* owner, const char* name, bool input) {
 
 } // namespace
 
-CTeeFilterBase::CTeeFilterBase(CDirectShowGraph* graph, const char* name, const GUID& id, const char* previewName,
-                               const char* captureName)
+CTeeFilterBase::CTeeFilterBase(CDirectShowGraph* graph, const char* name, const GUID& id,
+                               const char* previewName, const char* captureName)
     : CDirectShowFilter(graph, name), mStreamControl(nullptr) {
     mId = id;
     mStandardComponent = true;

@@ -28,13 +28,13 @@ GUID FourccSubtype(DWORD fourcc) {
 
 struct ColorSubtype {
     EColorFormat color;
-    const GUID *subtype; // null: a four-character-code subtype
+    const GUID* subtype; // null: a four-character-code subtype
     DWORD fourcc;
 };
 
 // Subtype of each colour format; the first row of a colour is the one that
 // GetColorType answers, the others are read as that colour too.
-const ColorSubtype *ColorSubtypes(size_t &count) {
+const ColorSubtype* ColorSubtypes(size_t& count) {
     static const ColorSubtype table[] = {
         {kColorRgb8, &MEDIASUBTYPE_RGB8, 0},
         {kColorRgb555, &MEDIASUBTYPE_RGB555, 0},
@@ -59,7 +59,7 @@ const ColorSubtype *ColorSubtypes(size_t &count) {
     return table;
 }
 
-GUID SubtypeOf(const ColorSubtype &row) { return row.subtype ? *row.subtype : FourccSubtype(row.fourcc); }
+GUID SubtypeOf(const ColorSubtype& row) { return row.subtype ? *row.subtype : FourccSubtype(row.fourcc); }
 
 struct HeaderLayout {
     EColorFormat color;
@@ -69,7 +69,7 @@ struct HeaderLayout {
     DWORD masks[3];
 };
 
-const HeaderLayout *FindHeaderLayout(EColorFormat color) {
+const HeaderLayout* FindHeaderLayout(EColorFormat color) {
     static const HeaderLayout layouts[] = {
         {kColorRgb8, 8, BI_RGB, -1, {0, 0, 0}},
         {kColorRgb555, 16, BI_BITFIELDS, 0, {0x7C00, 0x03E0, 0x001F}},
@@ -86,21 +86,21 @@ const HeaderLayout *FindHeaderLayout(EColorFormat color) {
         {kColorYvu9, 9, MAKEFOURCC('Y', 'V', 'U', '9'), 1, {0, 0, 0}},
         {kColorI420, 12, MAKEFOURCC('I', '4', '2', '0'), 1, {0, 0, 0}},
     };
-    for (const HeaderLayout &l : layouts)
+    for (const HeaderLayout& l : layouts)
         if (l.color == color)
             return &l;
     return nullptr;
 }
 
-void SetFrameRects(RECT &source, RECT &target, WORD width, WORD height) {
+void SetFrameRects(RECT& source, RECT& target, WORD width, WORD height) {
     SetRect(&source, 0, 0, width, height);
     target = source;
 }
 
 // Replaces the type's format block by a zeroed one of the given size holding
 // the first bytes of the old block (up to its length); null on no memory.
-BYTE *ResizeFormat(AM_MEDIA_TYPE *type, ULONG size, ULONG keep) {
-    BYTE *block = static_cast<BYTE *>(CoTaskMemAlloc(size));
+BYTE* ResizeFormat(AM_MEDIA_TYPE* type, ULONG size, ULONG keep) {
+    BYTE* block = static_cast<BYTE*>(CoTaskMemAlloc(size));
     if (!block)
         return nullptr;
     memset(block, 0, size);
@@ -112,21 +112,21 @@ BYTE *ResizeFormat(AM_MEDIA_TYPE *type, ULONG size, ULONG keep) {
     return block;
 }
 
-bool HasBlock(const AM_MEDIA_TYPE *type, size_t size) {
+bool HasBlock(const AM_MEDIA_TYPE* type, size_t size) {
     return type->pbFormat != nullptr && type->cbFormat >= size;
 }
 
 } // namespace
 
-void UDirectShowUtils::CopyVideoInfo(const VIDEOINFO *from, VIDEOINFOHEADER2 *to) {
+void UDirectShowUtils::CopyVideoInfo(const VIDEOINFO* from, VIDEOINFOHEADER2* to) {
     if (!from || !to)
         return;
     memcpy(to, from, kCommonVideoBytes);
-    memset(reinterpret_cast<BYTE *>(to) + kCommonVideoBytes, 0, kVideoInfo2OwnBytes);
+    memset(reinterpret_cast<BYTE*>(to) + kCommonVideoBytes, 0, kVideoInfo2OwnBytes);
     to->bmiHeader = from->bmiHeader;
 }
 
-void UDirectShowUtils::CopyVideoInfo(const VIDEOINFOHEADER2 *from, VIDEOINFO *to) {
+void UDirectShowUtils::CopyVideoInfo(const VIDEOINFOHEADER2* from, VIDEOINFO* to) {
     if (!from || !to)
         return;
     memcpy(to, from, kCommonVideoBytes);
@@ -134,19 +134,19 @@ void UDirectShowUtils::CopyVideoInfo(const VIDEOINFOHEADER2 *from, VIDEOINFO *to
 }
 
 bool UDirectShowUtils::FillBitmapInfoHeader(EColorFormat color, WORD width, WORD height, bool topDown,
-                                            VIDEOINFOHEADER2 *info) {
+                                            VIDEOINFOHEADER2* info) {
     SetFrameRects(info->rcSource, info->rcTarget, width, height);
     return FillBitmapInfoHeader(color, width, height, topDown, &info->bmiHeader);
 }
 
 bool UDirectShowUtils::FillBitmapInfoHeader(EColorFormat color, WORD width, WORD height, bool topDown,
-                                            VIDEOINFO *info) {
+                                            VIDEOINFO* info) {
     SetFrameRects(info->rcSource, info->rcTarget, width, height);
     return FillBitmapInfoHeader(color, width, height, topDown, &info->bmiHeader);
 }
 
 bool UDirectShowUtils::FillBitmapInfoHeader(EColorFormat color, WORD width, WORD height, bool topDown,
-                                            BITMAPINFOHEADER *header) {
+                                            BITMAPINFOHEADER* header) {
     header->biSize = sizeof(BITMAPINFOHEADER);
     header->biWidth = width;
     header->biHeight = height;
@@ -156,7 +156,7 @@ bool UDirectShowUtils::FillBitmapInfoHeader(EColorFormat color, WORD width, WORD
     header->biClrUsed = 0;
     header->biClrImportant = 0;
 
-    const HeaderLayout *layout = FindHeaderLayout(color);
+    const HeaderLayout* layout = FindHeaderLayout(color);
     if (!layout)
         return false;
     header->biBitCount = layout->bitCount;
@@ -185,30 +185,30 @@ bool UDirectShowUtils::FillBitmapInfoHeader(EColorFormat color, WORD width, WORD
     return true;
 }
 
-void UDirectShowUtils::FillRgb8Palette(RGBQUAD *palette) {
+void UDirectShowUtils::FillRgb8Palette(RGBQUAD* palette) {
     for (int i = 0; i < 256; ++i) {
         palette[i].rgbRed = palette[i].rgbGreen = palette[i].rgbBlue = static_cast<BYTE>(i);
         palette[i].rgbReserved = 0;
     }
 }
 
-void UDirectShowUtils::MakeVideoInfo(AM_MEDIA_TYPE *type, EColorFormat color, bool topDown, WORD width,
+void UDirectShowUtils::MakeVideoInfo(AM_MEDIA_TYPE* type, EColorFormat color, bool topDown, WORD width,
                                      WORD height) {
-    VIDEOINFO *info = nullptr;
+    VIDEOINFO* info = nullptr;
     if (type->formattype == FORMAT_VideoInfo2) {
         VIDEOINFO converted = {};
         if (HasBlock(type, sizeof(VIDEOINFOHEADER2)))
-            CopyVideoInfo(reinterpret_cast<const VIDEOINFOHEADER2 *>(type->pbFormat), &converted);
-        info = reinterpret_cast<VIDEOINFO *>(ResizeFormat(type, kVideoInfoSize, 0));
+            CopyVideoInfo(reinterpret_cast<const VIDEOINFOHEADER2*>(type->pbFormat), &converted);
+        info = reinterpret_cast<VIDEOINFO*>(ResizeFormat(type, kVideoInfoSize, 0));
         if (info)
             memcpy(info, &converted, sizeof(converted));
     } else if (type->formattype == FORMAT_VideoInfo) {
-        info = reinterpret_cast<VIDEOINFO *>(type->cbFormat < kVideoInfoSize
-                                                 ? ResizeFormat(type, kVideoInfoSize, type->cbFormat)
-                                                 : type->pbFormat);
+        info = reinterpret_cast<VIDEOINFO*>(type->cbFormat < kVideoInfoSize
+                                                ? ResizeFormat(type, kVideoInfoSize, type->cbFormat)
+                                                : type->pbFormat);
     } else {
         // No format yet, or one of another kind: a fresh video block replaces it.
-        info = reinterpret_cast<VIDEOINFO *>(ResizeFormat(type, kVideoInfoSize, 0));
+        info = reinterpret_cast<VIDEOINFO*>(ResizeFormat(type, kVideoInfoSize, 0));
     }
     if (!info)
         return;
@@ -221,22 +221,22 @@ void UDirectShowUtils::MakeVideoInfo(AM_MEDIA_TYPE *type, EColorFormat color, bo
     type->lSampleSize = info->bmiHeader.biSizeImage;
 }
 
-void UDirectShowUtils::MakeVideoInfo2(AM_MEDIA_TYPE *type, EColorFormat color, bool topDown, WORD width,
+void UDirectShowUtils::MakeVideoInfo2(AM_MEDIA_TYPE* type, EColorFormat color, bool topDown, WORD width,
                                       WORD height) {
-    VIDEOINFOHEADER2 *info = nullptr;
+    VIDEOINFOHEADER2* info = nullptr;
     if (type->formattype == FORMAT_VideoInfo) {
         VIDEOINFO converted = {};
         if (HasBlock(type, sizeof(VIDEOINFOHEADER)))
             memcpy(&converted, type->pbFormat, sizeof(VIDEOINFOHEADER));
-        info = reinterpret_cast<VIDEOINFOHEADER2 *>(ResizeFormat(type, kVideoInfo2Size, 0));
+        info = reinterpret_cast<VIDEOINFOHEADER2*>(ResizeFormat(type, kVideoInfo2Size, 0));
         if (info)
             CopyVideoInfo(&converted, info);
     } else if (type->formattype == FORMAT_VideoInfo2) {
-        info = reinterpret_cast<VIDEOINFOHEADER2 *>(type->cbFormat < kVideoInfo2Size
-                                                        ? ResizeFormat(type, kVideoInfo2Size, type->cbFormat)
-                                                        : type->pbFormat);
+        info = reinterpret_cast<VIDEOINFOHEADER2*>(type->cbFormat < kVideoInfo2Size
+                                                       ? ResizeFormat(type, kVideoInfo2Size, type->cbFormat)
+                                                       : type->pbFormat);
     } else {
-        info = reinterpret_cast<VIDEOINFOHEADER2 *>(ResizeFormat(type, kVideoInfo2Size, 0));
+        info = reinterpret_cast<VIDEOINFOHEADER2*>(ResizeFormat(type, kVideoInfo2Size, 0));
     }
     if (!info)
         return;
@@ -247,9 +247,9 @@ void UDirectShowUtils::MakeVideoInfo2(AM_MEDIA_TYPE *type, EColorFormat color, b
     type->lSampleSize = info->bmiHeader.biSizeImage;
 }
 
-void UDirectShowUtils::MakeAudioInfo(AM_MEDIA_TYPE *type, ULONG sampleRate, char channels,
+void UDirectShowUtils::MakeAudioInfo(AM_MEDIA_TYPE* type, ULONG sampleRate, char channels,
                                      char bitsPerSample) {
-    WAVEFORMATEX *wave = reinterpret_cast<WAVEFORMATEX *>(ResizeFormat(type, sizeof(WAVEFORMATEX), 0));
+    WAVEFORMATEX* wave = reinterpret_cast<WAVEFORMATEX*>(ResizeFormat(type, sizeof(WAVEFORMATEX), 0));
     if (!wave)
         return;
     wave->wFormatTag = WAVE_FORMAT_PCM;
@@ -262,32 +262,32 @@ void UDirectShowUtils::MakeAudioInfo(AM_MEDIA_TYPE *type, ULONG sampleRate, char
     type->lSampleSize = wave->nAvgBytesPerSec;
 }
 
-BITMAPINFOHEADER *UDirectShowUtils::GetBitmapInfoHeader(const AM_MEDIA_TYPE *type) {
+BITMAPINFOHEADER* UDirectShowUtils::GetBitmapInfoHeader(const AM_MEDIA_TYPE* type) {
     if (!type)
         return nullptr;
     if (type->formattype == FORMAT_VideoInfo && HasBlock(type, sizeof(VIDEOINFOHEADER)))
-        return &reinterpret_cast<VIDEOINFOHEADER *>(type->pbFormat)->bmiHeader;
+        return &reinterpret_cast<VIDEOINFOHEADER*>(type->pbFormat)->bmiHeader;
     if (type->formattype == FORMAT_VideoInfo2 && HasBlock(type, sizeof(VIDEOINFOHEADER2)))
-        return &reinterpret_cast<VIDEOINFOHEADER2 *>(type->pbFormat)->bmiHeader;
+        return &reinterpret_cast<VIDEOINFOHEADER2*>(type->pbFormat)->bmiHeader;
     return nullptr;
 }
 
-void UDirectShowUtils::GetVideoSize(const AM_MEDIA_TYPE *type, WORD &width, WORD &height) {
-    const BITMAPINFOHEADER *header = GetBitmapInfoHeader(type);
+void UDirectShowUtils::GetVideoSize(const AM_MEDIA_TYPE* type, WORD& width, WORD& height) {
+    const BITMAPINFOHEADER* header = GetBitmapInfoHeader(type);
     if (!header)
         return;
     // Both forms start with the same source and target rectangles.
-    const RECT &target = reinterpret_cast<const VIDEOINFOHEADER *>(type->pbFormat)->rcTarget;
+    const RECT& target = reinterpret_cast<const VIDEOINFOHEADER*>(type->pbFormat)->rcTarget;
     width = static_cast<WORD>(target.right != 0 ? target.right : header->biWidth);
     height = static_cast<WORD>(
         target.bottom != 0 ? target.bottom : (header->biHeight < 0 ? -header->biHeight : header->biHeight));
 }
 
-EColorFormat UDirectShowUtils::GetColorFormat(const AM_MEDIA_TYPE *type) {
+EColorFormat UDirectShowUtils::GetColorFormat(const AM_MEDIA_TYPE* type) {
     if (!type || !(type->majortype == MEDIATYPE_Video))
         return kColorUnknown;
     size_t count = 0;
-    const ColorSubtype *table = ColorSubtypes(count);
+    const ColorSubtype* table = ColorSubtypes(count);
     for (size_t i = 0; i < count; ++i) {
         if (type->subtype == SubtypeOf(table[i]))
             // IYUV and I420 share one layout; only GetColorType tells them apart.
@@ -298,7 +298,7 @@ EColorFormat UDirectShowUtils::GetColorFormat(const AM_MEDIA_TYPE *type) {
 
 GUID UDirectShowUtils::GetColorType(EColorFormat color) {
     size_t count = 0;
-    const ColorSubtype *table = ColorSubtypes(count);
+    const ColorSubtype* table = ColorSubtypes(count);
     for (size_t i = 0; i < count; ++i)
         if (table[i].color == color)
             return SubtypeOf(table[i]);

@@ -1,15 +1,17 @@
 #include "graphengine/outputs/CDecodingOutputFilters.h"
 
-#include "graphengine/core/CFilterPin.h"
 #include "graphengine/chains/CRenderers.h"
 #include "graphengine/chains/CTransformChain.h"
+#include "graphengine/core/CFilterPin.h"
 #include "graphengine/core/DirectShowPinUtils.h"
 
 CDecodingOutputFilters::CDecodingOutputFilters(CDirectShowGraph* graph)
-    : CNilOutputFilters2(graph), mWantsVideo(true), mWantsAudio(true), mWantsSubtitle(true), mPickVideo(false),
-      mPickedVideo(0), mPickAudio(false), mPickedAudio(0), mPickSubtitle(false), mPickedSubtitle(0) {}
+    : CNilOutputFilters2(graph), mWantsVideo(true), mWantsAudio(true), mWantsSubtitle(true),
+      mPickVideo(false), mPickedVideo(0), mPickAudio(false), mPickedAudio(0), mPickSubtitle(false),
+      mPickedSubtitle(0) {}
 
-CDecodingOutputFilters::CDecodingOutputFilters(const CDecodingOutputFilters& other) : CNilOutputFilters2(other) {
+CDecodingOutputFilters::CDecodingOutputFilters(const CDecodingOutputFilters& other)
+    : CNilOutputFilters2(other) {
     CopySettings(other);
 }
 
@@ -140,7 +142,9 @@ bool CDecodingOutputFilters::ConnectVideoDecoder(CVideoTransformChain* chain) {
     return chain->ConnectDecoder();
 }
 
-bool CDecodingOutputFilters::ConnectAudioChain(CAudioTransformChain* chain) { return ConnectAudioDecoder(chain); }
+bool CDecodingOutputFilters::ConnectAudioChain(CAudioTransformChain* chain) {
+    return ConnectAudioDecoder(chain);
+}
 
 bool CDecodingOutputFilters::ConnectAudioDecoder(CAudioTransformChain* chain) {
     if (HasPcmAudioType(chain->GetOutputPin()))
@@ -148,14 +152,16 @@ bool CDecodingOutputFilters::ConnectAudioDecoder(CAudioTransformChain* chain) {
     return chain->ConnectDecoder();
 }
 
-CDecodingTestOutputFilters2::CDecodingTestOutputFilters2(CDirectShowGraph* graph) : CDecodingOutputFilters(graph) {
+CDecodingTestOutputFilters2::CDecodingTestOutputFilters2(CDirectShowGraph* graph)
+    : CDecodingOutputFilters(graph) {
     mOutputType = kOutputProcessing;
 }
 
 CDecodingTestOutputFilters2::CDecodingTestOutputFilters2(const CDecodingTestOutputFilters2& other)
     : CDecodingOutputFilters(other) {}
 
-CDecodingTestOutputFilters2& CDecodingTestOutputFilters2::operator=(const CDecodingTestOutputFilters2& other) {
+CDecodingTestOutputFilters2&
+CDecodingTestOutputFilters2::operator=(const CDecodingTestOutputFilters2& other) {
     CDecodingOutputFilters::operator=(other);
     return *this;
 }
@@ -176,7 +182,8 @@ void CDecodingTestOutputFilters2::Disconnect() {
 
 bool CDecodingTestOutputFilters2::ConnectTestRenderer(CFilterPin* end) {
     CUntimedRenderer* renderer = new CUntimedRenderer(mGraph, "Renderer");
-    if (end && renderer->Create() && renderer->GetInputPin() && renderer->GetInputPin()->Connect(end, nullptr)) {
+    if (end && renderer->Create() && renderer->GetInputPin() &&
+        renderer->GetInputPin()->Connect(end, nullptr)) {
         mTestRenderers.Add(renderer);
         return true;
     }
@@ -186,7 +193,8 @@ bool CDecodingTestOutputFilters2::ConnectTestRenderer(CFilterPin* end) {
 }
 
 bool CDecodingTestOutputFilters2::ConnectVideoChain(CVideoTransformChain* chain, int index) {
-    return CDecodingOutputFilters::ConnectVideoChain(chain, index) && ConnectTestRenderer(chain->GetOutputPin());
+    return CDecodingOutputFilters::ConnectVideoChain(chain, index) &&
+           ConnectTestRenderer(chain->GetOutputPin());
 }
 
 bool CDecodingTestOutputFilters2::ConnectAudioChain(CAudioTransformChain* chain) {

@@ -1,9 +1,9 @@
 #include "graphengine/outputs/CDvOutputFilters2.h"
 
 #include "graphengine/chains/CFileWriters.h"
+#include "graphengine/chains/CMuxFilter.h"
 #include "graphengine/core/CFilterPin.h"
 #include "graphengine/inputs/CInputFilters2.h"
-#include "graphengine/chains/CMuxFilter.h"
 #include "windowsutils/UFileUtils.h"
 
 namespace {
@@ -36,7 +36,9 @@ CDvOutputFilters2& CDvOutputFilters2::operator=(const CDvOutputFilters2& other) 
 
 CDvOutputFilters2::~CDvOutputFilters2() { CDvOutputFilters2::Release(); }
 
-bool CDvOutputFilters2::Connect(CInputFilters2* input) { return PrepareOutput(input) && ConnectOutput(input); }
+bool CDvOutputFilters2::Connect(CInputFilters2* input) {
+    return PrepareOutput(input) && ConnectOutput(input);
+}
 
 void CDvOutputFilters2::Disconnect() {
     if (mWriter && mWriter->GetInputPin())
@@ -100,7 +102,8 @@ bool CDvOutputFilters2::ReplaceFile() {
 
 bool CDvOutputFilters2::PromptReplaceFile() {
     CString text;
-    text.Format("%s already exists. Would you like to replace the file?", static_cast<const char*>(mFilePath));
+    text.Format("%s already exists. Would you like to replace the file?",
+                static_cast<const char*>(mFilePath));
     return AfxMessageBox(text, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

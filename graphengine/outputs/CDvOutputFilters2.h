@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/outputs/COutputFilters2.h"
 #include "contracts/ESplitterType.h"
+#include "graphengine/outputs/COutputFilters2.h"
 #include "mediadata/CSaveFile2.h"
 
 class CMediaFileWriter;

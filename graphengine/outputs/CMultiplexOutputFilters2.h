@@ -3,9 +3,9 @@
 #include "basicutils/framework/CHandle.h"
 #include "basicutils/video/CAutoVideoConverter.h"
 #include "basicutils/video/EColorFormat.h"
+#include "contracts/ESplitterType.h"
 #include "graphengine/codecs/CCodecInfo.h"
 #include "graphengine/outputs/CDecodingOutputFilters.h"
-#include "contracts/ESplitterType.h"
 #include "mediadata/CSnapshotOutput.h"
 
 class CAudioCodecInfo;

@@ -1,8 +1,8 @@
 #include "graphengine/outputs/COutputFilters2.h"
 
+#include "graphengine/chains/CRenderers.h"
 #include "graphengine/core/CFilterPin.h"
 #include "graphengine/inputs/CInputFilters2.h"
-#include "graphengine/chains/CRenderers.h"
 
 COutputFilters2::COutputFilters2(CDirectShowGraph* graph) : mOutputType(kOutputNil), mGraph(graph) {}
 

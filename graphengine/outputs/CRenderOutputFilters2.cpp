@@ -1,18 +1,20 @@
 #include "graphengine/outputs/CRenderOutputFilters2.h"
 
-#include "graphengine/core/CFilterPin.h"
 #include "graphengine/chains/CRenderers.h"
 #include "graphengine/chains/CSnapshotFilter.h"
 #include "graphengine/chains/CTransformChain.h"
+#include "graphengine/core/CFilterPin.h"
 
 #include <cmath>
 
 namespace {
 
 // {6BC1CFFA-8FC1-4261-AC22-CFB4CC38DB50}: the system's default video renderer.
-const GUID kDefaultVideoRenderer = {0x6BC1CFFA, 0x8FC1, 0x4261, {0xAC, 0x22, 0xCF, 0xB4, 0xCC, 0x38, 0xDB, 0x50}};
+const GUID kDefaultVideoRenderer = {
+    0x6BC1CFFA, 0x8FC1, 0x4261, {0xAC, 0x22, 0xCF, 0xB4, 0xCC, 0x38, 0xDB, 0x50}};
 // {70E102B0-5556-11CE-97C0-00AA0055595A}: the classic renderer, which scales freely.
-const GUID kClassicVideoRenderer = {0x70E102B0, 0x5556, 0x11CE, {0x97, 0xC0, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}};
+const GUID kClassicVideoRenderer = {
+    0x70E102B0, 0x5556, 0x11CE, {0x97, 0xC0, 0x00, 0xAA, 0x00, 0x55, 0x59, 0x5A}};
 
 // Aspect ratios read from a stream are rounded sizes: 4:3 of 320 by 240 is
 // not bit-equal to 4.0 / 3.0.
@@ -40,8 +42,9 @@ CRenderOutputFilters2::CRenderOutputFilters2(CDirectShowGraph* graph)
 }
 
 CRenderOutputFilters2::CRenderOutputFilters2(const CRenderOutputFilters2& other)
-    : CDecodingOutputFilters(other), mWantsSnapShot(other.mWantsSnapShot), mVideoFreeScale(other.mVideoFreeScale),
-      mSnapShot(nullptr), mVideoRenderer(nullptr), mAudioRenderer(nullptr) {}
+    : CDecodingOutputFilters(other), mWantsSnapShot(other.mWantsSnapShot),
+      mVideoFreeScale(other.mVideoFreeScale), mSnapShot(nullptr), mVideoRenderer(nullptr),
+      mAudioRenderer(nullptr) {}
 
 CRenderOutputFilters2& CRenderOutputFilters2::operator=(const CRenderOutputFilters2& other) {
     if (this != &other) {
@@ -59,7 +62,9 @@ CRenderOutputFilters2::~CRenderOutputFilters2() {
     ReleaseRenderers();
 }
 
-void CRenderOutputFilters2::DisconnectSnapShotInput() { DisconnectPin(mSnapShot ? mSnapShot->GetInPin() : nullptr); }
+void CRenderOutputFilters2::DisconnectSnapShotInput() {
+    DisconnectPin(mSnapShot ? mSnapShot->GetInPin() : nullptr);
+}
 
 void CRenderOutputFilters2::Disconnect() {
     DisconnectPin(mVideoRenderer ? mVideoRenderer->GetInputPin() : nullptr);
@@ -110,7 +115,8 @@ bool CRenderOutputFilters2::CreateVideoRenderer() {
     if (!mVideoRenderer)
         mVideoRenderer = new CVideoRenderer(mGraph, "Video Renderer");
     if (!mVideoRenderer->GetFilter()) {
-        mVideoRenderer->SetId(mVideoFreeScale ? kClassicVideoRenderer : kDefaultVideoRenderer, false, false, false);
+        mVideoRenderer->SetId(mVideoFreeScale ? kClassicVideoRenderer : kDefaultVideoRenderer, false, false,
+                              false);
         mVideoRenderer->Create();
     }
     return mVideoRenderer->GetFilter() != nullptr;
@@ -127,7 +133,8 @@ bool CRenderOutputFilters2::TestColor(CVideoTransformChain* chain) {
 }
 
 bool CRenderOutputFilters2::ConnectSnapShot(CVideoTransformChain* chain) {
-    return CreateSnapShot() && mSnapShot->GetInPin() && mSnapShot->GetInPin()->Connect(chain->GetOutputPin(), nullptr);
+    return CreateSnapShot() && mSnapShot->GetInPin() &&
+           mSnapShot->GetInPin()->Connect(chain->GetOutputPin(), nullptr);
 }
 
 bool CRenderOutputFilters2::ConnectVideoRenderer(CVideoTransformChain* chain) {
@@ -150,19 +157,22 @@ bool CRenderOutputFilters2::ConnectAudioRenderer(CAudioTransformChain* chain) {
         return false;
     if (mAudioRenderer->GetInputPin()->Connect(chain->GetOutputPin(), nullptr))
         return true;
-    return chain->ConnectResampler() && mAudioRenderer->GetInputPin()->Connect(chain->GetOutputPin(), nullptr);
+    return chain->ConnectResampler() &&
+           mAudioRenderer->GetInputPin()->Connect(chain->GetOutputPin(), nullptr);
 }
 
 CAdjustedRenderOutputFilters2::CAdjustedRenderOutputFilters2(CDirectShowGraph* graph)
-    : CRenderOutputFilters2(graph), mWidth(0), mHeight(0), mCropLeft(0), mCropTop(0), mCropRight(0), mCropBottom(0),
-      mInputAspectRatio(4.0 / 3.0), mOutputAspectRatio(16.0 / 9.0), mScaling(kVideoScalingStretch) {}
+    : CRenderOutputFilters2(graph), mWidth(0), mHeight(0), mCropLeft(0), mCropTop(0), mCropRight(0),
+      mCropBottom(0), mInputAspectRatio(4.0 / 3.0), mOutputAspectRatio(16.0 / 9.0),
+      mScaling(kVideoScalingStretch) {}
 
 CAdjustedRenderOutputFilters2::CAdjustedRenderOutputFilters2(const CAdjustedRenderOutputFilters2& other)
     : CRenderOutputFilters2(other) {
     CopySettings(other);
 }
 
-CAdjustedRenderOutputFilters2& CAdjustedRenderOutputFilters2::operator=(const CAdjustedRenderOutputFilters2& other) {
+CAdjustedRenderOutputFilters2&
+CAdjustedRenderOutputFilters2::operator=(const CAdjustedRenderOutputFilters2& other) {
     if (this != &other) {
         CRenderOutputFilters2::operator=(other);
         CopySettings(other);
@@ -223,8 +233,8 @@ bool CAdjustedRenderOutputFilters2::ConnectVideoScaler(CVideoTransformChain* cha
     if (!NeedScaler(chain, width, height, crop))
         return TestColor(chain);
     if (crop)
-        return chain->ConnectScaler(width, height, mCropLeft, mCropRight, mCropTop, mCropBottom, mOutputAspectRatio,
-                                    kColorUnknown, false, false);
-    return chain->ConnectScaler(width, height, mInputAspectRatio, mOutputAspectRatio, mScaling, kColorUnknown, false,
-                                false);
+        return chain->ConnectScaler(width, height, mCropLeft, mCropRight, mCropTop, mCropBottom,
+                                    mOutputAspectRatio, kColorUnknown, false, false);
+    return chain->ConnectScaler(width, height, mInputAspectRatio, mOutputAspectRatio, mScaling, kColorUnknown,
+                                false, false);
 }

@@ -69,7 +69,8 @@ public:
     virtual bool ConnectVideoScaler(CVideoTransformChain* chain);
     // False when the chain's end tells no size. Crop is set when a crop
     // rectangle smaller than the picture is to be cut out.
-    virtual bool NeedScaler(CVideoTransformChain* chain, unsigned short& width, unsigned short& height, bool& crop);
+    virtual bool NeedScaler(CVideoTransformChain* chain, unsigned short& width, unsigned short& height,
+                            bool& crop);
 
     void SetWidth(unsigned short width) { mWidth = width; }
     void SetHeight(unsigned short height) { mHeight = height; }

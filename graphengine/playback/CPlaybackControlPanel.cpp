@@ -1,8 +1,8 @@
 #include "graphengine/playback/CPlaybackControlPanel.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
-#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "graphengine/PlaybackResource.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "mfcutils/app/UWindowsUtils.h"
 #include "mfcutils/dialogs/CVolumeSliderDialog.h"
 #include "platform/mfc/AfxMessageMacros.h"

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "basicutils/framework/CBroadcaster.h"
+#include "contracts/ESplitterType.h"
 #include "graphengine/codecs/CCodecsInfo.h"
 #include "graphengine/codecs/CDevicesInfo.h"
-#include "graphengine/registries/CGlobalSetting.h"
-#include "graphengine/registries/CLocalSetting.h"
-#include "graphengine/system/CQuickTimeExportPersist.h"
-#include "graphengine/system/CQuickTimePersist.h"
-#include "graphengine/registries/CQuilloVideoSetting.h"
-#include "contracts/ESplitterType.h"
 #include "graphengine/codecs/UDeviceIterator.h"
 #include "graphengine/codecs/WmSdk.h"
+#include "graphengine/registries/CGlobalSetting.h"
+#include "graphengine/registries/CLocalSetting.h"
+#include "graphengine/registries/CQuilloVideoSetting.h"
+#include "graphengine/system/CQuickTimeExportPersist.h"
+#include "graphengine/system/CQuickTimePersist.h"
 
 class CRealSystem;
 class StQuickTime;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "basicutils/framework/CPersistList.h"
-#include "graphengine/system/CQtExportSettings.h"
 #include "contracts/ESplitterType.h"
+#include "graphengine/system/CQtExportSettings.h"
 
 // The export presets of one output format, in list order.
 class CQuickTimeExportTypePersist : public CPersistObject {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/codecs/CWmProfilesInfo.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 #include "windowsutils/CLibrary.h"
 
 #include <vector>

@@ -213,7 +213,6 @@ CMediaConversionData* FullItem() {
     return item;
 }
 
-
 } // namespace
 
 TEST(CQuilloVideoData, TheEmptyDocumentIsWrittenAsItsFixture) {

@@ -31,10 +31,9 @@ TEST(UMediaData, EveryClassLoadsBackByTypeFromAStoredList) {
 // their documents.
 TEST(UMediaData, EditionClassesLoadBackByTypeFromAStoredList) {
     ASSERT_TRUE(UMediaData::Initialize());
-    const LONG types[] = {'cpsr', 'asr2', 'dvs2', 'vsr2', 'scc2', 'lvr2', 'scr2', 'vca2',
-                          'v3d2', '3di ', 'act2', 'acd2', 'ifi2', 'slif', 'slsh', 'plim', 'tovr',
-                          'wndr', 'orbs', 'jskl', 'nubr', 'frlt', 'sbrl', 'osti', 'pldr', 'hrnx',
-                          'tmsl', 'eskv'};
+    const LONG types[] = {'cpsr', 'asr2', 'dvs2', 'vsr2', 'scc2', 'lvr2', 'scr2', 'vca2', 'v3d2', '3di ',
+                          'act2', 'acd2', 'ifi2', 'slif', 'slsh', 'plim', 'tovr', 'wndr', 'orbs', 'jskl',
+                          'nubr', 'frlt', 'sbrl', 'osti', 'pldr', 'hrnx', 'tmsl', 'eskv'};
     CPersistList list;
     for (LONG type : types) {
         CPersistObject* object = CMetaClassController::CreateOne(type);

@@ -4,10 +4,10 @@
 
 #include <cstring>
 
-CListControlPersistStorage::CListControlPersistStorage(const char *, CListCtrl &list)
+CListControlPersistStorage::CListControlPersistStorage(const char*, CListCtrl& list)
     : mList(list), mRow(0), mColumns(false) {}
 
-void CListControlPersistStorage::AddRow(const char *key, const char *text) {
+void CListControlPersistStorage::AddRow(const char* key, const char* text) {
     if (!mColumns) {
         mList.InsertColumn(0, kPropertyColumn, LVCFMT_LEFT, kPropertyWidth);
         mList.InsertColumn(1, kValueColumn, LVCFMT_LEFT, kValueWidth);
@@ -21,21 +21,21 @@ void CListControlPersistStorage::AddRow(const char *key, const char *text) {
         mList.SetItemText(row, 1, text);
 }
 
-void CListControlPersistStorage::EnterObject(const char *key) { AddRow(key, nullptr); }
+void CListControlPersistStorage::EnterObject(const char* key) { AddRow(key, nullptr); }
 
 void CListControlPersistStorage::LeaveObject() {}
 
-void CListControlPersistStorage::SaveString(const char *key, const char *text) {
+void CListControlPersistStorage::SaveString(const char* key, const char* text) {
     if (std::strcmp(key, CPersistObject::kPersistObjectIdTag) == 0 ||
         std::strcmp(key, CPersistObject::kPersistObjectVersionTag) == 0)
         return;
     AddRow(key, text);
 }
 
-CTreeControlPersistStorage::CTreeControlPersistStorage(const char *, CTreeCtrl &tree)
+CTreeControlPersistStorage::CTreeControlPersistStorage(const char*, CTreeCtrl& tree)
     : mTree(tree), mCurrent(nullptr) {}
 
-void CTreeControlPersistStorage::EnterObject(const char *key) {
+void CTreeControlPersistStorage::EnterObject(const char* key) {
     HTREEITEM item = mTree.InsertItem(key, mCurrent ? mCurrent : TVI_ROOT, TVI_LAST);
     if (item)
         mCurrent = item;
@@ -46,7 +46,7 @@ void CTreeControlPersistStorage::LeaveObject() {
         mCurrent = mTree.GetParentItem(mCurrent);
 }
 
-void CTreeControlPersistStorage::SaveString(const char *key, const char *text) {
+void CTreeControlPersistStorage::SaveString(const char* key, const char* text) {
     CString line;
     line.Format("%s: %s", key, text);
     mTree.InsertItem(line, mCurrent ? mCurrent : TVI_ROOT, TVI_LAST);

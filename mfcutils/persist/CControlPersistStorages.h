@@ -9,21 +9,21 @@
 // are left out. Rows are never indented.
 class CListControlPersistStorage : public CDisplayPersistStorage {
 public:
-    static constexpr const char *kPropertyColumn = "Property";
-    static constexpr const char *kValueColumn = "Value";
+    static constexpr const char* kPropertyColumn = "Property";
+    static constexpr const char* kValueColumn = "Value";
     enum : int { kPropertyWidth = 80, kValueWidth = 160 };
 
     // name is not used.
-    CListControlPersistStorage(const char *name, CListCtrl &list);
+    CListControlPersistStorage(const char* name, CListCtrl& list);
 
-    void EnterObject(const char *key) override;
+    void EnterObject(const char* key) override;
     void LeaveObject() override;
-    void SaveString(const char *key, const char *text) override;
+    void SaveString(const char* key, const char* text) override;
 
 private:
-    void AddRow(const char *key, const char *text);
+    void AddRow(const char* key, const char* text);
 
-    CListCtrl &mList;
+    CListCtrl& mList;
     int mRow;
     bool mColumns;
 };
@@ -33,13 +33,13 @@ private:
 class CTreeControlPersistStorage : public CDisplayPersistStorage {
 public:
     // name is not used.
-    CTreeControlPersistStorage(const char *name, CTreeCtrl &tree);
+    CTreeControlPersistStorage(const char* name, CTreeCtrl& tree);
 
-    void EnterObject(const char *key) override;
+    void EnterObject(const char* key) override;
     void LeaveObject() override;
-    void SaveString(const char *key, const char *text) override;
+    void SaveString(const char* key, const char* text) override;
 
 private:
-    CTreeCtrl &mTree;
+    CTreeCtrl& mTree;
     HTREEITEM mCurrent;
 };

@@ -2,7 +2,7 @@
 
 #include "mfcutils/persist/CDeviceWindow.h"
 
-CDeviceController *CDeviceController::sController = nullptr;
+CDeviceController* CDeviceController::sController = nullptr;
 
 CDeviceController::CDeviceController() : mWindow(new CDeviceWindow) {
     mWindow->AddListener(this);
@@ -11,10 +11,10 @@ CDeviceController::CDeviceController() : mWindow(new CDeviceWindow) {
     sController = this;
 }
 
-CDeviceController::CDeviceController(const CDeviceController &other)
+CDeviceController::CDeviceController(const CDeviceController& other)
     : CBroadcaster(other), CListener(other), mWindow(nullptr) {}
 
-CDeviceController &CDeviceController::operator=(const CDeviceController &other) {
+CDeviceController& CDeviceController::operator=(const CDeviceController& other) {
     CBroadcaster::operator=(other);
     CListener::operator=(other);
     return *this;
@@ -29,7 +29,7 @@ CDeviceController::~CDeviceController() {
 }
 
 void CDeviceController::Stop() {
-    CDeviceWindow *window = mWindow;
+    CDeviceWindow* window = mWindow;
     mWindow = nullptr;
     if (window && window->GetSafeHwnd())
         window->SendMessage(CDeviceWindow::kDestroyMessage);
@@ -37,13 +37,13 @@ void CDeviceController::Stop() {
 
 HWND CDeviceController::GetWindow() const { return mWindow ? mWindow->GetSafeHwnd() : nullptr; }
 
-bool CDeviceController::ListenToMessage(LONG message, void *p, void *q) {
+bool CDeviceController::ListenToMessage(LONG message, void* p, void* q) {
     if (message == CDeviceWindow::kDeviceEventMessage) {
         Broadcast(kDeviceChangedMessage, p, q);
         return true;
     }
     // The window may be closed by others than this controller: forget it then.
-    if (message == kMessageBroadcasterDied && mWindow && p == static_cast<CBroadcaster *>(mWindow))
+    if (message == kMessageBroadcasterDied && mWindow && p == static_cast<CBroadcaster*>(mWindow))
         mWindow = nullptr;
     return CListener::ListenToMessage(message, p, q);
 }

@@ -14,19 +14,19 @@ public:
 
     CDeviceController();
     // A copy has the window of none.
-    CDeviceController(const CDeviceController &other);
-    CDeviceController &operator=(const CDeviceController &other);
+    CDeviceController(const CDeviceController& other);
+    CDeviceController& operator=(const CDeviceController& other);
     ~CDeviceController() override;
 
     // Destroys the window; no event is delivered afterwards.
     void Stop();
-    bool ListenToMessage(LONG message, void *p, void *q) override;
+    bool ListenToMessage(LONG message, void* p, void* q) override;
 
     // The hidden window, or null after Stop or once it was destroyed.
     HWND GetWindow() const;
 
-    static CDeviceController *sController;
+    static CDeviceController* sController;
 
 private:
-    CDeviceWindow *mWindow;
+    CDeviceWindow* mWindow;
 };

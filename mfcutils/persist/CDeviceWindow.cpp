@@ -56,9 +56,9 @@ int CDeviceWindow::OnCreate(LPCREATESTRUCTA lpCreateStruct) {
 }
 
 BOOL CDeviceWindow::OnDeviceChange(UINT nEventType, DWORD_PTR dwData) {
-    const DEV_BROADCAST_HDR *header = reinterpret_cast<const DEV_BROADCAST_HDR *>(dwData);
+    const DEV_BROADCAST_HDR* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(dwData);
     if ((nEventType == DBT_DEVICEARRIVAL || nEventType == DBT_DEVICEREMOVECOMPLETE) && header) {
-        SDeviceEvent *entry = new SDeviceEvent;
+        SDeviceEvent* entry = new SDeviceEvent;
         entry->code = nEventType;
         DWORD size = header->dbch_size < sizeof *header ? sizeof *header : header->dbch_size;
         entry->data.Append(header, size);
@@ -72,24 +72,23 @@ BOOL CDeviceWindow::OnDeviceChange(UINT nEventType, DWORD_PTR dwData) {
 
 void CDeviceWindow::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kTimerId) {
-        SDeviceEvent *entry = nullptr;
+        SDeviceEvent* entry = nullptr;
         {
             CSingleLock lock(&mLock, TRUE);
             if (mQueue.GetItemCount() == 0) {
                 KillTimer(kTimerId);
                 mTimer = 0;
             } else {
-                entry = static_cast<SDeviceEvent *>(mQueue.GetAt(0));
+                entry = static_cast<SDeviceEvent*>(mQueue.GetAt(0));
                 mQueue.RemoveAt(0);
             }
         }
         // Broadcast outside the lock: a listener may look at devices for a while.
         if (entry) {
-            const DEV_BROADCAST_HDR *header =
-                reinterpret_cast<const DEV_BROADCAST_HDR *>(entry->data.GetBuffer());
+            const DEV_BROADCAST_HDR* header =
+                reinterpret_cast<const DEV_BROADCAST_HDR*>(entry->data.GetBuffer());
             if (header->dbch_devicetype == DBT_DEVTYP_DEVICEINTERFACE)
-                Broadcast(kDeviceEventMessage, reinterpret_cast<void *>(entry->code),
-                          entry->data.GetBuffer());
+                Broadcast(kDeviceEventMessage, reinterpret_cast<void*>(entry->code), entry->data.GetBuffer());
             delete entry;
         }
     }
@@ -120,6 +119,6 @@ void CDeviceWindow::Shutdown() {
     mTimer = 0;
     CSingleLock lock(&mLock, TRUE);
     for (int i = 0; i < mQueue.GetItemCount(); ++i)
-        delete static_cast<SDeviceEvent *>(mQueue.GetAt(i));
+        delete static_cast<SDeviceEvent*>(mQueue.GetAt(i));
     mQueue.RemoveAll();
 }

@@ -21,7 +21,7 @@ public:
         kTimerId = 200,
         kTimerPeriod = 500 // ms between two delivered events
     };
-    static constexpr const char *kTitle = "Devices";
+    static constexpr const char* kTitle = "Devices";
 
     CDeviceWindow();
     ~CDeviceWindow() override;
@@ -38,11 +38,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    typedef HDEVNOTIFY(WINAPI *TRegister)(HANDLE, LPVOID, DWORD);
-    typedef BOOL(WINAPI *TUnregister)(HDEVNOTIFY);
+    typedef HDEVNOTIFY(WINAPI* TRegister)(HANDLE, LPVOID, DWORD);
+    typedef BOOL(WINAPI* TUnregister)(HDEVNOTIFY);
 
-    CDeviceWindow(const CDeviceWindow &) = delete;
-    CDeviceWindow &operator=(const CDeviceWindow &) = delete;
+    CDeviceWindow(const CDeviceWindow&) = delete;
+    CDeviceWindow& operator=(const CDeviceWindow&) = delete;
 
     // Undoes the registration, stops the timer and drops what is queued.
     void Shutdown();

@@ -5,15 +5,15 @@
 // Runs the shell's folder chooser, starting at a default folder.
 class CDirectoryPrompter {
 public:
-    static constexpr const char *kDefaultTitle = "Browse...";
+    static constexpr const char* kDefaultTitle = "Browse...";
 
     CDirectoryPrompter();
     virtual ~CDirectoryPrompter();
 
-    void SetTitle(const char *title) { mTitle = title ? title : ""; }
-    void SetDefaultPath(const char *folder) { mDefault = folder ? folder : ""; }
+    void SetTitle(const char* title) { mTitle = title ? title : ""; }
+    void SetDefaultPath(const char* folder) { mDefault = folder ? folder : ""; }
     void EnableCreate(bool enable) { mCreate = enable; }
-    CString &GetPath() { return mPath; }
+    CString& GetPath() { return mPath; }
 
     // True when the user chose a folder; Cancel leaves the chosen folder.
     bool Prompt();

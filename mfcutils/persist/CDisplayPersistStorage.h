@@ -10,19 +10,19 @@ public:
     using CPersistStorage::Load;
     using CPersistStorage::Save;
 
-    void Save(const char *key, const CHandle &value) override;
-    void Save(const char *key, const char *text) override;
-    void Save(const char *key, float value) override;
-    void Save(const char *key, double value) override;
-    void Save(const char *key, LONG value) override;
-    void Save(const char *key, ULONG value) override;
-    void Save(const char *key, short value) override;
-    void Save(const char *key, unsigned short value) override;
-    void Save(const char *key, bool value) override;
-    void Save(const char *key, char value) override;
-    void Save(const char *key, unsigned char value) override;
-    void Save(const char *key, const void *bytes, ULONG len) override;
+    void Save(const char* key, const CHandle& value) override;
+    void Save(const char* key, const char* text) override;
+    void Save(const char* key, float value) override;
+    void Save(const char* key, double value) override;
+    void Save(const char* key, LONG value) override;
+    void Save(const char* key, ULONG value) override;
+    void Save(const char* key, short value) override;
+    void Save(const char* key, unsigned short value) override;
+    void Save(const char* key, bool value) override;
+    void Save(const char* key, char value) override;
+    void Save(const char* key, unsigned char value) override;
+    void Save(const char* key, const void* bytes, ULONG len) override;
 
-    void SaveValue(const char *key, ULONG value);
-    virtual void SaveString(const char *key, const char *text) = 0;
+    void SaveValue(const char* key, ULONG value);
+    virtual void SaveString(const char* key, const char* text) = 0;
 };

@@ -6,9 +6,9 @@
 
 CDropFileList::CDropFileList(HDROP drop) { Populate(drop); }
 
-CDropFileList::CDropFileList(const CDropFileList &) {}
+CDropFileList::CDropFileList(const CDropFileList&) {}
 
-CDropFileList &CDropFileList::operator=(const CDropFileList &other) {
+CDropFileList& CDropFileList::operator=(const CDropFileList& other) {
     if (this != &other)
         Clear();
     return *this;

@@ -16,16 +16,16 @@ public:
     // The drop handle stays the caller's.
     explicit CDropFileList(HDROP drop);
     // A copy starts empty.
-    CDropFileList(const CDropFileList &other);
-    CDropFileList &operator=(const CDropFileList &other);
+    CDropFileList(const CDropFileList& other);
+    CDropFileList& operator=(const CDropFileList& other);
     virtual ~CDropFileList();
 
     // Appends the dropped names; a name that cannot be read is skipped.
     void Populate(HDROP drop);
 
     int GetPathCount() const { return mEntries.GetItemCount(); }
-    CPath *GetPath(int index) const { return static_cast<CPath *>(mEntries.GetAt(index)); }
-    void LetLoose(CPath *path) { mEntries.Remove(path); }
+    CPath* GetPath(int index) const { return static_cast<CPath*>(mEntries.GetAt(index)); }
+    void LetLoose(CPath* path) { mEntries.Remove(path); }
 
 private:
     void Clear();

@@ -18,22 +18,22 @@ CFtpUploader::~CFtpUploader() {
     mPassword.ReleaseBuffer(0);
 }
 
-void CFtpUploader::SetServer(const char *server) {
+void CFtpUploader::SetServer(const char* server) {
     Close();
     mServer = server;
 }
 
-void CFtpUploader::SetPath(const char *path) {
+void CFtpUploader::SetPath(const char* path) {
     Close();
     mPath = path;
 }
 
-void CFtpUploader::SetUserName(const char *name) {
+void CFtpUploader::SetUserName(const char* name) {
     Close();
     mUserName = name;
 }
 
-void CFtpUploader::SetPassword(const char *password) {
+void CFtpUploader::SetPassword(const char* password) {
     Close();
     mPassword = password;
 }
@@ -53,7 +53,7 @@ CString CFtpUploader::GetStatus() {
     return mStatus;
 }
 
-void CFtpUploader::SetStatus(const char *text) {
+void CFtpUploader::SetStatus(const char* text) {
     CSingleLock lock(&mLock, TRUE);
     if (mStatus != text)
         mStatus = text;
@@ -78,7 +78,7 @@ void CFtpUploader::Close() {
     SetStatus(kDisconnectedText);
 }
 
-bool CFtpUploader::WriteData(const unsigned char *data, ULONG size) {
+bool CFtpUploader::WriteData(const unsigned char* data, ULONG size) {
     if (!Open() || size == 0 || !data)
         return false;
     bool ok = false;
@@ -97,6 +97,6 @@ bool CFtpUploader::WriteData(const unsigned char *data, ULONG size) {
     return false;
 }
 
-extern "C" bool FtpWriteData(CFtpUploader *uploader, const unsigned char *data, ULONG size) {
+extern "C" bool FtpWriteData(CFtpUploader* uploader, const unsigned char* data, ULONG size) {
     return uploader && uploader->WriteData(data, size);
 }

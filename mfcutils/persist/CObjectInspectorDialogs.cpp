@@ -2,10 +2,10 @@
 
 #include "basicutils/framework/CPersistObject.h"
 
-CObjectPropertyDialog::CObjectPropertyDialog(CWnd *parent)
+CObjectPropertyDialog::CObjectPropertyDialog(CWnd* parent)
     : CDialog(IDD, parent), mStorage("", mList), mObject(nullptr) {}
 
-void CObjectPropertyDialog::ShowObject(CPersistObject *object) {
+void CObjectPropertyDialog::ShowObject(CPersistObject* object) {
     if (!object)
         return;
     CObjectPropertyDialog dialog;
@@ -20,15 +20,15 @@ BOOL CObjectPropertyDialog::OnInitDialog() {
     return result;
 }
 
-void CObjectPropertyDialog::DoDataExchange(CDataExchange *pDX) {
+void CObjectPropertyDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kListId, mList);
 }
 
-CObjectInspectorDialog::CObjectInspectorDialog(CWnd *parent)
+CObjectInspectorDialog::CObjectInspectorDialog(CWnd* parent)
     : CDialog(IDD, parent), mStorage("", mTree), mObject(nullptr) {}
 
-void CObjectInspectorDialog::ShowObject(CPersistObject *object) {
+void CObjectInspectorDialog::ShowObject(CPersistObject* object) {
     if (!object)
         return;
     CObjectInspectorDialog dialog;
@@ -43,7 +43,7 @@ BOOL CObjectInspectorDialog::OnInitDialog() {
     return result;
 }
 
-void CObjectInspectorDialog::DoDataExchange(CDataExchange *pDX) {
+void CObjectInspectorDialog::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Control(pDX, kTreeId, mTree);
 }

@@ -13,37 +13,37 @@ class CPersistObject;
 class CObjectPropertyDialog : public CDialog {
 public:
     enum : UINT { IDD = IDD_OBJECT_PROPERTY, kListId = IDC_OBJECT_PROPERTY_LIST };
-    static constexpr const char *kObjectKey = "Object";
+    static constexpr const char* kObjectKey = "Object";
 
-    explicit CObjectPropertyDialog(CWnd *parent = nullptr);
+    explicit CObjectPropertyDialog(CWnd* parent = nullptr);
     // Runs the dialog for the object; nothing for none.
-    static void ShowObject(CPersistObject *object);
-    void SetObject(CPersistObject *object) { mObject = object; }
+    static void ShowObject(CPersistObject* object);
+    void SetObject(CPersistObject* object) { mObject = object; }
 
 protected:
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange *pDX) override;
+    void DoDataExchange(CDataExchange* pDX) override;
 
     CListCtrl mList;
     CListControlPersistStorage mStorage;
-    CPersistObject *mObject;
+    CPersistObject* mObject;
 };
 
 // The same as a tree of objects and values.
 class CObjectInspectorDialog : public CDialog {
 public:
     enum : UINT { IDD = IDD_OBJECT_INSPECTOR, kTreeId = IDC_OBJECT_INSPECTOR_TREE };
-    static constexpr const char *kObjectKey = "Object";
+    static constexpr const char* kObjectKey = "Object";
 
-    explicit CObjectInspectorDialog(CWnd *parent = nullptr);
-    static void ShowObject(CPersistObject *object);
-    void SetObject(CPersistObject *object) { mObject = object; }
+    explicit CObjectInspectorDialog(CWnd* parent = nullptr);
+    static void ShowObject(CPersistObject* object);
+    void SetObject(CPersistObject* object) { mObject = object; }
 
 protected:
     BOOL OnInitDialog() override;
-    void DoDataExchange(CDataExchange *pDX) override;
+    void DoDataExchange(CDataExchange* pDX) override;
 
     CTreeCtrl mTree;
     CTreeControlPersistStorage mStorage;
-    CPersistObject *mObject;
+    CPersistObject* mObject;
 };

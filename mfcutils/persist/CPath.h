@@ -8,18 +8,18 @@
 class CPath {
 public:
     CPath();
-    explicit CPath(const char *path);
-    CPath(const CPath &other);
-    CPath &operator=(const CPath &other);
+    explicit CPath(const char* path);
+    CPath(const CPath& other);
+    CPath& operator=(const CPath& other);
     virtual bool IsDir() const { return false; }
     virtual ~CPath();
 
     // True when path names an existing folder.
-    static bool IsDir(const char *path);
+    static bool IsDir(const char* path);
 
-    void SetFilePath(const char *path) { mPath = path ? path : ""; }
-    CString &GetFilePath() { return mPath; }
-    const CString &GetFilePath() const { return mPath; }
+    void SetFilePath(const char* path) { mPath = path ? path : ""; }
+    CString& GetFilePath() { return mPath; }
+    const CString& GetFilePath() const { return mPath; }
 
 private:
     CString mPath;
@@ -28,7 +28,7 @@ private:
 class CFilePath : public CPath {
 public:
     CFilePath() {}
-    explicit CFilePath(const char *path) : CPath(path) {}
+    explicit CFilePath(const char* path) : CPath(path) {}
 };
 
 // A folder (its path ends in a backslash) with what a listing found in it:
@@ -40,26 +40,26 @@ public:
     enum : int { kMaxDepth = 16 };
 
     CDirectoryPath() {}
-    explicit CDirectoryPath(const char *path) : CPath(path) {}
+    explicit CDirectoryPath(const char* path) : CPath(path) {}
     // A copy has the path only; its list starts empty.
-    CDirectoryPath(const CDirectoryPath &other);
-    CDirectoryPath &operator=(const CDirectoryPath &other);
+    CDirectoryPath(const CDirectoryPath& other);
+    CDirectoryPath& operator=(const CDirectoryPath& other);
     ~CDirectoryPath() override;
     bool IsDir() const override { return true; }
 
     // Appends the entries matching "*.<extension>"; matching folders are
     // listed whole, recursively.
-    void Populate(const char *extension);
+    void Populate(const char* extension);
     // Appends every entry, recursively.
     void Populate();
 
     int GetPathCount() const { return mEntries.GetItemCount(); }
-    CPath *GetPath(int index) const { return static_cast<CPath *>(mEntries.GetAt(index)); }
+    CPath* GetPath(int index) const { return static_cast<CPath*>(mEntries.GetAt(index)); }
     // Takes the entry out of the list without deleting it: the caller owns it.
-    void LetLoose(CPath *path) { mEntries.Remove(path); }
+    void LetLoose(CPath* path) { mEntries.Remove(path); }
 
 private:
-    void List(const CString &pattern, int depth);
+    void List(const CString& pattern, int depth);
     void PopulateAt(int depth);
     void Clear();
 

@@ -9,8 +9,8 @@ namespace {
 
 // One open-dialog filter and its place in each list (0: not in it).
 struct SOpenFilter {
-    const char *title;
-    const char *pattern;
+    const char* title;
+    const char* pattern;
     int video;      // family 1
     int videoAll;   // family 2, media 1
     int audio;      // family 2, media 2
@@ -67,8 +67,8 @@ const SOpenFilter kOpenFilters[] = {
 struct SSaveFilter {
     LONG media;
     LONG format;
-    const char *title;
-    const char *pattern;
+    const char* title;
+    const char* pattern;
 };
 
 const SSaveFilter kSaveFilters[] = {
@@ -93,7 +93,7 @@ const SSaveFilter kSaveFilters[] = {
 
 } // namespace
 
-void UFilePrompterTypes::FillOpenPrompter(CFilePrompter *prompter, LONG media, LONG family) {
+void UFilePrompterTypes::FillOpenPrompter(CFilePrompter* prompter, LONG media, LONG family) {
     if (!prompter)
         return;
     int SOpenFilter::*column = nullptr;
@@ -107,20 +107,20 @@ void UFilePrompterTypes::FillOpenPrompter(CFilePrompter *prompter, LONG media, L
         column = &SOpenFilter::image;
     if (!column)
         return;
-    std::vector<const SOpenFilter *> list;
-    for (const SOpenFilter &filter : kOpenFilters)
+    std::vector<const SOpenFilter*> list;
+    for (const SOpenFilter& filter : kOpenFilters)
         if (filter.*column)
             list.push_back(&filter);
     std::sort(list.begin(), list.end(),
-              [column](const SOpenFilter *a, const SOpenFilter *b) { return a->*column < b->*column; });
-    for (const SOpenFilter *filter : list)
+              [column](const SOpenFilter* a, const SOpenFilter* b) { return a->*column < b->*column; });
+    for (const SOpenFilter* filter : list)
         prompter->AddFilter(filter->pattern, filter->title);
 }
 
-void UFilePrompterTypes::FillSavePrompter(CFilePrompter *prompter, LONG media, LONG format) {
+void UFilePrompterTypes::FillSavePrompter(CFilePrompter* prompter, LONG media, LONG format) {
     if (!prompter)
         return;
-    for (const SSaveFilter &filter : kSaveFilters) {
+    for (const SSaveFilter& filter : kSaveFilters) {
         if (filter.media == media && filter.format == format) {
             prompter->AddFilter(filter.pattern, filter.title);
             return;

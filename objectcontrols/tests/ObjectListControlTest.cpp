@@ -270,7 +270,8 @@ TEST(ObjectListDefaults, ImageListIsBuiltOnlyWhenAResourceIsNamed) {
     };
     InitDialogTestControls();
     CWnd parent;
-    ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "Images", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
+    ASSERT_TRUE(
+        parent.CreateEx(0, AfxRegisterWndClass(0), "Images", WS_POPUP, CRect(0, 0, 300, 200), nullptr, 0));
     CWithImages withImages;
     CObjectListControl plain;
     ASSERT_TRUE(withImages.Create(WS_CHILD | LVS_REPORT, CRect(0, 0, 100, 100), &parent, 1));

@@ -5,10 +5,10 @@
 // A Win32 event owned by the object (auto-reset unless asked otherwise).
 class CAMEvent {
 public:
-    explicit CAMEvent(BOOL fManualReset = FALSE, HRESULT *phr = NULL);
+    explicit CAMEvent(BOOL fManualReset = FALSE, HRESULT* phr = NULL);
     ~CAMEvent();
-    CAMEvent(const CAMEvent &) = delete;
-    CAMEvent &operator=(const CAMEvent &) = delete;
+    CAMEvent(const CAMEvent&) = delete;
+    CAMEvent& operator=(const CAMEvent&) = delete;
 
     operator HANDLE() const { return m_hEvent; }
     void Set() { SetEvent(m_hEvent); }

@@ -7,10 +7,10 @@
 // a request and waits for the worker's Reply.
 class CAMThread {
 public:
-    explicit CAMThread(HRESULT *phr = NULL);
+    explicit CAMThread(HRESULT* phr = NULL);
     virtual ~CAMThread();
-    CAMThread(const CAMThread &) = delete;
-    CAMThread &operator=(const CAMThread &) = delete;
+    CAMThread(const CAMThread&) = delete;
+    CAMThread& operator=(const CAMThread&) = delete;
 
     // Starts the thread; FALSE when it already runs or cannot start.
     BOOL Create();
@@ -22,7 +22,7 @@ public:
 
     // On the worker: wait for, peek at and answer requests.
     DWORD GetRequest();
-    BOOL CheckRequest(DWORD *pParam);
+    BOOL CheckRequest(DWORD* pParam);
     void Reply(DWORD dw);
     HANDLE GetRequestHandle() const { return m_EventSend; }
     DWORD GetRequestParam() const { return m_dwParam; }

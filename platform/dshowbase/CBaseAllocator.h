@@ -12,19 +12,19 @@
 // Each outstanding sample holds a reference on its allocator.
 class CBaseAllocator : public CUnknown, public IMemAllocator {
 public:
-    CBaseAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr, BOOL bEvent = TRUE);
+    CBaseAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr, BOOL bEvent = TRUE);
     virtual ~CBaseAllocator();
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
-    STDMETHODIMP SetProperties(ALLOCATOR_PROPERTIES *pRequest, ALLOCATOR_PROPERTIES *pActual) override;
-    STDMETHODIMP GetProperties(ALLOCATOR_PROPERTIES *pProps) override;
+    STDMETHODIMP SetProperties(ALLOCATOR_PROPERTIES* pRequest, ALLOCATOR_PROPERTIES* pActual) override;
+    STDMETHODIMP GetProperties(ALLOCATOR_PROPERTIES* pProps) override;
     STDMETHODIMP Commit() override;
     STDMETHODIMP Decommit() override;
-    STDMETHODIMP GetBuffer(IMediaSample **ppBuffer, REFERENCE_TIME *pStartTime, REFERENCE_TIME *pEndTime,
+    STDMETHODIMP GetBuffer(IMediaSample** ppBuffer, REFERENCE_TIME* pStartTime, REFERENCE_TIME* pEndTime,
                            DWORD dwFlags) override;
-    STDMETHODIMP ReleaseBuffer(IMediaSample *pBuffer) override;
+    STDMETHODIMP ReleaseBuffer(IMediaSample* pBuffer) override;
 
     BOOL IsCommitted() const { return m_bCommitted; }
     // Buffers currently outside the free list.
@@ -35,14 +35,14 @@ protected:
     class CSampleList {
     public:
         CSampleList() : m_List(NULL), m_nOnList(0) {}
-        CMediaSample *Head() const { return m_List; }
-        static CMediaSample *Next(CMediaSample *pSample) { return pSample->m_pNext; }
+        CMediaSample* Head() const { return m_List; }
+        static CMediaSample* Next(CMediaSample* pSample) { return pSample->m_pNext; }
         int GetCount() const { return m_nOnList; }
-        void Add(CMediaSample *pSample);
-        CMediaSample *RemoveHead();
+        void Add(CMediaSample* pSample);
+        CMediaSample* RemoveHead();
 
     private:
-        CMediaSample *m_List;
+        CMediaSample* m_List;
         int m_nOnList;
     };
 
@@ -71,12 +71,12 @@ private:
 // Buffers in one block of process memory.
 class CMemAllocator : public CBaseAllocator {
 public:
-    CMemAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT *phr);
+    CMemAllocator(LPCTSTR pName, LPUNKNOWN pUnk, HRESULT* phr);
     ~CMemAllocator();
 
-    static CUnknown *WINAPI CreateInstance(LPUNKNOWN pUnk, HRESULT *phr);
+    static CUnknown* WINAPI CreateInstance(LPUNKNOWN pUnk, HRESULT* phr);
 
-    STDMETHODIMP SetProperties(ALLOCATOR_PROPERTIES *pRequest, ALLOCATOR_PROPERTIES *pActual) override;
+    STDMETHODIMP SetProperties(ALLOCATOR_PROPERTIES* pRequest, ALLOCATOR_PROPERTIES* pActual) override;
 
 protected:
     HRESULT Alloc() override;

@@ -9,18 +9,18 @@
 // flushing, and checks a type change carried by a sample.
 class CBaseInputPin : public CBasePin, public IMemInputPin {
 public:
-    CBaseInputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr, LPCWSTR pName);
+    CBaseInputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName);
     virtual ~CBaseInputPin();
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // IMemInputPin
-    STDMETHODIMP GetAllocator(IMemAllocator **ppAllocator) override;
-    STDMETHODIMP NotifyAllocator(IMemAllocator *pAllocator, BOOL bReadOnly) override;
-    STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES *pProps) override;
-    STDMETHODIMP Receive(IMediaSample *pSample) override;
-    STDMETHODIMP ReceiveMultiple(IMediaSample **pSamples, LONG nSamples, LONG *nSamplesProcessed) override;
+    STDMETHODIMP GetAllocator(IMemAllocator** ppAllocator) override;
+    STDMETHODIMP NotifyAllocator(IMemAllocator* pAllocator, BOOL bReadOnly) override;
+    STDMETHODIMP GetAllocatorRequirements(ALLOCATOR_PROPERTIES* pProps) override;
+    STDMETHODIMP Receive(IMediaSample* pSample) override;
+    STDMETHODIMP ReceiveMultiple(IMediaSample** pSamples, LONG nSamples, LONG* nSamplesProcessed) override;
     STDMETHODIMP ReceiveCanBlock() override;
 
     STDMETHODIMP BeginFlush() override;
@@ -34,11 +34,11 @@ public:
     // S_OK when a sample may be received now, S_FALSE while flushing.
     virtual HRESULT CheckStreaming();
     // The allocator agreed with the upstream pin, without a new reference.
-    IMemAllocator *PeekAllocator() const { return m_pAllocator; }
-    AM_SAMPLE2_PROPERTIES *SampleProps() { return &m_SampleProps; }
+    IMemAllocator* PeekAllocator() const { return m_pAllocator; }
+    AM_SAMPLE2_PROPERTIES* SampleProps() { return &m_SampleProps; }
 
 protected:
-    IMemAllocator *m_pAllocator;
+    IMemAllocator* m_pAllocator;
     BYTE m_bReadOnly;
     BYTE m_bFlushing;
     // The properties of the sample Receive is looking at.

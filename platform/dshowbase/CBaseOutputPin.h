@@ -9,21 +9,21 @@
 // own, sized by DecideBufferSize. It commits the allocator while active.
 class CBaseOutputPin : public CBasePin {
 public:
-    CBaseOutputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr, LPCWSTR pName);
+    CBaseOutputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr, LPCWSTR pName);
 
-    HRESULT CompleteConnect(IPin *pReceivePin) override;
-    HRESULT CheckConnect(IPin *pPin) override;
+    HRESULT CompleteConnect(IPin* pReceivePin) override;
+    HRESULT CheckConnect(IPin* pPin) override;
     HRESULT BreakConnect() override;
     HRESULT Active() override;
     HRESULT Inactive() override;
 
-    virtual HRESULT DecideAllocator(IMemInputPin *pPin, IMemAllocator **pAlloc);
-    virtual HRESULT DecideBufferSize(IMemAllocator *pAlloc, ALLOCATOR_PROPERTIES *ppropInputRequest) = 0;
-    virtual HRESULT InitAllocator(IMemAllocator **ppAlloc);
-    virtual HRESULT GetDeliveryBuffer(IMediaSample **ppSample, REFERENCE_TIME *pStartTime,
-                                      REFERENCE_TIME *pEndTime, DWORD dwFlags);
+    virtual HRESULT DecideAllocator(IMemInputPin* pPin, IMemAllocator** pAlloc);
+    virtual HRESULT DecideBufferSize(IMemAllocator* pAlloc, ALLOCATOR_PROPERTIES* ppropInputRequest) = 0;
+    virtual HRESULT InitAllocator(IMemAllocator** ppAlloc);
+    virtual HRESULT GetDeliveryBuffer(IMediaSample** ppSample, REFERENCE_TIME* pStartTime,
+                                      REFERENCE_TIME* pEndTime, DWORD dwFlags);
 
-    virtual HRESULT Deliver(IMediaSample *pSample);
+    virtual HRESULT Deliver(IMediaSample* pSample);
     virtual HRESULT DeliverEndOfStream();
     virtual HRESULT DeliverBeginFlush();
     virtual HRESULT DeliverEndFlush();
@@ -34,10 +34,10 @@ public:
     STDMETHODIMP BeginFlush() override;
     STDMETHODIMP EndFlush() override;
 
-    IMemAllocator *PeekAllocator() const { return m_pAllocator; }
-    IMemInputPin *ConnectedIMemInputPin() const { return m_pInputPin; }
+    IMemAllocator* PeekAllocator() const { return m_pAllocator; }
+    IMemInputPin* ConnectedIMemInputPin() const { return m_pInputPin; }
 
 protected:
-    IMemAllocator *m_pAllocator;
-    IMemInputPin *m_pInputPin;
+    IMemAllocator* m_pAllocator;
+    IMemInputPin* m_pInputPin;
 };

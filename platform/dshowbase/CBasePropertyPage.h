@@ -14,10 +14,10 @@ public:
     virtual ~CBasePropertyPage();
 
     DECLARE_IUNKNOWN
-    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void **ppv) override;
+    STDMETHODIMP NonDelegatingQueryInterface(REFIID riid, void** ppv) override;
 
     // What a concrete page does.
-    virtual HRESULT OnConnect(IUnknown * /*pUnknown*/) { return S_OK; }
+    virtual HRESULT OnConnect(IUnknown* /*pUnknown*/) { return S_OK; }
     virtual HRESULT OnDisconnect() { return S_OK; }
     virtual HRESULT OnActivate() { return S_OK; }
     virtual HRESULT OnDeactivate() { return S_OK; }
@@ -29,7 +29,7 @@ public:
     STDMETHODIMP Activate(HWND hwndParent, LPCRECT prect, BOOL fModal) override;
     STDMETHODIMP Deactivate() override;
     STDMETHODIMP GetPageInfo(LPPROPPAGEINFO pPageInfo) override;
-    STDMETHODIMP SetObjects(ULONG cObjects, LPUNKNOWN *ppUnk) override;
+    STDMETHODIMP SetObjects(ULONG cObjects, LPUNKNOWN* ppUnk) override;
     STDMETHODIMP Show(UINT nCmdShow) override;
     STDMETHODIMP Move(LPCRECT prect) override;
     STDMETHODIMP IsPageDirty() override { return m_bDirty ? S_OK : S_FALSE; }

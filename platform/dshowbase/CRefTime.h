@@ -20,16 +20,16 @@ public:
     CRefTime(REFERENCE_TIME rt) : m_time(rt) {}
 
     operator REFERENCE_TIME() const { return m_time; }
-    CRefTime &operator=(const CRefTime &rt) = default;
-    CRefTime &operator=(const LONGLONG ll) {
+    CRefTime& operator=(const CRefTime& rt) = default;
+    CRefTime& operator=(const LONGLONG ll) {
         m_time = ll;
         return *this;
     }
-    CRefTime &operator+=(const CRefTime &rt) {
+    CRefTime& operator+=(const CRefTime& rt) {
         m_time += rt.m_time;
         return *this;
     }
-    CRefTime &operator-=(const CRefTime &rt) {
+    CRefTime& operator-=(const CRefTime& rt) {
         m_time -= rt.m_time;
         return *this;
     }

@@ -7,7 +7,7 @@
 // Activation and the end of a flush allow another completion.
 class CRenderedInputPin : public CBaseInputPin {
 public:
-    CRenderedInputPin(LPCTSTR pObjectName, CBaseFilter *pFilter, CCritSec *pLock, HRESULT *phr,
+    CRenderedInputPin(LPCTSTR pObjectName, CBaseFilter* pFilter, CCritSec* pLock, HRESULT* phr,
                       LPCWSTR pName);
 
     STDMETHODIMP EndOfStream() override;
@@ -16,7 +16,7 @@ public:
     HRESULT Run(REFERENCE_TIME tStart) override;
 
     // A rendered pin connects to nothing on the filter's other side.
-    STDMETHODIMP QueryInternalConnections(IPin **apPin, ULONG *nPin) override;
+    STDMETHODIMP QueryInternalConnections(IPin** apPin, ULONG* nPin) override;
 
 protected:
     virtual void DoCompleteHandling();

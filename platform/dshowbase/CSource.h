@@ -10,23 +10,23 @@ class CSourceStream;
 // samples from its own thread. Pins add themselves when constructed.
 class CSource : public CBaseFilter {
 public:
-    CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid, HRESULT *phr);
+    CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid, HRESULT* phr);
     CSource(LPCTSTR pName, LPUNKNOWN lpunk, CLSID clsid);
     ~CSource();
 
     int GetPinCount() override;
-    CBasePin *GetPin(int n) override;
+    CBasePin* GetPin(int n) override;
 
-    CCritSec *pStateLock() { return &m_cStateLock; }
+    CCritSec* pStateLock() { return &m_cStateLock; }
 
-    HRESULT AddPin(CSourceStream *pStream);
-    HRESULT RemovePin(CSourceStream *pStream);
+    HRESULT AddPin(CSourceStream* pStream);
+    HRESULT RemovePin(CSourceStream* pStream);
     // The index of the pin, or -1.
-    int FindPinNumber(IPin *iPin);
+    int FindPinNumber(IPin* iPin);
 
 protected:
     int m_iPins;
-    CSourceStream **m_paStreams;
+    CSourceStream** m_paStreams;
     CCritSec m_cStateLock;
 };
 
@@ -35,17 +35,17 @@ protected:
 // FillBuffer returns S_FALSE (end of stream) or fails (error abort).
 class CSourceStream : public CAMThread, public CBaseOutputPin {
 public:
-    CSourceStream(LPCTSTR pObjectName, HRESULT *phr, CSource *pms, LPCWSTR pName);
+    CSourceStream(LPCTSTR pObjectName, HRESULT* phr, CSource* pms, LPCWSTR pName);
     virtual ~CSourceStream();
 
     // Commands of the worker thread.
     enum Command { CMD_INIT, CMD_PAUSE, CMD_RUN, CMD_STOP, CMD_EXIT };
 
-    STDMETHODIMP QueryId(LPWSTR *Id) override;
+    STDMETHODIMP QueryId(LPWSTR* Id) override;
 
 protected:
     // Fills one sample: S_OK to deliver it, S_FALSE at the end of the stream.
-    virtual HRESULT FillBuffer(IMediaSample *pSample) = 0;
+    virtual HRESULT FillBuffer(IMediaSample* pSample) = 0;
     virtual HRESULT OnThreadCreate() { return S_OK; }
     virtual HRESULT OnThreadDestroy() { return S_OK; }
     virtual HRESULT OnThreadStartPlay() { return S_OK; }
@@ -59,16 +59,16 @@ protected:
     HRESULT Pause() { return (HRESULT)CallWorker(CMD_PAUSE); }
     HRESULT Stop() { return (HRESULT)CallWorker(CMD_STOP); }
     Command GetRequest() { return (Command)CAMThread::GetRequest(); }
-    BOOL CheckRequest(Command *pCom) { return CAMThread::CheckRequest((DWORD *)pCom); }
+    BOOL CheckRequest(Command* pCom) { return CAMThread::CheckRequest((DWORD*)pCom); }
 
     DWORD ThreadProc() override;
     virtual HRESULT DoBufferProcessingLoop();
 
     // One media type: override GetMediaType(CMediaType*) and the default
     // CheckMediaType accepts exactly it. Several: override both below.
-    HRESULT CheckMediaType(const CMediaType *pMediaType) override;
-    HRESULT GetMediaType(int iPosition, CMediaType *pMediaType) override;
-    virtual HRESULT GetMediaType(CMediaType *pMediaType);
+    HRESULT CheckMediaType(const CMediaType* pMediaType) override;
+    HRESULT GetMediaType(int iPosition, CMediaType* pMediaType) override;
+    virtual HRESULT GetMediaType(CMediaType* pMediaType);
 
-    CSource *m_pFilter;
+    CSource* m_pFilter;
 };

@@ -17,23 +17,23 @@ struct JpegError {
     jmp_buf jump;
 };
 
-void JpegErrorExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegError *>(info->err)->jump, 1); }
+void JpegErrorExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void JpegSilence(j_common_ptr, int) {}
 void JpegNoOutput(j_common_ptr) {}
 
 struct GifSink {
-    uint8_t *data;
+    uint8_t* data;
     size_t size, allocated;
     bool failed;
 };
 
-int GifWrite(GifFileType *gif, const GifByteType *bytes, int count) {
-    GifSink *sink = static_cast<GifSink *>(gif->UserData);
+int GifWrite(GifFileType* gif, const GifByteType* bytes, int count) {
+    GifSink* sink = static_cast<GifSink*>(gif->UserData);
     if (sink->size + count > sink->allocated) {
         size_t grown = sink->allocated ? sink->allocated * 2 : 4096;
         while (grown < sink->size + count)
             grown *= 2;
-        uint8_t *data = static_cast<uint8_t *>(realloc(sink->data, grown));
+        uint8_t* data = static_cast<uint8_t*>(realloc(sink->data, grown));
         if (!data) {
             sink->failed = true;
             return 0;
@@ -46,21 +46,21 @@ int GifWrite(GifFileType *gif, const GifByteType *bytes, int count) {
     return count;
 }
 
-const uint8_t *Row(const uint8_t *bits, unsigned height, size_t stride, bool bottomUp, unsigned y) {
+const uint8_t* Row(const uint8_t* bits, unsigned height, size_t stride, bool bottomUp, unsigned y) {
     return bits + (bottomUp ? height - 1 - y : y) * stride;
 }
 
 } // namespace
 
-bool CxEncodeJpeg(const uint8_t *bits, unsigned width, unsigned height, size_t stride, bool bottomUp,
-                  int quality, uint8_t **out, size_t *size) {
+bool CxEncodeJpeg(const uint8_t* bits, unsigned width, unsigned height, size_t stride, bool bottomUp,
+                  int quality, uint8_t** out, size_t* size) {
     jpeg_compress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
     error.manager.error_exit = JpegErrorExit;
     error.manager.emit_message = JpegSilence;
     error.manager.output_message = JpegNoOutput;
-    unsigned char *buffer = nullptr;
+    unsigned char* buffer = nullptr;
     unsigned long length = 0;
     if (setjmp(error.jump)) {
         jpeg_destroy_compress(&info);
@@ -77,7 +77,7 @@ bool CxEncodeJpeg(const uint8_t *bits, unsigned width, unsigned height, size_t s
     jpeg_set_quality(&info, quality, TRUE);
     jpeg_start_compress(&info, TRUE);
     while (info.next_scanline < info.image_height) {
-        JSAMPROW row = const_cast<uint8_t *>(Row(bits, height, stride, bottomUp, info.next_scanline));
+        JSAMPROW row = const_cast<uint8_t*>(Row(bits, height, stride, bottomUp, info.next_scanline));
         jpeg_write_scanlines(&info, &row, 1);
     }
     jpeg_finish_compress(&info);
@@ -87,8 +87,8 @@ bool CxEncodeJpeg(const uint8_t *bits, unsigned width, unsigned height, size_t s
     return true;
 }
 
-bool CxEncodeGif(const uint8_t *bits, unsigned width, unsigned height, size_t stride, bool bottomUp,
-                 const CxGifColor *palette, int colors, uint8_t **out, size_t *size) {
+bool CxEncodeGif(const uint8_t* bits, unsigned width, unsigned height, size_t stride, bool bottomUp,
+                 const CxGifColor* palette, int colors, uint8_t** out, size_t* size) {
     std::vector<GifColorType> table(colors);
     for (int i = 0; i < colors; ++i) {
         table[i].Red = palette[i].red;
@@ -97,10 +97,10 @@ bool CxEncodeGif(const uint8_t *bits, unsigned width, unsigned height, size_t st
     }
     GifSink sink = {nullptr, 0, 0, false};
     int error = 0;
-    GifFileType *gif = EGifOpen(&sink, GifWrite, &error);
+    GifFileType* gif = EGifOpen(&sink, GifWrite, &error);
     if (!gif)
         return false;
-    ColorMapObject *map = GifMakeMapObject(colors, table.data());
+    ColorMapObject* map = GifMakeMapObject(colors, table.data());
     bool ok = map != nullptr;
     ok = ok && EGifPutScreenDesc(gif, width, height, 8, 0, map) == GIF_OK;
     ok = ok && EGifPutImageDesc(gif, 0, 0, width, height, false, nullptr) == GIF_OK;

@@ -7,9 +7,16 @@
 TEST(CHandle, AllocationGrowsInGranulesWithASpareByte) {
     const struct {
         DWORD n, expected;
-    } cases[] = {{0, 128}, {1, 128}, {127, 128}, {128, 256}, {255, 256}, {300, 384},
+    } cases[] = {{0, 128},
+                 {1, 128},
+                 {127, 128},
+                 {128, 256},
+                 {255, 256},
+                 {300, 384},
                  // The last granule of the 32-bit range does not wrap to 0.
-                 {0xFFFFFF7F, 0xFFFFFF80}, {0xFFFFFF80, 0xFFFFFFFF}, {0xFFFFFFFF, 0xFFFFFFFF}};
+                 {0xFFFFFF7F, 0xFFFFFF80},
+                 {0xFFFFFF80, 0xFFFFFFFF},
+                 {0xFFFFFFFF, 0xFFFFFFFF}};
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, CHandle::GetAllocationSize(c.n)) << c.n;
 }

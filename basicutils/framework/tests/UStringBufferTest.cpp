@@ -26,7 +26,7 @@ TEST(UStringBuffer, RequestsWrapUnlessTheyEndStrictlyBeforeTheEnd) {
     EXPECT_EQ(start + 16, UStringBuffer::Reserve(65535));
     EXPECT_EQ(start + 16 + 65535, UStringBuffer::Reserve(65489));
     EXPECT_EQ(start + 131040, UStringBuffer::Reserve(31)); // ends one byte before the end
-    EXPECT_EQ(start, UStringBuffer::Reserve(2));          // does not fit: wraps
+    EXPECT_EQ(start, UStringBuffer::Reserve(2));           // does not fit: wraps
 
     start = WrapToStart(16);
     UStringBuffer::Reserve(65535);

@@ -25,19 +25,17 @@ TEST(UTimecodeUtils, FriendlyAndFullTexts) {
     const struct {
         double seconds;
         const char* text;
-    } friendly[] = {{0.2, "0:01"}, {0.0, "0:01"}, {59.5, "1:00"}, {125, "2:05"}, {3599.6, "1:00:00"}, {3725, "1:02:05"}};
+    } friendly[] = {{0.2, "0:01"}, {0.0, "0:01"},       {59.5, "1:00"},
+                    {125, "2:05"}, {3599.6, "1:00:00"}, {3725, "1:02:05"}};
     for (const auto& c : friendly)
         EXPECT_STREQ(c.text, UTimecodeUtils::FriendlyFormat(c.seconds)) << c.seconds;
 
     const struct {
         DWORD seconds;
         const char* text;
-    } full[] = {{3661, "1 hour 1 minute 1 second"},
-                {120, "2 minutes "},
-                {0, "0 second"},
-                {3600, "1 hour "},
-                {7322, "2 hours 2 minutes 2 seconds"},
-                {5, "5 seconds"}};
+    } full[] = {
+        {3661, "1 hour 1 minute 1 second"},    {120, "2 minutes "}, {0, "0 second"}, {3600, "1 hour "},
+        {7322, "2 hours 2 minutes 2 seconds"}, {5, "5 seconds"}};
     for (const auto& c : full)
         EXPECT_STREQ(c.text, UTimecodeUtils::FullFormat(c.seconds)) << c.seconds;
 }
@@ -46,7 +44,8 @@ TEST(UTimecodeUtils, ParsesTimeTexts) {
     const struct {
         const char* text;
         double seconds;
-    } cases[] = {{"90", 90}, {"1:30", 90}, {"0:01:30.25", 90.25}, {"1:02:03.5", 3723.05}, {"1:02:03.50", 3723.5}};
+    } cases[] = {
+        {"90", 90}, {"1:30", 90}, {"0:01:30.25", 90.25}, {"1:02:03.5", 3723.05}, {"1:02:03.50", 3723.5}};
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(c.seconds, UTimecodeUtils::Parse(c.text)) << c.text;
     WORD h, m, s;
@@ -65,8 +64,8 @@ TEST(UMathUtils, RoundsHalfUpTowardZeroAndFormatsByteSizes) {
     const struct {
         DWORD bytes;
         const char* text;
-    } sizes[] = {{0, "0 Bytes"}, {1024, "1024 Bytes"}, {1025, "1 KB"}, {1048576, "1024 KB"}, {1048577, "1 MB"},
-                 {0xFFFFFFFF, "4095 MB"}};
+    } sizes[] = {{0, "0 Bytes"},       {1024, "1024 Bytes"}, {1025, "1 KB"},
+                 {1048576, "1024 KB"}, {1048577, "1 MB"},    {0xFFFFFFFF, "4095 MB"}};
     for (const auto& c : sizes)
         EXPECT_STREQ(c.text, UMathUtils::Format(c.bytes)) << c.bytes;
 }
@@ -80,7 +79,8 @@ TEST(UGuidUtils, TextRoundTripAndRejectedLayouts) {
 
     const GUID null = {};
     EXPECT_STREQ("", UGuidUtils::GuidToString(null));
-    for (const char* bad : {"", "{6C697374-0A1B-C2D3-E4F5-061728394A5B}", "6C697374+0A1B-C2D3-E4F5-061728394A5B"}) {
+    for (const char* bad :
+         {"", "{6C697374-0A1B-C2D3-E4F5-061728394A5B}", "6C697374+0A1B-C2D3-E4F5-061728394A5B"}) {
         GUID g = UGuidUtils::GuidFromString(bad);
         EXPECT_EQ(0, std::memcmp(&null, &g, sizeof g)) << bad;
     }

@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/audio/tests/AudioTypes.h"
+#include "commonfilters/video/tests/TestGraph.h"
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "commonfilters/writers/tests/TestFileWriter.h"
-#include "commonfilters/video/tests/TestGraph.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CTransInPlaceFilter.h"
 
 #include <mmreg.h>
@@ -22,8 +22,7 @@ const MPEGLAYER3WAVEFORMAT* Mp3Of(const CMediaType& type) {
 // Counts the bytes that pass, so a test knows how much audio went in.
 class CCountingFilter : public CTransInPlaceFilter {
 public:
-    CCountingFilter()
-        : CTransInPlaceFilter(TEXT("Counter"), nullptr, GUID_NULL, nullptr, false), mBytes(0) {}
+    CCountingFilter() : CTransInPlaceFilter(TEXT("Counter"), nullptr, GUID_NULL, nullptr, false), mBytes(0) {}
     HRESULT CheckInputType(const CMediaType*) override { return S_OK; }
     HRESULT Transform(IMediaSample* sample) override {
         mBytes += sample->GetActualDataLength();

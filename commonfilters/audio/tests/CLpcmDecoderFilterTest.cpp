@@ -12,15 +12,15 @@ namespace {
 // {E06D8032-DB46-11CF-B4D1-00805F6CBBEA}
 const GUID kDvdLpcm = {0xE06D8032, 0xDB46, 0x11CF, {0xB4, 0xD1, 0x00, 0x80, 0x5F, 0x6C, 0xBB, 0xEA}};
 
-bool AcceptPcm(const AM_MEDIA_TYPE &type) { return type.subtype == MEDIASUBTYPE_PCM; }
+bool AcceptPcm(const AM_MEDIA_TYPE& type) { return type.subtype == MEDIASUBTYPE_PCM; }
 
 } // namespace
 
 TEST(CLpcmDecoderFilter, SwapsSampleBytesInPlaceAndOffersPcm) {
     FilterChain g(CLSID_SelvaneLpcmDecoder, WaveType(48000, 6, 16, kDvdLpcm), AcceptPcm, 4096);
-    IBaseFilter *decoder = g.filter;
+    IBaseFilter* decoder = g.filter;
     ASSERT_NE(nullptr, decoder);
-    IPin *in = FindPin(decoder, PINDIR_INPUT);
+    IPin* in = FindPin(decoder, PINDIR_INPUT);
     EXPECT_EQ("Input", PinName(in));
     EXPECT_NE(S_OK, QueryAccept(in, WaveType(48000, 2, 24, kDvdLpcm)));
     EXPECT_NE(S_OK, QueryAccept(in, WaveType(48000, 2, 16, MEDIASUBTYPE_PCM)));
@@ -28,7 +28,7 @@ TEST(CLpcmDecoderFilter, SwapsSampleBytesInPlaceAndOffersPcm) {
 
     ASSERT_TRUE(g.Build());
     CMediaType out = g.sink->ConnectionType();
-    const WAVEFORMATEX *wave = WaveOf(out);
+    const WAVEFORMATEX* wave = WaveOf(out);
     ASSERT_NE(nullptr, wave);
     EXPECT_EQ(WAVE_FORMAT_PCM, wave->wFormatTag);
     EXPECT_EQ(6, wave->nChannels);
@@ -45,7 +45,7 @@ TEST(CLpcmDecoderFilter, SwapsSampleBytesInPlaceAndOffersPcm) {
         {{0x12}, {0x12}},
         {{1, 2, 3}, {2, 1, 3}},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         ASSERT_EQ(S_OK, g.source->Deliver(c.in.data(), LONG(c.in.size()), 0, 10));
     std::vector<CTestSink::Sample> samples = g.sink->Samples();
     ASSERT_EQ(3u, samples.size());

@@ -1,6 +1,6 @@
 #include "commonfilters/audio/tests/FilterChain.h"
 
-FilterChain::FilterChain(REFCLSID clsid, const AM_MEDIA_TYPE &type, CTestSink::Accept accept, LONG bufferSize)
+FilterChain::FilterChain(REFCLSID clsid, const AM_MEDIA_TYPE& type, CTestSink::Accept accept, LONG bufferSize)
     : source(new CTestPushSource(type, bufferSize)), filter(CreateFilter(clsid)),
       sink(new CTestSink(accept)) {
     source->AddRef();

@@ -14,16 +14,16 @@ struct JpegError {
     jmp_buf jump;
 };
 
-void JpegErrorExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegError *>(info->err)->jump, 1); }
+void JpegErrorExit(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 void JpegNoOutput(j_common_ptr) {}
 
 struct GifSource {
-    const uint8_t *data;
+    const uint8_t* data;
     size_t size, position;
 };
 
-int GifRead(GifFileType *gif, GifByteType *bytes, int count) {
-    GifSource *source = static_cast<GifSource *>(gif->UserData);
+int GifRead(GifFileType* gif, GifByteType* bytes, int count) {
+    GifSource* source = static_cast<GifSource*>(gif->UserData);
     const size_t left = source->size - source->position;
     const size_t n = size_t(count) < left ? size_t(count) : left;
     memcpy(bytes, source->data + source->position, n);
@@ -33,7 +33,7 @@ int GifRead(GifFileType *gif, GifByteType *bytes, int count) {
 
 } // namespace
 
-bool ProbeJpeg(const uint8_t *data, size_t size, ProbedImage &image) {
+bool ProbeJpeg(const uint8_t* data, size_t size, ProbedImage& image) {
     jpeg_decompress_struct info;
     JpegError error;
     info.err = jpeg_std_error(&error.manager);
@@ -44,7 +44,7 @@ bool ProbeJpeg(const uint8_t *data, size_t size, ProbedImage &image) {
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, const_cast<uint8_t *>(data), size);
+    jpeg_mem_src(&info, const_cast<uint8_t*>(data), size);
     jpeg_read_header(&info, TRUE);
     image.width = info.image_width;
     image.height = info.image_height;
@@ -62,10 +62,10 @@ bool ProbeJpeg(const uint8_t *data, size_t size, ProbedImage &image) {
     return true;
 }
 
-bool ProbeGif(const uint8_t *data, size_t size, ProbedImage &image) {
+bool ProbeGif(const uint8_t* data, size_t size, ProbedImage& image) {
     GifSource source = {data, size, 0};
     int error = 0;
-    GifFileType *gif = DGifOpen(&source, GifRead, &error);
+    GifFileType* gif = DGifOpen(&source, GifRead, &error);
     if (!gif)
         return false;
     bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1 && gif->SColorMap;
@@ -73,10 +73,10 @@ bool ProbeGif(const uint8_t *data, size_t size, ProbedImage &image) {
         image.width = gif->SWidth;
         image.height = gif->SHeight;
         image.colorTableSize = gif->SColorMap->ColorCount;
-        const SavedImage &frame = gif->SavedImages[0];
+        const SavedImage& frame = gif->SavedImages[0];
         image.rgb.assign(size_t(image.width) * image.height * 3, 0);
         for (size_t i = 0; i < size_t(image.width) * image.height; ++i) {
-            const GifColorType &c = gif->SColorMap->Colors[frame.RasterBits[i] % image.colorTableSize];
+            const GifColorType& c = gif->SColorMap->Colors[frame.RasterBits[i] % image.colorTableSize];
             image.rgb[3 * i] = c.Red;
             image.rgb[3 * i + 1] = c.Green;
             image.rgb[3 * i + 2] = c.Blue;

@@ -13,8 +13,8 @@ struct ProbedImage {
     int colorTableSize = 0;   // GIF: entries of the global colour table
     std::vector<uint8_t> rgb; // top row first, three bytes a pixel
 
-    const uint8_t *Pixel(unsigned x, unsigned y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+    const uint8_t* Pixel(unsigned x, unsigned y) const { return &rgb[(size_t(y) * width + x) * 3]; }
 };
 
-bool ProbeJpeg(const uint8_t *data, size_t size, ProbedImage &image);
-bool ProbeGif(const uint8_t *data, size_t size, ProbedImage &image);
+bool ProbeJpeg(const uint8_t* data, size_t size, ProbedImage& image);
+bool ProbeGif(const uint8_t* data, size_t size, ProbedImage& image);

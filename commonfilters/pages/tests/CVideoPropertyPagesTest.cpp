@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "commonfilters/pages/CVideoPropertyPages.h"
-#include "contracts/FilterIdentifiers.h"
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/pages/PropertyPageResources.h"
 #include "commonfilters/video/tests/TestGraph.h"
+#include "contracts/FilterIdentifiers.h"
+#include "contracts/FilterInterfaces.h"
 
 #include <commctrl.h>
 #include <olectl.h>

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/video/tests/TestGraph.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <uuids.h>

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/video/tests/TestGraph.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <dvdmedia.h>

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/audio/tests/AudioTypes.h"
 #include "commonfilters/video/tests/TestGraph.h"
+#include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CAMEvent.h"
 #include "platform/dshowbase/CRenderedInputPin.h"
 

@@ -1,14 +1,14 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "commonfilters/video/CFrameEncoder.h"
 #include "commonfilters/bases/tests/ImageProbe.h"
+#include "commonfilters/video/CFrameEncoder.h"
 
 #include <cstring>
 #include <vector>
 
 namespace {
 
-DWORD ReadLong(const BYTE *p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24); }
+DWORD ReadLong(const BYTE* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (DWORD(p[3]) << 24); }
 
 // A frame of the encodable colours with its real row stride; the upper half
 // is one colour, the lower half another, rows stored top-down.
@@ -22,7 +22,7 @@ struct TestFrame {
         const DWORD stride = CFrameEncoder::GetLineSize(c, w);
         for (short y = 0; y < h; ++y) {
             const COLORREF rgb = y < h / 2 ? top : bottom;
-            BYTE *row = &bytes[(topDown ? y : h - 1 - y) * stride];
+            BYTE* row = &bytes[(topDown ? y : h - 1 - y) * stride];
             for (short x = 0; x < w; ++x) {
                 const BYTE r = GetRValue(rgb), g = GetGValue(rgb), b = GetBValue(rgb);
                 if (c == kColorRgb555) {
@@ -51,7 +51,7 @@ struct Encoded {
 
 const size_t kGuard = 4096;
 
-Encoded EncodeFrame(CFrameEncoder &encoder, const TestFrame &frame, int inputSize = -1) {
+Encoded EncodeFrame(CFrameEncoder& encoder, const TestFrame& frame, int inputSize = -1) {
     Encoded result;
     const DWORD max = encoder.GetMaxSize();
     result.bytes.assign(max + kGuard, 0xA5);
@@ -63,7 +63,7 @@ Encoded EncodeFrame(CFrameEncoder &encoder, const TestFrame &frame, int inputSiz
     return result;
 }
 
-CFrameEncoder MakeEncoder(int type, const TestFrame &frame, bool topDown = true) {
+CFrameEncoder MakeEncoder(int type, const TestFrame& frame, bool topDown = true) {
     CFrameEncoder encoder;
     encoder.SetImageType(type);
     encoder.SetFormat(frame.color, frame.width, frame.height);
@@ -73,7 +73,7 @@ CFrameEncoder MakeEncoder(int type, const TestFrame &frame, bool topDown = true)
     return encoder;
 }
 
-void ExpectNear(COLORREF expected, const uint8_t *rgb, int tolerance, const char *where) {
+void ExpectNear(COLORREF expected, const uint8_t* rgb, int tolerance, const char* where) {
     EXPECT_NEAR(GetRValue(expected), rgb[0], tolerance) << where;
     EXPECT_NEAR(GetGValue(expected), rgb[1], tolerance) << where;
     EXPECT_NEAR(GetBValue(expected), rgb[2], tolerance) << where;
@@ -107,7 +107,7 @@ TEST(CFrameEncoder, LineSizeIsThePaddedStride) {
         {kColorRgb32, 120, 480, 32}, {kColorYuy2, 16, 0, 0},      {kColorRgb565, 16, 0, 0},
         {kColorUnknown, 16, 0, 0},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.lineSize, CFrameEncoder::GetLineSize(c.color, c.width)) << c.color << " " << c.width;
         EXPECT_EQ(c.bits, CFrameEncoder::GetBitsPerPixel(c.color)) << c.color;
     }
@@ -133,7 +133,7 @@ TEST(CFrameEncoder, BmpOfATinyRgb32Frame) {
         Encoded bmp = EncodeFrame(encoder, frame);
         ASSERT_EQ(70, bmp.size);
         EXPECT_TRUE(bmp.guardIntact);
-        const BYTE *b = bmp.bytes.data();
+        const BYTE* b = bmp.bytes.data();
         EXPECT_EQ('B', b[0]);
         EXPECT_EQ('M', b[1]);
         EXPECT_EQ(70u, ReadLong(b + 2));
@@ -205,7 +205,7 @@ TEST(CFrameEncoder, JpegShowsThePictureTheRightWayUp) {
         bool topDown;
     } cases[] = {{kColorRgb32, 64, true}, {kColorRgb32, 64, false}, {kColorArgb32, 48, true},
                  {kColorRgb24, 66, true}, {kColorRgb24, 66, false}, {kColorRgb555, 65, true}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         TestFrame frame(c.color, c.width, 32, kRed, kBlue, c.topDown);
         CFrameEncoder encoder = MakeEncoder(CFrameEncoder::kImageJpeg, frame, c.topDown);
         Encoded jpeg = EncodeFrame(encoder, frame);
@@ -244,7 +244,7 @@ TEST(CFrameEncoder, GifPaletteFollowsTheQuality) {
     TestFrame frame(kColorRgb32, 64, 64, 0, 0);
     for (short y = 0; y < 64; ++y)
         for (short x = 0; x < 64; ++x) {
-            BYTE *p = &frame.bytes[(y * 64 + x) * 4];
+            BYTE* p = &frame.bytes[(y * 64 + x) * 4];
             p[2] = BYTE(x * 4);
             p[1] = BYTE(y * 4);
         }
@@ -252,7 +252,7 @@ TEST(CFrameEncoder, GifPaletteFollowsTheQuality) {
         BYTE quality;
         int tableSize;
     } cases[] = {{0, 2}, {100, 256}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         CFrameEncoder encoder = MakeEncoder(CFrameEncoder::kImageGif, frame);
         encoder.SetQuality(c.quality);
         Encoded gif = EncodeFrame(encoder, frame);

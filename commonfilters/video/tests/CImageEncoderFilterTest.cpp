@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/audio/tests/FilterChain.h"
 #include "commonfilters/bases/tests/ImageProbe.h"
+#include "contracts/FilterInterfaces.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 
 #include <uuids.h>

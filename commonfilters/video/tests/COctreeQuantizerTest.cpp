@@ -13,10 +13,10 @@ struct TestDib {
     LONG width, height;
     WORD bits;
 
-    TestDib(LONG w, LONG h, WORD b, const std::vector<RGBQUAD> &table = {}) : width(w), height(h), bits(b) {
+    TestDib(LONG w, LONG h, WORD b, const std::vector<RGBQUAD>& table = {}) : width(w), height(h), bits(b) {
         const size_t stride = ((size_t(w) * b + 31) / 32) * 4;
         bytes.assign(sizeof(BITMAPINFOHEADER) + table.size() * sizeof(RGBQUAD) + stride * h, 0);
-        BITMAPINFOHEADER *header = reinterpret_cast<BITMAPINFOHEADER *>(bytes.data());
+        BITMAPINFOHEADER* header = reinterpret_cast<BITMAPINFOHEADER*>(bytes.data());
         header->biSize = sizeof(BITMAPINFOHEADER);
         header->biWidth = w;
         header->biHeight = h;
@@ -26,20 +26,20 @@ struct TestDib {
         if (!table.empty())
             memcpy(bytes.data() + sizeof(BITMAPINFOHEADER), table.data(), table.size() * sizeof(RGBQUAD));
     }
-    BYTE *Row(LONG y) {
+    BYTE* Row(LONG y) {
         const size_t stride = ((size_t(width) * bits + 31) / 32) * 4;
-        const BITMAPINFOHEADER *header = reinterpret_cast<const BITMAPINFOHEADER *>(bytes.data());
+        const BITMAPINFOHEADER* header = reinterpret_cast<const BITMAPINFOHEADER*>(bytes.data());
         return bytes.data() + sizeof(BITMAPINFOHEADER) + header->biClrUsed * sizeof(RGBQUAD) + stride * y;
     }
     void Set(LONG x, LONG y, BYTE r, BYTE g, BYTE b) {
-        BYTE *p = Row(y) + 3 * x;
+        BYTE* p = Row(y) + 3 * x;
         p[0] = b;
         p[1] = g;
         p[2] = r;
     }
 };
 
-bool HasColor(const RGBQUAD *palette, int count, BYTE r, BYTE g, BYTE b) {
+bool HasColor(const RGBQUAD* palette, int count, BYTE r, BYTE g, BYTE b) {
     for (int i = 0; i < count; ++i)
         if (palette[i].rgbRed == r && palette[i].rgbGreen == g && palette[i].rgbBlue == b)
             return true;
@@ -58,7 +58,7 @@ TEST(COctreeQuantizer, FewColoursComeOutExactly) {
     EXPECT_EQ(4u, quantizer.GetLeafCount());
     RGBQUAD palette[256] = {};
     quantizer.SetColorTable(palette);
-    for (const auto &c : colors)
+    for (const auto& c : colors)
         EXPECT_TRUE(HasColor(palette, 4, c[0], c[1], c[2]))
             << int(c[0]) << "," << int(c[1]) << "," << int(c[2]);
     EXPECT_TRUE(HasColor(palette + 4, 252, 0, 0, 0)); // the rest stays as given

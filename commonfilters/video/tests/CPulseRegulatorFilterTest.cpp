@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/audio/tests/FilterChain.h"
+#include "contracts/FilterInterfaces.h"
 
 #include <ocidl.h>
 #include <uuids.h>
@@ -17,10 +17,10 @@ namespace {
 typedef std::tuple<int64_t, int64_t, int> Frame;
 const REFERENCE_TIME kNoTimes = -1;
 
-bool AcceptVideo(const AM_MEDIA_TYPE &type) { return type.majortype == MEDIATYPE_Video; }
+bool AcceptVideo(const AM_MEDIA_TYPE& type) { return type.majortype == MEDIATYPE_Video; }
 
-REFERENCE_TIME FrameTimeOf(const AM_MEDIA_TYPE &type) {
-    return reinterpret_cast<const VIDEOINFOHEADER *>(type.pbFormat)->AvgTimePerFrame;
+REFERENCE_TIME FrameTimeOf(const AM_MEDIA_TYPE& type) {
+    return reinterpret_cast<const VIDEOINFOHEADER*>(type.pbFormat)->AvgTimePerFrame;
 }
 
 struct Setting {
@@ -29,11 +29,11 @@ struct Setting {
     REFERENCE_TIME inputFrameTime;
 };
 
-std::vector<Frame> Regulate(const Setting &setting, const std::vector<Frame> &in,
-                            CMediaType *connected = nullptr) {
+std::vector<Frame> Regulate(const Setting& setting, const std::vector<Frame>& in,
+                            CMediaType* connected = nullptr) {
     FilterChain g(CLSID_SelvanePulseRegulator,
                   VideoType(kColorI420, 8, 8, false, false, setting.inputFrameTime), AcceptVideo);
-    IPulseRegulator *regulator = g.Interface<IPulseRegulator>(IID_IPulseRegulator);
+    IPulseRegulator* regulator = g.Interface<IPulseRegulator>(IID_IPulseRegulator);
     EXPECT_NE(nullptr, regulator);
     if (!regulator)
         return {};
@@ -46,13 +46,13 @@ std::vector<Frame> Regulate(const Setting &setting, const std::vector<Frame> &in
         *connected = g.sink->ConnectionType();
     EXPECT_EQ(S_OK, g.graph.Run());
     std::vector<BYTE> data(8 * 8 * 3 / 2);
-    for (const Frame &f : in) {
+    for (const Frame& f : in) {
         std::fill(data.begin(), data.end(), BYTE(std::get<2>(f)));
         EXPECT_EQ(S_OK, g.source->Deliver(data.data(), LONG(data.size()), std::get<0>(f), std::get<1>(f)));
     }
     EXPECT_EQ(S_OK, g.source->DeliverEndOfStream());
     std::vector<Frame> out;
-    for (const CTestSink::Sample &s : g.sink->Samples()) {
+    for (const CTestSink::Sample& s : g.sink->Samples()) {
         EXPECT_TRUE(s.hasTimes);
         EXPECT_EQ(data.size(), s.data.size());
         out.push_back(Frame(s.start, s.stop, s.data.empty() ? -1 : s.data[0]));
@@ -64,7 +64,7 @@ std::vector<Frame> Regulate(const Setting &setting, const std::vector<Frame> &in
 
 TEST(CPulseRegulatorFilter, DeliversOneFramePerPeriodOfTheTargetRate) {
     struct Case {
-        const char *what;
+        const char* what;
         Setting setting;
         std::vector<Frame> in, out;
     } cases[] = {
@@ -99,7 +99,7 @@ TEST(CPulseRegulatorFilter, DeliversOneFramePerPeriodOfTheTargetRate) {
          {Frame(0, 1, 1), Frame(400000, 400001, 2), Frame(1000000, 1000001, 3)},
          {Frame(0, 400000, 1), Frame(400000, 1000000, 2), Frame(1000000, 1600000, 3)}},
     };
-    for (const Case &c : cases)
+    for (const Case& c : cases)
         EXPECT_EQ(c.out, Regulate(c.setting, c.in)) << c.what;
 }
 
@@ -111,17 +111,17 @@ TEST(CPulseRegulatorFilter, ConnectsDownstreamWithTheTargetFrameTime) {
     Regulate({0, TRUE, FALSE, 400000}, {}, &connected);
     EXPECT_EQ(400000, FrameTimeOf(connected));
 
-    IBaseFilter *filter = CreateFilter(CLSID_SelvanePulseRegulator);
+    IBaseFilter* filter = CreateFilter(CLSID_SelvanePulseRegulator);
     ASSERT_NE(nullptr, filter);
     for (REFIID iid : {IID_IPulseRegulator, IID_IPulseRegulator2, IID_IPulseRegulator3}) {
-        IPulseRegulator *regulator = Query<IPulseRegulator>(filter, iid);
+        IPulseRegulator* regulator = Query<IPulseRegulator>(filter, iid);
         ASSERT_NE(nullptr, regulator);
         double fps = -1;
         EXPECT_EQ(S_OK, regulator->GetFrameRate(&fps));
         EXPECT_EQ(0.0, fps);
         regulator->Release();
     }
-    ISpecifyPropertyPages *pages = Query<ISpecifyPropertyPages>(filter, IID_ISpecifyPropertyPages);
+    ISpecifyPropertyPages* pages = Query<ISpecifyPropertyPages>(filter, IID_ISpecifyPropertyPages);
     ASSERT_NE(nullptr, pages);
     CAUUID ids = {};
     ASSERT_EQ(S_OK, pages->GetPages(&ids));

@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/video/UColorSpace.h"
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/bases/tests/ImageProbe.h"
 #include "commonfilters/video/tests/TestGraph.h"
+#include "contracts/FilterInterfaces.h"
 
 #include <uuids.h>
 

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/audio/tests/AudioTypes.h"
 #include "commonfilters/audio/tests/FilterChain.h"
+#include "contracts/FilterInterfaces.h"
 
 #include <uuids.h>
 
@@ -15,17 +15,17 @@ namespace {
 // REFERENCE_TIME values, without the alignment attribute a template argument drops.
 typedef std::vector<std::pair<int64_t, int64_t>> Times;
 
-Times Received(FilterChain &g) {
+Times Received(FilterChain& g) {
     Times times;
-    for (const CTestSink::Sample &s : g.sink->Samples())
+    for (const CTestSink::Sample& s : g.sink->Samples())
         times.push_back({s.start, s.stop});
     return times;
 }
 
 // Pushes samples of the given sizes and times, and returns the times that arrived.
-Times Push(FilterChain &g, const Times &in, LONG size = 16) {
+Times Push(FilterChain& g, const Times& in, LONG size = 16) {
     std::vector<BYTE> data(size, 0x5A);
-    for (const auto &t : in)
+    for (const auto& t : in)
         EXPECT_EQ(S_OK, g.source->Deliver(data.data(), size, t.first, t.second));
     return Received(g);
 }
@@ -66,7 +66,7 @@ TEST(CTimeDropperFilter, ContinuousRemovesGapsElseOnlyAfterResync) {
                   Push(g, {{5000000, 5400000}, {6000000, 6400000}, {6500000, 6700000}}));
     }
     FilterChain g(CLSID_SelvaneTimeDropper, VideoType(kColorI420, 8, 8));
-    ITimeDropper *dropper = g.Interface<ITimeDropper>(IID_ITimeDropper);
+    ITimeDropper* dropper = g.Interface<ITimeDropper>(IID_ITimeDropper);
     ASSERT_NE(nullptr, dropper);
     EXPECT_EQ(S_OK, dropper->SetContinuous(FALSE));
     ASSERT_TRUE(g.Build());
@@ -91,7 +91,7 @@ TEST(CTimeShifterFilter, StartsTheStreamAtZeroOrShiftsByTheSetAmount) {
                   Push(g, {{80000000, 80400000}}));
     }
     FilterChain g(CLSID_SelvaneTimeShifter, VideoType(kColorI420, 8, 8));
-    ITimeShifter *shifter = g.Interface<ITimeShifter>(IID_ITimeShifter);
+    ITimeShifter* shifter = g.Interface<ITimeShifter>(IID_ITimeShifter);
     ASSERT_NE(nullptr, shifter);
     EXPECT_EQ(S_OK, shifter->SetShift(10000000));
     shifter->Release();

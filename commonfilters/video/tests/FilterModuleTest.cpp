@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/video/tests/TestGraph.h"
+#include "contracts/FilterInterfaces.h"
 
 #include <uuids.h>
 
@@ -11,8 +11,8 @@
 namespace {
 
 struct Row {
-    const GUID *clsid;
-    const char *name;
+    const GUID* clsid;
+    const char* name;
     bool built;
 };
 
@@ -49,7 +49,7 @@ const Row kRows[] = {
     {&CLSID_SelvaneJpgEncoder, "Selvane JPG Encoder", true},
 };
 
-std::string GuidText(const GUID &g) {
+std::string GuidText(const GUID& g) {
     WCHAR wide[40];
     StringFromGUID2(g, wide, 40);
     char text[40];
@@ -58,13 +58,13 @@ std::string GuidText(const GUID &g) {
 }
 
 // The default value (or a named one) of a key under HKEY_CLASSES_ROOT; empty when absent.
-bool ReadClassesValue(const std::string &key, const char *value, std::string &text) {
+bool ReadClassesValue(const std::string& key, const char* value, std::string& text) {
     HKEY hkey;
     if (RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS)
         return false;
     char buffer[MAX_PATH] = {};
     DWORD size = sizeof(buffer) - 1, type = 0;
-    const bool ok = RegQueryValueExA(hkey, value, nullptr, &type, reinterpret_cast<BYTE *>(buffer), &size) ==
+    const bool ok = RegQueryValueExA(hkey, value, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) ==
                     ERROR_SUCCESS;
     RegCloseKey(hkey);
     text = ok ? buffer : "";
@@ -79,7 +79,7 @@ TEST(FilterModule, RegistersEveryFilterOnceAndRemovesThemAll) {
     ASSERT_EQ(S_OK, RegisterModule(true));
     ASSERT_EQ(S_OK, RegisterModule(true));
     const std::string module = ModulePath();
-    for (const Row &row : kRows) {
+    for (const Row& row : kRows) {
         const std::string id = GuidText(*row.clsid);
         std::string text;
         ASSERT_TRUE(ReadClassesValue("CLSID\\" + id, nullptr, text)) << row.name;
@@ -93,20 +93,20 @@ TEST(FilterModule, RegistersEveryFilterOnceAndRemovesThemAll) {
     }
 
     // Registered with their pins and the lowest merit: the mapper never picks them on its own.
-    IFilterMapper2 *mapper = nullptr;
+    IFilterMapper2* mapper = nullptr;
     ASSERT_EQ(S_OK, CoCreateInstance(CLSID_FilterMapper2, nullptr, CLSCTX_INPROC_SERVER, IID_IFilterMapper2,
-                                     reinterpret_cast<void **>(&mapper)));
-    IEnumMoniker *found = nullptr;
+                                     reinterpret_cast<void**>(&mapper)));
+    IEnumMoniker* found = nullptr;
     GUID video[2] = {MEDIATYPE_Video, GUID_NULL};
     ASSERT_EQ(S_OK,
               mapper->EnumMatchingFilters(&found, 0, FALSE, MERIT_DO_NOT_USE + 1, TRUE, 1, video, nullptr,
                                           nullptr, FALSE, FALSE, 0, nullptr, nullptr, nullptr));
-    IMoniker *moniker = nullptr;
+    IMoniker* moniker = nullptr;
     int ours = 0;
     while (found->Next(1, &moniker, nullptr) == S_OK) {
-        IPropertyBag *bag = nullptr;
-        if (SUCCEEDED(moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag,
-                                             reinterpret_cast<void **>(&bag)))) {
+        IPropertyBag* bag = nullptr;
+        if (SUCCEEDED(
+                moniker->BindToStorage(nullptr, nullptr, IID_IPropertyBag, reinterpret_cast<void**>(&bag)))) {
             VARIANT v;
             VariantInit(&v);
             if (SUCCEEDED(bag->Read(L"FriendlyName", &v, nullptr)) && V_VT(&v) == VT_BSTR &&
@@ -122,7 +122,7 @@ TEST(FilterModule, RegistersEveryFilterOnceAndRemovesThemAll) {
     EXPECT_EQ(0, ours);
 
     ASSERT_EQ(S_OK, RegisterModule(false));
-    for (const Row &row : kRows) {
+    for (const Row& row : kRows) {
         const std::string id = GuidText(*row.clsid);
         std::string text;
         EXPECT_FALSE(ReadClassesValue("CLSID\\" + id, nullptr, text)) << row.name;
@@ -132,9 +132,9 @@ TEST(FilterModule, RegistersEveryFilterOnceAndRemovesThemAll) {
 }
 
 TEST(FilterModule, EveryClassCreatesItsFilterOrAnswersNotYet) {
-    for (const Row &row : kRows) {
+    for (const Row& row : kRows) {
         HRESULT hr = S_OK;
-        IBaseFilter *filter = CreateFilter(*row.clsid, &hr);
+        IBaseFilter* filter = CreateFilter(*row.clsid, &hr);
         if (!row.built) {
             EXPECT_EQ(E_NOTIMPL, hr) << row.name;
             EXPECT_EQ(nullptr, filter);
@@ -153,9 +153,9 @@ TEST(FilterModule, UnloadsOnlyWhenNoObjectIsLeft) {
     ASSERT_NE(nullptr, module);
     typedef HRESULT(STDAPICALLTYPE * CanUnload)();
     CanUnload canUnload =
-        reinterpret_cast<CanUnload>(reinterpret_cast<void *>(GetProcAddress(module, "DllCanUnloadNow")));
+        reinterpret_cast<CanUnload>(reinterpret_cast<void*>(GetProcAddress(module, "DllCanUnloadNow")));
     ASSERT_NE(nullptr, canUnload);
-    IBaseFilter *filter = CreateFilter(CLSID_SelvaneUntimedRenderer);
+    IBaseFilter* filter = CreateFilter(CLSID_SelvaneUntimedRenderer);
     ASSERT_NE(nullptr, filter);
     EXPECT_EQ(S_FALSE, canUnload());
     filter->Release();

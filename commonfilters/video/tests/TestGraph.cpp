@@ -207,8 +207,7 @@ HRESULT CTestPushSource::DeliverFlush() {
 class CTestSink::CPin : public CRenderedInputPin {
 public:
     CPin(CTestSink* owner, CCritSec* lock, Accept accept, HRESULT* phr)
-        : CRenderedInputPin(TEXT("Test sink pin"), owner, lock, phr, L"In"), mSink(owner), mAccept(accept) {
-    }
+        : CRenderedInputPin(TEXT("Test sink pin"), owner, lock, phr, L"In"), mSink(owner), mAccept(accept) {}
 
     HRESULT CheckMediaType(const CMediaType* type) override {
         return !mAccept || mAccept(*type) ? S_OK : S_FALSE;

@@ -1,8 +1,8 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
-#include "commonfilters/writers/tests/ShellProbe.h"
 #include "commonfilters/video/tests/TestGraph.h"
+#include "commonfilters/writers/tests/ShellProbe.h"
+#include "contracts/FilterInterfaces.h"
 
 #include <uuids.h>
 #include <vfwmsgs.h>

@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "contracts/FilterInterfaces.h"
 #include "commonfilters/audio/tests/AudioTypes.h"
 #include "commonfilters/video/tests/TestGraph.h"
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "commonfilters/writers/tests/TestFileWriter.h"
+#include "contracts/FilterInterfaces.h"
 
 #include <mmreg.h>
 #include <uuids.h>

@@ -7,7 +7,7 @@ public:
     CPin(CTestFileWriter* owner, CCritSec* lock, const std::string& path, HRESULT* phr)
         : CRenderedInputPin(TEXT("Test file pin"), owner, lock, phr, L"In") {
         mFile = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                            CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     }
     ~CPin() { Close(); }
     void Close() {

@@ -16,8 +16,8 @@ CMediaBatchEstimateSizeMonitor::CMediaBatchEstimateSizeMonitor(const CMediaBatch
     CopyFrom(other);
 }
 
-CMediaBatchEstimateSizeMonitor& CMediaBatchEstimateSizeMonitor::operator=(
-    const CMediaBatchEstimateSizeMonitor& other) {
+CMediaBatchEstimateSizeMonitor&
+CMediaBatchEstimateSizeMonitor::operator=(const CMediaBatchEstimateSizeMonitor& other) {
     if (this != &other)
         CopyFrom(other);
     return *this;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "encodingui/conversion/decisions/CFileNameMonitors.h"
 #include "encodingui/settings/output/CAudioOutput2Controller.h"
 #include "encodingui/settings/output/CComplexityControllers.h"
-#include "encodingui/conversion/decisions/CFileNameMonitors.h"
 #include "encodingui/settings/output/CTvOutputTypeController.h"
 #include "encodingui/settings/output/CVideoKeyFrameController.h"
 #include "encodingui/settings/output/CVideoModeController.h"

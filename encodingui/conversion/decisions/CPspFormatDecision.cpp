@@ -20,9 +20,7 @@ ULONG CPspFormatDecision::GetMaxBitrate() {
     return CQuilloVideoSetting::sSettings->GetPsp().GetMaxBitrate();
 }
 
-CString CPspFormatDecision::BuildFileName() {
-    return CPspMovieName::Format(CPspConversion::UseSequence());
-}
+CString CPspFormatDecision::BuildFileName() { return CPspMovieName::Format(CPspConversion::UseSequence()); }
 
 ULONG CPspFormatDecision::GetVideoBitrate(unsigned char quality, double frameRate, ULONG maxBitrate,
                                           ULONG audioBitrate) {

@@ -23,5 +23,6 @@ public:
     CString BuildFileName();
     // The video bit rate for a quality (0 to 100), frame rate, maximum bit
     // rate and the audio bit rate beside it.
-    static ULONG GetVideoBitrate(unsigned char quality, double frameRate, ULONG maxBitrate, ULONG audioBitrate);
+    static ULONG GetVideoBitrate(unsigned char quality, double frameRate, ULONG maxBitrate,
+                                 ULONG audioBitrate);
 };

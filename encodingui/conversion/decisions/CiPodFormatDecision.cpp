@@ -65,8 +65,8 @@ void CiPodFormatDecision::GetOutputSize(unsigned short inWidth, unsigned short i
     height = static_cast<unsigned short>(h & ~1UL);
 }
 
-ULONG CiPodFormatDecision::GetVideoBitrate(unsigned char quality, double frameRate, ULONG pixels, ULONG maxBitrate,
-                                           ULONG audioBitrate) {
+ULONG CiPodFormatDecision::GetVideoBitrate(unsigned char quality, double frameRate, ULONG pixels,
+                                           ULONG maxBitrate, ULONG audioBitrate) {
     double qfp = quality * frameRate * pixels;
     // 2340000 ÷ 691200000: 2500000 at 100, 30 frames and the largest area.
     ULONG upper = RoundHalfUp(qfp * 0.0033854166666666668) + 160000;
@@ -98,5 +98,6 @@ void CiPodFormatDecision::ConfigureVideoFormat(CVideoTrack* track, CMediaOutput2
     double rate = in.GetFrameRate() > 30.0 ? 30.0 : in.GetFrameRate();
     info.SetFrameRate(rate);
     ULONG audio = output->GetWantsAudio() ? output->GetAudioOutput().GetBitrate() : 0;
-    video.SetBitrate(GetVideoBitrate(GetQuality(), rate, static_cast<ULONG>(width) * height, GetMaxBitrate(), audio));
+    video.SetBitrate(
+        GetVideoBitrate(GetQuality(), rate, static_cast<ULONG>(width) * height, GetMaxBitrate(), audio));
 }

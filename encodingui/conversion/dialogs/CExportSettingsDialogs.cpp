@@ -11,10 +11,11 @@ const DWORD kRunningApplication = 0;
 
 CVideoStackExportDialog::CVideoStackExportDialog(CWnd* parent)
     : CStackExportDialog(parent), mFileNameMonitor(false), mFormatPanel(kPageLayout), mTvPanel(kPageLayout),
-      mWmPanel(kPageLayout), mRealPanel(kPageLayout), mVideoPanel(kPageLayout), mModePanel(kRunningApplication),
-      mQualityPanel(kRunningApplication), mBitratePanel(kRunningApplication), mQualityBitratePanel(kRunningApplication),
-      mVideoComplexityPanel(kPageLayout), mKeyFramePanel(kPageLayout), mAudioPanel(kPageLayout),
-      mAudioComplexityPanel(kPageLayout), mFilePanel(false, kPageLayout) {
+      mWmPanel(kPageLayout), mRealPanel(kPageLayout), mVideoPanel(kPageLayout),
+      mModePanel(kRunningApplication), mQualityPanel(kRunningApplication), mBitratePanel(kRunningApplication),
+      mQualityBitratePanel(kRunningApplication), mVideoComplexityPanel(kPageLayout),
+      mKeyFramePanel(kPageLayout), mAudioPanel(kPageLayout), mAudioComplexityPanel(kPageLayout),
+      mFilePanel(false, kPageLayout) {
     mFileNameMonitor.SetFile(&mJob.GetFilePath());
     mFileNameMonitor.SetOutputType(&mJob.GetMediaOutput());
 }
@@ -42,9 +43,8 @@ void CVideoStackExportDialog::SetupPanels() {
     mStack.AddPanel(&mFilePage, &mFilePanel, "File Path");
 
     mFormatPanel.GetTypeController().SetPanels(&mTvPanel, &mWmPanel, &mRealPanel, &mVideoPanel, nullptr,
-                                                &mAudioPanel, nullptr, &mVideoComplexityPanel,
-                                                &mKeyFramePanel, &mAudioComplexityPanel, nullptr, nullptr,
-                                                nullptr);
+                                               &mAudioPanel, nullptr, &mVideoComplexityPanel, &mKeyFramePanel,
+                                               &mAudioComplexityPanel, nullptr, nullptr, nullptr);
     mVideoPanel.SetPanels(&mQualityPanel, &mBitratePanel, &mQualityBitratePanel, &mModePanel);
 
     CMediaOutput2& output = mJob.GetMediaOutput();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/settings/output/CAspectRatioInfo2Panel.h"
 #include "encodingui/conversion/decisions/CFileNameMonitors.h"
+#include "encodingui/settings/output/CAspectRatioInfo2Panel.h"
 #include "encodingui/settings/output/COutputTypePanels.h"
 #include "encodingui/settings/output/CSaveFile2Panels.h"
 #include "encodingui/settings/output/CSimpleOutputPanels.h"

@@ -19,9 +19,9 @@ CFileExtensionFilterData* AsExtension(CPersistObject* object) {
 
 // The field ids in the order of the chain's properties.
 const int kFieldIds[CFileExtensionChainDialog::kFieldCount] = {
-    CFileExtensionChainDialog::kExtensionId,     CFileExtensionChainDialog::kSourceNameId,
-    CFileExtensionChainDialog::kSourceId,        CFileExtensionChainDialog::kSplitter1NameId,
-    CFileExtensionChainDialog::kSplitter1Id,     CFileExtensionChainDialog::kSplitter2NameId,
+    CFileExtensionChainDialog::kExtensionId, CFileExtensionChainDialog::kSourceNameId,
+    CFileExtensionChainDialog::kSourceId,    CFileExtensionChainDialog::kSplitter1NameId,
+    CFileExtensionChainDialog::kSplitter1Id, CFileExtensionChainDialog::kSplitter2NameId,
     CFileExtensionChainDialog::kSplitter2Id};
 
 } // namespace
@@ -56,7 +56,9 @@ CObjectDisplay* CParserFiltersListControl::CreateChildDisplay(CPersistObject* ob
     return object ? new CParserFiltersListDisplay(this) : nullptr;
 }
 
-void CParserFiltersListControl::CreateListHeaders() { InsertColumn(0, "Parsing Alternative", LVCFMT_LEFT, 360); }
+void CParserFiltersListControl::CreateListHeaders() {
+    InsertColumn(0, "Parsing Alternative", LVCFMT_LEFT, 360);
+}
 
 CString CParserFiltersListControl::GetObjectText(CPersistObject* object, int column, bool) {
     CFilterData* filter = AsFilter(object);
@@ -131,7 +133,9 @@ void CFileParserDialog::UpdateSelection() {
         mAlternatives.SetObject(row->GetObjectA());
 }
 
-CFileExtensionFilterData* CFileParserDialog::GetShownExtension() { return AsExtension(mAlternatives.GetObjectA()); }
+CFileExtensionFilterData* CFileParserDialog::GetShownExtension() {
+    return AsExtension(mAlternatives.GetObjectA());
+}
 
 CFilterData* CFileParserDialog::GetSelectedFilter() {
     CObjectDisplay* row = mAlternatives.GetSelection();
@@ -176,10 +180,9 @@ void CFileParserDialog::OnButtonAdd() {
     if (add.DoModal() != IDOK)
         return;
     CFileExtensionChain& chain = add.GetChain();
-    CSplitterInfo::sSplitterInfo->AddExtension(chain.GetExtension(), chain.GetFileSourceName(),
-                                               chain.GetFileSourceId(), chain.GetSplitter1Name(),
-                                               chain.GetSplitter1Id(), chain.GetSplitter2Name(),
-                                               chain.GetSplitter2Id());
+    CSplitterInfo::sSplitterInfo->AddExtension(
+        chain.GetExtension(), chain.GetFileSourceName(), chain.GetFileSourceId(), chain.GetSplitter1Name(),
+        chain.GetSplitter1Id(), chain.GetSplitter2Name(), chain.GetSplitter2Id());
     CSplitterInfo::sSplitterInfo->SaveXml();
     // A splitter chained behind a shown reader changes that row's text.
     mAlternatives.Refresh();
@@ -299,14 +302,13 @@ bool CFileExtensionChainDialog::ListenToMessage(LONG message, void* p, void* q) 
 }
 
 bool CFileExtensionChainDialog::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {
-    static const LONG kCodes[kFieldCount] = {
-        CFileExtensionChain::kFileExtensionChainExtensionChanged,
-        CFileExtensionChain::kFileExtensionChainFileSourceNameChanged,
-        CFileExtensionChain::kFileExtensionChainFileSourceIdChanged,
-        CFileExtensionChain::kFileExtensionChainSplitter1NameChanged,
-        CFileExtensionChain::kFileExtensionChainSplitter1IdChanged,
-        CFileExtensionChain::kFileExtensionChainSplitter2NameChanged,
-        CFileExtensionChain::kFileExtensionChainSplitter2IdChanged};
+    static const LONG kCodes[kFieldCount] = {CFileExtensionChain::kFileExtensionChainExtensionChanged,
+                                             CFileExtensionChain::kFileExtensionChainFileSourceNameChanged,
+                                             CFileExtensionChain::kFileExtensionChainFileSourceIdChanged,
+                                             CFileExtensionChain::kFileExtensionChainSplitter1NameChanged,
+                                             CFileExtensionChain::kFileExtensionChainSplitter1IdChanged,
+                                             CFileExtensionChain::kFileExtensionChainSplitter2NameChanged,
+                                             CFileExtensionChain::kFileExtensionChainSplitter2IdChanged};
     if (sender == &mChain)
         for (int i = 0; i < kFieldCount; ++i)
             if (code == kCodes[i]) {

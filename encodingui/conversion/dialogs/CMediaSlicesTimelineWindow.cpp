@@ -1,9 +1,9 @@
 #include "encodingui/conversion/dialogs/CMediaSlicesTimelineWindow.h"
 
 #include "basicutils/framework/UTimecodeUtils.h"
-#include "encodingui/settings/input/CInputVideoPanels.h"
-#include "encodingui/conversion/dialogs/CSliceDurationNode.h"
 #include "encodingui/MediaDetailsResource.h"
+#include "encodingui/conversion/dialogs/CSliceDurationNode.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
 #include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "mediadata/CMediaFile2.h"
 
@@ -176,7 +176,9 @@ void CMediaSlicesTimelineWindow::SetSliceSelection(CSliceDuration2* slice) {
     ShowDurationPanel();
 }
 
-CSliceDuration2* CMediaSlicesTimelineWindow::GetSliceSelection() const { return CSliceDurationNode::sSelection; }
+CSliceDuration2* CMediaSlicesTimelineWindow::GetSliceSelection() const {
+    return CSliceDurationNode::sSelection;
+}
 
 void CMediaSlicesTimelineWindow::SetDurationPanel(CSliceDuration2Panel* panel) {
     mDurationPanel = panel;

@@ -110,8 +110,8 @@ bool CSliceDurationNode::IsLinkedToNext() const {
     return slice->GetLinkNext() && mMediaFile->GetNext(slice);
 }
 
-void CSliceDurationNode::DrawDuration(CDC* dc, unsigned short startPixel, unsigned short endPixel, int xOrigin,
-                                      int yOrigin) {
+void CSliceDurationNode::DrawDuration(CDC* dc, unsigned short startPixel, unsigned short endPixel,
+                                      int xOrigin, int yOrigin) {
     CSliceDuration2* slice = GetSlice();
     bool selected = slice && slice == sSelection;
     CDC* tube = selected ? sTubeSelectDC : sTubeDC;
@@ -131,9 +131,11 @@ void CSliceDurationNode::DrawDuration(CDC* dc, unsigned short startPixel, unsign
                        sTubeWidth - 2 * kCapWidth, sTubeHeight, SRCCOPY);
     }
     if (IsLinkedToNext())
-        dc->BitBlt(right - kCapWidth, yOrigin, kCapWidth, sTubeHeight, cut, sTubeCutWidth - kCapWidth, 0, SRCCOPY);
+        dc->BitBlt(right - kCapWidth, yOrigin, kCapWidth, sTubeHeight, cut, sTubeCutWidth - kCapWidth, 0,
+                   SRCCOPY);
     else
-        dc->BitBlt(right - kCapWidth, yOrigin, kCapWidth, sTubeHeight, tube, sTubeWidth - kCapWidth, 0, SRCCOPY);
+        dc->BitBlt(right - kCapWidth, yOrigin, kCapWidth, sTubeHeight, tube, sTubeWidth - kCapWidth, 0,
+                   SRCCOPY);
 }
 
 bool CSliceDurationNode::Respond(LONG code, CBroadcaster* sender, LPARAM p1, LPARAM p2) {

@@ -16,7 +16,8 @@ const UINT kTimelineId = 11137;
 
 CVideoDetailDialog::CVideoDetailDialog(CWnd* parent)
     : CDialog(kTemplateId, parent), mMonitor(&mPlayer), mAspectRatioPanel(kCompactLayout),
-      mCropPanel(kCompactLayout), mDurationEditPanel(0), mInputVideoPanel(kCompactLayout), mInitialized(false) {
+      mCropPanel(kCompactLayout), mDurationEditPanel(0), mInputVideoPanel(kCompactLayout),
+      mInitialized(false) {
     mFile.AddListener(this);
 }
 
@@ -84,8 +85,8 @@ BOOL CVideoDetailDialog::OnInitDialog() {
         ScreenToClient(&videoRect);
         videoArea->ShowWindow(SW_HIDE);
     }
-    mVideoWindow.CreateEx(WS_EX_CLIENTEDGE, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, videoRect, this,
-                          IDC_DETAILS_VIDEO + 1);
+    mVideoWindow.CreateEx(WS_EX_CLIENTEDGE, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, videoRect,
+                          this, IDC_DETAILS_VIDEO + 1);
 
     Anchor(mAspectRatioLocator, &mAspectRatioPanel, 0, 0, 0, 0);
     Anchor(mCropLocator, &mCropPanel, 0, 0, 0, 0);

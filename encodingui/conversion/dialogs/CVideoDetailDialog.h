@@ -1,12 +1,12 @@
 #pragma once
 
-#include "encodingui/settings/output/CAspectRatioInfo2Panel.h"
+#include "encodingui/conversion/dialogs/CMediaSlicesTimelineWindow.h"
+#include "encodingui/conversion/dialogs/CVideoWindowLocator.h"
 #include "encodingui/conversion/loops/CAspectRatioPlaybackMonitor.h"
 #include "encodingui/settings/input/CInputVideoPanels.h"
-#include "encodingui/conversion/dialogs/CMediaSlicesTimelineWindow.h"
 #include "encodingui/settings/input/CSliceEditPanels.h"
 #include "encodingui/settings/input/CVideoCropPanel.h"
-#include "encodingui/conversion/dialogs/CVideoWindowLocator.h"
+#include "encodingui/settings/output/CAspectRatioInfo2Panel.h"
 #include "graphengine/admin/CAdjustedFilePlaybackAdministrator2.h"
 #include "graphengine/core/CDirectShowWindow.h"
 #include "mediadata/CMediaFile2.h"

@@ -66,13 +66,16 @@ void CFailedFilesDialog::DoDataExchange(CDataExchange* pDX) {
 
 const char* CFailedFilesDialog::GetHeading(bool addAudio, bool addVideo) {
     if (addAudio && addVideo)
-        return "The following files do not contain recognizable video or audio. Please select individual files to "
+        return "The following files do not contain recognizable video or audio. Please select individual "
+               "files to "
                "see more information.";
     if (addAudio)
-        return "The following files do not contain recognizable audio. Please select individual files to see more "
+        return "The following files do not contain recognizable audio. Please select individual files to see "
+               "more "
                "information.";
     if (addVideo)
-        return "The following files do not contain recognizable video. Please select individual files to see more "
+        return "The following files do not contain recognizable video. Please select individual files to see "
+               "more "
                "information.";
     return "Unexpected error.";
 }

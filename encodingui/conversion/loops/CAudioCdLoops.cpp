@@ -1,8 +1,8 @@
 #include "encodingui/conversion/loops/CAudioCdLoops.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "graphengine/inputs/CDiscInputFilters2.h"
 #include "graphengine/admin/CDiscPlaybackAdministrators2.h"
+#include "graphengine/inputs/CDiscInputFilters2.h"
 #include "graphengine/outputs/CMultiplexOutputFilters2.h"
 #include "mediadata/CAudioCdReader2.h"
 #include "mediadata/CSaveDir2.h"

@@ -1,8 +1,8 @@
 #include "encodingui/conversion/loops/CMediaListLoops.h"
 
 #include "basicutils/framework/UStringBuffer.h"
-#include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
 #include "encodingui/conversion/lists/UMediaValidator.h"
+#include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
 #include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "mediadata/CMediaBatch2.h"
 #include "mediadata/CMediaFile2.h"

@@ -97,7 +97,8 @@ CPreviewRecordingWindow::CPreviewRecordingWindow() {}
 CPreviewRecordingWindow::~CPreviewRecordingWindow() {}
 
 bool CPreviewRecordingWindow::IsRecording() {
-    CPreviewRecordingAdministrator2* administrator = dynamic_cast<CPreviewRecordingAdministrator2*>(mAdministrator);
+    CPreviewRecordingAdministrator2* administrator =
+        dynamic_cast<CPreviewRecordingAdministrator2*>(mAdministrator);
     return administrator && administrator->IsRecording();
 }
 

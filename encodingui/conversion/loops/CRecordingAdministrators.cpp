@@ -1,11 +1,11 @@
 #include "encodingui/conversion/loops/CRecordingAdministrators.h"
 
+#include "contracts/ESplitterType.h"
 #include "graphengine/bridges/CCaptureBridges.h"
-#include "graphengine/inputs/CCaptureInputFilters2.h"
 #include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/inputs/CCaptureInputFilters2.h"
 #include "graphengine/outputs/CFileOutputFilters2.h"
 #include "graphengine/outputs/CRenderOutputFilters2.h"
-#include "contracts/ESplitterType.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ CAudioRecordingAdministrator2::CAudioRecordingAdministrator2() {}
 CAudioRecordingAdministrator2::CAudioRecordingAdministrator2(const CAudioRecordingAdministrator2& other)
     : CMediaWriterAdministrator2(other), mAudioSource(other.mAudioSource) {}
 
-CAudioRecordingAdministrator2& CAudioRecordingAdministrator2::operator=(const CAudioRecordingAdministrator2& other) {
+CAudioRecordingAdministrator2&
+CAudioRecordingAdministrator2::operator=(const CAudioRecordingAdministrator2& other) {
     if (this != &other) {
         CMediaWriterAdministrator2::operator=(other);
         mAudioSource = other.mAudioSource;
@@ -79,7 +80,8 @@ CCamRecordingAdministrator2::CCamRecordingAdministrator2() {}
 CCamRecordingAdministrator2::CCamRecordingAdministrator2(const CCamRecordingAdministrator2& other)
     : CMediaWriterAdministrator2(other), mRecorder(other.mRecorder) {}
 
-CCamRecordingAdministrator2& CCamRecordingAdministrator2::operator=(const CCamRecordingAdministrator2& other) {
+CCamRecordingAdministrator2&
+CCamRecordingAdministrator2::operator=(const CCamRecordingAdministrator2& other) {
     if (this != &other) {
         CMediaWriterAdministrator2::operator=(other);
         mRecorder = other.mRecorder;
@@ -115,7 +117,8 @@ CPreviewRecordingAdministrator2::CPreviewRecordingAdministrator2() : mRecording(
 }
 
 CPreviewRecordingAdministrator2::CPreviewRecordingAdministrator2(const CPreviewRecordingAdministrator2& other)
-    : CMediaWriterAdministrator2(other), mRecording(false), mFtpInfo(other.mFtpInfo), mFtpText(other.mFtpText) {
+    : CMediaWriterAdministrator2(other), mRecording(false), mFtpInfo(other.mFtpInfo),
+      mFtpText(other.mFtpText) {
     mTimer.AddListener(this);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "encodingui/settings/input/CCaptureSource2Controller.h"
-#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "encodingui/settings/input/CVideoRecorder2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 
 // An audio source: device, input connector and recording volume. With the

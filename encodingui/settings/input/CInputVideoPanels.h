@@ -1,8 +1,8 @@
 #pragma once
 
 #include "encodingui/settings/input/CDuration2Controller.h"
-#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "encodingui/settings/input/CStreamSelect2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CEntryField.h"
 #include "mfcutils/dialogs/CTooltipButton.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "encodingui/settings/input/CScreenSource2Controller.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CEntryCombo.h"
 #include "mfcutils/dialogs/CEntryField.h"
 #include "mfcutils/dialogs/CTooltipButton.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "encodingui/settings/input/CSliceEditController.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "graphengine/playback/CPlaybackInterface.h"
 #include "mfcutils/app/CWindowLocator.h"
 #include "mfcutils/dialogs/CXpButton.h"

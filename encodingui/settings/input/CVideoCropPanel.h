@@ -1,7 +1,7 @@
 #pragma once
 
-#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "encodingui/settings/input/CVideoCropController.h"
+#include "encodingui/settings/output/CResourceObjectPanel.h"
 #include "mfcutils/dialogs/CEntryField.h"
 
 // The crop rectangle of a video track with a Reset to the whole frame.

@@ -14,9 +14,29 @@
 
 namespace {
 
-const ULONG kPspChoices[] = {CSettingQuilloVideoOutput::kLowestMaxBitrate, 196000, 240000, 320000, 384000, 512000, 640000, 720000, 768000};
-const ULONG kiPodChoices[] = {CSettingQuilloVideoOutput::kLowestMaxBitrate, 196000, 240000,  320000,  384000,  512000,  640000,
-                              720000, 800000, 1024000, 1400000, 1600000, 1800000, 2048000};
+const ULONG kPspChoices[] = {CSettingQuilloVideoOutput::kLowestMaxBitrate,
+                             196000,
+                             240000,
+                             320000,
+                             384000,
+                             512000,
+                             640000,
+                             720000,
+                             768000};
+const ULONG kiPodChoices[] = {CSettingQuilloVideoOutput::kLowestMaxBitrate,
+                              196000,
+                              240000,
+                              320000,
+                              384000,
+                              512000,
+                              640000,
+                              720000,
+                              800000,
+                              1024000,
+                              1400000,
+                              1600000,
+                              1800000,
+                              2048000};
 
 void Check(CButton* button, bool checked) {
     if (UControlUtils::HasWindow(button))

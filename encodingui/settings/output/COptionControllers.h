@@ -35,7 +35,8 @@ public:
     static ULONG ParseKilobits(const char* text);
 
 protected:
-    CDeviceSettingController(LONG type, LONG qualityCode, LONG bitrateCode, const ULONG* choices, int choiceCount);
+    CDeviceSettingController(LONG type, LONG qualityCode, LONG bitrateCode, const ULONG* choices,
+                             int choiceCount);
     CSettingQuilloVideoOutput* GetSetting() const;
 
 private:

@@ -1,7 +1,7 @@
 #include "encodingui/settings/output/CTrackOutputVariantPanels.h"
 
-#include "encodingui/settings/output/CTrackOutputPanels.h"
 #include "encodingui/EncodingUiResource.h"
+#include "encodingui/settings/output/CTrackOutputPanels.h"
 
 BEGIN_MESSAGE_MAP(CCaptureAudioOutput2Panel, CResourceObjectPanel)
 ON_CBN_SELCHANGE(IDC_COMPRESSOR, OnSelchangeComboCompressor)

@@ -1,7 +1,7 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/bridges/CBridgeFilters.h"
 #include "graphengine/admin/CDirectShowAdministrator2.h"
+#include "graphengine/bridges/CBridgeFilters.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/outputs/COutputFilters2.h"
 

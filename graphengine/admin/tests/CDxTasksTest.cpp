@@ -1,12 +1,12 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "graphengine/admin/CDirectShowAdministrator2.h"
-#include "graphengine/core/CDirectShowGraph.h"
-#include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/admin/CDxLoop2.h"
 #include "graphengine/admin/CDxLoopTask.h"
 #include "graphengine/admin/CDxTasks.h"
 #include "graphengine/admin/tests/AdministratorTestKit.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CDirectShowWindow.h"
 #include "mfcutils/dialogs/CIconButtonFlasher.h"
 #include "mfcutils/dialogs/tests/ModalDriver.h"
 

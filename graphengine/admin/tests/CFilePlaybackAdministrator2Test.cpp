@@ -1,11 +1,11 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "graphengine/admin/CAdjustedFilePlaybackAdministrator2.h"
+#include "graphengine/admin/CDiscPlaybackAdministrators2.h"
+#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/core/CDirectShowWindow.h"
-#include "graphengine/admin/CDiscPlaybackAdministrators2.h"
 #include "graphengine/inputs/CFileInputFilters2.h"
-#include "graphengine/admin/CFilePlaybackAdministrator2.h"
 #include "graphengine/outputs/CRenderOutputFilters2.h"
 #include "graphengine/registries/UEngineRegistries.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"

@@ -9,8 +9,8 @@
 
 #include "commonfilters/writers/tests/ShellProbe.h"
 #include "graphengine/admin/CFileCheckAdministrator2.h"
-#include "graphengine/registries/UEngineRegistries.h"
 #include "graphengine/admin/UMediaFileInfo.h"
+#include "graphengine/registries/UEngineRegistries.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 
 namespace {

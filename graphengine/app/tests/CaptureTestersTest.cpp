@@ -2,12 +2,12 @@
 // "devices.ini", and the inputs an audio device's filter shows.
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/codecs/CAudioCaptureDevice2.h"
 #include "graphengine/app/CCaptureTestAdministrators2.h"
+#include "graphengine/app/UTestMarks.h"
+#include "graphengine/codecs/CAudioCaptureDevice2.h"
 #include "graphengine/codecs/CDevicesInfo.h"
 #include "graphengine/codecs/CVideoCaptureDevice2.h"
 #include "graphengine/codecs/UCodecClasses.h"
-#include "graphengine/app/UTestMarks.h"
 #include "graphengine/core/tests/GraphTestKit.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mfcutils/persist/UDirectoryUtils.h"

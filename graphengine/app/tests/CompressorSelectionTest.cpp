@@ -2,12 +2,12 @@
 // own: new codecs, re-tests, the user's and the crash marks, and the order.
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/codecs/CCodecsInfo.h"
 #include "graphengine/app/CCompressorTestAdministrators2.h"
 #include "graphengine/app/CEncoderTestOutputFilters2.h"
+#include "graphengine/app/UTestMarks.h"
+#include "graphengine/codecs/CCodecsInfo.h"
 #include "graphengine/codecs/CFormatTypes.h"
 #include "graphengine/codecs/UCodecClasses.h"
-#include "graphengine/app/UTestMarks.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/CIniProfile.h"

@@ -2,16 +2,16 @@
 // multiplexers of the test's own served by class id, and the untimed renderer.
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/codecs/CCodecsInfo.h"
 #include "graphengine/app/CCompressorTestAdministrators2.h"
 #include "graphengine/app/CEncoderTestOutputFilters2.h"
+#include "graphengine/app/UTestMarks.h"
+#include "graphengine/app/tests/TestEncoders.h"
+#include "graphengine/codecs/CCodecsInfo.h"
 #include "graphengine/codecs/CFormatTypes.h"
 #include "graphengine/codecs/UCodecClasses.h"
-#include "graphengine/mediatypes/UDirectShowUtils.h"
-#include "graphengine/app/UTestMarks.h"
 #include "graphengine/core/tests/GraphTestKit.h"
+#include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
-#include "graphengine/app/tests/TestEncoders.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "windowsutils/CIniProfile.h"
 

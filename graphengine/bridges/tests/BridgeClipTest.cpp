@@ -2,8 +2,8 @@
 
 #include "graphengine/bridges/CBridgeFilters.h"
 #include "graphengine/core/CDirectShowGraph.h"
-#include "graphengine/inputs/CFileInputFilters2.h"
 #include "graphengine/core/CFilterPin.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
 #include "graphengine/registries/CSplitterInfo.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 
@@ -24,9 +24,10 @@ void RegisterOwnFilters() {
     module = module.substr(0, module.find_last_of('\\') + 1) + "commonfilters.dll";
     HMODULE library = LoadLibraryA(module.c_str());
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry entry = library ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(
-                                 GetProcAddress(library, "DllRegisterServer")))
-                           : nullptr;
+    TEntry entry =
+        library
+            ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))
+            : nullptr;
     ASSERT_NE(nullptr, entry) << module;
     ASSERT_EQ(S_OK, entry());
 }

@@ -1,19 +1,19 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/bridges/C3dBridges.h"
-#include "graphengine/inputs/C3dMixerFilter.h"
-#include "graphengine/bridges/CBridgeFilters.h"
-#include "graphengine/bridges/CCaptureBridges.h"
-#include "graphengine/core/CDirectShowFilter.h"
-#include "graphengine/core/CDirectShowGraph.h"
-#include "graphengine/bridges/CDvBridges.h"
-#include "graphengine/core/CFilterPin.h"
-#include "graphengine/chains/CMultiOutputFilter.h"
-#include "graphengine/chains/CProcessingFilters.h"
-#include "graphengine/inputs/CTeeFilters.h"
 #include "contracts/FilterIdentifiers.h"
 #include "contracts/FilterInterfaces.h"
+#include "graphengine/bridges/C3dBridges.h"
+#include "graphengine/bridges/CBridgeFilters.h"
+#include "graphengine/bridges/CCaptureBridges.h"
+#include "graphengine/bridges/CDvBridges.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/chains/CProcessingFilters.h"
+#include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CFilterPin.h"
 #include "graphengine/core/tests/GraphTestKit.h"
+#include "graphengine/inputs/C3dMixerFilter.h"
+#include "graphengine/inputs/CTeeFilters.h"
 
 #include <mmreg.h>
 #include <uuids.h>
@@ -317,17 +317,18 @@ TEST_F(BridgeFiltersTest, BridgesRefuseUpstreamChainsOfTheWrongShape) {
         {"preview, stream pin", preview, [&](CFakeInput& in) { in.mStreams = {&a}; }, false},
         {"preview, no pin", preview, [&](CFakeInput&) {}, true},
         {"indicator, no audio", indicator, [&](CFakeInput&) {}, false},
-        {"indicator, two audio", indicator, [&](CFakeInput& in) { in.mAudio[kOutputProcessing] = {&a, &b}; },
+        {"indicator, two audio", indicator,
+         [&](CFakeInput& in) {
+             in.mAudio[kOutputProcessing] = {&a, &b};
+         },
          false},
-        {"indicator, audio and video",
-         indicator,
+        {"indicator, audio and video", indicator,
          [&](CFakeInput& in) {
              in.mAudio[kOutputProcessing] = {&a};
              in.mVideo[kOutputRender] = {&b};
          },
          false},
-        {"indicator, audio and stream",
-         indicator,
+        {"indicator, audio and stream", indicator,
          [&](CFakeInput& in) {
              in.mAudio[kOutputProcessing] = {&a};
              in.mStreams = {&b};
@@ -347,7 +348,11 @@ TEST_F(BridgeFiltersTest, BridgesRefuseUpstreamChainsOfTheWrongShape) {
              in.mVideo[kOutputNil] = {&b};
          },
          false},
-        {"capture, two video", capture, [&](CFakeInput& in) { in.mVideo[kOutputProcessing] = {&a, &b}; }, false},
+        {"capture, two video", capture,
+         [&](CFakeInput& in) {
+             in.mVideo[kOutputProcessing] = {&a, &b};
+         },
+         false},
         {"capture, stream", capture,
          [&](CFakeInput& in) {
              in.mVideo[kOutputProcessing] = {&a};
@@ -355,13 +360,28 @@ TEST_F(BridgeFiltersTest, BridgesRefuseUpstreamChainsOfTheWrongShape) {
          },
          false},
         {"dv, no stream", dv, [&](CFakeInput& in) { in.mVideo[kOutputProcessing] = {&a}; }, false},
-        {"dv, two streams", dv, [&](CFakeInput& in) { in.mStreams = {&a, &b}; }, false},
-        {"dv capture, three streams", dvCapture, [&](CFakeInput& in) { in.mStreams = {&a, &b, &c}; }, false},
+        {"dv, two streams", dv,
+         [&](CFakeInput& in) {
+             in.mStreams = {&a, &b};
+         },
+         false},
+        {"dv capture, three streams", dvCapture,
+         [&](CFakeInput& in) {
+             in.mStreams = {&a, &b, &c};
+         },
+         false},
         {"dv avi, no stream", dvAvi, [&](CFakeInput&) {}, false},
         {"3d mix, one video", mix3d, [&](CFakeInput& in) { in.mVideo[kOutputProcessing] = {&a}; }, false},
-        {"3d mix, three video", mix3d, [&](CFakeInput& in) { in.mVideo[kOutputProcessing] = {&a, &b, &c}; },
+        {"3d mix, three video", mix3d,
+         [&](CFakeInput& in) {
+             in.mVideo[kOutputProcessing] = {&a, &b, &c};
+         },
          false},
-        {"3d mix, render video", mix3d, [&](CFakeInput& in) { in.mVideo[kOutputRender] = {&a, &b}; }, false},
+        {"3d mix, render video", mix3d,
+         [&](CFakeInput& in) {
+             in.mVideo[kOutputRender] = {&a, &b};
+         },
+         false},
         {"3d preview, two video and a stream", preview3d,
          [&](CFakeInput& in) {
              in.mVideo[kOutputProcessing] = {&a, &b};
@@ -369,7 +389,11 @@ TEST_F(BridgeFiltersTest, BridgesRefuseUpstreamChainsOfTheWrongShape) {
          },
          false},
         {"dv 3d, one stream", dv3d, [&](CFakeInput& in) { in.mStreams = {&a}; }, false},
-        {"dv 3d, two video", dv3d, [&](CFakeInput& in) { in.mVideo[kOutputProcessing] = {&a, &b}; }, false},
+        {"dv 3d, two video", dv3d,
+         [&](CFakeInput& in) {
+             in.mVideo[kOutputProcessing] = {&a, &b};
+         },
+         false},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(test.what);
@@ -406,10 +430,19 @@ TEST_F(BridgeFiltersTest, IndicatorPicksTheFirstTypeAtTheRateOrAMultiple) {
         DWORD expectedRate; // 0: none
         WORD expectedBits;
     } cases[] = {
-        {44100, 2, 16, 132300, 16}, {44100, 1, 16, 44100, 16}, {48000, 2, 16, 0, 0},   {48000, 2, 24, 48000, 24},
-        {48000, 2, 8, 96000, 8},    {24000, 2, 32, 48000, 24}, {88200, 2, 16, 176400, 16}, {96000, 2, 16, 0, 0},
+        {44100, 2, 16, 132300, 16},
+        {44100, 1, 16, 44100, 16},
+        {48000, 2, 16, 0, 0},
+        {48000, 2, 24, 48000, 24},
+        {48000, 2, 8, 96000, 8},
+        {24000, 2, 32, 48000, 24},
+        {88200, 2, 16, 176400, 16},
+        {96000, 2, 16, 0, 0},
         // Six and four times are past the limit: five times 22050 and three times 33075 exceed 96000.
-        {22050, 2, 16, 0, 0}, {33075, 2, 16, 0, 0}, {66150, 2, 16, 132300, 16}, {11025, 6, 16, 0, 0},
+        {22050, 2, 16, 0, 0},
+        {33075, 2, 16, 0, 0},
+        {66150, 2, 16, 132300, 16},
+        {11025, 6, 16, 0, 0},
     };
     for (const SCase& test : cases) {
         SCOPED_TRACE(testing::Message() << test.rate << " Hz " << test.channels << "x" << test.bits);

@@ -2,10 +2,7 @@
 
 #include "contracts/FilterIdentifiers.h"
 #include "contracts/FilterInterfaces.h"
-#include "graphengine/inputs/C3dMixerFilter.h"
 #include "graphengine/chains/CCompressorFilters.h"
-#include "graphengine/core/CDirectShowGraph.h"
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/chains/CFileWriters.h"
 #include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/chains/CMuxFilter.h"
@@ -14,7 +11,10 @@
 #include "graphengine/chains/CSnapshotFilter.h"
 #include "graphengine/chains/CTimeFilters.h"
 #include "graphengine/chains/tests/ChainTestKit.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/core/tests/GraphTestKit.h"
+#include "graphengine/inputs/C3dMixerFilter.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 
 #include <uuids.h>
 

@@ -1,16 +1,16 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/chains/COutsideWriters.h"
 #include "graphengine/chains/CQuickTimeWriters.h"
 #include "graphengine/chains/CWmFileWriters2.h"
-#include "graphengine/codecs/CWmProfile2.h"
-#include "graphengine/codecs/CWmProfilesInfo.h"
-#include "graphengine/system/StQuickTime.h"
 #include "graphengine/chains/UOutsideInterfaces.h"
 #include "graphengine/chains/tests/ChainTestKit.h"
+#include "graphengine/codecs/CWmProfile2.h"
+#include "graphengine/codecs/CWmProfilesInfo.h"
 #include "graphengine/codecs/tests/FakeWmRuntime.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/core/tests/GraphTestKit.h"
+#include "graphengine/system/StQuickTime.h"
 
 #include <functional>
 #include <map>
@@ -38,10 +38,10 @@ public:
     }
     STDMETHODIMP_(ULONG) AddRef() override { return ++mRefs; }
     STDMETHODIMP_(ULONG) Release() override { return --mRefs; }
-#define QV_SLOT(n)                                                                                                    \
-    STDMETHODIMP Slot##n(LONG_PTR a, LONG_PTR) override {                                                             \
-        mCalls.push_back({n, a});                                                                                     \
-        return n == mRefused ? E_FAIL : S_OK;                                                                         \
+#define QV_SLOT(n)                                                                                           \
+    STDMETHODIMP Slot##n(LONG_PTR a, LONG_PTR) override {                                                    \
+        mCalls.push_back({n, a});                                                                            \
+        return n == mRefused ? E_FAIL : S_OK;                                                                \
     }
     QV_SLOT(1)
     QV_SLOT(2)
@@ -265,10 +265,11 @@ TEST_F(WmWriters, WithoutThePlatformAsfWriterTheCreationFailsAndExplainsTheRunti
     writer.SetFilePath("Z:\\tmp\\never.wmv");
     EXPECT_FALSE(writer.Create());
     EXPECT_EQ(0, FilterCount(mGraph));
-    EXPECT_EQ(CString("Failed to create WM ASF Writer component.\nThis is usually caused by absent or outdated "
-                      "Windows Media Format installation.Would you like to install the Windows Media Format 9 "
-                      "runtime?"),
-              writer.GetPromptText());
+    EXPECT_EQ(
+        CString("Failed to create WM ASF Writer component.\nThis is usually caused by absent or outdated "
+                "Windows Media Format installation.Would you like to install the Windows Media Format 9 "
+                "runtime?"),
+        writer.GetPromptText());
 }
 
 TEST_F(WmWriters, WhatEachWriterDoesBeforeConnectingWithoutAProfileOrCodecs) {

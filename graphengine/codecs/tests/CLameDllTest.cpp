@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "commonfilters/writers/tests/ShellProbe.h"
 #include "graphengine/codecs/CLameDll.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 #include "platform/gtest/TestTempFolder.h"
-#include "commonfilters/writers/tests/ShellProbe.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,14 +1,14 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/core/tests/GraphTestKit.h"
 #include "graphengine/inputs/CCaptureDevices2.h"
 #include "graphengine/inputs/CCaptureInputFilters2.h"
 #include "graphengine/inputs/CDiscInputFilters2.h"
 #include "graphengine/inputs/CFileInputFilters2.h"
-#include "graphengine/core/CFilterPin.h"
-#include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/registries/CSplitterInfo.h"
-#include "graphengine/core/tests/GraphTestKit.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <uuids.h>
@@ -102,16 +102,16 @@ CScriptedFilter* MakeFilter(const SFilterScript& script) {
 
 // The scripted filters, by test id: 0x5x sources, 0x6x splitters.
 const SFilterScript kScripts[] = {
-    {0x50, true, true, {}, 0, 0, GUID_NULL},                                       // refuses every file
-    {0x51, true, false, {}, 1, 1, GUID_NULL},                                      // its own pins
-    {0x52, true, false, {kStreamA}, 0, 0, GUID_NULL},                              // one stream
-    {0x53, true, false, {kStreamA, kStreamB}, 0, 0, GUID_NULL},                    // two streams
+    {0x50, true, true, {}, 0, 0, GUID_NULL},                    // refuses every file
+    {0x51, true, false, {}, 1, 1, GUID_NULL},                   // its own pins
+    {0x52, true, false, {kStreamA}, 0, 0, GUID_NULL},           // one stream
+    {0x53, true, false, {kStreamA, kStreamB}, 0, 0, GUID_NULL}, // two streams
     {0x54, true, false, {kStreamA, kStreamA, kStreamA, kStreamA, kStreamA}, 0, 0, GUID_NULL}, // five
-    {0x60, false, false, {kStreamA}, 0, 0, GUID_NULL},                             // a stream again
-    {0x61, false, false, {}, 1, 1, GUID_NULL},                                     // video and audio
-    {0x62, false, false, {}, 2, 0, kStreamA},                                      // two videos, from A only
-    {0x63, false, false, {}, 1, 1, kStreamB},                                      // from B only
-    {0x64, false, false, {}, 0, 0, GUID_NULL},                                     // nothing usable
+    {0x60, false, false, {kStreamA}, 0, 0, GUID_NULL}, // a stream again
+    {0x61, false, false, {}, 1, 1, GUID_NULL},         // video and audio
+    {0x62, false, false, {}, 2, 0, kStreamA},          // two videos, from A only
+    {0x63, false, false, {}, 1, 1, kStreamB},          // from B only
+    {0x64, false, false, {}, 0, 0, GUID_NULL},         // nothing usable
 };
 const int kUnregistered = 0x6F;
 
@@ -151,7 +151,9 @@ protected:
     }
     CFileFilterData& Registry() { return mInfo->GetFilterData(); }
     CFilterData* Source(int id) { return Registry().AddFileSource("Source", TestClassId(id)); }
-    static CFilterData* Next(CFilterData* filter, int id) { return filter->AddNextFilter("Splitter", TestClassId(id)); }
+    static CFilterData* Next(CFilterData* filter, int id) {
+        return filter->AddNextFilter("Splitter", TestClassId(id));
+    }
     int FiltersInGraph() {
         IEnumFilters* filters = nullptr;
         int count = 0;
@@ -375,7 +377,8 @@ TEST_F(CFileInputFiltersTest, AudioCdOpensTheTrackReaderWhateverSourceIsListed) 
         const char* text;
     } cases[] = {
         {"track by path", true, 255, "Z:\\cd\\Track01.cda", true, ""},
-        {"no source registered", false, 255, "Z:\\cd\\Track01.cda", false, "Unable to create file input filters."},
+        {"no source registered", false, 255, "Z:\\cd\\Track01.cda", false,
+         "Unable to create file input filters."},
         {"neither drive nor path", true, 255, "", false, "Unable to create audio CD reader."},
         // The fake reader has no drive interface.
         {"drive the reader cannot take", true, 1, "", false, "Unable to create audio CD reader."},

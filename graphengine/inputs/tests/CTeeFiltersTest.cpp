@@ -1,11 +1,11 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/core/CDirectShowFilter.h"
+#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/core/CFilterPin.h"
 #include "graphengine/core/CSubtitleFilter.h"
-#include "graphengine/inputs/CTeeFilters.h"
 #include "graphengine/core/tests/GraphTestKit.h"
+#include "graphengine/inputs/CTeeFilters.h"
 
 #include <uuids.h>
 
@@ -64,7 +64,8 @@ TEST_F(CTeeFiltersTest, InfiniteTeeSplitsThroughItsNamedOutputs) {
     ASSERT_TRUE(source.Create());
     ASSERT_TRUE(preview.Create());
     ASSERT_TRUE(capture.Create());
-    CFilterPin sourceOut(&source, "Video", false), previewIn(&preview, "In", true), captureIn(&capture, "In", true);
+    CFilterPin sourceOut(&source, "Video", false), previewIn(&preview, "In", true),
+        captureIn(&capture, "In", true);
 
     CTeeFilter tee(&mGraph, "Tee");
     ASSERT_TRUE(tee.Create());
@@ -78,7 +79,8 @@ TEST_F(CTeeFiltersTest, InfiniteTeeSplitsThroughItsNamedOutputs) {
     struct {
         CFilterPin* pin;
         const WCHAR* name;
-    } pins[] = {{tee.GetInputPin(), L"Input"}, {tee.GetPreviewPin(), L"Output1"}, {tee.GetCapturePin(), L"Output2"}};
+    } pins[] = {
+        {tee.GetInputPin(), L"Input"}, {tee.GetPreviewPin(), L"Output1"}, {tee.GetCapturePin(), L"Output2"}};
     for (const auto& p : pins) {
         PIN_INFO info = {};
         ASSERT_EQ(S_OK, p.pin->GetPin()->QueryPinInfo(&info));

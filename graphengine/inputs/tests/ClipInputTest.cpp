@@ -1,12 +1,12 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/core/CDirectShowGraph.h"
-#include "graphengine/inputs/CFileInputFilters2.h"
-#include "graphengine/core/CFilterPin.h"
 #include "graphengine/chains/CMultiOutputFilter.h"
-#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CFilterPin.h"
 #include "graphengine/core/DirectShowPinUtils.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/registries/CSplitterInfo.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <cstdio>
@@ -29,9 +29,10 @@ void RegisterOwnFilters() {
     module = module.substr(0, module.find_last_of('\\') + 1) + "commonfilters.dll";
     HMODULE library = LoadLibraryA(module.c_str());
     typedef HRESULT(STDAPICALLTYPE * TEntry)();
-    TEntry entry = library ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(
-                                 GetProcAddress(library, "DllRegisterServer")))
-                           : nullptr;
+    TEntry entry =
+        library
+            ? reinterpret_cast<TEntry>(reinterpret_cast<void*>(GetProcAddress(library, "DllRegisterServer")))
+            : nullptr;
     ASSERT_NE(nullptr, entry) << module;
     ASSERT_EQ(S_OK, entry());
 }
@@ -145,7 +146,8 @@ TEST_P(ClipInputTest, OpensThroughTheRegistryAndOffersItsStreams) {
                 if (p && SUCCEEDED(p->EnumMediaTypes(&e))) {
                     AM_MEDIA_TYPE* t = nullptr;
                     while (e->Next(1, &t, nullptr) == S_OK) {
-                        printf("diag type %s %s accept %lx\n", UGuidUtils::GuidToString(t->majortype), UGuidUtils::GuidToString(t->subtype), (unsigned long)p->QueryAccept(t));
+                        printf("diag type %s %s accept %lx\n", UGuidUtils::GuidToString(t->majortype),
+                               UGuidUtils::GuidToString(t->subtype), (unsigned long)p->QueryAccept(t));
                     }
                     e->Release();
                 }

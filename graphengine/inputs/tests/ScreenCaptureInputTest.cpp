@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "contracts/FilterInterfaces.h"
-#include "graphengine/inputs/CCaptureInputFilters2.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/core/CFilterPin.h"
+#include "graphengine/inputs/CCaptureInputFilters2.h"
 #include "platform/dshowbase/CBaseRenderer.h"
 #include "platform/dshowbase/CMediaType.h"
 #include "windowsutils/CScreenCapture.h"

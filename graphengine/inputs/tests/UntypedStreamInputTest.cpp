@@ -1,11 +1,11 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/core/CDirectShowGraph.h"
-#include "graphengine/inputs/CFileInputFilters2.h"
-#include "graphengine/core/CFilterPin.h"
 #include "graphengine/chains/CMultiOutputFilter.h"
-#include "graphengine/registries/CSplitterInfo.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CFilterPin.h"
 #include "graphengine/core/tests/GraphTestKit.h"
+#include "graphengine/inputs/CFileInputFilters2.h"
+#include "graphengine/registries/CSplitterInfo.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 
 #include <uuids.h>
@@ -63,8 +63,8 @@ enum {
 };
 
 const SScript kScripts[] = {
-    {kOneStream, true, 1, 0, 0, 0},   {kTwoStreams, true, 2, 0, 0, 0}, {kOwnPins, true, 0, 1, 1, 0},
-    {kSoundOnly, false, 0, 0, 1, 1},  {kBoth, false, 0, 1, 1, 0},      {kUntypedOnly, false, 0, 0, 0, 1},
+    {kOneStream, true, 1, 0, 0, 0},      {kTwoStreams, true, 2, 0, 0, 0}, {kOwnPins, true, 0, 1, 1, 0},
+    {kSoundOnly, false, 0, 0, 1, 1},     {kBoth, false, 0, 1, 1, 0},      {kUntypedOnly, false, 0, 0, 0, 1},
     {kTypedLeftover, false, 1, 1, 1, 0},
 };
 
@@ -140,8 +140,13 @@ TEST_F(UntypedStreamInputTest, ASplitterLeavingAStreamWithoutTypeGivesWayToTheNe
         {"the next source", {kOneStream, kOwnPins}, {kSoundOnly}, kOwnPins, {}, 1, 1},
         {"nothing but an untyped pin", {kOneStream, kOwnPins}, {kUntypedOnly}, kOwnPins, {}, 1, 1},
         {"each parallel stream", {kTwoStreams}, {kSoundOnly, kBoth}, kTwoStreams, {kBoth, kBoth}, 2, 2},
-        {"a typed stream left over is kept", {kOneStream}, {kTypedLeftover, kBoth}, kOneStream,
-         {kTypedLeftover}, 1, 1},
+        {"a typed stream left over is kept",
+         {kOneStream},
+         {kTypedLeftover, kBoth},
+         kOneStream,
+         {kTypedLeftover},
+         1,
+         1},
     };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,8 +176,9 @@ TEST_F(UntypedStreamInputTest, ASplitterLeavingAStreamWithoutTypeGivesWayToTheNe
 
 TEST_F(UntypedStreamInputTest, WithNoChainDeliveringEveryStreamTheBestPartialOneIsStillTaken) {
     // What the file still gives (its sound) is better than refusing it.
-    mInfo->GetFilterData().AddFileSource("Source", TestClassId(kOneStream))->AddNextFilter(
-        "Splitter", TestClassId(kSoundOnly));
+    mInfo->GetFilterData()
+        .AddFileSource("Source", TestClassId(kOneStream))
+        ->AddNextFilter("Splitter", TestClassId(kSoundOnly));
     CFileInputFilters2 input(&mGraph);
     input.SetFilePath("Z:\\clips\\movie.zzz");
     ASSERT_TRUE(input.CreateAndConnect()) << (const char*)input.GetErrorText();
@@ -196,8 +202,9 @@ TEST_F(UntypedStreamInputTest, WithNoChainDeliveringEveryStreamTheBestPartialOne
 
     // A chain with no sound or pictures at all is refused on both passes.
     mInfo->GetFilterData() = CFileFilterData();
-    mInfo->GetFilterData().AddFileSource("Source", TestClassId(kOneStream))->AddNextFilter(
-        "Splitter", TestClassId(kUntypedOnly));
+    mInfo->GetFilterData()
+        .AddFileSource("Source", TestClassId(kOneStream))
+        ->AddNextFilter("Splitter", TestClassId(kUntypedOnly));
     CFileInputFilters2 nothing(&mGraph);
     nothing.SetFilePath("Z:\\clips\\movie.zzz");
     EXPECT_FALSE(nothing.CreateAndConnect());

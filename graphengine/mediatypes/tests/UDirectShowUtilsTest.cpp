@@ -11,16 +11,16 @@ namespace {
 
 // An AM_MEDIA_TYPE that frees its task-memory format block.
 struct TestType : AM_MEDIA_TYPE {
-    TestType() { memset(static_cast<AM_MEDIA_TYPE *>(this), 0, sizeof(AM_MEDIA_TYPE)); }
-    TestType(const GUID &major, const GUID &format, ULONG size) : TestType() {
+    TestType() { memset(static_cast<AM_MEDIA_TYPE*>(this), 0, sizeof(AM_MEDIA_TYPE)); }
+    TestType(const GUID& major, const GUID& format, ULONG size) : TestType() {
         majortype = major;
         formattype = format;
         cbFormat = size;
-        pbFormat = static_cast<BYTE *>(CoTaskMemAlloc(size));
+        pbFormat = static_cast<BYTE*>(CoTaskMemAlloc(size));
         memset(pbFormat, 0, size);
     }
     ~TestType() { CoTaskMemFree(pbFormat); }
-    template <typename T> T *As() { return reinterpret_cast<T *>(pbFormat); }
+    template <typename T> T* As() { return reinterpret_cast<T*>(pbFormat); }
 };
 
 GUID Fourcc(DWORD code) {
@@ -56,7 +56,7 @@ TEST(UDirectShowUtils, ColourFormatsMapToSubtypesAndBack) {
         {kColorYvu9, MEDIASUBTYPE_YVU9, kColorYvu9},
         {kColorI420, kI420, kColorI420},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_TRUE(c.subtype == UDirectShowUtils::GetColorType(c.color)) << c.color;
         TestType video;
         video.majortype = MEDIATYPE_Video;
@@ -109,11 +109,11 @@ TEST(UDirectShowUtils, BitmapHeaderOfEachColourFormat) {
         {kColorYvu9, true, 9, MAKEFOURCC('Y', 'V', 'U', '9'), 10, 320 + 2 * 24},
         {kColorI420, true, 12, MAKEFOURCC('I', '4', '2', '0'), 10, 320 + 2 * 80},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         VIDEOINFO info;
         memset(&info, 0xCD, sizeof(info));
         ASSERT_TRUE(UDirectShowUtils::FillBitmapInfoHeader(c.color, 30, 10, c.topDown, &info)) << c.color;
-        const BITMAPINFOHEADER &h = info.bmiHeader;
+        const BITMAPINFOHEADER& h = info.bmiHeader;
         EXPECT_EQ(40u, h.biSize) << c.color;
         EXPECT_EQ(30, h.biWidth) << c.color;
         EXPECT_EQ(c.height, h.biHeight) << c.color;
@@ -163,7 +163,7 @@ TEST(UDirectShowUtils, MakeVideoInfoFromNothing) {
         {kColorI420, true, 240, 320 * 240 * 3 / 2},
         {kColorYuy2, false, 240, 320 * 240 * 2},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         TestType type;
         type.majortype = MEDIATYPE_Video;
         UDirectShowUtils::MakeVideoInfo(&type, c.color, c.topDown, 320, 240);
@@ -189,21 +189,21 @@ TEST(UDirectShowUtils, MakeVideoInfoFromNothing) {
 TEST(UDirectShowUtils, MakeVideoInfoWritesMasksAndGreyPalette) {
     TestType rgb565;
     UDirectShowUtils::MakeVideoInfo(&rgb565, kColorRgb565, false, 16, 16);
-    const DWORD *masks = rgb565.As<VIDEOINFO>()->dwBitMasks;
+    const DWORD* masks = rgb565.As<VIDEOINFO>()->dwBitMasks;
     EXPECT_EQ(0xF800u, masks[0]);
     EXPECT_EQ(0x07E0u, masks[1]);
     EXPECT_EQ(0x001Fu, masks[2]);
 
     TestType rgb555;
     UDirectShowUtils::MakeVideoInfo2(&rgb555, kColorRgb555, false, 16, 16);
-    masks = reinterpret_cast<const DWORD *>(&rgb555.As<VIDEOINFOHEADER2>()->bmiHeader + 1);
+    masks = reinterpret_cast<const DWORD*>(&rgb555.As<VIDEOINFOHEADER2>()->bmiHeader + 1);
     EXPECT_EQ(0x7C00u, masks[0]);
     EXPECT_EQ(0x03E0u, masks[1]);
     EXPECT_EQ(0x001Fu, masks[2]);
 
     TestType rgb8;
     UDirectShowUtils::MakeVideoInfo(&rgb8, kColorRgb8, false, 16, 16);
-    const RGBQUAD *palette = rgb8.As<VIDEOINFO>()->bmiColors;
+    const RGBQUAD* palette = rgb8.As<VIDEOINFO>()->bmiColors;
     for (int i : {0, 1, 128, 255}) {
         EXPECT_EQ(i, palette[i].rgbRed);
         EXPECT_EQ(i, palette[i].rgbGreen);
@@ -214,7 +214,7 @@ TEST(UDirectShowUtils, MakeVideoInfoWritesMasksAndGreyPalette) {
 
 TEST(UDirectShowUtils, ConvertingBetweenTheVideoFormsKeepsTheCommonFields) {
     TestType type(MEDIATYPE_Video, FORMAT_VideoInfo2, sizeof(VIDEOINFOHEADER2));
-    VIDEOINFOHEADER2 *from = type.As<VIDEOINFOHEADER2>();
+    VIDEOINFOHEADER2* from = type.As<VIDEOINFOHEADER2>();
     from->AvgTimePerFrame = 333667;
     from->dwBitRate = 1234567;
     from->dwPictAspectRatioX = 16;
@@ -230,7 +230,7 @@ TEST(UDirectShowUtils, ConvertingBetweenTheVideoFormsKeepsTheCommonFields) {
     UDirectShowUtils::MakeVideoInfo2(&type, kColorRgb32, false, 320, 240);
     ASSERT_TRUE(FORMAT_VideoInfo2 == type.formattype);
     ASSERT_EQ(UDirectShowUtils::kVideoInfo2Size, type.cbFormat);
-    const VIDEOINFOHEADER2 *back = type.As<VIDEOINFOHEADER2>();
+    const VIDEOINFOHEADER2* back = type.As<VIDEOINFOHEADER2>();
     EXPECT_EQ(333667, back->AvgTimePerFrame);
     EXPECT_EQ(1234567u, back->dwBitRate);
     EXPECT_EQ(0u, back->dwPictAspectRatioX); // the second form's own fields start cleared
@@ -268,11 +268,11 @@ TEST(UDirectShowUtils, MakeAudioInfoDescribesPcm) {
         WORD blockAlign;
         DWORD bytesPerSecond;
     } cases[] = {{44100, 2, 16, 4, 176400}, {24000, 1, 8, 1, 24000}, {48000, 6, 24, 18, 864000}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         TestType type(MEDIATYPE_Audio, FORMAT_WaveFormatEx, 100);
         UDirectShowUtils::MakeAudioInfo(&type, c.rate, c.channels, c.bits);
         ASSERT_EQ(18u, type.cbFormat);
-        const WAVEFORMATEX *w = type.As<WAVEFORMATEX>();
+        const WAVEFORMATEX* w = type.As<WAVEFORMATEX>();
         EXPECT_EQ(WAVE_FORMAT_PCM, w->wFormatTag);
         EXPECT_EQ(WORD(c.channels), w->nChannels);
         EXPECT_EQ(WORD(c.bits), w->wBitsPerSample);
@@ -287,7 +287,7 @@ TEST(UDirectShowUtils, MakeAudioInfoDescribesPcm) {
 
 TEST(UDirectShowUtils, VideoSizePrefersTheTargetRectangle) {
     TestType vih2(MEDIATYPE_Video, FORMAT_VideoInfo2, sizeof(VIDEOINFOHEADER2));
-    VIDEOINFOHEADER2 *info = vih2.As<VIDEOINFOHEADER2>();
+    VIDEOINFOHEADER2* info = vih2.As<VIDEOINFOHEADER2>();
     SetRect(&info->rcTarget, 0, 0, 720, 480);
     info->bmiHeader.biWidth = 704;
     info->bmiHeader.biHeight = -480;
@@ -313,7 +313,7 @@ TEST(UDirectShowUtils, VideoSizePrefersTheTargetRectangle) {
     TestType shortBlock(MEDIATYPE_Video, FORMAT_VideoInfo2, sizeof(VIDEOINFOHEADER));
     TestType noBlock;
     noBlock.formattype = FORMAT_VideoInfo;
-    for (TestType *t : {&wave, &shortBlock, &noBlock}) {
+    for (TestType* t : {&wave, &shortBlock, &noBlock}) {
         w = 11, h = 12;
         UDirectShowUtils::GetVideoSize(t, w, h);
         EXPECT_EQ(11, w);
@@ -327,7 +327,7 @@ TEST(UDirectShowUtils, FrameRateRoundsToHundredths) {
         double rate;
     } cases[] = {{333667, 29.97}, {400000, 25.0}, {417083, 23.98}, {166833, 59.94},
                  {10000000, 1.0}, {1, 1e7},       {0, 0.0},        {-400000, 0.0}};
-    for (const auto &c : cases)
+    for (const auto& c : cases)
         EXPECT_NEAR(c.rate, UDirectShowUtils::GetFrameRate(c.frameTime), 1e-9) << c.frameTime;
 }
 

@@ -23,8 +23,9 @@ TEST(CFilterCheckTest, SettersNotifyOnlyOnChange) {
     EXPECT_FALSE(check.SetId(Id(kFileWriter)));
     EXPECT_TRUE(check.SetInstalled(true));
     EXPECT_FALSE(check.SetInstalled(true));
-    EXPECT_EQ((std::vector<LONG>{CFilterCheck::kFilterCheckIdChanged, CFilterCheck::kFilterCheckInstalledChanged}),
-              recorder.codes);
+    EXPECT_EQ(
+        (std::vector<LONG>{CFilterCheck::kFilterCheckIdChanged, CFilterCheck::kFilterCheckInstalledChanged}),
+        recorder.codes);
 }
 
 TEST(CFilterCheckTest, CopiesAndStreamsBothMembers) {

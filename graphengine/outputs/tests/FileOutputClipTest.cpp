@@ -2,14 +2,14 @@
 
 #include "basicutils/framework/StApplicationId.h"
 #include "contracts/FilterInterfaces.h"
-#include "graphengine/core/CDirectShowGraph.h"
-#include "graphengine/outputs/CFileOutputFilters2.h"
 #include "graphengine/chains/CFileWriters.h"
-#include "graphengine/core/CFilterPin.h"
-#include "graphengine/codecs/CFormatTypes.h"
-#include "graphengine/inputs/CInputFilters2.h"
 #include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/chains/tests/ChainTestKit.h"
+#include "graphengine/codecs/CFormatTypes.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
 
 #include <control.h>
 #include <evcode.h>
@@ -27,7 +27,8 @@ const LONG kProductId = 63387;
 // The input side over a clip: its decoded streams at the splitter's pins.
 class ClipInputSide : public CInputFilters2 {
 public:
-    ClipInputSide(CDirectShowGraph* graph, const std::string& clip) : CInputFilters2(graph), mClip(graph, clip) {}
+    ClipInputSide(CDirectShowGraph* graph, const std::string& clip)
+        : CInputFilters2(graph), mClip(graph, clip) {}
     bool Opened() const { return mClip.Opened(); }
 
     int GetVideoPinCount(EOutputType) override { return mClip.Video() ? 1 : 0; }

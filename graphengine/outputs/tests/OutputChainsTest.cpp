@@ -1,15 +1,15 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/outputs/CDecodingOutputFilters.h"
-#include "graphengine/core/CDirectShowGraph.h"
-#include "graphengine/outputs/CDvOutputFilters2.h"
-#include "graphengine/core/CFilterPin.h"
-#include "graphengine/inputs/CInputFilters2.h"
-#include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/chains/CFileWriters.h"
-#include "graphengine/outputs/CRenderOutputFilters2.h"
+#include "graphengine/chains/CMultiOutputFilter.h"
 #include "graphengine/chains/CTransformChain.h"
 #include "graphengine/chains/tests/ChainTestKit.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CFilterPin.h"
+#include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/outputs/CDecodingOutputFilters.h"
+#include "graphengine/outputs/CDvOutputFilters2.h"
+#include "graphengine/outputs/CRenderOutputFilters2.h"
 
 #include <control.h>
 #include <evcode.h>
@@ -188,7 +188,7 @@ TEST(OutputChainSettings, SubtitlePinPicked) {
         CFilterPin* expected;
     };
     const Row rows[] = {
-        {true, false, 1, &first}, {true, true, 1, &second}, {true, true, 2, &first},
+        {true, false, 1, &first}, {true, true, 1, &second},  {true, true, 2, &first},
         {true, true, -1, &first}, {false, true, 1, nullptr},
     };
     for (const Row& row : rows) {
@@ -215,12 +215,12 @@ TEST_F(OutputChains, ScalerOnlyForACropOrAnAspectChange) {
     };
     const double k43 = 4.0 / 3.0, k169 = 16.0 / 9.0;
     const Row rows[] = {
-        {0, 0, 320, 240, k43, k43, false, false, 320, 240},  // the whole picture
-        {0, 0, 0, 0, k43, k43, false, false, 320, 240},      // no crop
-        {10, 10, 170, 130, k43, k43, true, true, 160, 120},  // a part
-        {0, 0, 320, 200, k43, k43, true, true, 320, 200},    // lower only
-        {0, 0, 0, 0, k43, k169, true, false, 320, 240},      // another output shape
-        {0, 0, 0, 0, k169, k169, true, false, 320, 240},     // the picture is not 16:9
+        {0, 0, 320, 240, k43, k43, false, false, 320, 240},   // the whole picture
+        {0, 0, 0, 0, k43, k43, false, false, 320, 240},       // no crop
+        {10, 10, 170, 130, k43, k43, true, true, 160, 120},   // a part
+        {0, 0, 320, 200, k43, k43, true, true, 320, 200},     // lower only
+        {0, 0, 0, 0, k43, k169, true, false, 320, 240},       // another output shape
+        {0, 0, 0, 0, k169, k169, true, false, 320, 240},      // the picture is not 16:9
         {200, 0, 100, 240, k43, k43, false, false, 320, 240}, // right of left: no rectangle
     };
     for (const Row& row : rows) {

@@ -2,14 +2,14 @@
 
 #include "basicutils/framework/CHandle.h"
 #include "basicutils/framework/UGuidUtils.h"
-#include "graphengine/codecs/CCodecsInfo.h"
-#include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/chains/CFileWriters.h"
-#include "graphengine/outputs/CFilterCheck.h"
-#include "graphengine/outputs/CFilterTracker.h"
+#include "graphengine/chains/CMuxFilter.h"
+#include "graphengine/codecs/CCodecsInfo.h"
 #include "graphengine/codecs/CFormatType.h"
 #include "graphengine/codecs/CFormatTypes.h"
-#include "graphengine/chains/CMuxFilter.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/outputs/CFilterCheck.h"
+#include "graphengine/outputs/CFilterTracker.h"
 #include "graphengine/outputs/UFilterUtils2.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
@@ -97,10 +97,13 @@ TEST_F(FilterUtilsTest, WriterPerFormatWithItsDisplayName) {
         EXPECT_STREQ(row.name, writer->GetName()) << row.id;
         EXPECT_TRUE(writer->GetId() == Id(row.clsid)) << row.id;
     }
-    EXPECT_NE(nullptr, dynamic_cast<CStandardFileWriter*>(
-                           std::unique_ptr<COutputFilter>(UFilterUtils2::CreateOutput(&graph, kSplitterAvi)).get()));
-    EXPECT_NE(nullptr, dynamic_cast<CffPspWriter*>(
-                           std::unique_ptr<COutputFilter>(UFilterUtils2::CreateOutput(&graph, kSplitterPspMpeg4)).get()));
+    EXPECT_NE(nullptr,
+              dynamic_cast<CStandardFileWriter*>(
+                  std::unique_ptr<COutputFilter>(UFilterUtils2::CreateOutput(&graph, kSplitterAvi)).get()));
+    EXPECT_NE(
+        nullptr,
+        dynamic_cast<CffPspWriter*>(
+            std::unique_ptr<COutputFilter>(UFilterUtils2::CreateOutput(&graph, kSplitterPspMpeg4)).get()));
 
     for (LONG id : {0L, 290L, 490L, 495L, 800L, 1400L, 1900L, 3000L, 3010L, 4000L, 4010L, 9000L})
         EXPECT_EQ(nullptr, UFilterUtils2::CreateOutput(&graph, ESplitterType(id))) << id;
@@ -109,12 +112,10 @@ TEST_F(FilterUtilsTest, WriterPerFormatWithItsDisplayName) {
     struct Named {
         LONG id;
         const char* name;
-    } named[] = {{200, "WMV Writer"},           {250, "WMV Writer"},
-                 {251, "WMV Writer"},           {300, "Dornel MPEG Writer"},
-                 {420, "Dornel MPEG Writer"},   {600, "QuickTime Writer"},
-                 {611, "QuickTime DV Export"},  {620, "QuickTime FLC Export"},
-                 {631, "QuickTime 3GP Export"}, {640, "QuickTime MP4 Export"},
-                 {650, "QuickTime AIF Export"}, {1000, "RealMedia Writer"},
+    } named[] = {{200, "WMV Writer"},           {250, "WMV Writer"},           {251, "WMV Writer"},
+                 {300, "Dornel MPEG Writer"},   {420, "Dornel MPEG Writer"},   {600, "QuickTime Writer"},
+                 {611, "QuickTime DV Export"},  {620, "QuickTime FLC Export"}, {631, "QuickTime 3GP Export"},
+                 {640, "QuickTime MP4 Export"}, {650, "QuickTime AIF Export"}, {1000, "RealMedia Writer"},
                  {1800, "File Writer"}};
     for (const Named& row : named) {
         std::unique_ptr<COutputFilter> writer(UFilterUtils2::CreateOutput(&graph, ESplitterType(row.id)));
@@ -161,7 +162,8 @@ TEST_F(FilterUtilsTest, AMissingMultiplexerFailsTheFormatBeforeItsWriter) {
 TEST_F(FilterUtilsTest, SharedWriterIsCreatedOnceAndAnswersAreKept) {
     CFilterTracker& tracker = CFilterTracker::sFilterTracker();
     Retest(kSplitterAvi, Id(kAviMux), GUID_NULL);
-    ASSERT_TRUE(UFilterUtils2::NoneAliasFormatInstalled(kSplitterAvi)) << "Wine's AVI multiplexer and file writer";
+    ASSERT_TRUE(UFilterUtils2::NoneAliasFormatInstalled(kSplitterAvi))
+        << "Wine's AVI multiplexer and file writer";
     int items = tracker.GetItemCount();
     ASSERT_NE(nullptr, tracker.Find(Id(kPlatformFileWriter)));
     ASSERT_NE(nullptr, tracker.Find(Id(kAviMux)));
@@ -226,7 +228,8 @@ TEST_F(FilterUtilsTest, AliasFormatsNeedAMatchingVideoCodec) {
     Retest(kSplitterDivx, Id(kAviMux), GUID_NULL);
     ASSERT_EQ(nullptr, CVideoCodecsInfo::sInfo);
     // Without a codec list the alias counts as its own format.
-    EXPECT_EQ(UFilterUtils2::NoneAliasFormatInstalled(kSplitterDivx), UFilterUtils2::FormatInstalled(kSplitterDivx));
+    EXPECT_EQ(UFilterUtils2::NoneAliasFormatInstalled(kSplitterDivx),
+              UFilterUtils2::FormatInstalled(kSplitterDivx));
     EXPECT_TRUE(UFilterUtils2::FormatInstalled(kSplitterDivx));
     EXPECT_FALSE(UFilterUtils2::AliasSupported(kSplitterAvi, "divx"));
     {

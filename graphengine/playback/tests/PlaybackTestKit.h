@@ -2,8 +2,8 @@
 // for the tests of the windows that drive playback.
 #pragma once
 
-#include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/admin/CFilePlaybackAdministrator2.h"
+#include "graphengine/core/CDirectShowWindow.h"
 
 #include <functional>
 #include <memory>

@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/codecs/CLameDll.h"
 #include "graphengine/codecs/UCodecClasses.h"
 #include "graphengine/registries/UEngineRegistries.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 #include "mfcutils/persist/UDirectoryUtils.h"
 
 #include <vector>

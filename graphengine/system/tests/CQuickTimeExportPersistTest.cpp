@@ -1,9 +1,9 @@
 #include "platform/gtest/WineGTest.h"
 
 #include "basicutils/framework/CBroadcaster.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 #include "graphengine/system/CQuickTimeExportPersist.h"
 #include "graphengine/system/CQuickTimePersist.h"
-#include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mfcutils/persist/UPersistStorage.h"
 
 #include <vector>

@@ -1,10 +1,10 @@
 #include "platform/gtest/WineGTest.h"
 
-#include "graphengine/system/CWindowsMediaSystem2.h"
 #include "graphengine/codecs/UCodecClasses.h"
-#include "graphengine/registries/UEngineRegistries.h"
 #include "graphengine/codecs/tests/FakeWmRuntime.h"
+#include "graphengine/registries/UEngineRegistries.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
+#include "graphengine/system/CWindowsMediaSystem2.h"
 
 #include <mmreg.h>
 

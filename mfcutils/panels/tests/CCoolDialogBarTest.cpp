@@ -1,7 +1,7 @@
 #include "mfcutils/panels/CCoolDialogBar.h"
 #include "mfcutils/app/tests/AppTestSupport.h"
-#include "mfcutils/panels/tests/CoolDialogBarTestResource.h"
 #include "mfcutils/panels/CPanel.h"
+#include "mfcutils/panels/tests/CoolDialogBarTestResource.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <afxres.h>

@@ -63,19 +63,19 @@ protected:
     void TearDown() override {
         WriteBytes(mFolder + "\\stop", "");
         Sleep(300);
-        for (const char *file : {"server.py", "port", "stop", "root\\clip.jpg", "root\\other.jpg"})
+        for (const char* file : {"server.py", "port", "stop", "root\\clip.jpg", "root\\other.jpg"})
             DeleteFileA((mFolder + "\\" + file).c_str());
         RemoveDirectoryA((mFolder + "\\root").c_str());
         RemoveDirectoryA(mFolder.c_str());
     }
-    void Configure(CFtpUploader &uploader, const char *path = "/clip.jpg") {
+    void Configure(CFtpUploader& uploader, const char* path = "/clip.jpg") {
         uploader.SetServer("127.0.0.1");
         uploader.SetPort(mPort);
         uploader.SetUserName(kUser);
         uploader.SetPassword(kPassword);
         uploader.SetPath(path);
     }
-    std::string Uploaded(const char *name) { return ReadBytes(mFolder + "\\root\\" + name); }
+    std::string Uploaded(const char* name) { return ReadBytes(mFolder + "\\root\\" + name); }
 
     std::string mFolder;
     std::string mUnixFolder;
@@ -91,24 +91,24 @@ TEST_F(FtpUploaderTest, UploadsABlockThatReadsBackAndReplacesItNextTime) {
         std::string image(70000, '\0');
         for (size_t i = 0; i < image.size(); ++i)
             image[i] = static_cast<char>(i * 7 + 3);
-        ASSERT_TRUE(uploader.WriteData(reinterpret_cast<const unsigned char *>(image.data()),
+        ASSERT_TRUE(uploader.WriteData(reinterpret_cast<const unsigned char*>(image.data()),
                                        static_cast<ULONG>(image.size())));
         EXPECT_STREQ(CFtpUploader::kUploadedText, uploader.GetStatus());
         EXPECT_TRUE(uploader.IsOpen());
         EXPECT_EQ(image, Uploaded("clip.jpg"));
 
-        EXPECT_TRUE(FtpWriteData(&uploader, reinterpret_cast<const unsigned char *>("small\r\n\0x"), 9));
+        EXPECT_TRUE(FtpWriteData(&uploader, reinterpret_cast<const unsigned char*>("small\r\n\0x"), 9));
         EXPECT_EQ(std::string("small\r\n\0x", 9), Uploaded("clip.jpg"));
         uploader.Close();
         EXPECT_STREQ(CFtpUploader::kDisconnectedText, uploader.GetStatus());
     }
-    EXPECT_FALSE(FtpWriteData(nullptr, reinterpret_cast<const unsigned char *>("x"), 1));
+    EXPECT_FALSE(FtpWriteData(nullptr, reinterpret_cast<const unsigned char*>("x"), 1));
 }
 
 TEST_F(FtpUploaderTest, AnEmptyBlockConnectsButUploadsNothing) {
     CFtpUploader uploader;
     Configure(uploader);
-    EXPECT_FALSE(uploader.WriteData(reinterpret_cast<const unsigned char *>(""), 0));
+    EXPECT_FALSE(uploader.WriteData(reinterpret_cast<const unsigned char*>(""), 0));
     EXPECT_STREQ(CFtpUploader::kConnectedText, uploader.GetStatus());
     EXPECT_TRUE(uploader.IsOpen());
     EXPECT_FALSE(Exists(mFolder + "\\root\\clip.jpg"));
@@ -121,18 +121,18 @@ TEST_F(FtpUploaderTest, ChangingASettingDisconnectsAndTheNextWriteUsesIt) {
     uploader.SetPath("/other.jpg");
     EXPECT_FALSE(uploader.IsOpen());
     EXPECT_STREQ(CFtpUploader::kDisconnectedText, uploader.GetStatus());
-    EXPECT_TRUE(uploader.WriteData(reinterpret_cast<const unsigned char *>("abc"), 3));
+    EXPECT_TRUE(uploader.WriteData(reinterpret_cast<const unsigned char*>("abc"), 3));
     EXPECT_EQ("abc", Uploaded("other.jpg"));
 }
 
 TEST_F(FtpUploaderTest, AFailedWriteDisconnectsAndTheNextOneConnectsAgain) {
     CFtpUploader uploader;
     Configure(uploader, "/no such folder/clip.jpg");
-    EXPECT_FALSE(uploader.WriteData(reinterpret_cast<const unsigned char *>("abc"), 3));
+    EXPECT_FALSE(uploader.WriteData(reinterpret_cast<const unsigned char*>("abc"), 3));
     EXPECT_STREQ(CFtpUploader::kDisconnectedText, uploader.GetStatus());
     EXPECT_FALSE(uploader.IsOpen());
     uploader.SetPath("/clip.jpg");
-    EXPECT_TRUE(uploader.WriteData(reinterpret_cast<const unsigned char *>("abc"), 3));
+    EXPECT_TRUE(uploader.WriteData(reinterpret_cast<const unsigned char*>("abc"), 3));
     EXPECT_EQ("abc", Uploaded("clip.jpg"));
 }
 
@@ -141,7 +141,7 @@ TEST_F(FtpUploaderTest, AWrongPasswordFailsToConnectAndIsNeverShown) {
     Configure(uploader);
     uploader.SetPassword("wrong secret");
     EXPECT_FALSE(uploader.Open());
-    EXPECT_FALSE(uploader.WriteData(reinterpret_cast<const unsigned char *>("abc"), 3));
+    EXPECT_FALSE(uploader.WriteData(reinterpret_cast<const unsigned char*>("abc"), 3));
     EXPECT_STREQ(CFtpUploader::kConnectFailedText, uploader.GetStatus());
     EXPECT_EQ(-1, uploader.GetStatus().Find("secret"));
     EXPECT_FALSE(Exists(mFolder + "\\root\\clip.jpg"));

@@ -14,7 +14,7 @@ namespace {
 // An object with a value of each kind the controls format.
 class CShownValues : public CPersistObject {
 public:
-    void SaveSelf(const char *key, CPersistStorage &storage) override {
+    void SaveSelf(const char* key, CPersistStorage& storage) override {
         CPersistObject::SaveSelf(key, storage);
         CHandle block;
         block.Append("\x01\xAB", 2);
@@ -60,7 +60,7 @@ protected:
     }
 
 private:
-    void Collect(HTREEITEM item, const std::string &indent) {
+    void Collect(HTREEITEM item, const std::string& indent) {
         for (; item; item = mTree.GetNextSiblingItem(item)) {
             lines.push_back(indent + std::string(mTree.GetItemText(item)));
             Collect(mTree.GetChildItem(item), indent + "  ");
@@ -74,7 +74,7 @@ protected:
         INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_LISTVIEW_CLASSES | ICC_TREEVIEW_CLASSES};
         InitCommonControlsEx(&controls);
     }
-    static void Fill(CSampleSettings &settings) {
+    static void Fill(CSampleSettings& settings) {
         settings.mName = "clip";
         settings.mRate = 29.97;
         settings.mFiles.Add(new CSampleItem);

@@ -14,16 +14,16 @@
 namespace {
 
 // Every path below an entry, relative to base, folders with their backslash.
-void Collect(const CPath *entry, const std::string &base, std::vector<std::string> &out) {
+void Collect(const CPath* entry, const std::string& base, std::vector<std::string>& out) {
     out.push_back(std::string(entry->GetFilePath()).substr(base.size()));
     if (!entry->IsDir())
         return;
-    const CDirectoryPath *folder = static_cast<const CDirectoryPath *>(entry);
+    const CDirectoryPath* folder = static_cast<const CDirectoryPath*>(entry);
     for (int i = 0; i < folder->GetPathCount(); ++i)
         Collect(folder->GetPath(i), base, out);
 }
 
-std::vector<std::string> Listing(const CDirectoryPath &folder, const std::string &base) {
+std::vector<std::string> Listing(const CDirectoryPath& folder, const std::string& base) {
     std::vector<std::string> out;
     for (int i = 0; i < folder.GetPathCount(); ++i)
         Collect(folder.GetPath(i), base, out);
@@ -34,9 +34,9 @@ std::vector<std::string> Listing(const CDirectoryPath &folder, const std::string
 class PathTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char *folder : {"sub", "sub\\deep", "folder.xml"})
+        for (const char* folder : {"sub", "sub\\deep", "folder.xml"})
             CreateDirectoryA(mFolder.Path(folder).c_str(), nullptr);
-        for (const char *file : {"a.txt", "b.xml", "sub\\c.txt", "sub\\deep\\d.xml", "folder.xml\\e.txt"})
+        for (const char* file : {"a.txt", "b.xml", "sub\\c.txt", "sub\\deep\\d.xml", "folder.xml\\e.txt"})
             WriteBytes(mFolder.Path(file), "x");
     }
     std::string Base() const { return mFolder.Path() + "\\"; }
@@ -54,10 +54,10 @@ TEST_F(PathTest, AFolderListsEverythingBelowIt) {
 }
 
 // A Unix path of a Windows one, for the shell.
-std::string UnixPath(const std::string &windowsPath) {
+std::string UnixPath(const std::string& windowsPath) {
     WCHAR wide[MAX_PATH];
     MultiByteToWideChar(CP_ACP, 0, windowsPath.c_str(), -1, wide, MAX_PATH);
-    char *path = wine_get_unix_file_name(wide);
+    char* path = wine_get_unix_file_name(wide);
     std::string result = path ? path : "";
     HeapFree(GetProcessHeap(), 0, path);
     return result;
@@ -78,11 +78,12 @@ TEST_F(PathTest, LinksToFoldersAreNotFollowedAndTheDepthIsBounded) {
     std::vector<std::string> expected = {"a.txt", "b.xml",      "folder.xml\\", "folder.xml\\e.txt",
                                          "sub\\", "sub\\c.txt", "sub\\deep\\",  "sub\\deep\\d.xml"};
     std::string deepest;
-    for (const std::string &path : listed)
+    for (const std::string& path : listed)
         if (path[0] == 'n')
             deepest = std::max(deepest, path);
-    listed.erase(std::remove_if(listed.begin(), listed.end(), [](const std::string &p) { return p[0] == 'n'; }),
-                 listed.end());
+    listed.erase(
+        std::remove_if(listed.begin(), listed.end(), [](const std::string& p) { return p[0] == 'n'; }),
+        listed.end());
     EXPECT_EQ(expected, listed);
     // kMaxDepth levels of folders below the top one, "n\\" each.
     EXPECT_EQ(static_cast<size_t>(2 * CDirectoryPath::kMaxDepth), deepest.size());
@@ -108,7 +109,7 @@ TEST_F(PathTest, LetLooseHandsAnEntryToTheCallerAndCopiesStartEmpty) {
     CDirectoryPath folder(Base().c_str());
     folder.Populate("txt");
     ASSERT_EQ(1, folder.GetPathCount());
-    CPath *entry = folder.GetPath(0);
+    CPath* entry = folder.GetPath(0);
     folder.LetLoose(entry);
     EXPECT_EQ(0, folder.GetPathCount());
     EXPECT_STREQ((Base() + "a.txt").c_str(), entry->GetFilePath());
@@ -126,16 +127,16 @@ TEST_F(PathTest, LetLooseHandsAnEntryToTheCallerAndCopiesStartEmpty) {
 
 // A drop handle as the shell hands it to a window: ANSI names, each ending
 // in a zero, the list in two.
-HDROP MakeDrop(const std::vector<std::string> &names) {
+HDROP MakeDrop(const std::vector<std::string>& names) {
     size_t size = sizeof(DROPFILES) + 1;
-    for (const std::string &name : names)
+    for (const std::string& name : names)
         size += name.size() + 1;
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
-    DROPFILES *drop = static_cast<DROPFILES *>(GlobalLock(memory));
+    DROPFILES* drop = static_cast<DROPFILES*>(GlobalLock(memory));
     drop->pFiles = sizeof(DROPFILES);
     drop->fWide = FALSE;
-    char *at = reinterpret_cast<char *>(drop + 1);
-    for (const std::string &name : names) {
+    char* at = reinterpret_cast<char*>(drop + 1);
+    for (const std::string& name : names) {
         std::memcpy(at, name.c_str(), name.size() + 1);
         at += name.size() + 1;
     }
@@ -224,7 +225,7 @@ TEST_F(PathTest, DroppedFoldersAreListedWholeAndFilesKeptWithTheirFullNames) {
     EXPECT_FALSE(list.GetPath(0)->IsDir());
     EXPECT_STREQ(mFolder.Path("a.txt").c_str(), list.GetPath(0)->GetFilePath());
     ASSERT_TRUE(list.GetPath(1)->IsDir());
-    const CDirectoryPath *sub = static_cast<const CDirectoryPath *>(list.GetPath(1));
+    const CDirectoryPath* sub = static_cast<const CDirectoryPath*>(list.GetPath(1));
     EXPECT_STREQ((mFolder.Path("sub") + "\\").c_str(), sub->GetFilePath());
     std::vector<std::string> expected = {"c.txt", "deep\\", "deep\\d.xml"};
     EXPECT_EQ(expected, Listing(*sub, Base() + "sub\\"));

@@ -17,7 +17,7 @@ class RegistryStorageTest : public ::testing::Test {
 protected:
     std::string Ini() const { return mFolder.Path("settings.ini"); }
     // The value of one key of the section, as the ini file holds it.
-    std::string Entry(const char *key) const {
+    std::string Entry(const char* key) const {
         char text[1024] = "";
         GetPrivateProfileStringA(kSection, key, "<none>", text, sizeof text, Ini().c_str());
         return text;
@@ -49,7 +49,7 @@ TEST_F(RegistryStorageTest, ValuesAreNumberedInSaveOrderAndLoadBackInTheSameOrde
         storage.Save("i", bytes, 2);
         EXPECT_STREQ("11", storage.GetKey());
     }
-    const char *expected[] = {"-1",       "-2", "-3",  "200", "1",
+    const char* expected[] = {"-1",       "-2", "-3",  "200", "1",
                               "1.500000", "3",  "abc", "36",  "65E8773D-8F56-11D0-A3B9-00A0C9223196",
                               "01AB"};
     for (int i = 0; i < 11; ++i)
@@ -105,7 +105,7 @@ TEST_F(RegistryStorageTest, BlocksAreCutIntoChunksOf255Bytes) {
         ULONG size;
         int chunks;
     } cases[] = {{1, 1}, {255, 1}, {256, 2}, {600, 3}};
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.size);
         DeleteFileA(Ini().c_str());
         CHandle block;
@@ -157,7 +157,7 @@ TEST_F(RegistryStorageTest, AnObjectTreeRoundTripsWithItsList) {
     CSampleSettings saved;
     saved.mName = "registry";
     saved.mRate = 12.5;
-    CSampleItem *item = new CSampleItem;
+    CSampleItem* item = new CSampleItem;
     item->mSize = 42;
     saved.mFiles.Add(item);
     {
@@ -173,7 +173,7 @@ TEST_F(RegistryStorageTest, AnObjectTreeRoundTripsWithItsList) {
     EXPECT_STREQ("registry", loaded.mName);
     EXPECT_EQ(12.5, loaded.mRate);
     ASSERT_EQ(1, loaded.mFiles.GetItemCount());
-    EXPECT_EQ(42, static_cast<CSampleItem *>(loaded.mFiles.GetAt(0))->mSize);
+    EXPECT_EQ(42, static_cast<CSampleItem*>(loaded.mFiles.GetAt(0))->mSize);
 }
 
 TEST(CRegistryPersistStorage, WithoutAnIniFileTheValuesGoToTheApplicationKey) {

@@ -10,19 +10,19 @@
 // types the file name and presses OK, or presses Cancel when the name is null.
 class DialogDriver {
 public:
-    DialogDriver(const char *title, const char *fileName, int selectFilter = -1);
+    DialogDriver(const char* title, const char* fileName, int selectFilter = -1);
     ~DialogDriver();
-    DialogDriver(const DialogDriver &) = delete;
-    DialogDriver &operator=(const DialogDriver &) = delete;
+    DialogDriver(const DialogDriver&) = delete;
+    DialogDriver& operator=(const DialogDriver&) = delete;
 
     // Waits for the answer; false when no such dialog appeared.
     bool Answered();
     // The filter titles shown and the one selected (0-based) when it came up.
-    const std::vector<std::string> &Filters() const { return mFilters; }
+    const std::vector<std::string>& Filters() const { return mFilters; }
     int SelectedFilter() const { return mSelectedFilter; }
 
 private:
-    static DWORD WINAPI Run(void *self);
+    static DWORD WINAPI Run(void* self);
     void Answer(HWND dialog);
 
     std::string mTitle;

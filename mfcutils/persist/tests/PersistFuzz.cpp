@@ -45,8 +45,8 @@ namespace {
 const char kRoot[] = "Settings";
 
 enum EStorage { kXml, kStream, kStorages };
-const char *const kStorageNames[kStorages] = {"XML", "stream"};
-const char *const kExtensions[kStorages] = {"xml", "bin"};
+const char* const kStorageNames[kStorages] = {"XML", "stream"};
+const char* const kExtensions[kStorages] = {"xml", "bin"};
 
 // What the worker and the watcher share, in a named mapping.
 struct Shared {
@@ -83,31 +83,31 @@ private:
 // The document: thirteen objects of the common data classes and the
 // framework's containers, with texts, numbers, times, a password, bytes and
 // nested lists.
-CPersistList *MakeDocument() {
-    CPersistList *root = new CPersistList(true);
-    CNamedObject *named = new CNamedObject;
+CPersistList* MakeDocument() {
+    CPersistList* root = new CPersistList(true);
+    CNamedObject* named = new CNamedObject;
     named->SetName("Holiday clip");
     root->Add(named);
-    CPersistFile2 *file = new CPersistFile2;
+    CPersistFile2* file = new CPersistFile2;
     file->SetFilePath("Z:\\home\\user\\Videos\\holiday & friends <2>.avi");
     root->Add(file);
-    CDuration *duration = new CDuration;
+    CDuration* duration = new CDuration;
     duration->SetMax(120.5);
     duration->SetStart(1.25);
     duration->SetEnd(99.75);
     root->Add(duration);
-    CPersistTime *time = new CPersistTime;
+    CPersistTime* time = new CPersistTime;
     time->SetHour(13);
     time->SetMinute(45);
     time->SetSecond(30);
     root->Add(time);
     root->Add(new CPersistDateTime);
     root->Add(new CPersistDuration);
-    CPropertyList *properties = new CPropertyList;
+    CPropertyList* properties = new CPropertyList;
     properties->AddProperty("codec", "mpeg4");
     properties->AddProperty("bit rate", "768");
     root->Add(properties);
-    CFtpInfo2 *ftp = new CFtpInfo2;
+    CFtpInfo2* ftp = new CFtpInfo2;
     ftp->SetServer("ftp.example.invalid");
     ftp->SetUserName("user");
     ftp->SetPassword("secret");
@@ -116,30 +116,30 @@ CPersistList *MakeDocument() {
     root->Add(ftp);
     root->Add(new CHotKey2);
     root->Add(new CAppControl);
-    CScheduler *scheduler = new CScheduler;
+    CScheduler* scheduler = new CScheduler;
     scheduler->SetStartOn(true);
     root->Add(scheduler);
-    CPersistValueList *values = new CPersistValueList;
+    CPersistValueList* values = new CPersistValueList;
     for (LONG v : {3, 0, -1, 0x7FFFFFFF})
         values->Add(v);
     root->Add(values);
-    CPersistList *inner = new CPersistList(true);
+    CPersistList* inner = new CPersistList(true);
     inner->Add(new CNamedData);
-    CTaggedCollection *tags = new CTaggedCollection;
+    CTaggedCollection* tags = new CTaggedCollection;
     tags->AddTag(0x74616731, "\x01\x02\x03", 3);
     tags->AddTag(0x74616732, "", 0);
     inner->Add(tags);
-    CPersistHandle *handle = new CPersistHandle;
+    CPersistHandle* handle = new CPersistHandle;
     handle->SetData("\x00\xFF\x10 bytes", 9);
     inner->Add(handle);
-    CPersistList *innermost = new CPersistList(true);
+    CPersistList* innermost = new CPersistList(true);
     innermost->Add(new CNamedObject);
     inner->Add(innermost);
     root->Add(inner);
     return root;
 }
 
-std::string ReadFileBytes(const std::string &path) {
+std::string ReadFileBytes(const std::string& path) {
     std::string bytes;
     HANDLE file =
         CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -153,21 +153,21 @@ std::string ReadFileBytes(const std::string &path) {
     return bytes;
 }
 
-void WriteFileBytes(const std::string &path, const std::string &bytes) {
+void WriteFileBytes(const std::string& path, const std::string& bytes) {
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
     CloseHandle(file);
 }
 
-std::string StreamBytes(CPersistStorage &storage) {
+std::string StreamBytes(CPersistStorage& storage) {
     ULONG length = 0;
-    const BYTE *data = storage.GetData(length);
-    return std::string(reinterpret_cast<const char *>(data), length);
+    const BYTE* data = storage.GetData(length);
+    return std::string(reinterpret_cast<const char*>(data), length);
 }
 
 // Numbers that have broken loads: limits, wrap-arounds and huge counts.
-const char *const kNumbers[] = {"0",
+const char* const kNumbers[] = {"0",
                                 "-1",
                                 "1",
                                 "65536",
@@ -183,7 +183,7 @@ const char *const kNumbers[] = {"0",
 const ULONG kWords[] = {0, 1, 0xFFFFFFFF, 0x7FFFFFFF, 0x80000000, 1000000, 65536, 0x6C697374, 0x76616C73};
 
 // One altered copy of base: one to four changes of the kinds that found faults.
-std::string Mutate(const std::string &base, EStorage storage, Random &random) {
+std::string Mutate(const std::string& base, EStorage storage, Random& random) {
     std::string s = base;
     int changes = 1 + static_cast<int>(random.Below(4));
     for (int n = 0; n < changes && !s.empty(); ++n) {
@@ -203,7 +203,7 @@ std::string Mutate(const std::string &base, EStorage storage, Random &random) {
             break;
         case 3: { // random bytes inserted
             std::string bytes(1 + random.Below(16), '\0');
-            for (char &c : bytes)
+            for (char& c : bytes)
                 c = static_cast<char>(random.Next());
             s.insert(at, bytes);
             break;
@@ -266,9 +266,9 @@ std::string Mutate(const std::string &base, EStorage storage, Random &random) {
 }
 
 // What a program does with a loaded document: it validates, copies, saves and deletes it.
-void Use(CPersistList &root) {
+void Use(CPersistList& root) {
     root.Validate(false);
-    CPersistObject *copy = root.Clone();
+    CPersistObject* copy = root.Clone();
     CPersistStorage out;
     if (copy) {
         copy->Save(kRoot, out);
@@ -279,7 +279,7 @@ void Use(CPersistList &root) {
 enum EOutcome { kWhole, kFailed, kRefused };
 
 // Loads one copy (the XML from its file, the stream from its bytes) and uses it.
-EOutcome LoadCopy(EStorage storage, const std::string &path, const std::string &bytes) {
+EOutcome LoadCopy(EStorage storage, const std::string& path, const std::string& bytes) {
     CPersistList root(true);
     EOutcome outcome = kRefused;
     if (storage == kXml) {
@@ -300,12 +300,12 @@ EOutcome LoadCopy(EStorage storage, const std::string &path, const std::string &
 }
 
 // A kept copy loaded once in this process, as a debugger would want it.
-int Replay(const char *path) {
+int Replay(const char* path) {
     UDataCommon::Initialize();
     std::string name(path);
     EStorage storage = name.size() > 4 && name.compare(name.size() - 4, 4, ".xml") == 0 ? kXml : kStream;
     EOutcome outcome = LoadCopy(storage, name, ReadFileBytes(name));
-    const char *const kOutcomes[] = {"loaded whole", "reported failure", "refused as not XML"};
+    const char* const kOutcomes[] = {"loaded whole", "reported failure", "refused as not XML"};
     std::printf("%s: %s\n", path, kOutcomes[outcome]);
     return 0;
 }
@@ -317,9 +317,9 @@ SIZE_T WorkingSet() {
     return counters.WorkingSetSize;
 }
 
-Shared *gShared = nullptr;
+Shared* gShared = nullptr;
 
-LONG WINAPI RecordException(EXCEPTION_POINTERS *info) {
+LONG WINAPI RecordException(EXCEPTION_POINTERS* info) {
     if (gShared)
         gShared->exception = info->ExceptionRecord->ExceptionCode;
     TerminateProcess(GetCurrentProcess(), info->ExceptionRecord->ExceptionCode);
@@ -334,22 +334,22 @@ std::string FuzzFolder() {
     return folder;
 }
 
-std::string CasePath(const std::string &folder, EStorage storage) {
+std::string CasePath(const std::string& folder, EStorage storage) {
     return folder + "\\case." + kExtensions[storage];
 }
 
-int RunWorker(const char *mapping, LONG from, LONG cases, ULONGLONG seed) {
+int RunWorker(const char* mapping, LONG from, LONG cases, ULONGLONG seed) {
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
     SetUnhandledExceptionFilter(RecordException);
     HANDLE map = OpenFileMappingA(FILE_MAP_ALL_ACCESS, FALSE, mapping);
     if (!map)
         return 2;
-    gShared = static_cast<Shared *>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Shared)));
+    gShared = static_cast<Shared*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Shared)));
     UDataCommon::Initialize();
     std::string folder = FuzzFolder();
 
     // The document as the program writes it, in both forms.
-    CPersistList *document = MakeDocument();
+    CPersistList* document = MakeDocument();
     std::string xmlPath = folder + "\\document.xml";
     {
         CXmlPersistStorage writer(kRoot, xmlPath.c_str());
@@ -399,7 +399,7 @@ int RunWorker(const char *mapping, LONG from, LONG cases, ULONGLONG seed) {
     return 0;
 }
 
-PROCESS_INFORMATION StartWorker(const char *mapping, LONG from, LONG cases, ULONGLONG seed) {
+PROCESS_INFORMATION StartWorker(const char* mapping, LONG from, LONG cases, ULONGLONG seed) {
     char program[MAX_PATH] = "";
     GetModuleFileNameA(nullptr, program, sizeof program);
     char command[MAX_PATH + 128];
@@ -427,12 +427,12 @@ int RunWatcher(LONG cases, ULONGLONG seed, DWORD timeout, SIZE_T memoryLimit) {
                   static_cast<unsigned long>(GetCurrentProcessId()));
     HANDLE map =
         CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(Shared), mapping);
-    Shared *shared = static_cast<Shared *>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Shared)));
-    std::memset(const_cast<Shared *>(shared), 0, sizeof(Shared));
+    Shared* shared = static_cast<Shared*>(MapViewOfFile(map, FILE_MAP_ALL_ACCESS, 0, 0, sizeof(Shared)));
+    std::memset(const_cast<Shared*>(shared), 0, sizeof(Shared));
     std::string folder = FuzzFolder();
 
     struct Problem {
-        const char *kind;
+        const char* kind;
         LONG index;
         DWORD code;
     };
@@ -449,7 +449,7 @@ int RunWatcher(LONG cases, ULONGLONG seed, DWORD timeout, SIZE_T memoryLimit) {
         if (!worker.hProcess)
             return 2;
         ++workers;
-        const char *kind = nullptr;
+        const char* kind = nullptr;
         DWORD code = 0;
         for (;;) {
             DWORD wait = WaitForSingleObject(worker.hProcess, 20);
@@ -501,7 +501,7 @@ int RunWatcher(LONG cases, ULONGLONG seed, DWORD timeout, SIZE_T memoryLimit) {
                 static_cast<unsigned long>(shared->slowest), static_cast<long>(shared->slowestCase),
                 static_cast<unsigned long long>(shared->peak >> 20), static_cast<long>(shared->peakCase));
     int crashes = 0, timeouts = 0, memory = 0;
-    for (const Problem &p : problems) {
+    for (const Problem& p : problems) {
         crashes += std::strcmp(p.kind, "crash") == 0;
         timeouts += std::strcmp(p.kind, "time-out") == 0;
         memory += std::strcmp(p.kind, "memory") == 0;
@@ -509,14 +509,14 @@ int RunWatcher(LONG cases, ULONGLONG seed, DWORD timeout, SIZE_T memoryLimit) {
     std::printf("  crashes %d, time-outs %d (over %lu ms), over the memory limit %d (%lu MB)\n", crashes,
                 timeouts, static_cast<unsigned long>(timeout), memory,
                 static_cast<unsigned long>(memoryLimit >> 20));
-    UnmapViewOfFile(const_cast<Shared *>(shared));
+    UnmapViewOfFile(const_cast<Shared*>(shared));
     CloseHandle(map);
     return problems.empty() ? 0 : 1;
 }
 
 } // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--replay") == 0)
         return Replay(argv[2]);
     if (argc >= 6 && std::strcmp(argv[1], "--worker") == 0)

@@ -19,7 +19,7 @@ namespace {
 
 const char kHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
 
-std::string Repeat(const std::string &part, int times) {
+std::string Repeat(const std::string& part, int times) {
     std::string out;
     out.reserve(part.size() * static_cast<size_t>(times));
     for (int i = 0; i < times; ++i)
@@ -49,23 +49,23 @@ std::string NestedListsStream(int levels, bool open) {
             out.Save("type 0", LONG(CPersistList::kPersistListType));
     }
     ULONG length = 0;
-    const BYTE *data = out.GetData(length);
-    return std::string(reinterpret_cast<const char *>(data), length);
+    const BYTE* data = out.GetData(length);
+    return std::string(reinterpret_cast<const char*>(data), length);
 }
 
 // A stream of the given values after the object's id and version.
-std::string Stream(const std::function<void(CPersistStorage &)> &values) {
+std::string Stream(const std::function<void(CPersistStorage&)>& values) {
     CPersistStorage out;
     out.Save("obj id", ULONG(1));
     out.Save("obj ver", ULONG(2500));
     values(out);
     ULONG length = 0;
-    const BYTE *data = out.GetData(length);
-    return std::string(reinterpret_cast<const char *>(data), length);
+    const BYTE* data = out.GetData(length);
+    return std::string(reinterpret_cast<const char*>(data), length);
 }
 
 std::string ItemsStream(LONG count, int items) {
-    return Stream([=](CPersistStorage &s) {
+    return Stream([=](CPersistStorage& s) {
         s.Save("count", count);
         for (int i = 0; i < items; ++i) {
             s.Save("type", LONG(CPersistValueList::kPersistValueListType));
@@ -76,21 +76,21 @@ std::string ItemsStream(LONG count, int items) {
     });
 }
 
-int NestedLevels(const CPersistObject &root) {
+int NestedLevels(const CPersistObject& root) {
     int levels = 1;
-    const CPersistObject *o = &root;
+    const CPersistObject* o = &root;
     while (o->IsInstanceOf(CPersistList::kPersistListType) &&
-           static_cast<const CPersistList *>(o)->GetItemCount() == 1) {
-        o = static_cast<const CPersistList *>(o)->GetAt(0);
+           static_cast<const CPersistList*>(o)->GetItemCount() == 1) {
+        o = static_cast<const CPersistList*>(o)->GetAt(0);
         ++levels;
     }
     return levels;
 }
 
-int Items(const CPersistObject &o) {
+int Items(const CPersistObject& o) {
     if (o.IsInstanceOf(CPersistList::kPersistListType))
-        return static_cast<const CPersistList &>(o).GetItemCount();
-    return static_cast<const CPersistValueList &>(o).GetItemCount();
+        return static_cast<const CPersistList&>(o).GetItemCount();
+    return static_cast<const CPersistValueList&>(o).GetItemCount();
 }
 
 SIZE_T PeakMemory() {
@@ -107,7 +107,7 @@ struct Outcome {
     int levels;
 };
 
-Outcome LoadXml(const std::string &path, CPersistObject &object) {
+Outcome LoadXml(const std::string& path, CPersistObject& object) {
     CXmlReaderPersistStorage reader("Settings", path.c_str());
     if (!reader.IsValid())
         return {false, true, Items(object), 0};
@@ -115,7 +115,7 @@ Outcome LoadXml(const std::string &path, CPersistObject &object) {
     return {true, reader.HasLoadFailed(), Items(object), NestedLevels(object)};
 }
 
-Outcome LoadStream(const std::string &bytes, CPersistObject &object) {
+Outcome LoadStream(const std::string& bytes, CPersistObject& object) {
     CPersistStorage in;
     in.SetData(bytes.data(), static_cast<ULONG>(bytes.size()));
     object.Load("Settings", in);
@@ -128,7 +128,7 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
     const int limit = CPersistStorage::kMaxObjectDepth;
     const std::string v = std::string(kHeader) + "<Settings>\r\n<obj_ver>2500</obj_ver>\r\n";
     const struct {
-        const char *what;
+        const char* what;
         bool valueList; // the root is a value list, else a list
         std::string xml;
         std::string stream;
@@ -155,7 +155,7 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
              "</Settings>\r\n",
          ItemsStream(2, 1), true, 1, 1, 0},
         {"value count 2147483647", true, v + "<count>2147483647</count>\r\n</Settings>\r\n",
-         Stream([](CPersistStorage &s) { s.Save("count", LONG(0x7FFFFFFF)); }), true, 0, 0, 0},
+         Stream([](CPersistStorage& s) { s.Save("count", LONG(0x7FFFFFFF)); }), true, 0, 0, 0},
         // The stream holds no decimal texts.
         {"overflowing count", false, v + "<count>-99999999999999999999999</count>\r\n</Settings>\r\n", "",
          true, 0, 0, 0},
@@ -163,11 +163,11 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
     TestTempFolder folder;
     std::string path = folder.Path("hostile.xml");
     SIZE_T peakBefore = PeakMemory();
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         WriteBytes(path, c.xml);
         std::unique_ptr<CPersistObject> fromXml(
-            c.valueList ? static_cast<CPersistObject *>(new CPersistValueList) : new CPersistList(true));
+            c.valueList ? static_cast<CPersistObject*>(new CPersistValueList) : new CPersistList(true));
         DWORD start = GetTickCount();
         Outcome x = LoadXml(path, *fromXml);
         EXPECT_LT(GetTickCount() - start, 3000u);
@@ -181,7 +181,7 @@ TEST(PersistLoadLimits, HostileShapesFailQuicklyInBothStorages) {
         if (c.stream.empty())
             continue;
         std::unique_ptr<CPersistObject> fromStream(
-            c.valueList ? static_cast<CPersistObject *>(new CPersistValueList) : new CPersistList(true));
+            c.valueList ? static_cast<CPersistObject*>(new CPersistValueList) : new CPersistList(true));
         start = GetTickCount();
         Outcome s = LoadStream(c.stream, *fromStream);
         EXPECT_LT(GetTickCount() - start, 3000u);

@@ -10,11 +10,11 @@ class CSampleItem : public CPersistObject {
 public:
     enum : LONG { kType = 'mcdt' };
     LONG GetObjectType() const override { return kType; }
-    void SaveSelf(const char *key, CPersistStorage &storage) override {
+    void SaveSelf(const char* key, CPersistStorage& storage) override {
         CPersistObject::SaveSelf(key, storage);
         storage.Save("size", mSize);
     }
-    void LoadSelf(const char *key, CPersistStorage &storage) override {
+    void LoadSelf(const char* key, CPersistStorage& storage) override {
         CPersistObject::LoadSelf(key, storage);
         storage.Load("size", mSize);
     }
@@ -25,14 +25,14 @@ class CSampleSettings : public CPersistObject {
 public:
     CSampleSettings() : mRate(0.0), mMuted(false), mFiles(true) {}
     void Clean() override { mFiles.Clean(); }
-    void SaveSelf(const char *key, CPersistStorage &storage) override {
+    void SaveSelf(const char* key, CPersistStorage& storage) override {
         CPersistObject::SaveSelf(key, storage);
-        storage.Save("name", static_cast<const char *>(mName));
+        storage.Save("name", static_cast<const char*>(mName));
         storage.Save("rate", mRate);
         storage.Save("muted", mMuted);
         mFiles.Save("files", storage);
     }
-    void LoadSelf(const char *key, CPersistStorage &storage) override {
+    void LoadSelf(const char* key, CPersistStorage& storage) override {
         CPersistObject::LoadSelf(key, storage);
         UPersistUtils::Load(storage, "name", mName);
         storage.Load("rate", mRate);

@@ -2,9 +2,9 @@
 #include "encodingui/conversion/decisions/CEstimateSizeMonitors.h"
 #include "encodingui/conversion/decisions/CFileNameMonitors.h"
 #include "encodingui/conversion/decisions/UEstimateSize.h"
-#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "encodingui/conversion/decisions/tests/UTestWmProfiles.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "mediadata/CAudioCdTrack2.h"
 #include "mediadata/CMediaBatch2.h"
 #include "mediadata/CMediaOutput2.h"
@@ -211,7 +211,9 @@ TEST_F(NameMonitorTest, CdTracksAreNumberedFromOneWithTwoDigits) {
     CCdTracksFileNameMonitor monitor;
     monitor.SetOutputType(&output);
     monitor.SetFiles(&tracks);
-    auto name = [&](int i) { return static_cast<CAudioCdTrack2*>(tracks.GetAt(i))->GetOutputFile().GetFilePath(); };
+    auto name = [&](int i) {
+        return static_cast<CAudioCdTrack2*>(tracks.GetAt(i))->GetOutputFile().GetFilePath();
+    };
     EXPECT_STREQ("track01.wav", name(0));
     EXPECT_STREQ("track09.wav", name(8));
     EXPECT_STREQ("track10.wav", name(9));

@@ -2,8 +2,8 @@
 // lists, with the size estimate they leave in the item.
 #include "encodingui/conversion/decisions/CPspFormatDecision.h"
 #include "encodingui/conversion/decisions/CiPodFormatDecision.h"
-#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "graphengine/registries/CQuilloVideoSetting.h"
 #include "mediadata/CMediaOutput2.h"
 #include "mediadata/CPspConversion.h"
@@ -140,9 +140,7 @@ TEST(iPodSizeTest, TheInputSizeAndAspectGiveAnEvenPictureWithin720By480) {
         double aspect;
         unsigned short width, height;
     } cases[] = {
-        {720, 576, 4.0 / 3.0, 554, 414},
-        {1920, 1080, 16.0 / 9.0, 640, 360},
-        {320, 240, 4.0 / 3.0, 320, 240},
+        {720, 576, 4.0 / 3.0, 554, 414}, {1920, 1080, 16.0 / 9.0, 640, 360}, {320, 240, 4.0 / 3.0, 320, 240},
         {240, 240, 4.0 / 3.0, 320, 240}, // narrower than the aspect: width from the height
         {320, 200, 4.0 / 3.0, 320, 240}, // wider: height from the width
         {352, 240, 4.0 / 3.0, 352, 264},

@@ -3,10 +3,10 @@
 #include "basicutils/framework/UGuidUtils.h"
 #include "datacommon/CPropertyList.h"
 #include "encodingui/conversion/dialogs/CDecoderInfoDialog.h"
-#include "encodingui/conversion/lists/UDecoderGuids.h"
 #include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
-#include "graphengine/registries/tests/RedirectedAppData.h"
+#include "encodingui/conversion/lists/UDecoderGuids.h"
 #include "graphengine/registries/CDecoderInfo.h"
+#include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/TestTempFolder.h"
 #include "platform/gtest/WineGTest.h"
@@ -68,9 +68,12 @@ protected:
         return rows;
     }
     static void Click(HWND dialog, int id) {
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
     }
-    static void Select(HWND dialog, int row) { S::SelectRow(::GetDlgItem(dialog, CDecoderInfoDialog::kListId), row); }
+    static void Select(HWND dialog, int row) {
+        S::SelectRow(::GetDlgItem(dialog, CDecoderInfoDialog::kListId), row);
+    }
 
     TestTempFolder mFolder;
     std::string mIni;
@@ -90,7 +93,8 @@ TEST_F(DecoderManagerTest, MovesRemovesAfterAskingAndAddsToTheEndOfTheFile) {
               [&](HWND d) {
                   HWND list = ::GetDlgItem(d, CDecoderInfoDialog::kListId);
                   std::vector<std::string> headers = S::Headers(list, &widths);
-                  seen.push_back(headers.size() == 3 ? headers[0] + "|" + headers[1] + "|" + headers[2] : "?");
+                  seen.push_back(headers.size() == 3 ? headers[0] + "|" + headers[1] + "|" + headers[2]
+                                                     : "?");
                   seen.push_back(S::Cell(list, 0, 1) + "|" + S::Cell(list, 2, 2) + "|" + S::Cell(list, 0, 2));
                   Click(d, CDecoderInfoDialog::kMoveUpId); // nothing selected
                   Select(d, 0);

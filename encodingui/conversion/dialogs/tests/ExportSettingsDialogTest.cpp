@@ -1,11 +1,11 @@
 // The export dialogs run modally on copies of a job: the pages that the
 // chosen format switches on, edits reaching the copy, the file name
 // following the format, Cancel keeping the caller's job.
-#include "encodingui/conversion/dialogs/CExportSettingsDialogs.h"
 #include "encodingui/EncodingUiResource.h"
 #include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/settings/output/tests/UTestCodecSystem.h"
+#include "encodingui/conversion/dialogs/CExportSettingsDialogs.h"
 #include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "encodingui/settings/output/tests/UTestFormatProbe.h"
 #include "graphengine/codecs/CFormatTypes.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"

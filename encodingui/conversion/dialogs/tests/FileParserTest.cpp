@@ -31,13 +31,13 @@ protected:
         mInfo.reset(new CSplitterInfo);
         CSplitterInfo::sSplitterInfo = mInfo.get();
         const GUID none = GUID();
-        mInfo->AddExtension("zzz", "File Source (Async.)", Id(kAsyncSource), "AVI Splitter", Id(kAviSplitter), "",
-                            none);
+        mInfo->AddExtension("zzz", "File Source (Async.)", Id(kAsyncSource), "AVI Splitter", Id(kAviSplitter),
+                            "", none);
         mInfo->AddExtension("zzz", "Other Reader", Id(kOtherSource), "", none, "", none);
-        mInfo->AddExtension("zzy", "File Source (Async.)", Id(kAsyncSource), "MPEG-1 Splitter", Id(kMpegSplitter),
-                            "", none);
-        mInfo->AddExtension("zzy", "File Source (Async.)", Id(kAsyncSource), "MPEG-2 Splitter", Id(kMpeg2Splitter),
-                            "", none);
+        mInfo->AddExtension("zzy", "File Source (Async.)", Id(kAsyncSource), "MPEG-1 Splitter",
+                            Id(kMpegSplitter), "", none);
+        mInfo->AddExtension("zzy", "File Source (Async.)", Id(kAsyncSource), "MPEG-2 Splitter",
+                            Id(kMpeg2Splitter), "", none);
     }
     void TearDown() override {
         CSplitterInfo::sSplitterInfo = nullptr;
@@ -64,7 +64,8 @@ protected:
         return text + " x" + std::to_string(n);
     }
     static void Click(HWND dialog, int id) {
-        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+        ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
     }
 
     RedirectedAppData mFolders;
@@ -99,8 +100,7 @@ TEST_F(FileParserTest, AlternativesAreOrderedRemovedAndAddedPerExtension) {
                   seen.push_back(Rows(d, CFileParserDialog::kAlternativesId));
                   S::Press(d, CFileParserDialog::kAddId);
               })
-        .Then("Establish file parsing components",
-              [&](HWND a) { S::Press(a, IDOK); })
+        .Then("Establish file parsing components", [&](HWND a) { S::Press(a, IDOK); })
         .Then(S::MessageBoxTitle(),
               [&](HWND b) {
                   seen.push_back(S::StaticTexts(b));
@@ -119,7 +119,8 @@ TEST_F(FileParserTest, AlternativesAreOrderedRemovedAndAddedPerExtension) {
             seen.push_back(Count(d, "ZZZ") + " " + Count(d, "ZZY"));
             seen.push_back(Rows(d, CFileParserDialog::kAlternativesId));
             savedFile = mFolders.CommonFile(CSplitterInfo::kSplitterInfoFileName);
-            seen.push_back(::GetFileAttributesA(savedFile.c_str()) != INVALID_FILE_ATTRIBUTES ? "saved" : "missing");
+            seen.push_back(::GetFileAttributesA(savedFile.c_str()) != INVALID_FILE_ATTRIBUTES ? "saved"
+                                                                                              : "missing");
             S::Press(d, IDOK);
         });
     EXPECT_EQ(IDOK, dialog.DoModal());

@@ -2,10 +2,10 @@
 // picture kept at the output aspect ratio while the dialog grows and the
 // ratio changes, the picture's panels gone for a file without video, and
 // Cancel keeping the caller's file.
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "encodingui/conversion/dialogs/CVideoDetailDialog.h"
 #include "encodingui/conversion/dialogs/CVideoWindowLocator.h"
 #include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
-#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "mediadata/CMediaTrack.h"
 #include "mediadata/CVideoTrack.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
@@ -60,11 +60,13 @@ TEST_F(MediaDetailsDialogTest, ThePictureKeepsTheOutputRatioAsTheDialogGrowsAndT
     bool panelsShown = false, centred = false;
     CTestDialogScript script;
     script.Then(kTitle, [&](HWND d) {
-        panelsShown = dialog.GetAspectRatioPanel().IsWindowVisible() && dialog.GetCropPanel().IsWindowVisible();
+        panelsShown =
+            dialog.GetAspectRatioPanel().IsWindowVisible() && dialog.GetCropPanel().IsWindowVisible();
         first = Ratio(InDialog(d, dialog.GetVideoWindow()));
         CRect before;
         ::GetWindowRect(d, &before);
-        ::SetWindowPos(d, nullptr, 0, 0, before.Width() + 200, before.Height() + 40, SWP_NOMOVE | SWP_NOZORDER);
+        ::SetWindowPos(d, nullptr, 0, 0, before.Width() + 200, before.Height() + 40,
+                       SWP_NOMOVE | SWP_NOZORDER);
         CRect picture = InDialog(d, dialog.GetVideoWindow());
         grown = Ratio(picture);
         // The place has equal margins left and right: a centred picture

@@ -1,11 +1,11 @@
 // The media file panel in a real window: Preview runs the media details
 // dialog on a copy of the file, and only OK takes the copy's settings back.
-#include "encodingui/conversion/dialogs/CMediaFile2Panel.h"
 #include "encodingui/SettingsPanelsResource.h"
+#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/dialogs/CMediaFile2Panel.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/settings/input/tests/NotificationCounter.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
-#include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "mediadata/CMediaFile2.h"
 #include "mediadata/CVideoTrack.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"

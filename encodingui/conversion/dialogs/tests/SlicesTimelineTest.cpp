@@ -1,12 +1,12 @@
 // The slices timeline in a real window: its scale and time without a file,
 // a click selecting the slice under it, the tubes with their cut ends, and
 // the slice panel following the selection.
-#include "encodingui/settings/input/CInputVideoPanels.h"
 #include "encodingui/conversion/dialogs/CMediaSlicesTimelineWindow.h"
 #include "encodingui/conversion/dialogs/CSliceDurationNode.h"
+#include "encodingui/settings/input/CInputVideoPanels.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
-#include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/admin/CFilePlaybackAdministrator2.h"
+#include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/outputs/CRenderOutputFilters2.h"
 #include "graphengine/registries/UEngineRegistries.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
@@ -55,7 +55,8 @@ class SlicesTimelineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { InitDialogTestControls(); }
     void SetUp() override {
-        ASSERT_TRUE(timeline.CreateEx(0, nullptr, "Slices", WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, 60), nullptr, 0));
+        ASSERT_TRUE(timeline.CreateEx(0, nullptr, "Slices", WS_POPUP | WS_VISIBLE, CRect(0, 0, kWidth, 60),
+                                      nullptr, 0));
         timeline.AddListener(&recorder);
         file.SetDuration(kFileLength);
         // 0-10 joined to 10-20, a gap, then 30-40 on its own.
@@ -121,8 +122,11 @@ TEST_F(SlicesTimelineTest, AClickSetsTheTimeAndSelectsTheSliceUnderIt) {
         int x;
         double time;
         int slice; // -1: none
-    } const cases[] = {{4 + 100, 15.0, 1}, {4 + 167, 25.05, -1}, {4 + 240, 36.0, 2},
-                       {4 + 500, kFileLength, -1}, {1, 0.0, 0}};
+    } const cases[] = {{4 + 100, 15.0, 1},
+                       {4 + 167, 25.05, -1},
+                       {4 + 240, 36.0, 2},
+                       {4 + 500, kFileLength, -1},
+                       {1, 0.0, 0}};
     for (const auto& c : cases) {
         recorder.messages.clear();
         recorder.slices.clear();
@@ -154,11 +158,11 @@ TEST_F(SlicesTimelineTest, JoinedSlicesMeetWithCutEndsAndTheSelectedOneIsHighlig
     // 71, the third slice starts at 204.
     const COLORREF dark = RGB(35, 60, 100), blue = RGB(68, 116, 194), orange = RGB(223, 136, 38),
                    white = RGB(255, 255, 255);
-    std::vector<COLORREF> colors = Paint({{70, middle},   // the first slice's cut end
-                                          {71, middle},   // the second slice's cut start
-                                          {71, top},      // a cut end has no round corner
-                                          {204, top},     // the third slice's round start
-                                          {100, middle},  // inside the second slice
+    std::vector<COLORREF> colors = Paint({{70, middle},    // the first slice's cut end
+                                          {71, middle},    // the second slice's cut start
+                                          {71, top},       // a cut end has no round corner
+                                          {204, top},      // the third slice's round start
+                                          {100, middle},   // inside the second slice
                                           {237, middle}}); // inside the selected third slice
     EXPECT_EQ((std::vector<COLORREF>{dark, dark, dark, white, blue, orange}), colors);
 
@@ -239,8 +243,8 @@ protected:
     void SetUp() override {
         const char* clips = std::getenv("QV_INPUT_CLIPS");
         ASSERT_NE(nullptr, clips);
-        ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Player", WS_POPUP | WS_VISIBLE, 40, 40, 320, 240,
-                                    nullptr, nullptr));
+        ASSERT_TRUE(window.CreateEx(0, AfxRegisterWndClass(0), "Player", WS_POPUP | WS_VISIBLE, 40, 40, 320,
+                                    240, nullptr, nullptr));
         ASSERT_TRUE(timeline.CreateEx(0, nullptr, "Slices", WS_POPUP | WS_VISIBLE, CRect(0, 300, kWidth, 360),
                                       nullptr, 0));
         std::string clip = std::string(clips) + "\\h264.mp4";

@@ -1,11 +1,11 @@
 // The conversion list: its columns, the rows of a conversion list, adding
 // verified files through the handheld's decision, removing items and the
 // guard on what a double click may open.
-#include "encodingui/conversion/lists/CMediaConversionListControl.h"
 #include "encodingui/conversion/decisions/CPspFormatDecision.h"
-#include "encodingui/settings/output/tests/UTestCodecSystem.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/conversion/lists/CMediaConversionListControl.h"
+#include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "graphengine/registries/CSplitterInfo.h"
 #include "graphengine/registries/tests/RedirectedAppData.h"
 #include "mediadata/CConversionList.h"

@@ -1,7 +1,7 @@
 // The recorder's sound capture and the output's wanted audio kept in step
 // with the output type, on the engine's own format list.
-#include "encodingui/conversion/loops/CCaptureAudioMonitor.h"
 #include "contracts/ESplitterType.h"
+#include "encodingui/conversion/loops/CCaptureAudioMonitor.h"
 #include "mediadata/CLiveRecorder2.h"
 #include "mediadata/CMediaOutput2.h"
 #include "platform/gtest/WineGTest.h"

@@ -2,12 +2,12 @@
 // on scripted jobs that build no graph: thumbnail time, path and scaling,
 // stall time-outs with the single rebuild through the older source, and the
 // Windows Media end rule.
-#include "encodingui/conversion/loops/CPspConversionAdministrator.h"
 #include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
+#include "encodingui/conversion/loops/CPspConversionAdministrator.h"
 #include "graphengine/core/CDirectShowGraph.h"
+#include "graphengine/core/CGraphMonitor.h"
 #include "graphengine/inputs/CFileInputFilters2.h"
 #include "graphengine/outputs/CFileOutputFilters2.h"
-#include "graphengine/core/CGraphMonitor.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <mmsystem.h>

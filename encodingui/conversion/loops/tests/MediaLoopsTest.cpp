@@ -2,11 +2,11 @@
 // over the tracks of an audio CD, driven with administrators that start or
 // fail as a test says and end when it says: statuses, output paths,
 // progress texts, the final report and the ends of a run.
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
+#include "encodingui/conversion/lists/UMediaValidator.h"
 #include "encodingui/conversion/loops/CAudioCdLoops.h"
 #include "encodingui/conversion/loops/CMediaConversionAdministrator2.h"
 #include "encodingui/conversion/loops/CMediaListLoops.h"
-#include "encodingui/conversion/lists/UMediaValidator.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "graphengine/admin/CDiscPlaybackAdministrators2.h"
 #include "mediadata/CMediaBatch2.h"
 #include "mediadata/CTovrikData.h"
@@ -83,7 +83,9 @@ class CTestVideoLoop : public CVideoConversionLoop {
 public:
     SJob job;
     CFakeConversionAdministrator* fake = nullptr;
-    CDirectShowAdministrator2* CreateAdministratorSelf() override { return fake = new CFakeConversionAdministrator(&job); }
+    CDirectShowAdministrator2* CreateAdministratorSelf() override {
+        return fake = new CFakeConversionAdministrator(&job);
+    }
     CDirectShowAdministrator2* Administrator() const { return mAdministrator; }
 };
 
@@ -91,7 +93,9 @@ class CTestSliceLoop : public CVideoConversionSliceLoop {
 public:
     SJob job;
     CFakeConversionAdministrator* fake = nullptr;
-    CDirectShowAdministrator2* CreateAdministratorSelf() override { return fake = new CFakeConversionAdministrator(&job); }
+    CDirectShowAdministrator2* CreateAdministratorSelf() override {
+        return fake = new CFakeConversionAdministrator(&job);
+    }
     CDirectShowAdministrator2* Administrator() const { return mAdministrator; }
 };
 
@@ -194,8 +198,9 @@ TEST_F(MediaLoopsTest, ABatchConvertsFileByFileAndReportsTheFilesThatFailed) {
     EXPECT_NE(std::string::npos, report.find("Z:\\in\\b.avi (Unknown Error. Task aborted.)"));
     EXPECT_NE(std::string::npos, report.find("Z:\\in\\d.avi (Unable to connect to processing agencies.)"));
     EXPECT_EQ(std::string::npos, report.find("c.avi"));
-    EXPECT_EQ((std::vector<std::string>{"Z:\\out\\a.wmv", "Z:\\out\\b.wmv", "Z:\\out\\c.wmv", "Z:\\out\\d.wmv"}),
-              loop.job.savePaths);
+    EXPECT_EQ(
+        (std::vector<std::string>{"Z:\\out\\a.wmv", "Z:\\out\\b.wmv", "Z:\\out\\c.wmv", "Z:\\out\\d.wmv"}),
+        loop.job.savePaths);
     EXPECT_EQ((std::vector<LONG>{439922, 439924, 439922, 439924, 439922, 439923}), recorder.messages);
 }
 
@@ -214,8 +219,8 @@ TEST_F(MediaLoopsTest, CancelMarksTheCurrentAndLaterFilesAndSameDirectoryWritesB
     ASSERT_TRUE(loop.Start());
     EndJob(loop.Administrator());
     loop.Cancel();
-    EXPECT_EQ((std::vector<EProcessStatus>{kStatusConverted, kStatusCanceled, kStatusCanceled, kStatusCanceled,
-                                           kStatusCanceled}),
+    EXPECT_EQ((std::vector<EProcessStatus>{kStatusConverted, kStatusCanceled, kStatusCanceled,
+                                           kStatusCanceled, kStatusCanceled}),
               Statuses(list));
     EXPECT_EQ(nullptr, loop.Administrator());
     EXPECT_EQ((std::vector<std::string>{"Z:\\clips\\a.wmv", "Z:\\clips\\b.wmv"}), loop.job.savePaths);
@@ -377,7 +382,8 @@ TEST_F(MediaLoopsTest, TheCdConversionSkipsUncheckedTracksThatThePlaybackPlays) 
     EXPECT_EQ(kStatusConverted, cd.GetCd().GetTrack(1)->GetStatus());
     EXPECT_EQ(kStatusError, cd.GetCd().GetTrack(3)->GetStatus());
     // The folder and the track's name; the policy stays "ask".
-    EXPECT_EQ((std::vector<std::string>{"Z:\\music\\track02.wav", "Z:\\music\\track04.wav"}), conversion.job.savePaths);
+    EXPECT_EQ((std::vector<std::string>{"Z:\\music\\track02.wav", "Z:\\music\\track04.wav"}),
+              conversion.job.savePaths);
     EXPECT_EQ(kFileReplaceAsk, conversion.GetSaveFile().GetFileReplace());
     EXPECT_EQ((std::vector<LONG>{439922, 439924, 439922, 439924, 439923}), recorder.messages);
 }

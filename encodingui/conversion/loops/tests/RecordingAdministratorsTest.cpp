@@ -1,11 +1,11 @@
 // The recording administrators without capture hardware: which input an
 // audio source gets, the preview switching to recording and back with jobs
 // that start or fail as a test says, and the upload status text.
-#include "encodingui/conversion/loops/CRecordingAdministrators.h"
-#include "graphengine/inputs/CCaptureInputFilters2.h"
-#include "graphengine/codecs/CDevicesInfo.h"
-#include "graphengine/outputs/CFileOutputFilters2.h"
 #include "contracts/ESplitterType.h"
+#include "encodingui/conversion/loops/CRecordingAdministrators.h"
+#include "graphengine/codecs/CDevicesInfo.h"
+#include "graphengine/inputs/CCaptureInputFilters2.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <string>
@@ -99,8 +99,8 @@ TEST(PreviewRecordingAdministratorTest, RecordingReplacesThePreviewAndGoesBackTo
     EXPECT_TRUE(administrator.StopRecording());
     EXPECT_FALSE(administrator.IsRecording());
     EXPECT_FALSE(administrator.StopRecording());
-    EXPECT_EQ((std::vector<std::string>{"release", "create recording", "play", "pause", "release", "create preview",
-                                        "play"}),
+    EXPECT_EQ((std::vector<std::string>{"release", "create recording", "play", "pause", "release",
+                                        "create preview", "play"}),
               administrator.calls);
 
     // A recording that cannot start falls back to the preview.
@@ -108,7 +108,8 @@ TEST(PreviewRecordingAdministratorTest, RecordingReplacesThePreviewAndGoesBackTo
     administrator.failRecording = true;
     EXPECT_FALSE(administrator.StartRecording());
     EXPECT_FALSE(administrator.IsRecording());
-    EXPECT_EQ((std::vector<std::string>{"release", "create recording", "create preview", "play"}), administrator.calls);
+    EXPECT_EQ((std::vector<std::string>{"release", "create recording", "create preview", "play"}),
+              administrator.calls);
 }
 
 TEST(PreviewRecordingAdministratorTest, ThePreviewWritesNothingAndTheRecordingWritesThroughTheFileOutput) {

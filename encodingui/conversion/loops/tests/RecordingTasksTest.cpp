@@ -1,10 +1,10 @@
 // The preview recording task, its scheduler and its window without capture
 // hardware: a preview administrator whose jobs start as the test says.
+#include "commondialogs/CScheduleDialog.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/conversion/loops/CPreviewRecordingTask.h"
 #include "encodingui/conversion/loops/CRecordingAdministrators.h"
 #include "encodingui/conversion/loops/CScheduledRecording.h"
-#include "commondialogs/CScheduleDialog.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "mfcutils/dialogs/CIconButtonFlasher.h"
 #include "mfcutils/dialogs/tests/DialogTestSupport.h"
 #include "platform/gtest/WineGTest.h"
@@ -32,7 +32,9 @@ class CTestPreviewTask : public CPreviewRecordingTask {
 public:
     CFakePreviewAdministrator* fake = nullptr;
     CString error;
-    CDirectShowAdministrator2* CreateAdministratorSelf() override { return fake = new CFakePreviewAdministrator; }
+    CDirectShowAdministrator2* CreateAdministratorSelf() override {
+        return fake = new CFakePreviewAdministrator;
+    }
     CString GetError() override { return error; }
 };
 
@@ -123,14 +125,15 @@ TEST(ScheduledRecordingTest, AStartThatCannotPrepareLeavesTheClockAsItWas) {
     CScheduledRecording schedule;
     schedule.SetTask(&task);
     CTestDialogScript script;
-    script.Then("Schedule Recording",
-                [](HWND d) {
-                    HWND start = ::GetDlgItem(d, CScheduleDialog::kStartCheck);
-                    ::SendMessageA(start, BM_SETCHECK, BST_CHECKED, 0);
-                    ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(CScheduleDialog::kStartCheck, BN_CLICKED),
-                                   reinterpret_cast<LPARAM>(start));
-                    S::Press(d, IDOK);
-                })
+    script
+        .Then("Schedule Recording",
+              [](HWND d) {
+                  HWND start = ::GetDlgItem(d, CScheduleDialog::kStartCheck);
+                  ::SendMessageA(start, BM_SETCHECK, BST_CHECKED, 0);
+                  ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(CScheduleDialog::kStartCheck, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(start));
+                  S::Press(d, IDOK);
+              })
         .Then(S::MessageBoxTitle(), [](HWND box) { S::Press(box, IDOK); });
     EXPECT_FALSE(schedule.Prompt());
     EXPECT_EQ(2u, script.Done());

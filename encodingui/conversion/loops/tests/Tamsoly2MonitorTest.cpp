@@ -1,8 +1,8 @@
 // The Tamsoly document's sound file: WAV for an MPEG-1 system file, MP3 for
 // anything else, next to the input and never over it.
 #include "basicutils/framework/UGuidUtils.h"
-#include "encodingui/conversion/loops/CTamsoly2Monitor.h"
 #include "contracts/ESplitterType.h"
+#include "encodingui/conversion/loops/CTamsoly2Monitor.h"
 #include "mediadata/CTamsolyData.h"
 #include "platform/gtest/WineGTest.h"
 

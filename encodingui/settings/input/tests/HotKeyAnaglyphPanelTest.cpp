@@ -2,9 +2,9 @@
 // control summary.
 #include "datacommon/CAppControl.h"
 #include "datacommon/CHotKey2.h"
+#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/input/CAnaglyph2Panel.h"
 #include "encodingui/settings/input/CHotKey2Panel.h"
-#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "mediadata/C3dInfo2.h"
 #include "platform/gtest/WineGTest.h"

@@ -1,8 +1,8 @@
 // The input video, duration, slice and crop panels in a real window.
 #include "datacommon/CDuration.h"
+#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/input/CInputVideoPanels.h"
 #include "encodingui/settings/input/CVideoCropPanel.h"
-#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/input/tests/NotificationCounter.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "graphengine/system/CDirectShowSystem2.h"

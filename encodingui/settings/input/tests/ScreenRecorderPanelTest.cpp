@@ -1,7 +1,7 @@
 // The screen recording panel in a real window.
+#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/input/CInputVideoPanels.h"
 #include "encodingui/settings/input/CScreenRecorder2Panel.h"
-#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "mediadata/CLiveRecorder2.h"
 #include "mediadata/CScreenSource2.h"

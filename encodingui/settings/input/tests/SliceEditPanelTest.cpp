@@ -1,8 +1,8 @@
 // The slice editing and playback button bars over a real clip: the buttons
 // a player's position enables, and each button reaching the media file's
 // slices or the player.
-#include "encodingui/settings/input/CSliceEditPanels.h"
 #include "encodingui/SettingsPanelsResource.h"
+#include "encodingui/settings/input/CSliceEditPanels.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "graphengine/playback/tests/PlaybackTestKit.h"
 #include "mediadata/CMediaFile2.h"

@@ -1,6 +1,6 @@
 // The slide show and slide panels in a real window.
-#include "encodingui/settings/input/CSlidePanels.h"
 #include "encodingui/SettingsPanelsResource.h"
+#include "encodingui/settings/input/CSlidePanels.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "mediadata/CAspectRatioInfo2.h"
 #include "mediadata/CSlideInfo2.h"

@@ -2,11 +2,11 @@
 // window: built from their templates, filled from a model, user edits
 // reaching the model.
 #include "datacommon/CFtpInfo2.h"
+#include "encodingui/SettingsPanelsResource.h"
+#include "encodingui/settings/input/tests/NotificationCounter.h"
 #include "encodingui/settings/output/CFtpInfo2Panel.h"
 #include "encodingui/settings/output/CSaveFile2Panels.h"
 #include "encodingui/settings/output/CiPodOutputPanel.h"
-#include "encodingui/SettingsPanelsResource.h"
-#include "encodingui/settings/input/tests/NotificationCounter.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "mediadata/CSaveDir2.h"
 #include "mediadata/CiPodConversion.h"

@@ -1,12 +1,12 @@
 // Each settings panel created from its template in a real window, filled
 // from a model, and a user's edit reaching the model.
+#include "encodingui/EncodingUiResource.h"
 #include "encodingui/settings/output/CAspectRatioInfo2Panel.h"
 #include "encodingui/settings/output/CSimpleOutputPanels.h"
 #include "encodingui/settings/output/CSnapshotOutputPanel.h"
 #include "encodingui/settings/output/CTrackOutputPanels.h"
 #include "encodingui/settings/output/CTrackOutputVariantPanels.h"
 #include "encodingui/settings/output/CVideoModePanels.h"
-#include "encodingui/EncodingUiResource.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
 #include "encodingui/settings/output/tests/UTestCodecSystem.h"
 #include "mediadata/CAspectRatioInfo2.h"

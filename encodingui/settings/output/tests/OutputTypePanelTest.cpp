@@ -1,10 +1,10 @@
 // The output type panels in a real window: the formats they offer, the
 // sibling panels they switch, and formats whose components are missing.
+#include "encodingui/SettingsPanelsResource.h"
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/settings/input/CInputVideoPanels.h"
 #include "encodingui/settings/output/COutputTypePanels.h"
-#include "encodingui/SettingsPanelsResource.h"
 #include "encodingui/settings/output/tests/PanelTestSupport.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/settings/output/tests/UTestFormatProbe.h"
 #include "graphengine/codecs/CFormatTypes.h"
 #include "mediadata/CMediaOutput2.h"

@@ -1,9 +1,9 @@
 // The movie services' settings dialogs and the engine's memory of their
 // results, with the engine's switch on and off.
+#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/settings/output/COutputType2Controller.h"
 #include "encodingui/settings/output/CVideoOutput2Controller.h"
 #include "encodingui/settings/output/tests/UTestCodecSystem.h"
-#include "encodingui/conversion/dialogs/tests/UTestDialogScript.h"
 #include "encodingui/settings/output/tests/UTestQuickTime.h"
 #include "mediadata/CMediaOutput2.h"
 #include "platform/gtest/WineGTest.h"

@@ -2,9 +2,9 @@
 
 #include "basicutils/framework/StApplicationId.h"
 #include "graphengine/codecs/CCodecsInfo.h"
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/codecs/CFormatTypes.h"
 #include "graphengine/codecs/StffMpegLoader.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "encodingui/settings/output/tests/UTestQuickTime.h"
 
 #include "encodingui/settings/output/UQuickTimeSettings.h"
-#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/codecs/CFormatTypes.h"
+#include "graphengine/system/CDirectShowSystem2.h"
 #include "graphengine/system/CQuickTimeExportPersist.h"
 #include "graphengine/system/CQuickTimePersist.h"
 #include "graphengine/system/StQuickTimeLoader.h"
@@ -13,7 +13,8 @@ namespace {
 DWORD Code(const char* c) {
     if (!c)
         return 0;
-    return (DWORD(BYTE(c[0])) << 24) | (DWORD(BYTE(c[1])) << 16) | (DWORD(BYTE(c[2])) << 8) | DWORD(BYTE(c[3]));
+    return (DWORD(BYTE(c[0])) << 24) | (DWORD(BYTE(c[1])) << 16) | (DWORD(BYTE(c[2])) << 8) |
+           DWORD(BYTE(c[3]));
 }
 
 std::string Bytes(const CHandle& handle) {
@@ -40,13 +41,15 @@ CTestQuickTime::~CTestQuickTime() {
 }
 
 std::string CTestQuickTime::VideoCodecName(LONG type, const char* code) {
-    StQtCodecs* codecs = StQuickTimeLoader::sLoader ? StQuickTimeLoader::sLoader->GetSplitterCodecs(Type(type)) : nullptr;
+    StQtCodecs* codecs =
+        StQuickTimeLoader::sLoader ? StQuickTimeLoader::sLoader->GetSplitterCodecs(Type(type)) : nullptr;
     const char* name = codecs ? codecs->GetVideoCodecNameByFormat(Code(code)) : nullptr;
     return name ? name : "";
 }
 
 int CTestQuickTime::VideoCodecCount(LONG type) {
-    StQtCodecs* codecs = StQuickTimeLoader::sLoader ? StQuickTimeLoader::sLoader->GetSplitterCodecs(Type(type)) : nullptr;
+    StQtCodecs* codecs =
+        StQuickTimeLoader::sLoader ? StQuickTimeLoader::sLoader->GetSplitterCodecs(Type(type)) : nullptr;
     return codecs ? codecs->GetVideoCodecCount() : 0;
 }
 
@@ -113,7 +116,9 @@ bool CTestQuickTime::Prompt(LONG type, CVideoOutput2* track) {
     return UQuickTimeSettings::PromptQuickTimeVideoCodec(Type(type), track);
 }
 
-bool CTestQuickTime::Configure(CPersistObject* output) { return UQuickTimeSettings::ConfigureQuickTimeExport(output); }
+bool CTestQuickTime::Configure(CPersistObject* output) {
+    return UQuickTimeSettings::ConfigureQuickTimeExport(output);
+}
 
 bool CTestQuickTime::ShowExport(CPersistObject* output, std::string& bytes) {
     CHandle handle;
