@@ -10,8 +10,8 @@ qv_install_packages
 # The build files must say what each library uses, and every file must be as
 # .clang-format has it: a few seconds, before the build. Warnings fail the build.
 python3 "$QV_ROOT/scripts/check-layers.py" "$QV_ROOT"
-# The format check is off until the tree's one formatting commit lands.
-if [ "${QV_CHECK_FORMAT:-0}" = 1 ]; then
+# Every file must be as .clang-format has it.
+if [ "${QV_CHECK_FORMAT:-1}" = 1 ]; then
     bash "$QV_ROOT/scripts/check-format.sh" "$QV_ROOT"
 fi
 qv_build
