@@ -572,7 +572,8 @@ int main(int argc, char** argv) {
         MediaProbe::Run("rm -rf " + Quote(UnixPath(f)));
     const std::string p1Movie = temp + "qv loop benchmark P1.MP4",
                       userMovie = temp + "qv loop benchmark U.MP4";
-    std::printf("clip: %s, %dx%d, %.1f s\n", clip.path.c_str(), clip.width, clip.height, clip.duration);
+    for (const SClip* c : {&clip, &stream})
+        std::printf("clip: %s, %dx%d, %.3f s\n", c->path.c_str(), c->width, c->height, c->duration);
     std::printf("P1: ffmpeg %s\n", kFastest.c_str());
     std::printf("U:  ffmpeg %s\n", kUsers);
     std::printf("load average before: %s\n", Load().c_str());
