@@ -52,9 +52,10 @@ export DISPLAY=":$(head -n1 "$QV_BUILD/xvfb.display")"
 
 # Wine has start-up failures it reports only on its error channel, ending the
 # program with status 1 before it has printed anything: the test programs run
-# with that channel on, so such a death shows why.
+# with that channel on, so such a death shows why. COM's errors stay off: the
+# tests look up unregistered classes by the hundred.
 if [ -z "$caller_debug" ]; then
-    export WINEDEBUG="-all,err+all"
+    export WINEDEBUG="-all,err+all,err-ole"
 fi
 
 cd "$QV_BUILD"
