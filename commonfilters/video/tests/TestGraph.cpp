@@ -1,6 +1,7 @@
 #include "commonfilters/video/tests/TestGraph.h"
 
 #include "basicutils/video/UColorSpace.h"
+#include "graphengine/core/StGraphStopGuard.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaSample.h"
 #include "platform/gtest/WineGTest.h"
@@ -264,8 +265,7 @@ CMediaType CTestSink::ConnectionType() {
     return mPin->CurrentMediaType();
 }
 
-CTestGraph::CTestGraph()
-    : mGraph(nullptr), mControl(nullptr), mEvents(nullptr), mCompletedAt(0), mCompleted(false) {
+CTestGraph::CTestGraph() : mGraph(nullptr), mControl(nullptr), mEvents(nullptr) {
     CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                      reinterpret_cast<void**>(&mGraph));
     if (!mGraph)
@@ -323,28 +323,13 @@ HRESULT CTestGraph::Pause() {
 HRESULT CTestGraph::Stop() {
     if (!mControl)
         return E_FAIL;
-    // The renderer reports the completion from inside the end of stream it is
-    // handed; the stream thread that handed it then goes to sleep. A Stop that
-    // lands between the thread's last look at its state and its sleep wakes
-    // nobody, and waits for that thread for ever.
-    const DWORD kSettle = 250;
-    if (mCompleted) {
-        const DWORD since = GetTickCount() - mCompletedAt;
-        if (since < kSettle)
-            Sleep(kSettle - since);
-        mCompleted = false;
-    }
+    StGraphStopGuard guard(mGraph);
     return mControl->Stop();
 }
 
 bool CTestGraph::WaitForCompletion(DWORD milliseconds) {
     LONG code = 0;
-    const bool completed = SUCCEEDED(mEvents->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
-    if (completed) {
-        mCompletedAt = GetTickCount();
-        mCompleted = true;
-    }
-    return completed;
+    return SUCCEEDED(mEvents->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
 }
 
 // Wine's WaitForCompletion returns on completion only; an abort comes as an event.
@@ -357,10 +342,6 @@ LONG CTestGraph::WaitForEnd(DWORD milliseconds) {
         if (mEvents->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             return 0;
         mEvents->FreeEventParams(code, p1, p2);
-        if (code == EC_COMPLETE) {
-            mCompletedAt = GetTickCount();
-            mCompleted = true;
-        }
         if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
             return code;
     }
@@ -377,11 +358,8 @@ int CTestGraph::CountCompletions(DWORD milliseconds) {
         LONG_PTR p1 = 0, p2 = 0;
         if (mEvents->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             break;
-        if (code == EC_COMPLETE) {
+        if (code == EC_COMPLETE)
             ++count;
-            mCompletedAt = GetTickCount();
-            mCompleted = true;
-        }
         mEvents->FreeEventParams(code, p1, p2);
     }
     return count;

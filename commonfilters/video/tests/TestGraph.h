@@ -99,9 +99,8 @@ public:
     HRESULT Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type = nullptr);
     HRESULT Run();
     HRESULT Pause();
-    // After a completion, first lets the upstream streaming threads settle:
-    // Wine's parser loses the wake-up of a stream thread that stops right
-    // after its end of stream, and its Stop then never returns.
+    // Stopped as the engine stops its graphs, with Wine's parsers watched
+    // for a stream thread whose wake-up the stop lost.
     HRESULT Stop();
     // Waits for the graph's completion; false when it did not come.
     bool WaitForCompletion(DWORD milliseconds);
@@ -116,8 +115,6 @@ private:
     IGraphBuilder* mGraph;
     IMediaControl* mControl;
     IMediaEventEx* mEvents;
-    DWORD mCompletedAt; // GetTickCount() when the completion came
-    bool mCompleted;
 };
 
 // A frame of a solid colour in one of the colour formats, rows padded to 4 bytes.
