@@ -10,7 +10,9 @@
 #include <uuids.h>
 #include <vfwmsgs.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -214,6 +216,31 @@ public:
         return !mAccept || mAccept(*type) ? S_OK : S_FALSE;
     }
 
+    // For stress runs (QV_STRESS_END_OF_STREAM=1) the thread that hands the
+    // end of stream comes back from it only once the graph has stopped this
+    // sink (or after half a second), and then after a random spin of up to
+    // 30 microseconds: it goes back to its parser while the graph goes on to
+    // stop that parser, the moment a stop right after a completion meets.
+    STDMETHODIMP EndOfStream() override {
+        const LONG stops = mSink->mStops;
+        const HRESULT hr = CRenderedInputPin::EndOfStream();
+        static const bool stress = getenv("QV_STRESS_END_OF_STREAM") != nullptr;
+        if (stress) {
+            const DWORD begun = GetTickCount();
+            while (mSink->mStops == stops && GetTickCount() - begun < 500)
+                YieldProcessor();
+            LARGE_INTEGER frequency, start, now;
+            QueryPerformanceFrequency(&frequency);
+            QueryPerformanceCounter(&start);
+            const ULONGLONG mixed = static_cast<ULONGLONG>(start.QuadPart) * 2654435761ULL >> 8;
+            const LONGLONG spin = static_cast<LONGLONG>(mixed % 301) * frequency.QuadPart / 10000000;
+            do
+                QueryPerformanceCounter(&now);
+            while (now.QuadPart - start.QuadPart < spin);
+        }
+        return hr;
+    }
+
     STDMETHODIMP Receive(IMediaSample* sample) override {
         HRESULT hr = CRenderedInputPin::Receive(sample);
         if (hr != S_OK)
@@ -249,6 +276,12 @@ STDMETHODIMP CTestSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
 }
 
 CBasePin* CTestSink::GetPin(int n) { return n == 0 ? mPin : nullptr; }
+
+STDMETHODIMP CTestSink::Stop() {
+    const HRESULT hr = CBaseFilter::Stop();
+    InterlockedIncrement(&mStops);
+    return hr;
+}
 
 std::vector<CTestSink::Sample> CTestSink::Samples() {
     CAutoLock lock(&mSamplesLock);
@@ -323,8 +356,15 @@ HRESULT CTestGraph::Pause() {
 HRESULT CTestGraph::Stop() {
     if (!mControl)
         return E_FAIL;
-    StGraphStopGuard guard(mGraph);
-    return mControl->Stop();
+    const LONG wakeUps = StGraphStopGuard::GetWakeUps();
+    HRESULT hr;
+    {
+        StGraphStopGuard guard(mGraph);
+        hr = mControl->Stop();
+    }
+    if (StGraphStopGuard::GetWakeUps() != wakeUps)
+        std::cout << "The stop woke a parser's stream threads again." << std::endl;
+    return hr;
 }
 
 bool CTestGraph::WaitForCompletion(DWORD milliseconds) {

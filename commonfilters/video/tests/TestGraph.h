@@ -74,6 +74,7 @@ public:
 
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override;
+    STDMETHODIMP Stop() override;
 
     std::vector<Sample> Samples();
     CMediaType ConnectionType();
@@ -85,6 +86,7 @@ private:
     CCritSec mSamplesLock;
     CPin* mPin;
     std::vector<Sample> mSamples;
+    volatile LONG mStops = 0;
     friend class CPin;
 };
 
