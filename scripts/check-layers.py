@@ -53,7 +53,6 @@ def cmake_commands(text):
 
 def read_targets(root):
     targets = {}
-    aliases = {}
     for folder, dirs, files in os.walk(root):
         dirs[:] = sorted(d for d in dirs if not d.startswith(".") and d != "build")
         if "CMakeLists.txt" not in files:
@@ -85,9 +84,6 @@ def read_targets(root):
                     elif cmd == "target_include_directories":
                         t.include_dirs.append(path(a))
                 continue
-            if cmd == "add_library" and "ALIAS" in rest:
-                aliases[name] = rest[-1]
-                continue
             kind = {"qv_library": "library", "qv_program": "program", "qv_wine_dll": "module",
                     "qv_test": "test", "add_executable": "program"}.get(cmd)
             if cmd == "add_library":
@@ -107,8 +103,6 @@ def read_targets(root):
                     t.links.append(a)
                 elif a.endswith(SOURCE_EXT):
                     t.sources.append(path(a))
-    for t in targets.values():
-        t.links = [aliases.get(link, link) for link in t.links]
     return targets
 
 

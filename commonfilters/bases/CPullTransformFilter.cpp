@@ -421,8 +421,7 @@ STDMETHODIMP CPullTransformOutputPin::GetPreroll(LONGLONG* preroll) {
 }
 
 CPullTransformFilter::CPullTransformFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid)
-    : CBaseFilter(name, outer, &m_csFilter, clsid), m_bEOSDelivered(FALSE), m_bSampleSkipped(FALSE),
-      m_bQualityChanged(FALSE), mInput(nullptr), mOutput(nullptr) {}
+    : CTransformFilter(name, outer, clsid), mInput(nullptr), mOutput(nullptr) {}
 
 CPullTransformFilter::~CPullTransformFilter() {
     delete mInput;
@@ -458,70 +457,20 @@ CBasePin* CPullTransformFilter::GetPin(int n) {
     return n == 0 ? static_cast<CBasePin*>(mInput) : n == 1 ? static_cast<CBasePin*>(mOutput) : nullptr;
 }
 
-STDMETHODIMP CPullTransformFilter::FindPin(LPCWSTR id, IPin** pin) {
-    if (!id || !pin)
-        return E_POINTER;
-    CBasePin* found = nullptr;
-    if (lstrcmpW(id, L"In") == 0)
-        found = GetPin(0);
-    else if (lstrcmpW(id, L"Out") == 0)
-        found = GetPin(1);
-    *pin = found;
-    if (!found)
-        return VFW_E_NOT_FOUND;
-    found->AddRef();
-    return S_OK;
-}
+CBaseInputPin* CPullTransformFilter::StateInput() const { return mInput; }
 
-STDMETHODIMP CPullTransformFilter::Stop() {
-    CAutoLock lock(&m_csFilter);
-    if (m_State == State_Stopped)
-        return S_OK;
-    if (!mInput || !mInput->IsConnected() || !mOutput || !mOutput->IsConnected()) {
-        m_State = State_Stopped;
-        m_bEOSDelivered = FALSE;
-        return S_OK;
-    }
-    mInput->Inactive();
-    CAutoLock receive(&m_csReceive);
-    mOutput->Inactive();
-    HRESULT hr = StopStreaming();
-    if (SUCCEEDED(hr)) {
-        m_State = State_Stopped;
-        m_bEOSDelivered = FALSE;
-    }
-    return hr;
-}
+CBaseOutputPin* CPullTransformFilter::StateOutput() const { return mOutput; }
 
 STDMETHODIMP CPullTransformFilter::Pause() {
     CAutoLock lock(&m_csFilter);
-    HRESULT hr = S_OK;
-    if (m_State == State_Paused)
-        return S_OK;
-    if (!mInput || !mInput->IsConnected()) {
-        if (mOutput && mOutput->IsConnected() && !m_bEOSDelivered) {
-            mOutput->DeliverEndOfStream();
-            m_bEOSDelivered = TRUE;
-        }
-        m_State = State_Paused;
-    } else if (!mOutput || !mOutput->IsConnected()) {
-        m_State = State_Paused;
-    } else {
-        const bool starting = m_State == State_Stopped;
-        if (starting) {
-            CAutoLock receive(&m_csReceive);
-            hr = StartStreaming();
-        }
-        if (SUCCEEDED(hr))
-            hr = CBaseFilter::Pause();
-        // The pins count as streaming only once the filter is paused: a
-        // sample pulled before would be refused, and the stream would end
-        // there without an end of stream.
-        if (SUCCEEDED(hr) && starting)
-            hr = mInput->StartPulling();
-    }
-    m_bSampleSkipped = FALSE;
-    m_bQualityChanged = FALSE;
+    const bool starting =
+        m_State == State_Stopped && mInput && mInput->IsConnected() && mOutput && mOutput->IsConnected();
+    HRESULT hr = CTransformFilter::Pause();
+    // The pins count as streaming only once the filter is paused: a sample
+    // pulled before would be refused, and the stream would end there
+    // without an end of stream.
+    if (SUCCEEDED(hr) && starting)
+        hr = mInput->StartPulling();
     return hr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/dshowbase/CBaseInputPin.h"
 #include "platform/dshowbase/CBaseOutputPin.h"
 #include "platform/dshowbase/CPullPin.h"
+#include "platform/dshowbase/CTransformFilter.h"
 #include "platform/dshowbase/DShowBase.h"
 
 class CPullTransformFilter;
@@ -120,36 +121,24 @@ private:
 };
 
 // A transform whose input pulls from an IAsyncReader; concrete filters
-// supply the types, the buffers and Transform.
-class CPullTransformFilter : public CBaseFilter {
+// supply the types, the buffers and Transform. The state changes are the
+// transform's; a pause from stopped then starts the pull.
+class CPullTransformFilter : public CTransformFilter {
 public:
     CPullTransformFilter(LPCTSTR name, LPUNKNOWN outer, REFCLSID clsid);
     ~CPullTransformFilter();
 
     int GetPinCount() override;
     CBasePin* GetPin(int n) override;
-    STDMETHODIMP FindPin(LPCWSTR id, IPin** pin) override;
-    STDMETHODIMP Stop() override;
     STDMETHODIMP Pause() override;
 
-    virtual HRESULT Transform(IMediaSample* in, IMediaSample* out);
-    virtual HRESULT CheckInputType(const CMediaType* type) = 0;
-    virtual HRESULT CheckTransform(const CMediaType* in, const CMediaType* out) = 0;
-    virtual HRESULT DecideBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) = 0;
+    HRESULT Transform(IMediaSample* in, IMediaSample* out) override;
     virtual HRESULT DecideInputBufferSize(IMemAllocator* allocator, ALLOCATOR_PROPERTIES* props) = 0;
-    virtual HRESULT GetMediaType(int position, CMediaType* type) = 0;
-    virtual HRESULT StartStreaming() { return S_OK; }
-    virtual HRESULT StopStreaming() { return S_OK; }
-    virtual HRESULT AlterQuality(Quality) { return S_FALSE; }
-    virtual HRESULT SetMediaType(PIN_DIRECTION, const CMediaType*) { return S_OK; }
-    virtual HRESULT CheckConnect(PIN_DIRECTION, IPin*) { return S_OK; }
-    virtual HRESULT BreakConnect(PIN_DIRECTION) { return S_OK; }
-    virtual HRESULT CompleteConnect(PIN_DIRECTION, IPin*) { return S_OK; }
-    virtual HRESULT Receive(IMediaSample* sample);
-    virtual HRESULT EndOfStream();
-    virtual HRESULT BeginFlush();
-    virtual HRESULT EndFlush();
-    virtual HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate);
+    HRESULT Receive(IMediaSample* sample) override;
+    HRESULT EndOfStream() override;
+    HRESULT BeginFlush() override;
+    HRESULT EndFlush() override;
+    HRESULT NewSegment(REFERENCE_TIME start, REFERENCE_TIME stop, double rate) override;
 
     CPullTransformInputPin* InputPin() const { return mInput; }
     CPullTransformOutputPin* OutputPin() const { return mOutput; }
@@ -159,12 +148,9 @@ protected:
     friend class CPullTransformOutputPin;
 
     bool CreatePins();
+    CBaseInputPin* StateInput() const override;
+    CBaseOutputPin* StateOutput() const override;
 
-    BOOL m_bEOSDelivered;
-    BOOL m_bSampleSkipped;
-    BOOL m_bQualityChanged;
-    CCritSec m_csFilter;
-    CCritSec m_csReceive;
     CPullTransformInputPin* mInput;
     CPullTransformOutputPin* mOutput;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "basicutils/video/EColorFormat.h"
-#include "windowsutils/CSlvCriticalSection.h"
 
 #include <windows.h>
 
@@ -45,26 +44,4 @@ public:
 
     // The result of the filter's Run, told to the trace.
     static HRESULT TraceStart(HRESULT hr);
-
-    // Ends the export of a run: the pins refuse samples while the engine
-    // stops, then let go of their tracks. Given a receive lock, the pins
-    // change under it, as the streaming threads read them under it.
-    template <class TPin, class TEngine>
-    static void StopExport(TPin* video, TPin* audio, TEngine& engine, CSlvCriticalSection* receive) {
-        if (receive)
-            receive->Lock();
-        video->SetStopping(true);
-        audio->SetStopping(true);
-        if (receive)
-            receive->Unlock();
-        engine.Stop();
-        if (receive)
-            receive->Lock();
-        video->SetStopping(false);
-        audio->SetStopping(false);
-        video->DropTrack();
-        audio->DropTrack();
-        if (receive)
-            receive->Unlock();
-    }
 };

@@ -45,30 +45,34 @@ CAudioCompressorFilter::CAudioCompressorFilter(CDirectShowGraph* graph, const ch
     MakePins("Audio In", GUID_NULL, "Audio Out", MEDIATYPE_Audio);
 }
 
-CAudioEncoderFilter::CAudioEncoderFilter(CDirectShowGraph* graph, const char* name)
-    : CAudioCompressorFilter(graph, name) {}
+template <class TCompressor, class TCodecs> bool CEncoderFilter<TCompressor, TCodecs>::Create() {
+    if (!this->mFilter) {
+        auto* codec = TCodecs::sInfo ? TCodecs::sInfo->Find(this->mCodecName, mDeviceName) : nullptr;
+        if (codec)
+            this->mId = codec->GetId();
+        if (this->mId == GUID_NULL)
+            this->mFilter = BindDeviceByName(mCategory, this->mCodecName, mDeviceName);
+        else
+            this->CreateFilter();
+        if (this->mFilter) {
+            Configure();
+            AddFilterToGraph(this->mGraph, this->mFilter, this->mName);
+            return true;
+        }
+    }
+    this->Release();
+    if (CDirectShowFilter::sPromptError)
+        this->PromptCreateError();
+    return false;
+}
 
-bool CAudioEncoderFilter::Create() {
-    if (mFilter) {
-        Release();
-        if (sPromptError)
-            PromptCreateError();
-        return false;
-    }
-    CAudioCodecInfo* codec =
-        CAudioCodecsInfo::sInfo ? CAudioCodecsInfo::sInfo->Find(mCodecName, mDeviceName) : nullptr;
-    if (codec)
-        mId = codec->GetId();
-    if (mId == GUID_NULL)
-        mFilter = BindDeviceByName(CLSID_AudioCompressorCategory, mCodecName, mDeviceName);
-    else
-        CreateFilter();
-    if (!mFilter) {
-        Release();
-        if (sPromptError)
-            PromptCreateError();
-        return false;
-    }
+template class CEncoderFilter<CAudioCompressorFilter, CAudioCodecsInfo>;
+template class CEncoderFilter<CVideoCompressorFilter, CVideoCodecsInfo>;
+
+CAudioEncoderFilter::CAudioEncoderFilter(CDirectShowGraph* graph, const char* name)
+    : CEncoderFilter(graph, name, CLSID_AudioCompressorCategory) {}
+
+void CAudioEncoderFilter::Configure() {
     if (mCodecName == kLameDllText && CGlobalSetting::sSettings) {
         ILameDllPath* lame = QueryFilterInterface<ILameDllPath>(mFilter, IID_ILameDllPath);
         if (lame) {
@@ -76,8 +80,6 @@ bool CAudioEncoderFilter::Create() {
             lame->Release();
         }
     }
-    AddFilterToGraph(mGraph, mFilter, mName);
-    return true;
 }
 
 CVideoCompressorFilter::CVideoCompressorFilter(CDirectShowGraph* graph, const char* name)
@@ -163,30 +165,4 @@ bool CVideoCompressorFilter::ShowConfig(HWND owner) {
 }
 
 CVideoEncoderFilter::CVideoEncoderFilter(CDirectShowGraph* graph, const char* name)
-    : CVideoCompressorFilter(graph, name) {}
-
-bool CVideoEncoderFilter::Create() {
-    if (mFilter) {
-        Release();
-        if (sPromptError)
-            PromptCreateError();
-        return false;
-    }
-    CVideoCodecInfo* codec =
-        CVideoCodecsInfo::sInfo ? CVideoCodecsInfo::sInfo->Find(mCodecName, mDeviceName) : nullptr;
-    if (codec)
-        mId = codec->GetId();
-    if (mId == GUID_NULL)
-        mFilter = BindDeviceByName(CLSID_VideoCompressorCategory, mCodecName, mDeviceName);
-    else
-        CreateFilter();
-    if (!mFilter) {
-        Release();
-        if (sPromptError)
-            PromptCreateError();
-        return false;
-    }
-    ApplySettings();
-    AddFilterToGraph(mGraph, mFilter, mName);
-    return true;
-}
+    : CEncoderFilter(graph, name, CLSID_VideoCompressorCategory) {}

@@ -260,16 +260,18 @@ STDMETHODIMP CTransformFilter::Stop() {
     CAutoLock lock(&m_csFilter);
     if (m_State == State_Stopped)
         return S_OK;
-    if (m_pInput == NULL || !m_pInput->IsConnected() || m_pOutput == NULL || !m_pOutput->IsConnected()) {
+    CBaseInputPin* const input = StateInput();
+    CBaseOutputPin* const output = StateOutput();
+    if (input == NULL || !input->IsConnected() || output == NULL || !output->IsConnected()) {
         m_State = State_Stopped;
         m_bEOSDelivered = FALSE;
         return S_OK;
     }
     // The input refuses samples from here on; then wait for the one in
     // progress before the output lets go of its buffers.
-    m_pInput->Inactive();
+    input->Inactive();
     CAutoLock receive(&m_csReceive);
-    m_pOutput->Inactive();
+    output->Inactive();
     HRESULT hr = StopStreaming();
     if (SUCCEEDED(hr)) {
         m_State = State_Stopped;
@@ -283,14 +285,16 @@ STDMETHODIMP CTransformFilter::Pause() {
     HRESULT hr = S_OK;
     if (m_State == State_Paused)
         return S_OK;
-    if (m_pInput == NULL || !m_pInput->IsConnected()) {
+    CBaseInputPin* const input = StateInput();
+    CBaseOutputPin* const output = StateOutput();
+    if (input == NULL || !input->IsConnected()) {
         // Nothing will ever arrive: downstream hears the end at once.
-        if (m_pOutput != NULL && m_pOutput->IsConnected() && !m_bEOSDelivered) {
-            m_pOutput->DeliverEndOfStream();
+        if (output != NULL && output->IsConnected() && !m_bEOSDelivered) {
+            output->DeliverEndOfStream();
             m_bEOSDelivered = TRUE;
         }
         m_State = State_Paused;
-    } else if (m_pOutput == NULL || !m_pOutput->IsConnected()) {
+    } else if (output == NULL || !output->IsConnected()) {
         m_State = State_Paused;
     } else {
         if (m_State == State_Stopped) {

@@ -109,6 +109,10 @@ protected:
     // Takes a newly made pair of pins; when either is missing both go.
     bool SetPins(CTransformInputPin* pInput, CTransformOutputPin* pOutput);
     CBasePin* PinAt(int n) const;
+    // The pins Stop and Pause act on; a transform whose pins are of other
+    // classes names its own.
+    virtual CBaseInputPin* StateInput() const { return m_pInput; }
+    virtual CBaseOutputPin* StateOutput() const { return m_pOutput; }
 
     friend class CTransformInputPin;
     friend class CTransformOutputPin;

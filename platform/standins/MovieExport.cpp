@@ -453,56 +453,69 @@ private:
     std::vector<AVPacket*> mPending;
 };
 
-OSErr ExportDv(MovieExportComponent c, const std::string& path) {
-    const DataSource* video = nullptr;
-    const DataSource* sound = nullptr;
-    for (const DataSource& s : c->sources) {
-        if (s.type == VideoMediaType && !video)
-            video = &s;
-        if (s.type == SoundMediaType && !sound)
-            sound = &s;
+// The first source of that media type, or none.
+const DataSource* FirstSource(MovieExportComponent c, OSType type) {
+    for (const DataSource& s : c->sources)
+        if (s.type == type)
+            return &s;
+    return nullptr;
+}
+
+// Pulls every source to its end and hands each piece to take(source,
+// piece, seconds reached), until take fails. The source furthest behind
+// goes next, sound soundCount samples at a time: a producer that paces its
+// tracks against each other never waits on a pull of the other track. A
+// source's end is no failure; its error is.
+template <class Take>
+OSErr PullSources(MovieExportComponent c, const DataSource* sound, LONG soundCount, Take take) {
+    const size_t count = c->sources.size();
+    std::vector<bool> done(count, false);
+    std::vector<TimeValue> times(count, 0);
+    size_t open = count;
+    OSErr result = noErr;
+    while (result == noErr && open > 0) {
+        size_t i = count;
+        for (size_t k = 0; k < count; ++k)
+            if (!done[k] && (i == count ||
+                             double(times[k]) / c->sources[k].scale < double(times[i]) / c->sources[i].scale))
+                i = k;
+        const DataSource& s = c->sources[i];
+        MovieExportGetDataParams p{};
+        p.recordSize = sizeof(p);
+        p.trackID = s.id;
+        p.sourceTimeScale = s.scale;
+        p.requestedTime = times[i];
+        if (&s == sound)
+            p.requestedSampleCount = soundCount;
+        const OSErr e = s.data(s.refCon, &p);
+        if (e != noErr || p.dataSize <= 0 || !p.dataPtr) {
+            done[i] = true;
+            --open;
+            if (e != noErr && e != eofErr)
+                result = e;
+            continue;
+        }
+        times[i] = std::max(times[i] + 1,
+                            p.actualTime + p.actualSampleCount * std::max<TimeValue>(1, p.durationPerSample));
+        result = take(s, p, double(times[i]) / s.scale);
     }
+    return result;
+}
+
+OSErr ExportDv(MovieExportComponent c, const std::string& path) {
+    const DataSource* video = FirstSource(c, VideoMediaType);
+    const DataSource* sound = FirstSource(c, SoundMediaType);
     if (!video)
         return paramErr;
     DvWriter writer;
     OSErr result = writer.Open(path, *video, sound);
-    std::vector<bool> done(c->sources.size(), false);
-    std::vector<TimeValue> times(c->sources.size(), 0);
-    size_t open = c->sources.size();
-    while (result == noErr && open > 0) {
-        // The source furthest behind goes next, sound a frame's worth at a
-        // time: a producer that paces its tracks against each other never
-        // waits on a pull of the other track.
-        size_t i = c->sources.size();
-        for (size_t k = 0; k < c->sources.size(); ++k)
-            if (!done[k] && (i == c->sources.size() ||
-                             double(times[k]) / c->sources[k].scale < double(times[i]) / c->sources[i].scale))
-                i = k;
-        {
-            const DataSource& s = c->sources[i];
-            MovieExportGetDataParams p{};
-            p.recordSize = sizeof(p);
-            p.trackID = s.id;
-            p.sourceTimeScale = s.scale;
-            p.requestedTime = times[i];
-            if (&s == sound)
-                p.requestedSampleCount = writer.SoundPerFrame();
-            const OSErr e = s.data(s.refCon, &p);
-            if (e != noErr || p.dataSize <= 0 || !p.dataPtr) {
-                done[i] = true;
-                --open;
-                if (e != noErr && e != eofErr)
-                    result = e;
-                continue;
-            }
-            times[i] = std::max(times[i] + 1, p.actualTime + p.actualSampleCount *
-                                                                 std::max<TimeValue>(1, p.durationPerSample));
-            if (&s == video)
-                result = writer.AddPicture(p, double(times[i]) / s.scale);
-            else if (&s == sound)
-                result = writer.AddSound(p);
-        }
-    }
+    if (result == noErr)
+        result = PullSources(c, sound, writer.SoundPerFrame(),
+                             [&](const DataSource& s, const MovieExportGetDataParams& p, double reached) {
+                                 if (&s == video)
+                                     return writer.AddPicture(p, reached);
+                                 return &s == sound ? writer.AddSound(p) : OSErr(noErr);
+                             });
     const OSErr finished = writer.Finish();
     return result != noErr ? result : finished;
 }
@@ -813,50 +826,19 @@ private:
 };
 
 OSErr ExportMovie(MovieExportComponent c, const std::string& path) {
-    const DataSource* video = nullptr;
-    const DataSource* sound = nullptr;
-    for (const DataSource& s : c->sources) {
-        if (s.type == VideoMediaType && !video)
-            video = &s;
-        if (s.type == SoundMediaType && !sound)
-            sound = &s;
-    }
+    const DataSource* video = FirstSource(c, VideoMediaType);
+    const DataSource* sound = FirstSource(c, SoundMediaType);
     if (!video && !sound)
         return paramErr;
     MovieWriterExport writer(c);
     OSErr result = writer.Open(path, video, sound);
-    std::vector<bool> done(c->sources.size(), false);
-    std::vector<TimeValue> times(c->sources.size(), 0);
-    size_t open = c->sources.size();
-    while (result == noErr && open > 0) {
-        size_t i = c->sources.size();
-        for (size_t k = 0; k < c->sources.size(); ++k)
-            if (!done[k] && (i == c->sources.size() ||
-                             double(times[k]) / c->sources[k].scale < double(times[i]) / c->sources[i].scale))
-                i = k;
-        const DataSource& s = c->sources[i];
-        MovieExportGetDataParams p{};
-        p.recordSize = sizeof(p);
-        p.trackID = s.id;
-        p.sourceTimeScale = s.scale;
-        p.requestedTime = times[i];
-        if (&s == sound)
-            p.requestedSampleCount = std::max<LONG>(1, s.scale / 10);
-        const OSErr e = s.data(s.refCon, &p);
-        if (e != noErr || p.dataSize <= 0 || !p.dataPtr) {
-            done[i] = true;
-            --open;
-            if (e != noErr && e != eofErr)
-                result = e;
-            continue;
-        }
-        times[i] = std::max(times[i] + 1,
-                            p.actualTime + p.actualSampleCount * std::max<TimeValue>(1, p.durationPerSample));
-        if (&s == video)
-            result = writer.AddPicture(p);
-        else if (&s == sound)
-            result = writer.AddSound(p);
-    }
+    if (result == noErr)
+        result = PullSources(c, sound, sound ? std::max<LONG>(1, sound->scale / 10) : 1,
+                             [&](const DataSource& s, const MovieExportGetDataParams& p, double) {
+                                 if (&s == video)
+                                     return writer.AddPicture(p);
+                                 return &s == sound ? writer.AddSound(p) : OSErr(noErr);
+                             });
     // Nothing is written for a failed export.
     return result != noErr ? result : writer.Finish();
 }
@@ -870,10 +852,7 @@ OSErr MovieExportFromProceduresToDataRef(MovieExportComponent c, Handle dataRef,
         return ExportDv(c, path);
     if (c->format->movie)
         return ExportMovie(c, path);
-    const DataSource* sound = nullptr;
-    for (const DataSource& s : c->sources)
-        if (s.type == SoundMediaType && !sound)
-            sound = &s;
+    const DataSource* sound = FirstSource(c, SoundMediaType);
     if (!sound)
         return paramErr;
     const int channels = Property<int16_t>(*sound, scSoundChannelCountType, 2);

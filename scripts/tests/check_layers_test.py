@@ -86,11 +86,6 @@ class CheckLayersTest(unittest.TestCase):
                 self.write(path, original)
                 self.write("low/CLow.cpp", TREE["low/CLow.cpp"])
 
-    def test_a_former_name_counts_as_its_library(self):
-        self.write("low/CMakeLists.txt", TREE["low/CMakeLists.txt"] + "add_library(oldlow ALIAS low)\n")
-        self.write("high/CMakeLists.txt", "qv_library(high SOURCES\n    CHigh.cpp\n    LIBS oldlow)\n")
-        self.assertEqual(self.check(), (0, ""))
-
     def test_program_reaches_libraries_at_any_depth(self):
         self.write("app/CMakeLists.txt", "qv_program(app SOURCES\n    main.cpp\n    LIBS high)\n")
         self.write("app/main.cpp", '#include "low/CLow.h"\n#include "contracts/Ids.h"\n')

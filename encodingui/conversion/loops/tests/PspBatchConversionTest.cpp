@@ -240,6 +240,22 @@ protected:
         return item;
     }
 
+    // An item of the file as the file check finds it; none when the check fails.
+    CMediaConversionData* AddChecked(const std::string& path) {
+        CFileCheckAdministrator2 check;
+        check.SetFilePath(path.c_str());
+        if (!check.Create()) {
+            ADD_FAILURE() << path << ": " << (const char*)check.GetErrorText();
+            return nullptr;
+        }
+        CMediaConversionData* item = new CMediaConversionData;
+        UApplyMediaFile::ApplyMediaFile(&item->GetInput(), &check);
+        check.Release();
+        decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
+        batch.GetConversionList().AddFile(item);
+        return item;
+    }
+
     // Runs the list as the conversion task would: the progress dialog's timer
     // polls the loop's progress. The stalled item's graph is held paused while
     // the stall monitor's clock runs on.
@@ -523,14 +539,8 @@ TEST_F(PspBatchConversionTest, LateOpenGroupClipsShowEverySourcePictureInOrder) 
         SClip clip = {row.name, arguments.c_str(), 5, {}, {}};
         std::string path = sClipFolder + row.name;
         ASSERT_TRUE(MakeClip(clip, path));
-        CFileCheckAdministrator2 check;
-        check.SetFilePath(path.c_str());
-        ASSERT_TRUE(check.Create()) << (const char*)check.GetErrorText();
-        CMediaConversionData* item = new CMediaConversionData;
-        UApplyMediaFile::ApplyMediaFile(&item->GetInput(), &check);
-        check.Release();
-        decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
-        batch.GetConversionList().AddFile(item);
+        CMediaConversionData* item = AddChecked(path);
+        ASSERT_NE(nullptr, item);
         items.push_back(std::make_pair(path, item));
         frames.push_back(row.frame);
     }
@@ -955,14 +965,8 @@ TEST_F(PspBatchConversionTest, AFileChangedSinceItWasListedConvertsToTheLengthIt
     for (auto lengths : {std::make_pair(2, 3), std::make_pair(4, 2)}) {
         std::string path = sClipFolder + "changed" + std::to_string(lengths.first) + ".avi";
         ASSERT_TRUE(MakePictureClip("testsrc2", lengths.first, path));
-        CFileCheckAdministrator2 check;
-        check.SetFilePath(path.c_str());
-        ASSERT_TRUE(check.Create()) << (const char*)check.GetErrorText();
-        CMediaConversionData* item = new CMediaConversionData;
-        UApplyMediaFile::ApplyMediaFile(&item->GetInput(), &check);
-        check.Release();
-        decision.SetFormat(&item->GetInput(), &item->GetMediaOutput(), true);
-        batch.GetConversionList().AddFile(item);
+        CMediaConversionData* item = AddChecked(path);
+        ASSERT_NE(nullptr, item);
         items.push_back(item);
         ASSERT_NEAR(lengths.first, item->GetInput().GetDuration(), 0.1);
         ASSERT_TRUE(MakePictureClip("testsrc2", lengths.second, path));
