@@ -15,11 +15,18 @@ void FillPcm(WAVEFORMATEX* wave, DWORD rate, WORD channels, WORD bits) {
     wave->cbSize = 0;
 }
 
+// The drivers that convert PCM without compressing it.
+BOOL CALLBACK CollectConverter(HACMDRIVERID id, DWORD_PTR converters, DWORD support) {
+    if ((support & ACMDRIVERDETAILS_SUPPORTF_CONVERTER) && !(support & ACMDRIVERDETAILS_SUPPORTF_DISABLED))
+        reinterpret_cast<std::vector<HACMDRIVERID>*>(converters)->push_back(id);
+    return TRUE;
+}
+
 } // namespace
 
 CAcmPcmConverter::CAcmPcmConverter()
-    : mStream(nullptr), mInputRate(0), mInputChannels(0), mInputBits(0), mOutputRate(0), mOutputChannels(0),
-      mOutputBits(0) {}
+    : mStream(nullptr), mDriver(nullptr), mInputRate(0), mInputChannels(0), mInputBits(0), mOutputRate(0),
+      mOutputChannels(0), mOutputBits(0) {}
 
 CAcmPcmConverter::~CAcmPcmConverter() { Close(); }
 
@@ -42,6 +49,10 @@ void CAcmPcmConverter::Close() {
         acmStreamClose(mStream, 0);
         mStream = nullptr;
     }
+    if (mDriver) {
+        acmDriverClose(mDriver, 0);
+        mDriver = nullptr;
+    }
     mCarry.SetSize(0);
 }
 
@@ -55,6 +66,21 @@ bool CAcmPcmConverter::Open() {
     WAVEFORMATEX* out = reinterpret_cast<WAVEFORMATEX*>(output.data());
     FillPcm(in, mInputRate, mInputChannels, mInputBits);
     FillPcm(out, mOutputRate, mOutputChannels, mOutputBits);
+    // Asked for any driver, the manager loads every codec in turn until one
+    // takes the formats: a PCM converter is asked first.
+    std::vector<HACMDRIVERID> converters;
+    acmDriverEnum(CollectConverter, reinterpret_cast<DWORD_PTR>(&converters), 0);
+    for (HACMDRIVERID id : converters) {
+        HACMDRIVER driver = nullptr;
+        if (acmDriverOpen(&driver, id, 0) != 0)
+            continue;
+        if (acmStreamOpen(&mStream, driver, in, out, nullptr, 0, 0, 0) == 0) {
+            mDriver = driver;
+            return true;
+        }
+        mStream = nullptr;
+        acmDriverClose(driver, 0);
+    }
     HACMSTREAM stream = nullptr;
     if (acmStreamOpen(&stream, nullptr, in, out, nullptr, 0, 0, 0) != 0)
         return false;

@@ -39,6 +39,7 @@ private:
     double InputSeconds(DWORD bytes) const;
 
     HACMSTREAM mStream;
+    HACMDRIVER mDriver; // the driver opened for the stream, if one was
     DWORD mInputRate;
     WORD mInputChannels;
     WORD mInputBits;

@@ -2,6 +2,7 @@
 
 extern "C" {
 #include <libavutil/opt.h>
+#include <libavutil/pixdesc.h>
 }
 
 #include <algorithm>
@@ -31,6 +32,11 @@ namespace {
 // The caller's memory stays the caller's: the frame only borrows it.
 void KeepMemory(void*, uint8_t*) {}
 
+bool IsRgb(AVPixelFormat format) {
+    const AVPixFmtDescriptor* d = av_pix_fmt_desc_get(format);
+    return d && (d->flags & AV_PIX_FMT_FLAG_RGB);
+}
+
 } // namespace
 
 PictureConverter::~PictureConverter() { sws_freeContext(mContext); }
@@ -56,6 +62,7 @@ bool PictureConverter::Prepare(const AVFrame* frame, int width, int height, AVPi
         mContext = nullptr;
         return false;
     }
+    RoundToRgb(AVPixelFormat(frame->format), format);
     mSourceWidth = frame->width;
     mSourceHeight = frame->height;
     mSourceFormat = AVPixelFormat(frame->format);
@@ -63,6 +70,17 @@ bool PictureConverter::Prepare(const AVFrame* frame, int width, int height, AVPi
     mHeight = height;
     mFormat = format;
     return true;
+}
+
+void PictureConverter::RoundToRgb(AVPixelFormat source, AVPixelFormat format) {
+    if (IsRgb(source) || !IsRgb(format))
+        return;
+    int *inverse = nullptr, *table = nullptr, sourceRange = 0, range = 0, brightness = 0, contrast = 0,
+        saturation = 0;
+    if (sws_getColorspaceDetails(mContext, &inverse, &sourceRange, &table, &range, &brightness, &contrast,
+                                 &saturation) >= 0)
+        sws_setColorspaceDetails(mContext, inverse, sourceRange, table, range,
+                                 brightness + kRoundingBrightness, contrast, saturation);
 }
 
 bool PictureConverter::Convert(const AVFrame* frame, uint8_t* base, int rowBytes, int width, int height,

@@ -35,6 +35,11 @@ enum { kBandedCpus = 8 };
 // kConverterThreads on kBandedCpus CPUs or more, else one.
 int ConverterThreads();
 
+// libswscale's fast YUV-to-RGB conversion truncates each channel, leaving
+// every picture half a level darker on average; this brightness, half a step
+// of 8-bit RGB in its units, makes it round to the nearest level instead.
+enum { kRoundingBrightness = 128 };
+
 // Converts decoded pictures into a caller's picture memory in bands of rows
 // over libswscale's own threads; the result is the same as one pass's.
 class PictureConverter {
@@ -50,6 +55,7 @@ public:
 
 private:
     bool Prepare(const AVFrame* frame, int width, int height, AVPixelFormat format);
+    void RoundToRgb(AVPixelFormat source, AVPixelFormat format);
 
     SwsContext* mContext = nullptr;
     int mSourceWidth = 0, mSourceHeight = 0, mWidth = 0, mHeight = 0;

@@ -23,6 +23,9 @@ using namespace movietoolbox;
 
 namespace {
 
+// The C library's own starting threshold for blocks mapped on their own.
+const int kOwnMappingSize = 128 * 1024;
+
 thread_local OSErr tLastError = noErr;
 thread_local OSErr tMemError = noErr;
 
@@ -410,6 +413,13 @@ const char* GetMovieServicesVersionText() { return "Quillo movie services 1.0 ov
 
 OSErr InitializeQTML(LONG) {
     av_log_set_level(AV_LOG_QUIET);
+    // Left to itself, the C library raises the size from which a block is
+    // mapped on its own to the largest block freed so far, and keeps freed
+    // blocks below that size in the heap of the thread that made them: over
+    // a conversion, the buffers of the largest packets and pictures that the
+    // decoder's many threads free pile up in their heaps, more the longer the
+    // clip. Held at its starting size, large blocks go back when freed.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingSize);
     return noErr;
 }
 void TerminateQTML() {}

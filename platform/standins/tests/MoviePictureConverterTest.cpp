@@ -8,6 +8,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using movietoolbox::PictureConverter;
@@ -31,11 +32,15 @@ AVFrame* MakePicture(int width, int height) {
     return f;
 }
 
-// One pass of libswscale over the whole picture, as the converter did before it banded.
+// One pass of libswscale over the whole picture, rounding as the converter does.
 std::vector<uint8_t> OnePass(const AVFrame* f, int width, int height, AVPixelFormat format, int rowBytes) {
     std::vector<uint8_t> out(size_t(rowBytes) * height, 0);
     SwsContext* c = sws_getContext(f->width, f->height, AVPixelFormat(f->format), width, height, format,
                                    SWS_BICUBIC, nullptr, nullptr, nullptr);
+    int *inverse, *table, sourceRange, range, brightness, contrast, saturation;
+    sws_getColorspaceDetails(c, &inverse, &sourceRange, &table, &range, &brightness, &contrast, &saturation);
+    sws_setColorspaceDetails(c, inverse, sourceRange, table, range,
+                             brightness + movietoolbox::kRoundingBrightness, contrast, saturation);
     uint8_t* planes[4] = {out.data(), nullptr, nullptr, nullptr};
     int strides[4] = {rowBytes, 0, 0, 0};
     sws_scale(c, f->data, f->linesize, 0, f->height, planes, strides);
@@ -71,6 +76,41 @@ TEST(PictureConverter, BandsGiveTheOnePassPicture) {
         }
         av_frame_free(&f);
     }
+}
+
+// A flat grey picture of the luma level.
+AVFrame* MakeGrey(int width, int height, uint8_t luma) {
+    AVFrame* f = MakePicture(width, height);
+    for (int p = 0; f && p < 3; ++p)
+        for (int y = 0; y < (p ? height / 2 : height); ++y)
+            std::fill_n(f->data[p] + y * f->linesize[p], p ? width / 2 : width, p ? 128 : luma);
+    return f;
+}
+
+// Greys come out at the nearest RGB level, not the one below it, in every
+// band; over all levels the pictures keep their brightness.
+TEST(PictureConverter, RoundsGreysToTheNearestRgbLevel) {
+    const struct {
+        uint8_t luma, rgb; // (luma - 16) * 255 / 219 rounded
+    } cases[] = {{16, 0}, {20, 5}, {74, 68}, {126, 128}, {180, 191}, {235, 255}};
+    const int width = 1280, height = 720, rowBytes = width * 4;
+    std::vector<uint8_t> out(size_t(rowBytes) * height);
+    PictureConverter converter;
+    for (const auto& c : cases) {
+        AVFrame* f = MakeGrey(width, height, c.luma);
+        ASSERT_TRUE(converter.Convert(f, out.data(), rowBytes, width, height, AV_PIX_FMT_BGRA));
+        for (size_t at : {size_t(0), out.size() / 2, out.size() - 4})
+            EXPECT_EQ(int(c.rgb), int(out[at + 1])) << "luma " << int(c.luma) << " at byte " << at;
+        av_frame_free(&f);
+    }
+    double error = 0;
+    for (int luma = 16; luma <= 235; ++luma) {
+        AVFrame* f = MakeGrey(64, 48, uint8_t(luma));
+        ASSERT_TRUE(converter.Convert(f, out.data(), 64 * 4, 64, 48, AV_PIX_FMT_BGRA));
+        error += out[1] - (luma - 16) * 255.0 / 219;
+        av_frame_free(&f);
+    }
+    EXPECT_LT(std::abs(error / 220), 0.15);
 }
 
 TEST(PictureConverter, RefusesWhatItCannotConvert) {

@@ -1187,3 +1187,46 @@ TEST_F(PspConversionProcess, DISABLED_ConvertsOneClip) {
     WriteFileText(Environment("QV_CONVERT_RESULT"),
                   std::string(item->GetInput().GetOutputFile().GetFilePath()));
 }
+
+namespace {
+
+// The mean luma level of every picture of the file.
+double MeanLuma(const std::string& path) {
+    std::string log = MediaProbe::Run(
+        "ffmpeg -v error -nostdin -i " + MediaProbe::Quote(MediaProbe::UnixPath(path)) +
+        " -vf signalstats,metadata=print:key=lavfi.signalstats.YAVG:file=- -an -f null - 2>/dev/null");
+    double sum = 0;
+    int count = 0;
+    for (size_t at = log.find("YAVG="); at != std::string::npos; at = log.find("YAVG=", at + 5)) {
+        sum += std::atof(log.c_str() + at + 5);
+        ++count;
+    }
+    return count ? sum / count : -1;
+}
+
+} // namespace
+
+// A flat grey keeps its level through the decoder's RGB picture and the
+// encoder's I420 one: levels whose RGB value lies just above half a step
+// came out one level darker while the RGB picture truncated.
+TEST_F(PspBatchConversionTest, AFlatGreyKeepsItsLevel) {
+    for (int level : {74, 180}) {
+        SCOPED_TRACE(level);
+        const std::string name = "grey " + std::to_string(level) + ".mp4";
+        ASSERT_TRUE(
+            ChainTestKit::MakeClip("-f lavfi -i color=c=black:size=320x240:rate=25,format=yuv420p,"
+                                   "lutyuv=y=" +
+                                       std::to_string(level) +
+                                       ":u=128:v=128 -f lavfi -i sine=frequency=440:sample_rate=44100 "
+                                       "-t 3 -ac 2 -c:v libx264 -qp 0 -c:a aac",
+                                   sClipFolder + name));
+        ASSERT_NEAR(level, MeanLuma(sClipFolder + name), 0.01) << "the clip itself";
+        SClip like = {nullptr, nullptr, 3, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
+        CMediaConversionData* item = Add(name.c_str(), like);
+        Run(nullptr);
+        ASSERT_EQ(kStatusConverted, item->GetInput().GetStatus()) << mReasons[item];
+        EXPECT_NEAR(level, MeanLuma(Movie(item)), 0.5);
+        batch.GetConversionList().RemoveFile(item);
+        delete item;
+    }
+}

@@ -22,6 +22,7 @@
 #include "encodingui/conversion/decisions/tests/UTestMediaFiles.h"
 #include "encodingui/conversion/loops/CPspConversionLoop.h"
 #include "encodingui/settings/output/tests/UTestCodecSystem.h"
+#include "graphengine/admin/CFileCheckAdministrator2.h"
 #include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/registries/UEngineRegistries.h"
 #include "mediadata/CConversionBatch.h"
@@ -75,6 +76,15 @@ std::string ClipArgument(const char* argument) {
     return path;
 }
 
+// The length the program's own file check finds, which its list keeps for
+// the item: a length the conversion's graph does not confirm makes it build
+// its graph a second time.
+double CheckedDuration(const std::string& path) {
+    CFileCheckAdministrator2 check;
+    check.SetFilePath(path.c_str());
+    return check.Create() ? check.GetDuration() : 0;
+}
+
 // What the file check finds in a clip, probed once by the parent and handed
 // to each child on its command line, as the program's list hands its items
 // to a conversion.
@@ -92,7 +102,9 @@ struct SClip {
         std::sscanf(video["r_frame_rate"].c_str(), "%d/%d", &rateNum, &rateDen);
         sampleRate = std::atoi(audio["sample_rate"].c_str());
         channels = std::atoi(audio["channels"].c_str());
-        duration = std::atof(format["duration"].c_str());
+        duration = CheckedDuration(path);
+        if (duration <= 0)
+            duration = std::atof(format["duration"].c_str());
         return width > 0 && height > 0 && rateNum > 0 && rateDen > 0 && duration > 0;
     }
     std::string Arguments() const {
