@@ -14,6 +14,8 @@ if [ "${QV_CHECK_FORMAT:-1}" = 1 ]; then
     bash "$QV_ROOT/scripts/check-format.sh" "$QV_ROOT"
 fi
 qv_build
+# Whether the caller chose Wine's debug output (qv_wine_env sets its default).
+caller_debug="${WINEDEBUG+set}"
 qv_wine_env
 
 xvfb_pid=""
@@ -46,6 +48,14 @@ export DISPLAY=":$(head -n1 "$QV_BUILD/xvfb.display")"
 # first program records where the build's FFmpeg bridge lies.
 "$WINELOADER" reg add 'HKLM\Software\Selvane\ffMpeg\SDK' /v Location /t REG_SZ \
     /d "Z:$(cd "$QV_BUILD/bin" && pwd | tr / '\\')" /f >"$QV_BUILD/wineservices.log" 2>&1 </dev/null || true
+
+# Wine has start-up failures it reports only on its error channel, ending the
+# program with status 1 before it has printed anything: the test programs run
+# with that channel on, so such a death shows why. COM's errors stay off: the
+# tests look up unregistered classes by the hundred.
+if [ -z "$caller_debug" ]; then
+    export WINEDEBUG="-all,err+all,err-ole"
+fi
 
 cd "$QV_BUILD"
 ctest --output-on-failure -j "$(nproc)" "$@"

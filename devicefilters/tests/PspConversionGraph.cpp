@@ -2,6 +2,7 @@
 
 #include "contracts/FilterInterfaces.h"
 #include "devicefilters/tests/MediaProbe.h"
+#include "graphengine/core/StGraphStopGuard.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaType.h"
 
@@ -206,6 +207,7 @@ CPspConversionGraph::~CPspConversionGraph() {
     if (mGraph) {
         IMediaControl* control = Query<IMediaControl>(mGraph, IID_IMediaControl);
         if (control) {
+            StGraphStopGuard guard(mGraph);
             control->Stop();
             control->Release();
         }
@@ -419,8 +421,11 @@ bool CPspConversionGraph::Run(DWORD timeoutMilliseconds) {
             }
         }
     }
-    if (control)
+    if (control) {
+        // Stopped right at the completion, as the engine stops its graphs.
+        StGraphStopGuard guard(mGraph);
         control->Stop();
+    }
     if (events)
         events->SetNotifyWindow(0, 0, 0);
     Release(events);

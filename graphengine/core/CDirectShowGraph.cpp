@@ -3,6 +3,7 @@
 #include "graphengine/core/CDirectShowFilter.h"
 #include "graphengine/core/CDirectShowWindow.h"
 #include "graphengine/core/CFilterPin.h"
+#include "graphengine/core/StGraphStopGuard.h"
 
 #include <d3d9.h>
 #include <evcode.h>
@@ -293,9 +294,17 @@ bool CDirectShowGraph::Pause() {
 bool CDirectShowGraph::Stop() {
     if (!mGraphBuilder || !mControl || IsStopped())
         return false;
-    HRESULT hr = mControl->StopWhenReady();
-    for (DWORD poll = 0; poll < kStopPolls && !IsStopped(); ++poll)
-        Sleep(kStopPollWait);
+    HRESULT hr = S_OK;
+    {
+        // A stop right after the end of the streams (as at EC_COMPLETE) can
+        // lose the wake-up of a parser's stream thread; the guard gives it
+        // again. The platform stops a graph still pausing on a thread of its
+        // own: the guard watches that stop too while the state is polled.
+        StGraphStopGuard guard(mGraphBuilder);
+        hr = mControl->StopWhenReady();
+        for (DWORD poll = 0; poll < kStopPolls && !IsStopped(); ++poll)
+            Sleep(kStopPollWait);
+    }
     Broadcast(kStateChanged, this, nullptr);
     return SUCCEEDED(hr);
 }

@@ -33,13 +33,17 @@ thread_local OSErr tMemError = noErr;
 struct SampleEntry {
     TimeValue time;
     TimeValue duration;
-    int64_t pts;   // presentation, in the stream's time base
-    int64_t stamp; // what names the packet again when read: its pts, else its dts
-    int64_t dts;   // where a seek must land to decode it
+    int64_t pts; // presentation, in the stream's time base
+    int64_t dts; // where a seek must land to decode it
     int32_t size;
     bool key;
     bool hasPts; // the file gave the presentation time; else it is worked out
+
+    // What names the packet again when read: its pts, else its dts.
+    int64_t Stamp() const { return hasPts ? pts : dts; }
 };
+// A movie keeps an entry for each packet as long as it is open.
+static_assert(sizeof(SampleEntry) <= 32, "a long movie's index grows with each byte");
 
 // The stamp that names a packet while reading; AV_NOPTS_VALUE without any.
 int64_t PacketStamp(const AVPacket* packet) {
@@ -301,7 +305,7 @@ void IndexSamples(AVFormatContext* format, MovieRecord* movie) {
             packet->stream_index < int(byStream.size()) ? byStream[size_t(packet->stream_index)] : nullptr;
         const int64_t stamp = PacketStamp(packet);
         if (media && stamp != AV_NOPTS_VALUE && packet->size > 0)
-            media->samples.push_back({0, TimeValue(packet->duration), stamp, stamp,
+            media->samples.push_back({0, TimeValue(packet->duration), stamp,
                                       packet->dts != AV_NOPTS_VALUE ? packet->dts : stamp, packet->size,
                                       (packet->flags & AV_PKT_FLAG_KEY) != 0, packet->pts != AV_NOPTS_VALUE});
         av_packet_unref(packet);
@@ -958,11 +962,11 @@ OSErr GetMediaSample(Media media, Handle dataOut, LONG maxSizeToGrow, LONG* size
     while (r.Next()) {
         const int64_t stamp = PacketStamp(r.packet);
         const int64_t dts = r.packet->dts != AV_NOPTS_VALUE ? r.packet->dts : stamp;
-        if (stamp == entry.stamp && dts == entry.dts) {
+        if (stamp == entry.Stamp() && dts == entry.dts) {
             found = true;
             break;
         }
-        if (stamp > entry.stamp && media->cursor == index)
+        if (stamp > entry.Stamp() && media->cursor == index)
             break;
     }
     if (!found || r.packet->size > room) {
@@ -1026,7 +1030,7 @@ Movie movietoolbox::MovieOf(Track track) { return track ? track->movie : nullptr
 
 void movietoolbox::NoteWrittenSample(Media media, TimeValue time, TimeValue duration, int32_t size,
                                      bool key) {
-    media->samples.push_back({time, duration, 0, 0, 0, size, key, true});
+    media->samples.push_back({time, duration, 0, 0, size, key, true});
     media->duration = std::max(media->duration, time + duration);
 }
 

@@ -1,6 +1,7 @@
 #include "commonfilters/video/tests/TestGraph.h"
 
 #include "basicutils/video/UColorSpace.h"
+#include "graphengine/core/StGraphStopGuard.h"
 #include "graphengine/mediatypes/UDirectShowUtils.h"
 #include "platform/dshowbase/CMediaSample.h"
 #include "platform/gtest/WineGTest.h"
@@ -9,7 +10,9 @@
 #include <uuids.h>
 #include <vfwmsgs.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -213,6 +216,31 @@ public:
         return !mAccept || mAccept(*type) ? S_OK : S_FALSE;
     }
 
+    // For stress runs (QV_STRESS_END_OF_STREAM=1) the thread that hands the
+    // end of stream comes back from it only once the graph has stopped this
+    // sink (or after half a second), and then after a random spin of up to
+    // 30 microseconds: it goes back to its parser while the graph goes on to
+    // stop that parser, the moment a stop right after a completion meets.
+    STDMETHODIMP EndOfStream() override {
+        const LONG stops = mSink->mStops;
+        const HRESULT hr = CRenderedInputPin::EndOfStream();
+        static const bool stress = getenv("QV_STRESS_END_OF_STREAM") != nullptr;
+        if (stress) {
+            const DWORD begun = GetTickCount();
+            while (mSink->mStops == stops && GetTickCount() - begun < 500)
+                YieldProcessor();
+            LARGE_INTEGER frequency, start, now;
+            QueryPerformanceFrequency(&frequency);
+            QueryPerformanceCounter(&start);
+            const ULONGLONG mixed = static_cast<ULONGLONG>(start.QuadPart) * 2654435761ULL >> 8;
+            const LONGLONG spin = static_cast<LONGLONG>(mixed % 301) * frequency.QuadPart / 10000000;
+            do
+                QueryPerformanceCounter(&now);
+            while (now.QuadPart - start.QuadPart < spin);
+        }
+        return hr;
+    }
+
     STDMETHODIMP Receive(IMediaSample* sample) override {
         HRESULT hr = CRenderedInputPin::Receive(sample);
         if (hr != S_OK)
@@ -249,6 +277,12 @@ STDMETHODIMP CTestSink::NonDelegatingQueryInterface(REFIID riid, void** ppv) {
 
 CBasePin* CTestSink::GetPin(int n) { return n == 0 ? mPin : nullptr; }
 
+STDMETHODIMP CTestSink::Stop() {
+    const HRESULT hr = CBaseFilter::Stop();
+    InterlockedIncrement(&mStops);
+    return hr;
+}
+
 std::vector<CTestSink::Sample> CTestSink::Samples() {
     CAutoLock lock(&mSamplesLock);
     return mSamples;
@@ -264,8 +298,7 @@ CMediaType CTestSink::ConnectionType() {
     return mPin->CurrentMediaType();
 }
 
-CTestGraph::CTestGraph()
-    : mGraph(nullptr), mControl(nullptr), mEvents(nullptr), mCompletedAt(0), mCompleted(false) {
+CTestGraph::CTestGraph() : mGraph(nullptr), mControl(nullptr), mEvents(nullptr) {
     CoCreateInstance(CLSID_FilterGraph, nullptr, CLSCTX_INPROC_SERVER, IID_IGraphBuilder,
                      reinterpret_cast<void**>(&mGraph));
     if (!mGraph)
@@ -323,28 +356,20 @@ HRESULT CTestGraph::Pause() {
 HRESULT CTestGraph::Stop() {
     if (!mControl)
         return E_FAIL;
-    // The renderer reports the completion from inside the end of stream it is
-    // handed; the stream thread that handed it then goes to sleep. A Stop that
-    // lands between the thread's last look at its state and its sleep wakes
-    // nobody, and waits for that thread for ever.
-    const DWORD kSettle = 250;
-    if (mCompleted) {
-        const DWORD since = GetTickCount() - mCompletedAt;
-        if (since < kSettle)
-            Sleep(kSettle - since);
-        mCompleted = false;
+    const LONG wakeUps = StGraphStopGuard::GetWakeUps();
+    HRESULT hr;
+    {
+        StGraphStopGuard guard(mGraph);
+        hr = mControl->Stop();
     }
-    return mControl->Stop();
+    if (StGraphStopGuard::GetWakeUps() != wakeUps)
+        std::cout << "The stop woke a parser's stream threads again." << std::endl;
+    return hr;
 }
 
 bool CTestGraph::WaitForCompletion(DWORD milliseconds) {
     LONG code = 0;
-    const bool completed = SUCCEEDED(mEvents->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
-    if (completed) {
-        mCompletedAt = GetTickCount();
-        mCompleted = true;
-    }
-    return completed;
+    return SUCCEEDED(mEvents->WaitForCompletion(milliseconds, &code)) && code == EC_COMPLETE;
 }
 
 // Wine's WaitForCompletion returns on completion only; an abort comes as an event.
@@ -357,10 +382,6 @@ LONG CTestGraph::WaitForEnd(DWORD milliseconds) {
         if (mEvents->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             return 0;
         mEvents->FreeEventParams(code, p1, p2);
-        if (code == EC_COMPLETE) {
-            mCompletedAt = GetTickCount();
-            mCompleted = true;
-        }
         if (code == EC_COMPLETE || code == EC_ERRORABORT || code == EC_USERABORT)
             return code;
     }
@@ -377,11 +398,8 @@ int CTestGraph::CountCompletions(DWORD milliseconds) {
         LONG_PTR p1 = 0, p2 = 0;
         if (mEvents->GetEvent(&code, &p1, &p2, now < end ? end - now : 0) != S_OK)
             break;
-        if (code == EC_COMPLETE) {
+        if (code == EC_COMPLETE)
             ++count;
-            mCompletedAt = GetTickCount();
-            mCompleted = true;
-        }
         mEvents->FreeEventParams(code, p1, p2);
     }
     return count;

@@ -74,6 +74,7 @@ public:
 
     int GetPinCount() override { return 1; }
     CBasePin* GetPin(int n) override;
+    STDMETHODIMP Stop() override;
 
     std::vector<Sample> Samples();
     CMediaType ConnectionType();
@@ -85,6 +86,7 @@ private:
     CCritSec mSamplesLock;
     CPin* mPin;
     std::vector<Sample> mSamples;
+    volatile LONG mStops = 0;
     friend class CPin;
 };
 
@@ -99,9 +101,8 @@ public:
     HRESULT Connect(IBaseFilter* from, IBaseFilter* to, const AM_MEDIA_TYPE* type = nullptr);
     HRESULT Run();
     HRESULT Pause();
-    // After a completion, first lets the upstream streaming threads settle:
-    // Wine's parser loses the wake-up of a stream thread that stops right
-    // after its end of stream, and its Stop then never returns.
+    // Stopped as the engine stops its graphs, with Wine's parsers watched
+    // for a stream thread whose wake-up the stop lost.
     HRESULT Stop();
     // Waits for the graph's completion; false when it did not come.
     bool WaitForCompletion(DWORD milliseconds);
@@ -116,8 +117,6 @@ private:
     IGraphBuilder* mGraph;
     IMediaControl* mControl;
     IMediaEventEx* mEvents;
-    DWORD mCompletedAt; // GetTickCount() when the completion came
-    bool mCompleted;
 };
 
 // A frame of a solid colour in one of the colour formats, rows padded to 4 bytes.

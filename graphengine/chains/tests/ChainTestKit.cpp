@@ -3,6 +3,7 @@
 #include "devicefilters/tests/MediaProbe.h"
 #include "graphengine/core/CDirectShowGraph.h"
 #include "graphengine/core/CFilterPin.h"
+#include "graphengine/core/StGraphStopGuard.h"
 #include "platform/gtest/WineGTest.h"
 
 #include <control.h>
@@ -150,6 +151,7 @@ bool RunToEnd(CDirectShowGraph& graph, DWORD milliseconds) {
     if (control && events && SUCCEEDED(control->Run())) {
         LONG code = 0;
         complete = events->WaitForCompletion(LONG(milliseconds), &code) == S_OK && code == EC_COMPLETE;
+        StGraphStopGuard guard(graph.GetGraph());
         control->Stop();
     }
     if (control)

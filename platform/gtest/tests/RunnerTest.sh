@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The test runner shows a failing program's output and why it failed: a
 # program stopped at the runner's limit, one killed by a signal and one that
-# ends with an error status, each after printing a line and in its second case.
+# ends with an error status, each after printing a line and in its second case;
+# and one that Wine cannot start, with Wine's reason (the test command's Wine
+# error channel).
 #   RunnerTest.sh RUNNER PROGRAM... (the probe program with its loader)
 runner=$1
 shift
 failures=0
 
-# expect MODE LIMIT STATUS TEXT...: the runner's status and lines of its output.
+# expect MODE LIMIT STATUS PROGRAM...: the runner's status, the lines of its
+# output in "lines" and lines matching the extended expressions in "patterns".
 expect() {
     local mode=$1 limit=$2 status=$3
     shift 3
@@ -19,6 +22,9 @@ expect() {
     for line in "${lines[@]}"; do
         grep -qxF -- "$line" <<<"$output" || problems="$problems${problems:+; }no line \"$line\""
     done
+    for pattern in "${patterns[@]}"; do
+        grep -qE -- "$pattern" <<<"$output" || problems="$problems${problems:+; }nothing like \"$pattern\""
+    done
     if [ -n "$problems" ]; then
         failures=$((failures + 1))
         echo "FAILED ($mode): $problems. The runner printed:"
@@ -29,6 +35,7 @@ expect() {
     fi
 }
 
+patterns=()
 common=("the first case ran" "printed before the end" "[ RUN      ] RunnerProbe.MisbehavesAfterPrinting")
 lines=("${common[@]}"
     "The test program was stopped at its limit of 15 seconds in test case RunnerProbe.MisbehavesAfterPrinting.")
@@ -41,5 +48,10 @@ expect signal 120 137 "$@"
 # A program that passes shows its output and no verdict of the runner's.
 lines=("[  PASSED  ] 2 tests.")
 expect pass 120 0 "$@"
+# Without one of its libraries Wine ends the program (c0000135) before its main
+# function and says why only on its error channel.
+lines=("The test program ended with exit status 53.")
+patterns=("err:module:import_dll Library advapi32.dll .* not found")
+WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-};advapi32=" expect start 120 53 "$@"
 
 [ "$failures" -eq 0 ]

@@ -223,3 +223,59 @@ TEST(MovieReading, PlaylistsAndManifestsAreRefusedWithoutAnyRequest) {
     EXPECT_NE(nullptr, segment.video) << "the segment itself is a movie";
     EXPECT_EQ("", server.Requests());
 }
+
+// The sample index names each packet by its times only: every sound sample
+// of a movie reads back whole, in time order and again from the end
+// backwards (a seek each), the same bytes each time.
+TEST(MovieReading, EverySoundSampleReadsBackInAnyOrder) {
+    {
+        const std::string clip = TempPath("samples.mp4");
+        ASSERT_TRUE(
+            ShellProbe::MakeClip("-f lavfi -i testsrc=size=160x96:rate=25:duration=2 -f lavfi -i "
+                                 "sine=frequency=440:sample_rate=48000:duration=2 -output_ts_offset 0.5 "
+                                 "-c:v mpeg4 -c:a aac -f mp4",
+                                 clip));
+        const std::string sizes =
+            ShellProbe::Run("ffprobe -v error -select_streams a:0 -show_entries packet=size -of csv=p=0 " +
+                            ShellProbe::Quote(ShellProbe::UnixPath(clip)));
+        size_t packets = 0, bytes = 0;
+        for (size_t at = 0, end; (end = sizes.find('\n', at)) != std::string::npos; at = end + 1, ++packets)
+            bytes += size_t(std::atol(sizes.c_str() + at));
+        ASSERT_GT(packets, 50u);
+
+        OpenMovie m(clip);
+        Track sound = nullptr;
+        for (LONG i = 1; m.movie && i <= GetMovieTrackCount(m.movie); ++i) {
+            OSType type = 0;
+            GetMediaHandlerDescription(GetTrackMedia(GetMovieIndTrack(m.movie, i)), &type, nullptr, nullptr);
+            if (type == SoundMediaType)
+                sound = GetMovieIndTrack(m.movie, i);
+        }
+        ASSERT_TRUE(sound);
+        Media media = GetTrackMedia(sound);
+        Handle data = NewHandle(0);
+        std::vector<TimeValue> times;
+        std::vector<std::string> samples;
+        LONG size = 0, count = 0;
+        TimeValue at = 0, per = 0;
+        for (TimeValue t = 0; GetMediaSample(media, data, 1 << 20, &size, t, &at, &per, nullptr, nullptr, 0,
+                                             &count, nullptr) == noErr;
+             t = at + per) {
+            times.push_back(at);
+            samples.emplace_back(*data, size_t(size));
+        }
+        ASSERT_EQ(packets, samples.size());
+        size_t read = 0;
+        for (const std::string& s : samples)
+            read += s.size();
+        EXPECT_EQ(bytes, read);
+        for (size_t i = samples.size(); i-- > 0;) {
+            ASSERT_EQ(noErr, GetMediaSample(media, data, 1 << 20, &size, times[i], &at, &per, nullptr,
+                                            nullptr, 0, &count, nullptr))
+                << "sample " << i;
+            EXPECT_EQ(times[i], at);
+            EXPECT_TRUE(samples[i] == std::string(*data, size_t(size))) << "sample " << i;
+        }
+        DisposeHandle(data);
+    }
+}
