@@ -10,7 +10,6 @@ qv_install_packages
 # The build files must say what each library uses, and every file must be as
 # .clang-format has it: a few seconds, before the build. Warnings fail the build.
 python3 "$QV_ROOT/scripts/check-layers.py" "$QV_ROOT"
-# Every file must be as .clang-format has it.
 if [ "${QV_CHECK_FORMAT:-1}" = 1 ]; then
     bash "$QV_ROOT/scripts/check-format.sh" "$QV_ROOT"
 fi

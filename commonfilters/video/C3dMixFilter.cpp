@@ -98,7 +98,7 @@ STDMETHODIMP CVieoInputPin::EndOfStream() {
 }
 
 C3dMixOutPin::C3dMixOutPin(HRESULT* phr, C3dMixFilter* filter)
-    : CSourceStream(TEXT("output"), phr, filter, L"Output"), mMixer(filter), mLastEnd(0), mFirstStart(0),
+    : CFedSourceStream(TEXT("output"), phr, filter, L"Output"), mMixer(filter), mLastEnd(0), mFirstStart(0),
       mFirstMediaStart(0) {}
 
 HRESULT C3dMixOutPin::GetMediaType(int position, CMediaType* type) {
@@ -249,46 +249,13 @@ HRESULT C3dMixOutPin::FillBuffer(IMediaSample* sample) {
     return S_OK;
 }
 
-HRESULT C3dMixOutPin::DoBufferProcessingLoop() {
-    OnThreadStartPlay();
-    Command com;
-    HRESULT result = S_OK;
-    do {
-        while (!CheckRequest(&com)) {
-            IMediaSample* sample = nullptr;
-            if (FAILED(GetDeliveryBuffer(&sample, nullptr, nullptr, 0))) {
-                Sleep(1);
-                continue;
-            }
-            HRESULT hr = FillBuffer(sample);
-            if (hr == S_OK) {
-                hr = Deliver(sample);
-                sample->Release();
-                if (hr != S_OK)
-                    return S_OK;
-            } else if (hr == S_FALSE) {
-                sample->Release();
-                if (mMixer->mEnd[0] && mMixer->mEnd[1]) {
-                    DeliverEndOfStream();
-                    return S_OK;
-                }
-            } else {
-                sample->Release();
-                DeliverEndOfStream();
-                m_pFilter->NotifyEvent(EC_ERRORABORT, hr, 0);
-                return hr;
-            }
-        }
-        if (com == CMD_RUN || com == CMD_PAUSE)
-            Reply(S_OK);
-        else if (com != CMD_STOP)
-            Reply(static_cast<DWORD>(E_UNEXPECTED));
-    } while (com != CMD_STOP);
-    // Stopping: both sides end, and what waits is let go.
+bool C3dMixOutPin::HasEnded() { return mMixer->mEnd[0] && mMixer->mEnd[1]; }
+
+// Stopping: both sides end, and what waits is let go.
+void C3dMixOutPin::OnStopped() {
     mMixer->SetEnd(0);
     mMixer->SetEnd(1);
     mMixer->SetRunning(false);
-    return result;
 }
 
 C3dMixFilter::C3dMixFilter(LPUNKNOWN outer, HRESULT* phr)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basicutils/video/CColorFormatList.h"
+#include "commonfilters/bases/CFedSourceStream.h"
 #include "commonfilters/video/CStereoPairConverter.h"
 #include "contracts/FilterInterfaces.h"
 #include "platform/dshowbase/CAMEvent.h"
@@ -29,7 +30,7 @@ private:
 
 // Combines one left and one right sample into each anaglyph frame from
 // its own thread; times come from the left side, counted from zero.
-class C3dMixOutPin : public CSourceStream {
+class C3dMixOutPin : public CFedSourceStream {
 public:
     static constexpr REFERENCE_TIME kFrameTime = 5000000;
 
@@ -43,7 +44,8 @@ public:
 protected:
     HRESULT FillBuffer(IMediaSample* sample) override;
     HRESULT OnThreadStartPlay() override;
-    HRESULT DoBufferProcessingLoop() override;
+    bool HasEnded() override;
+    void OnStopped() override;
 
 private:
     void ConfigureOutput(const AM_MEDIA_TYPE* type);

@@ -20,7 +20,7 @@ HRESULT EnumOf(CBasePin* other, IEnumMediaTypes** ppEnum) {
 } // namespace
 
 CDoubleBufferOutPin::CDoubleBufferOutPin(HRESULT* phr, CDoubleBufferFilter* filter)
-    : CSourceStream(TEXT("Output"), phr, filter, L"Output"), mBuffer(filter), mRunning(false), mEnd(false),
+    : CFedSourceStream(TEXT("Output"), phr, filter, L"Output"), mBuffer(filter), mRunning(false), mEnd(false),
       mReceiveEvent(FALSE), mSharedAllocator(nullptr), mPosition(nullptr) {}
 
 CDoubleBufferOutPin::~CDoubleBufferOutPin() {
@@ -196,43 +196,7 @@ HRESULT CDoubleBufferOutPin::FillBuffer(IMediaSample* sample) {
     return S_OK;
 }
 
-HRESULT CDoubleBufferOutPin::DoBufferProcessingLoop() {
-    OnThreadStartPlay();
-    Command com;
-    do {
-        while (!CheckRequest(&com)) {
-            IMediaSample* sample = nullptr;
-            if (FAILED(GetDeliveryBuffer(&sample, nullptr, nullptr, 0))) {
-                Sleep(1);
-                continue;
-            }
-            HRESULT hr = FillBuffer(sample);
-            if (hr == S_OK) {
-                hr = Deliver(sample);
-                sample->Release();
-                if (hr != S_OK)
-                    return S_OK;
-            } else if (hr == S_FALSE) {
-                sample->Release();
-                if (mEnd) {
-                    DeliverEndOfStream();
-                    return S_OK;
-                }
-            } else {
-                sample->Release();
-                DeliverEndOfStream();
-                m_pFilter->NotifyEvent(EC_ERRORABORT, hr, 0);
-                return hr;
-            }
-        }
-        if (com == CMD_RUN || com == CMD_PAUSE) {
-            Reply(S_OK);
-        } else if (com != CMD_STOP) {
-            Reply(static_cast<DWORD>(E_UNEXPECTED));
-        }
-    } while (com != CMD_STOP);
-    return S_FALSE;
-}
+bool CDoubleBufferOutPin::HasEnded() { return mEnd; }
 
 CDoubleBufferInPin::CDoubleBufferInPin(HRESULT* phr, CDoubleBufferFilter* filter)
     : CBaseInputPin(TEXT("Input"), filter, filter->Lock(), phr, L"Input"), mBuffer(filter) {}

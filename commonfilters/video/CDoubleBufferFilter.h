@@ -1,6 +1,7 @@
 #pragma once
 
 #include "basicutils/framework/CHandle.h"
+#include "commonfilters/bases/CFedSourceStream.h"
 #include "platform/dshowbase/CAMEvent.h"
 #include "platform/dshowbase/CBaseInputPin.h"
 #include "platform/dshowbase/CSource.h"
@@ -11,7 +12,7 @@
 class CDoubleBufferFilter;
 
 // Delivers the queued copies from its own thread.
-class CDoubleBufferOutPin : public CSourceStream {
+class CDoubleBufferOutPin : public CFedSourceStream {
 public:
     // The input backs off while more than this many copies wait...
     static constexpr size_t kQueueLimit = 30;
@@ -40,7 +41,7 @@ public:
 protected:
     HRESULT FillBuffer(IMediaSample* sample) override;
     HRESULT OnThreadStartPlay() override;
-    HRESULT DoBufferProcessingLoop() override;
+    bool HasEnded() override;
 
 private:
     CDoubleBufferFilter* const mBuffer;

@@ -3,23 +3,10 @@
 #include "graphengine/chains/CProcessingFilters.h"
 #include "graphengine/core/DirectShowPinUtils.h"
 #include "graphengine/inputs/CTeeFilters.h"
+#include "platform/dshowbase/CMediaType.h"
 
 #include <mmreg.h>
 #include <uuids.h>
-
-namespace {
-
-void FreeType(AM_MEDIA_TYPE* type) {
-    if (!type)
-        return;
-    if (type->cbFormat && type->pbFormat)
-        CoTaskMemFree(type->pbFormat);
-    if (type->pUnk)
-        type->pUnk->Release();
-    CoTaskMemFree(type);
-}
-
-} // namespace
 
 CAudioIndicatorBridge::CAudioIndicatorBridge(CDirectShowGraph* graph)
     : CBridgeFilters(graph), mSampleRate(48000), mChannelCount(2), mBitsPerSample(16),
@@ -79,7 +66,7 @@ bool CAudioIndicatorBridge::Connect() {
         return false;
     AM_MEDIA_TYPE* type = GetProperMediaType(upstream->GetPin());
     bool connected = mTee->GetInputPin()->Connect(upstream, type);
-    FreeType(type);
+    DeleteMediaType(type);
     return connected && mIndicator->GetInPin()->Connect(mTee->GetPreviewPin(), nullptr);
 }
 

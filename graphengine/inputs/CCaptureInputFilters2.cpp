@@ -5,23 +5,10 @@
 #include "graphengine/inputs/CCaptureDevices2.h"
 #include "graphengine/inputs/CScreenCaptureFilter.h"
 #include "graphengine/inputs/CTeeFilters.h"
+#include "platform/dshowbase/CMediaType.h"
 
 #include <mmreg.h>
 #include <uuids.h>
-
-namespace {
-
-void FreeType(AM_MEDIA_TYPE* type) {
-    if (!type)
-        return;
-    if (type->cbFormat && type->pbFormat)
-        CoTaskMemFree(type->pbFormat);
-    if (type->pUnk)
-        type->pUnk->Release();
-    CoTaskMemFree(type);
-}
-
-} // namespace
 
 CAudioCaptureInputFilters2::CAudioCaptureInputFilters2(CDirectShowGraph* graph)
     : CInputFilters2(graph), mAudioDevice(new CAudioCapture2(graph, "Audio Capture")) {}
@@ -268,7 +255,7 @@ bool CAudioCaptureWithIndicatorInputFilters2::Connect() {
     }
     if (!failure && !mIndicator->GetInPin()->Connect(mTee->GetPreviewPin(), nullptr))
         failure = "Unable to connect audio indicator.";
-    FreeType(type);
+    DeleteMediaType(type);
     if (failure)
         SetErrorText(failure);
     return !failure;

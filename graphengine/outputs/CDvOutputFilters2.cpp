@@ -4,15 +4,13 @@
 #include "graphengine/chains/CMuxFilter.h"
 #include "graphengine/core/CFilterPin.h"
 #include "graphengine/inputs/CInputFilters2.h"
+#include "graphengine/outputs/CFileOutputFilters2.h"
 #include "windowsutils/UFileUtils.h"
 
 namespace {
 
 // {E2510970-F137-11CE-8B67-00AA00A3F1A6}
 const GUID kAviMux = {0xE2510970, 0xF137, 0x11CE, {0x8B, 0x67, 0x00, 0xAA, 0x00, 0xA3, 0xF1, 0xA6}};
-
-const int kFirstRenameNumber = 2;
-const int kLastRenameNumber = 9998;
 
 } // namespace
 
@@ -108,22 +106,8 @@ bool CDvOutputFilters2::PromptReplaceFile() {
 }
 
 bool CDvOutputFilters2::AutoRenameFilePath() {
-    CString folder = UFileUtils::GetPathOnly(mFilePath);
-    CString name = UFileUtils::GetFileNameWithoutExtension(mFilePath);
-    CString extension = UFileUtils::GetFileExtension(mFilePath);
-    for (int i = kFirstRenameNumber; i <= kLastRenameNumber; ++i) {
-        CString numbered;
-        numbered.Format("%s_%d", static_cast<const char*>(name), i);
-        CString path = folder + "\\" + numbered;
-        if (!extension.IsEmpty())
-            path += "." + extension;
-        if (!UFileUtils::FileExist(path)) {
-            mFilePath = path;
-            return true;
-        }
-    }
-    mFilePath.Empty();
-    return false;
+    mFilePath = CFileOutputFilters2::FreeNumberedPath(mFilePath);
+    return !mFilePath.IsEmpty();
 }
 
 bool CDvOutputFilters2::ConnectOutput(CInputFilters2* input) {

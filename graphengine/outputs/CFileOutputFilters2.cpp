@@ -88,22 +88,24 @@ bool CFileOutputFilters2::PromptReplaceFile() {
 }
 
 bool CFileOutputFilters2::AutoRenameFilePath() {
-    CString folder = UFileUtils::GetPathOnly(mFilePath);
-    CString name = UFileUtils::GetFileNameWithoutExtension(mFilePath);
-    CString extension = UFileUtils::GetFileExtension(mFilePath);
+    mFilePath = FreeNumberedPath(mFilePath);
+    return !mFilePath.IsEmpty();
+}
+
+CString CFileOutputFilters2::FreeNumberedPath(const char* path) {
+    CString folder = UFileUtils::GetPathOnly(path);
+    CString name = UFileUtils::GetFileNameWithoutExtension(path);
+    CString extension = UFileUtils::GetFileExtension(path);
     for (int i = kFirstRenameNumber; i <= kLastRenameNumber; ++i) {
         CString numbered;
         numbered.Format("%s_%d", static_cast<const char*>(name), i);
-        CString path = folder + "\\" + numbered;
+        CString candidate = folder + "\\" + numbered;
         if (!extension.IsEmpty())
-            path += "." + extension;
-        if (!UFileUtils::FileExist(path)) {
-            mFilePath = path;
-            return true;
-        }
+            candidate += "." + extension;
+        if (!UFileUtils::FileExist(candidate))
+            return candidate;
     }
-    mFilePath.Empty();
-    return false;
+    return CString();
 }
 
 bool CFileOutputFilters2::CreateMux() {

@@ -49,6 +49,8 @@ public:
     // "<name>_<n>.<extension>" in the same folder, n from 2; false and an
     // empty path when every name is taken.
     virtual bool AutoRenameFilePath();
+    // That name for the first n whose file does not exist; empty when none is free.
+    static CString FreeNumberedPath(const char* path);
     virtual bool CreateMux();
     virtual bool CreateMux2();
 

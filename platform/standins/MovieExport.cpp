@@ -185,6 +185,14 @@ template <typename T> T Property(const DataSource& s, OSType type, T fallback) {
     return value;
 }
 
+// The piece's picture description, when it carries a whole one of some size.
+const ImageDescription* PictureDescription(const MovieExportGetDataParams& p) {
+    const ImageDescription* d = p.desc && GetHandleSize(p.desc) >= LONG(sizeof(ImageDescription))
+                                    ? reinterpret_cast<const ImageDescription*>(*p.desc)
+                                    : nullptr;
+    return d && d->width > 0 && d->height > 0 ? d : nullptr;
+}
+
 // The DV writer: pictures scaled to the DV frame of the nearest standard
 // (720x480 at 29.97 or 720x576 at 25) and repeated or skipped to its constant
 // rate; sound converted to 48 kHz 16-bit stereo and padded with silence so
@@ -280,10 +288,8 @@ public:
     // A picture shown until `end` seconds: it fills every DV frame that
     // starts before then.
     OSErr AddPicture(const MovieExportGetDataParams& p, double end) {
-        const ImageDescription* d = p.desc && GetHandleSize(p.desc) >= LONG(sizeof(ImageDescription))
-                                        ? reinterpret_cast<const ImageDescription*>(*p.desc)
-                                        : nullptr;
-        if (!d || d->width <= 0 || d->height <= 0)
+        const ImageDescription* d = PictureDescription(p);
+        if (!d)
             return paramErr;
         const AVPixelFormat format = d->depth == 32   ? AV_PIX_FMT_BGRA
                                      : d->depth == 24 ? AV_PIX_FMT_BGR24
@@ -463,9 +469,9 @@ const DataSource* FirstSource(MovieExportComponent c, OSType type) {
 
 // Pulls every source to its end and hands each piece to take(source,
 // piece, seconds reached), until take fails. The source furthest behind
-// goes next, sound soundCount samples at a time: a producer that paces its
-// tracks against each other never waits on a pull of the other track. A
-// source's end is no failure; its error is.
+// goes next, sound soundCount samples at a time (0: as much as it gives): a
+// producer that paces its tracks against each other never waits on a pull
+// of the other track. A source's end is no failure; its error is.
 template <class Take>
 OSErr PullSources(MovieExportComponent c, const DataSource* sound, LONG soundCount, Take take) {
     const size_t count = c->sources.size();
@@ -606,10 +612,8 @@ public:
     }
 
     OSErr AddPicture(const MovieExportGetDataParams& p) {
-        const ImageDescription* d = p.desc && GetHandleSize(p.desc) >= LONG(sizeof(ImageDescription))
-                                        ? reinterpret_cast<const ImageDescription*>(*p.desc)
-                                        : nullptr;
-        if (!d || d->width <= 0 || d->height <= 0)
+        const ImageDescription* d = PictureDescription(p);
+        if (!d)
             return paramErr;
         const OSType format = d->depth == 32   ? k32BGRAPixelFormat
                               : d->depth == 24 ? k24BGRPixelFormat
@@ -887,62 +891,42 @@ OSErr MovieExportFromProceduresToDataRef(MovieExportComponent c, Handle dataRef,
     if (!headerWritten)
         result = cantCreateSingleForkFile;
 
-    std::vector<bool> done(c->sources.size(), false);
-    std::vector<TimeValue> times(c->sources.size(), 0);
-    size_t open = c->sources.size();
     int64_t written = 0; // sample frames
     AVPacket* packet = av_packet_alloc();
+    if (!packet && result == noErr)
+        result = memFullErr;
     std::vector<uint8_t> bytes;
-    while (result == noErr && open > 0 && packet) {
-        for (size_t i = 0; i < c->sources.size() && result == noErr; ++i) {
-            if (done[i])
-                continue;
-            const DataSource& s = c->sources[i];
-            MovieExportGetDataParams p{};
-            p.recordSize = sizeof(p);
-            p.trackID = s.id;
-            p.sourceTimeScale = s.scale;
-            p.requestedTime = times[i];
-            const OSErr e = s.data(s.refCon, &p);
-            if (e != noErr || p.dataSize <= 0 || !p.dataPtr) {
-                done[i] = true;
-                --open;
-                if (e != noErr && e != eofErr)
-                    result = e;
-                continue;
-            }
-            times[i] = p.actualTime + p.actualSampleCount * std::max<TimeValue>(1, p.durationPerSample);
-            if (&s != sound)
-                continue;
-            // The description says how the bytes are laid out.
-            bool littleEndian = true;
-            if (p.desc && GetHandleSize(p.desc) >= LONG(sizeof(SoundDescription)))
-                littleEndian =
-                    reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat != FourCC('t', 'w', 'o', 's');
-            const int frameBytes = channels * bits / 8;
-            const LONG usable = p.dataSize - p.dataSize % frameBytes;
-            bytes.assign(reinterpret_cast<uint8_t*>(p.dataPtr),
-                         reinterpret_cast<uint8_t*>(p.dataPtr) + usable);
-            if (bits == 16 && littleEndian)
-                for (size_t k = 0; k + 1 < bytes.size(); k += 2)
-                    std::swap(bytes[k], bytes[k + 1]);
-            else if (bits == 8)
-                for (uint8_t& b : bytes)
-                    b = uint8_t(b ^ 0x80); // 8-bit sound arrives offset binary
-            if (av_new_packet(packet, int(bytes.size())) < 0) {
-                result = memFullErr;
-                break;
-            }
-            memcpy(packet->data, bytes.data(), bytes.size());
-            packet->stream_index = st->index;
-            packet->pts = packet->dts = av_rescale_q(written, AVRational{1, rate}, st->time_base);
-            packet->duration = LONG(bytes.size()) / frameBytes;
-            written += packet->duration;
-            if (av_write_frame(out, packet) < 0)
-                result = cantCreateSingleForkFile;
-            av_packet_unref(packet);
-        }
-    }
+    const int frameBytes = channels * bits / 8;
+    if (result == noErr)
+        result =
+            PullSources(c, sound, 0, [&](const DataSource& s, const MovieExportGetDataParams& p, double) {
+                if (&s != sound)
+                    return OSErr(noErr);
+                // The description says how the bytes are laid out.
+                bool littleEndian = true;
+                if (p.desc && GetHandleSize(p.desc) >= LONG(sizeof(SoundDescription)))
+                    littleEndian = reinterpret_cast<SoundDescription*>(*p.desc)->dataFormat !=
+                                   FourCC('t', 'w', 'o', 's');
+                const LONG usable = p.dataSize - p.dataSize % frameBytes;
+                bytes.assign(reinterpret_cast<uint8_t*>(p.dataPtr),
+                             reinterpret_cast<uint8_t*>(p.dataPtr) + usable);
+                if (bits == 16 && littleEndian)
+                    for (size_t k = 0; k + 1 < bytes.size(); k += 2)
+                        std::swap(bytes[k], bytes[k + 1]);
+                else if (bits == 8)
+                    for (uint8_t& b : bytes)
+                        b = uint8_t(b ^ 0x80); // 8-bit sound arrives offset binary
+                if (av_new_packet(packet, int(bytes.size())) < 0)
+                    return OSErr(memFullErr);
+                memcpy(packet->data, bytes.data(), bytes.size());
+                packet->stream_index = st->index;
+                packet->pts = packet->dts = av_rescale_q(written, AVRational{1, rate}, st->time_base);
+                packet->duration = LONG(bytes.size()) / frameBytes;
+                written += packet->duration;
+                const OSErr e = av_write_frame(out, packet) < 0 ? cantCreateSingleForkFile : noErr;
+                av_packet_unref(packet);
+                return e;
+            });
     av_packet_free(&packet);
     if (headerWritten && av_write_trailer(out) < 0 && result == noErr)
         result = cantCreateSingleForkFile;

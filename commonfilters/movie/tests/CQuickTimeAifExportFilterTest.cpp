@@ -1,5 +1,6 @@
 #include "platform/gtest/WineGTest.h"
 
+#include "commonfilters/movie/tests/MovieClips.h"
 #include "commonfilters/video/tests/TestGraph.h"
 #include "contracts/FilterInterfaces.h"
 
@@ -13,20 +14,6 @@
 #include <vector>
 
 namespace {
-
-std::string Clip(const char* name) {
-    const char* dir = getenv("QV_MOVIE_CLIPS");
-    return std::string(dir ? dir : "") + "\\" + name;
-}
-
-// A wide copy; the C++ library's wide strings do not match Win32's here.
-struct Wide {
-    explicit Wide(const std::string& text) : w(text.size() + 1, 0) {
-        MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, w.data(), int(w.size()));
-    }
-    const WCHAR* c_str() const { return w.data(); }
-    std::vector<WCHAR> w;
-};
 
 std::vector<BYTE> ReadFile(const std::string& path) {
     std::vector<BYTE> bytes;

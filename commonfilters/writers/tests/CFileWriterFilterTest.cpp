@@ -10,6 +10,13 @@
 
 namespace {
 
+// A wide copy; the C++ library's wide strings do not match Win32's here.
+std::vector<WCHAR> Wide(const std::string& text) {
+    std::vector<WCHAR> wide(text.size() + 1);
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), int(wide.size()));
+    return wide;
+}
+
 std::vector<BYTE> ReadFileBytes(const std::string& path) {
     std::vector<BYTE> bytes;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
@@ -47,8 +54,7 @@ TEST(CFileWriterFilter, AppendsSamplesAndReplacesTheFileOnTheNextRun) {
     RendererGraph g(CLSID_SelvaneFileWriter, CMediaType(&MEDIATYPE_Stream));
     IFileSinkFilter* sink = Query<IFileSinkFilter>(g.renderer, IID_IFileSinkFilter);
     ASSERT_NE(nullptr, sink);
-    std::vector<WCHAR> wide(path.size() + 1);
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), int(wide.size()));
+    const std::vector<WCHAR> wide = Wide(path);
     ASSERT_EQ(S_OK, sink->SetFileName(wide.data(), nullptr));
     LPOLESTR current = nullptr;
     AM_MEDIA_TYPE type;
@@ -90,9 +96,7 @@ TEST(CFileWriterFilter, AStopWhileSamplesArriveKeepsEverySampleWrittenBeforeIt) 
     RendererGraph g(CLSID_SelvaneFileWriter, CMediaType(&MEDIATYPE_Stream));
     IFileSinkFilter* sink = Query<IFileSinkFilter>(g.renderer, IID_IFileSinkFilter);
     ASSERT_NE(nullptr, sink);
-    std::vector<WCHAR> wide(path.size() + 1);
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), int(wide.size()));
-    ASSERT_EQ(S_OK, sink->SetFileName(wide.data(), nullptr));
+    ASSERT_EQ(S_OK, sink->SetFileName(Wide(path).data(), nullptr));
     ASSERT_TRUE(g.Build());
     for (int round = 0; round < 20; ++round) {
         DeleteFileA(path.c_str());

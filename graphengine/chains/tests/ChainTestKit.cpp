@@ -161,4 +161,30 @@ bool RunToEnd(CDirectShowGraph& graph, DWORD milliseconds) {
     return complete;
 }
 
+ClipGraphTest::~ClipGraphTest() {
+    for (const std::string& path : mFiles)
+        DeleteFileA(path.c_str());
+}
+
+void ClipGraphTest::SetUp() {
+    ASSERT_TRUE(mGraph.Create());
+    IMediaFilter* timing = nullptr;
+    mGraph.GetGraph()->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(&timing));
+    if (timing) {
+        timing->SetSyncSource(nullptr);
+        timing->Release();
+    }
+    mFolder = TempFolder();
+}
+
+void ClipGraphTest::TearDown() { mGraph.Release(); }
+
+std::string ClipGraphTest::Clip(const std::string& name, const std::string& arguments) {
+    std::string path = mFolder + mPrefix + name;
+    DeleteFileA(path.c_str());
+    EXPECT_TRUE(MakeClip(arguments, path)) << name;
+    mFiles.push_back(path);
+    return path;
+}
+
 } // namespace ChainTestKit

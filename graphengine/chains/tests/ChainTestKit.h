@@ -3,6 +3,8 @@
 // What the chain tests share: COM with our filter modules registered, graph
 // readings, and clips made with ffmpeg in the temp folder.
 #include "graphengine/chains/CMultiOutputFilter.h"
+#include "graphengine/core/CDirectShowGraph.h"
+#include "platform/gtest/WineGTest.h"
 
 #include <windows.h>
 
@@ -11,7 +13,6 @@
 #include <string>
 #include <vector>
 
-class CDirectShowGraph;
 class CFilterPin;
 
 namespace ChainTestKit {
@@ -47,6 +48,25 @@ private:
     CSourceFilter mSource;
     CSplitterFilter mSplitter;
     bool mOpened = false;
+};
+
+// A graph that runs as fast as its filters go, and clips made for the test
+// in the temp folder, each named after the prefix, that go with the test.
+class ClipGraphTest : public ::testing::Test {
+protected:
+    explicit ClipGraphTest(const char* prefix) : mPrefix(prefix) {}
+    ~ClipGraphTest() override;
+    void SetUp() override;
+    void TearDown() override;
+    // The clip made by ffmpeg with the arguments, under the prefix and name.
+    std::string Clip(const std::string& name, const std::string& arguments);
+
+    CDirectShowGraph mGraph;
+    std::string mFolder;
+    std::vector<std::string> mFiles;
+
+private:
+    const std::string mPrefix;
 };
 
 // Runs the graph until it completes (true) or the time is up; stops it either way.

@@ -28,36 +28,9 @@ using namespace ChainTestKit;
 
 namespace {
 
-class ChainFixture : public ::testing::Test {
+class ChainFixture : public ClipGraphTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(mGraph.Create());
-        IMediaFilter* timing = nullptr;
-        mGraph.GetGraph()->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(&timing));
-        if (timing) {
-            // As fast as the filters go.
-            timing->SetSyncSource(nullptr);
-            timing->Release();
-        }
-        mFolder = TempFolder();
-    }
-    void TearDown() override { mGraph.Release(); }
-
-    std::string Clip(const std::string& name, const std::string& arguments) {
-        std::string path = mFolder + "qv chains " + name;
-        DeleteFileA(path.c_str());
-        EXPECT_TRUE(MakeClip(arguments, path)) << name;
-        mFiles.push_back(path);
-        return path;
-    }
-    ~ChainFixture() override {
-        for (const std::string& path : mFiles)
-            DeleteFileA(path.c_str());
-    }
-
-    CDirectShowGraph mGraph;
-    std::string mFolder;
-    std::vector<std::string> mFiles;
+    ChainFixture() : ClipGraphTest("qv chains ") {}
 };
 
 CMediaType Pcm(ULONG rate, WORD channels, WORD bits) {

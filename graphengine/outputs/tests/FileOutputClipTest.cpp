@@ -68,35 +68,13 @@ std::string Tail(const std::string& path, size_t count) {
     return bytes;
 }
 
-class FileOutputClip : public ::testing::Test {
+class FileOutputClip : public ClipGraphTest {
 protected:
     static void SetUpTestSuite() {
         static StApplicationId product(kProductId);
         CFormatTypes::sFormatTypes().AddSpecialTypes();
     }
-    void SetUp() override {
-        ASSERT_TRUE(mGraph.Create());
-        IMediaFilter* timing = nullptr;
-        mGraph.GetGraph()->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(&timing));
-        if (timing) {
-            // As fast as the filters go.
-            timing->SetSyncSource(nullptr);
-            timing->Release();
-        }
-        mFolder = TempFolder();
-    }
-    void TearDown() override { mGraph.Release(); }
-    ~FileOutputClip() override {
-        for (const std::string& path : mFiles)
-            DeleteFileA(path.c_str());
-    }
-    std::string Clip(const std::string& name, const std::string& arguments) {
-        std::string path = mFolder + "qv file output " + name;
-        DeleteFileA(path.c_str());
-        EXPECT_TRUE(MakeClip(arguments, path)) << name;
-        mFiles.push_back(path);
-        return path;
-    }
+    FileOutputClip() : ClipGraphTest("qv file output ") {}
     // The handheld's settings on a stage writing the path.
     static void SetUpPsp(CFileOutputFilters2& output, const std::string& path, ULONG videoRate,
                          ULONG audioRate) {
@@ -115,10 +93,6 @@ protected:
         output.SetVideoBitrate(videoRate);
         output.SetAudioBitrate(audioRate);
     }
-
-    CDirectShowGraph mGraph;
-    std::string mFolder;
-    std::vector<std::string> mFiles;
 };
 
 TEST_F(FileOutputClip, PspMovieIsWrittenAtTheBitRatesSet) {

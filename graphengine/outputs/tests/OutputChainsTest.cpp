@@ -48,30 +48,9 @@ int CountNamed(CDirectShowGraph& graph, const char* name) {
                              [name](const std::string& n) { return n.compare(0, strlen(name), name) == 0; }));
 }
 
-class OutputChains : public ::testing::Test {
+class OutputChains : public ClipGraphTest {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(mGraph.Create());
-        IMediaFilter* timing = nullptr;
-        mGraph.GetGraph()->QueryInterface(IID_IMediaFilter, reinterpret_cast<void**>(&timing));
-        if (timing) {
-            timing->SetSyncSource(nullptr);
-            timing->Release();
-        }
-        mFolder = TempFolder();
-    }
-    void TearDown() override { mGraph.Release(); }
-    ~OutputChains() override {
-        for (const std::string& path : mFiles)
-            DeleteFileA(path.c_str());
-    }
-    std::string Clip(const std::string& name, const std::string& arguments) {
-        std::string path = mFolder + "qv outputs " + name;
-        DeleteFileA(path.c_str());
-        EXPECT_TRUE(MakeClip(arguments, path)) << name;
-        mFiles.push_back(path);
-        return path;
-    }
+    OutputChains() : ClipGraphTest("qv outputs ") {}
     std::string AvClip() {
         return Clip("av.avi", "-f lavfi -i testsrc=size=320x240:rate=25:duration=1 -f lavfi "
                               "-i sine=frequency=440:sample_rate=44100:duration=1 -c:v mpeg4 -c:a pcm_s16le");
@@ -79,10 +58,6 @@ protected:
     std::string VideoClip(const char* name) {
         return Clip(name, "-f lavfi -i testsrc=size=320x240:rate=25:duration=1 -c:v mpeg4");
     }
-
-    CDirectShowGraph mGraph;
-    std::string mFolder;
-    std::vector<std::string> mFiles;
 };
 
 TEST_F(OutputChains, DecodingTestChainDecodesEachStreamIntoARenderer) {
