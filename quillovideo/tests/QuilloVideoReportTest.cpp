@@ -184,7 +184,10 @@ TEST_F(QuilloVideoReportTest, TheEndOfRunReportStaysModalOverTheWindowTheUserSee
     program.Settle(1500);
     EXPECT_TRUE(IsWindow(progress) && IsWindowVisible(progress)) << "the run goes on under its own dialog";
     EXPECT_EQ(progress, program.WaitForWindow("#32770", kProgressTitle, 0));
-    EXPECT_EQ("Converting", program.ColumnTexts(list, "Status")[0]);
+    // On a quiet machine the first clip may already be done: either way it
+    // belongs to this run, which a second Convert would have restarted.
+    const std::string first = program.ColumnTexts(list, "Status")[0];
+    EXPECT_TRUE(first == "Converting" || first == "Converted") << first;
     ProgramDriver::Click(progress, IDCANCEL);
     ASSERT_TRUE(
         WaitFor([&] { return program.WaitForWindow("#32770", kProgressTitle, 0) == nullptr; }, 30000));
@@ -199,6 +202,16 @@ TEST_F(QuilloVideoReportTest, TheEndOfRunReportStaysModalOverTheWindowTheUserSee
         GTEST_SKIP() << "no right to mount a small file system";
     }
     ASSERT_TRUE(program.ChooseOutputFolder(stick));
+    // The frame makes its tool tip the first time the pointer rests on a
+    // button; the run may end before that, so the tip is made here.
+    ProgramDriver::MoveMouse(bar, Middle(convert));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            HWND shown = FindToolTip(program);
+            return shown && IsWindowVisible(shown);
+        },
+        10000))
+        << "the Convert button's tip shows while the pointer rests on it";
     // Convert from the tool bar; a click on the list makes the main window
     // active, and the pointer goes back to rest on the button, its tip showing.
     ProgramDriver::ClickAt(bar, Middle(convert).x, Middle(convert).y);
