@@ -56,7 +56,14 @@ trap 'on_signal 2' INT
 trap 'on_signal 15' TERM
 trap 'on_signal 1' HUP
 
-setsid -w "$@" >"$log" 2>&1 </dev/null &
+# Wine's loader sits at a fixed address (0x7d000000) and the kernel starts its
+# heap at random anywhere in the gigabyte above it: about once in 3,000 starts
+# just below the page where Wine maps the shared user data (0x7ffe0000), which
+# the heap has grown over by then, and Wine ends the program before any of its
+# code ran. Wine's preloader, which keeps such pages free, is not installed
+# here. Without address randomisation the heap starts right after the loader;
+# the setting passes to every program started from this one.
+setsid -w setarch -R "$@" >"$log" 2>&1 </dev/null &
 program=$!
 if [ -n "$limit" ]; then
     sleep "$limit" >/dev/null 2>&1 </dev/null &
@@ -75,6 +82,9 @@ fi
 wait "$program" 2>/dev/null
 rc=$?
 where=$(running_case)
+# Setting up the first thread is Wine's, before anything of the program's runs.
+not_started=""
+[ $rc -ne 0 ] && not_started=$(grep -m1 -F "virtual_alloc_first_teb" "$log")
 finish
 if [ $rc -gt 128 ] && [ $rc -lt 160 ]; then
     echo
@@ -82,5 +92,8 @@ if [ $rc -gt 128 ] && [ $rc -lt 160 ]; then
 elif [ $rc -ne 0 ]; then
     echo
     echo "The test program ended with exit status $rc$where."
+fi
+if [ -n "$not_started" ]; then
+    echo "Wine failed to start the program, before any of its code ran: $not_started"
 fi
 exit $rc

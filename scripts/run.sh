@@ -39,9 +39,10 @@ fi
 # export filter finds the FFmpeg bridge through the registry.
 bin_folder="Z:$(cd "$QV_BUILD/bin" && pwd | tr / '\\')"
 for module in commonfilters devicefilters; do
-    "$WINELOADER" regsvr32 /s "$bin_folder\\$module.dll" >/dev/null 2>&1 </dev/null ||
+    qv_wine regsvr32 /s "$bin_folder\\$module.dll" >/dev/null 2>&1 </dev/null ||
         echo "Could not register $module.dll: conversions will fail." >&2
 done
-"$WINELOADER" reg add 'HKLM\Software\Selvane\ffMpeg\SDK' /v Location /t REG_SZ \
+qv_wine reg add 'HKLM\Software\Selvane\ffMpeg\SDK' /v Location /t REG_SZ \
     /d "$bin_folder" /f >/dev/null 2>&1 </dev/null || true
-exec "$WINELOADER" "$QV_BUILD/bin/quillovideo.exe.so" "$@"
+# Without address randomisation, as qv_wine runs Wine programs.
+exec setarch -R "$WINELOADER" "$QV_BUILD/bin/quillovideo.exe.so" "$@"

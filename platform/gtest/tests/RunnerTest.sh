@@ -2,8 +2,8 @@
 # The test runner shows a failing program's output and why it failed: a
 # program stopped at the runner's limit, one killed by a signal and one that
 # ends with an error status, each after printing a line and in its second case;
-# and one that Wine cannot start, with Wine's reason (the test command's Wine
-# error channel).
+# and programs that Wine cannot start, with Wine's reason (the test command's
+# Wine error channel).
 #   RunnerTest.sh RUNNER PROGRAM... (the probe program with its loader)
 runner=$1
 shift
@@ -53,5 +53,31 @@ expect pass 120 0 "$@"
 lines=("The test program ended with exit status 53.")
 patterns=("err:module:import_dll Library advapi32.dll .* not found")
 WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-};advapi32=" expect start 120 53 "$@"
+
+# The program runs without address randomisation (ADDR_NO_RANDOMIZE), so Wine's
+# loader always has its heap right after it.
+lines=("00040000")
+patterns=()
+expect layout 120 0 cat /proc/self/personality
+
+# The page Wine maps its shared user data at, taken before Wine starts, as the
+# loader's randomised heap took it now and then: Wine ends the program before
+# any of its code ran, and the runner says so.
+taker=$(mktemp -d)
+cat >"$taker/take.c" <<'CODE'
+#include <sys/mman.h>
+__attribute__((constructor)) static void take(void) {
+    mmap((void *)0x7ffe0000, 0x1000, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE, -1, 0);
+}
+CODE
+if cc -shared -fPIC -o "$taker/take.so" "$taker/take.c"; then
+    lines=("The test program ended with exit status 1.")
+    patterns=("^Wine failed to start the program, before any of its code ran: .*failed to map the shared user data")
+    LD_PRELOAD="$taker/take.so" expect unstarted 120 1 "$@"
+else
+    failures=$((failures + 1))
+    echo "FAILED (unstarted): the page taker did not compile"
+fi
+rm -rf "$taker"
 
 [ "$failures" -eq 0 ]
