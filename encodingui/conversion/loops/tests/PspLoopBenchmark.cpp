@@ -182,13 +182,16 @@ int Convert(const SClip& clip, const std::string& folder) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        // The progress dialog's once-a-second poll.
-        if (GetTickCount() - tick >= 1000) {
+        // The progress dialog's once-a-second poll; in between, the thread
+        // sleeps until a message comes, as the program's message loop does.
+        DWORD passed = GetTickCount() - tick;
+        if (passed >= 1000) {
             loop.GetProgress();
             tick = GetTickCount();
+            passed = 0;
         }
         if (!ends.mEnded)
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000 - passed, QS_ALLINPUT);
     }
     const double own = Seconds() - start;
     std::string movie =
