@@ -1,7 +1,8 @@
 #include "platform/dshowbase/CAMThread.h"
 
 CAMThread::CAMThread(HRESULT* phr)
-    : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr), m_dwParam(0), m_dwReturnVal(0), m_hThread(NULL) {}
+    : m_EventSend(TRUE, phr), m_EventComplete(FALSE, phr), m_dwParam(0), m_dwReturnVal(0), m_hThread(NULL),
+      m_lRequested(0) {}
 
 CAMThread::~CAMThread() { Close(); }
 
@@ -24,6 +25,7 @@ DWORD CAMThread::CallWorker(DWORD dwParam) {
     if (!ThreadExists())
         return (DWORD)E_FAIL;
     m_dwParam = dwParam;
+    InterlockedExchange(&m_lRequested, 1);
     m_EventSend.Set();
     // A worker that ends without replying must not leave the caller waiting.
     HANDLE handles[2] = {m_EventComplete, m_hThread};
@@ -46,7 +48,9 @@ DWORD CAMThread::GetRequest() {
 }
 
 BOOL CAMThread::CheckRequest(DWORD* pParam) {
-    if (!m_EventSend.Check())
+    // A streaming worker asks once a sample; while nothing is asked the flag
+    // answers in-process, sparing the wineserver a wait on the event.
+    if (!InterlockedCompareExchange(&m_lRequested, 0, 0) || !m_EventSend.Check())
         return FALSE;
     if (pParam != NULL)
         *pParam = m_dwParam;
@@ -57,5 +61,6 @@ void CAMThread::Reply(DWORD dw) {
     m_dwReturnVal = dw;
     // The request is answered: the next Check or Get waits for a new one.
     m_EventSend.Reset();
+    InterlockedExchange(&m_lRequested, 0);
     m_EventComplete.Set();
 }

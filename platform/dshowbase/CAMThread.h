@@ -40,4 +40,5 @@ private:
     DWORD m_dwParam;
     DWORD m_dwReturnVal;
     HANDLE m_hThread;
+    LONG volatile m_lRequested; // set from a request until its reply, with m_EventSend
 };

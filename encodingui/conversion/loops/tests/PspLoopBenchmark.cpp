@@ -2,14 +2,18 @@
 // detail made here, or the one named on the command line) as the program
 // does, each conversion a whole process of its own ("--convert", from its
 // start to its exit), and in the same run with ffmpeg's command of the same
-// framing, bit rate and buffer (P1) and with the command a user types (U),
-// unrestricted and with every process of a side held to 4 CPUs, and a 7.6 s
-// program stream against P1; interleaved rounds (--runs N, 5 by default).
+// framing, bit rate and buffer (P1, its decoder held to 4 threads), the same
+// command with the decoder's automatic thread count, which the program's
+// decoder takes too (P1 at equal threads), and with the command a user types
+// (U), unrestricted and with every process of a side held to 4 CPUs, and a
+// 7.6 s program stream against both P1s; interleaved rounds (--runs N, 5 by
+// default).
 // Prints each side's wall time, CPU time and peak memory (smallest and
-// median), the goals' ratios of medians, whether the movie is the one the
+// median), the goals' ratios of medians against P1, the same ratios against
+// P1 at equal threads, whether the movie is the one the
 // serial road (QV_SERIAL_ROAD=1) writes and the same on a repeat, bit rate,
 // PSNR and mean luma against the source framed alike, and the peak memory of
-// a 240 s conversion next to a 15 s one.
+// a 240 s conversion next to a 15 s one on each side.
 //
 // Both sides are measured alike from outside: wall from start to exit, the
 // CPU and peak memory of the process and its children, and for the program
@@ -27,6 +31,7 @@
 #include "graphengine/registries/UEngineRegistries.h"
 #include "mediadata/CConversionBatch.h"
 #include "mediadata/CPspConversion.h"
+#include "platform/standins/MoviePictureConverter.h"
 
 #include <objbase.h>
 #include <windows.h>
@@ -177,13 +182,16 @@ int Convert(const SClip& clip, const std::string& folder) {
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        // The progress dialog's once-a-second poll.
-        if (GetTickCount() - tick >= 1000) {
+        // The progress dialog's once-a-second poll; in between, the thread
+        // sleeps until a message comes, as the program's message loop does.
+        DWORD passed = GetTickCount() - tick;
+        if (passed >= 1000) {
             loop.GetProgress();
             tick = GetTickCount();
+            passed = 0;
         }
         if (!ends.mEnded)
-            MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 1000 - passed, QS_ALLINPUT);
     }
     const double own = Seconds() - start;
     std::string movie =
@@ -357,19 +365,20 @@ bool CBenchmark::RunFfmpeg(const std::string& arguments, const std::string& clip
 const char* const kFraming = "crop=ih*4/3:ih,scale=320:240:flags=neighbor";
 
 // ffmpeg's command of the program's framing, rates, buffer and group of
-// pictures (P1), and the one a user types (U).
-std::string FastestCommand(CMediaConversionData* item) {
+// pictures (P1), its decoder on 4 threads or, at equal threads, on as many as
+// it takes by itself; and the one a user types (U).
+std::string FastestCommand(CMediaConversionData* item, bool equalThreads = false) {
     CMediaOutput2& output = item->GetMediaOutput();
     const ULONG video = output.GetVideoOutput().GetBitrate();
     const ULONG audio = output.GetAudioOutput().GetBitrate();
     char text[1024];
     std::snprintf(text, sizeof text,
-                  "-threads 4 -i CLIP -vf %s -c:v mpeg4 -b:v %lu -maxrate %lu -bufsize %lu "
+                  "%s-i CLIP -vf %s -c:v mpeg4 -b:v %lu -maxrate %lu -bufsize %lu "
                   "-rc_init_occupancy %lu -g 15 -r 30000/1001 -c:a aac -b:a %lu -ar %lu -ac 2 -threads 1 "
                   "-f psp OUT",
-                  kFraming, static_cast<unsigned long>(video), static_cast<unsigned long>(video),
-                  static_cast<unsigned long>(video / 2), static_cast<unsigned long>(video / 4),
-                  static_cast<unsigned long>(audio),
+                  equalThreads ? "" : "-threads 4 ", kFraming, static_cast<unsigned long>(video),
+                  static_cast<unsigned long>(video), static_cast<unsigned long>(video / 2),
+                  static_cast<unsigned long>(video / 4), static_cast<unsigned long>(audio),
                   static_cast<unsigned long>(CPspFormatDecision::kPspSampleRate));
     return text;
 }
@@ -492,6 +501,11 @@ void Goal(const char* what, double ratio, double limit, const char* unit = "") {
                 ratio <= limit ? "met" : "MISSED");
 }
 
+// A figure beside a goal's limit that it is not held to.
+void Ratio(const char* what, double ratio, double limit, const char* unit = "") {
+    std::printf("  %-58s %6.2f%s (goal's limit %.2f%s)\n", what, ratio, unit, limit, unit);
+}
+
 std::string Load() {
     std::ifstream load("/proc/loadavg");
     std::string text;
@@ -558,6 +572,8 @@ int main(int argc, char** argv) {
     CConversionBatch decisions;
     const std::string kFastest = FastestCommand(AddItem(decisions, clip));
     const std::string kFastestStream = FastestCommand(AddItem(decisions, stream));
+    const std::string kEqual = FastestCommand(AddItem(decisions, clip), true);
+    const std::string kEqualStream = FastestCommand(AddItem(decisions, stream), true);
 
     CBenchmark bench;
     if (!bench.Prepare(temp) || !bench.StartPinnedPrefix()) {
@@ -571,11 +587,18 @@ int main(int argc, char** argv) {
     for (const std::string& f : {folder, serialFolder, memoryFolder})
         MediaProbe::Run("rm -rf " + Quote(UnixPath(f)));
     const std::string p1Movie = temp + "qv loop benchmark P1.MP4",
+                      equalMovie = temp + "qv loop benchmark P1 equal.MP4",
                       userMovie = temp + "qv loop benchmark U.MP4";
     for (const SClip* c : {&clip, &stream})
         std::printf("clip: %s, %dx%d, %.3f s\n", c->path.c_str(), c->width, c->height, c->duration);
-    std::printf("P1: ffmpeg %s\n", kFastest.c_str());
-    std::printf("U:  ffmpeg %s\n", kUsers);
+    std::printf(
+        "P1:  the program's framing, rates and buffer, the decoder on 4 threads (as the goals define it)\n"
+        "     ffmpeg %s\n",
+        kFastest.c_str());
+    std::printf("P1=: P1 with the decoder on its automatic thread count, as the program's decoder takes "
+                "(%d here)\n",
+                movietoolbox::WorkerThreads());
+    std::printf("U:   the command a user types\n     ffmpeg %s\n", kUsers);
     std::printf("load average before: %s\n", Load().c_str());
 
     // The serial road's movie, the reference of the threaded one.
@@ -586,7 +609,7 @@ int main(int argc, char** argv) {
     }
 
     // Interleaved rounds: each side once a round, so the machine's load falls on all alike.
-    SFigures program, p1, user, program4, p14, user4, streamProgram, streamP1;
+    SFigures program, p1, equal, user, program4, p14, equal4, user4, streamProgram, streamP1, streamEqual;
     std::vector<std::string> movies;
     bool ok = true;
     for (int round = 0; ok && round < runs; ++round) {
@@ -596,12 +619,16 @@ int main(int argc, char** argv) {
         program.Add(side);
         ok = ok && bench.RunFfmpeg(kFastest, clip.path, p1Movie, side);
         p1.Add(side);
+        ok = ok && bench.RunFfmpeg(kEqual, clip.path, equalMovie, side);
+        equal.Add(side);
         ok = ok && bench.RunFfmpeg(kUsers, clip.path, userMovie, side);
         user.Add(side);
         ok = ok && bench.RunChild(clip, folder, side, true);
         program4.Add(side);
         ok = ok && bench.RunFfmpeg(kFastest, clip.path, p1Movie, side, true);
         p14.Add(side);
+        ok = ok && bench.RunFfmpeg(kEqual, clip.path, equalMovie, side, true);
+        equal4.Add(side);
         ok = ok && bench.RunFfmpeg(kUsers, clip.path, userMovie, side, true);
         user4.Add(side);
         ok = ok && bench.RunChild(stream, folder, side);
@@ -609,16 +636,22 @@ int main(int argc, char** argv) {
         ok = ok &&
              bench.RunFfmpeg(kFastestStream, stream.path, temp + "qv loop benchmark P1 stream.MP4", side);
         streamP1.Add(side);
+        ok = ok &&
+             bench.RunFfmpeg(kEqualStream, stream.path, temp + "qv loop benchmark P1 equal stream.MP4", side);
+        streamEqual.Add(side);
         std::printf("round %d done, load average %s\n", round + 1, Load().c_str());
         std::fflush(stdout);
     }
-    SSide shortRun, longRun, shortP1, longP1;
+    SSide shortRun, longRun, shortP1, longP1, shortEqual, longEqual;
     const std::string memoryMovie = temp + "qv loop benchmark P1 memory.MP4";
+    CMediaConversionData* shortItem = AddItem(decisions, quarter);
+    CMediaConversionData* longItem = AddItem(decisions, fourMinutes);
     ok = ok && bench.RunChild(quarter, memoryFolder, shortRun) &&
+         bench.RunFfmpeg(FastestCommand(shortItem), quarter.path, memoryMovie, shortP1) &&
+         bench.RunFfmpeg(FastestCommand(shortItem, true), quarter.path, memoryMovie, shortEqual) &&
          bench.RunChild(fourMinutes, memoryFolder, longRun) &&
-         bench.RunFfmpeg(FastestCommand(AddItem(decisions, quarter)), quarter.path, memoryMovie, shortP1) &&
-         bench.RunFfmpeg(FastestCommand(AddItem(decisions, fourMinutes)), fourMinutes.path, memoryMovie,
-                         longP1);
+         bench.RunFfmpeg(FastestCommand(longItem), fourMinutes.path, memoryMovie, longP1) &&
+         bench.RunFfmpeg(FastestCommand(longItem, true), fourMinutes.path, memoryMovie, longEqual);
     bench.StopPinnedPrefix();
     if (!ok)
         return 1;
@@ -633,17 +666,20 @@ int main(int argc, char** argv) {
         "loop (s)\n");
     program.Print("program", true);
     p1.Print("P1", false);
+    equal.Print("P1=", false);
     user.Print("U", false);
     program4.Print("program, 4 CPUs", true);
     p14.Print("P1, 4 CPUs", false);
+    equal4.Print("P1=, 4 CPUs", false);
     user4.Print("U, 4 CPUs", false);
     streamProgram.Print("program, 7.6 s stream", true);
     streamP1.Print("P1, 7.6 s stream", false);
+    streamEqual.Print("P1=, 7.6 s stream", false);
     SFigures serialRoad;
     serialRoad.Add(serial);
     serialRoad.Print("serial road (1 run)", true);
 
-    std::printf("goals, ratios of the medians:\n");
+    std::printf("goals, ratios of the medians against P1:\n");
     const auto M = SFigures::Median;
     Goal("program wall / P1 wall", M(program.wall) / M(p1.wall), 0.8);
     Goal("program wall / U wall", M(program.wall) / M(user.wall), 0.6);
@@ -652,8 +688,9 @@ int main(int argc, char** argv) {
     Goal("program peak memory / P1 peak memory", M(program.peak) / M(p1.peak), 1.3);
     Goal("program wall / P1 wall on the 7.6 s program stream", M(streamProgram.wall) / M(streamP1.wall), 1.3);
     Goal("program peak memory at 240 s less at 15 s", longRun.peak - shortRun.peak, 3.0, " MB");
-    std::printf("  (peak memory: program 15 s %.1f MB, 240 s %.1f MB; P1 15 s %.1f MB, 240 s %.1f MB)\n",
-                shortRun.peak, longRun.peak, shortP1.peak, longP1.peak);
+    std::printf("  (peak memory: program 15 s %.1f MB, 240 s %.1f MB; P1 15 s %.1f MB, 240 s %.1f MB; "
+                "P1= 15 s %.1f MB, 240 s %.1f MB)\n",
+                shortRun.peak, longRun.peak, shortP1.peak, longP1.peak, shortEqual.peak, longEqual.peak);
     std::printf("  movie bit-identical to the serial road's: %s; the same on a repeat: %s\n",
                 SameBytes(movies[0], serial.movie) ? "yes" : "NO",
                 movies.size() < 2                 ? "(one round)"
@@ -667,6 +704,16 @@ int main(int argc, char** argv) {
                 Psnr(movies[0], clip.path), luma);
     std::printf("P1:          %12s %10.2f %10.2f\n", VideoBitrate(p1Movie).c_str(), Psnr(p1Movie, clip.path),
                 MeanLuma(p1Movie, ""));
+    std::printf("at equal decoder threads, ratios of the medians against P1= (the goals' limits beside):\n");
+    Ratio("program wall / P1= wall", M(program.wall) / M(equal.wall), 0.8);
+    Ratio("program wall / P1= wall, every process on 4 CPUs", M(program4.wall) / M(equal4.wall), 1.0);
+    Ratio("program CPU (with its prefix's) / P1= CPU", M(program.cpu) / M(equal.cpu), 1.05);
+    Ratio("program CPU / P1= CPU, every process on 4 CPUs", M(program4.cpu) / M(equal4.cpu), 1.05);
+    Ratio("program peak memory / P1= peak memory", M(program.peak) / M(equal.peak), 1.3);
+    Ratio("program wall / P1= wall on the 7.6 s program stream", M(streamProgram.wall) / M(streamEqual.wall),
+          1.3);
+    Ratio("peak memory at 240 s less at 15 s, program less P1=",
+          (longRun.peak - shortRun.peak) - (longEqual.peak - shortEqual.peak), 3.0, " MB");
     CoUninitialize();
     return 0;
 }
