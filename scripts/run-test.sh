@@ -57,12 +57,12 @@ trap 'on_signal 15' TERM
 trap 'on_signal 1' HUP
 
 # Wine's loader sits at a fixed address (0x7d000000) and the kernel starts its
-# heap at random anywhere in the gigabyte above it: about once in 3,000 starts
-# just below the page where Wine maps the shared user data (0x7ffe0000), which
-# the heap has grown over by then, and Wine ends the program before any of its
-# code ran. Wine's preloader, which keeps such pages free, is not installed
-# here. Without address randomisation the heap starts right after the loader;
-# the setting passes to every program started from this one.
+# heap at random anywhere in the gigabyte above it: a few times in 10,000
+# starts just below the page where Wine maps the shared user data (0x7ffe0000),
+# which the heap has grown over by then, and Wine ends the program with status 1
+# before any of its code ran. Wine's preloader, which keeps such pages free, is
+# not installed here. Without address randomisation the heap starts right after
+# the loader; the setting passes to every program started from this one.
 setsid -w setarch -R "$@" >"$log" 2>&1 </dev/null &
 program=$!
 if [ -n "$limit" ]; then
