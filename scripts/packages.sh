@@ -30,11 +30,15 @@ qv_build() {
     cmake --build "$QV_BUILD" -j "${QV_JOBS:-$(nproc)}" $targets
 }
 
-# Runs a Wine program without address randomisation: the loader's heap would
-# now and then cover a page Wine maps at a fixed address, and Wine would end the
-# program at its start (see scripts/run-test.sh).
+# Runs a Wine program without address randomisation where the system allows
+# it: the loader's heap would now and then cover a page Wine maps at a fixed
+# address, and Wine would end the program at its start (see scripts/run-test.sh).
 qv_wine() {
-    setarch -R "$WINELOADER" "$@"
+    if setarch -R true 2>/dev/null; then
+        setarch -R "$WINELOADER" "$@"
+    else
+        "$WINELOADER" "$@"
+    fi
 }
 
 # A Wine prefix of the build tree's own, with no Mono or Gecko installers.

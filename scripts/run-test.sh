@@ -63,7 +63,11 @@ trap 'on_signal 1' HUP
 # before any of its code ran. Wine's preloader, which keeps such pages free, is
 # not installed here. Without address randomisation the heap starts right after
 # the loader; the setting passes to every program started from this one.
-setsid -w setarch -R "$@" >"$log" 2>&1 </dev/null &
+# Where a system-call filter refuses the setting (in some containers), the
+# program starts as it is.
+fixed_layout=(setarch -R)
+setarch -R true 2>/dev/null || fixed_layout=()
+setsid -w "${fixed_layout[@]}" "$@" >"$log" 2>&1 </dev/null &
 program=$!
 if [ -n "$limit" ]; then
     sleep "$limit" >/dev/null 2>&1 </dev/null &

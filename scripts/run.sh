@@ -44,5 +44,4 @@ for module in commonfilters devicefilters; do
 done
 qv_wine reg add 'HKLM\Software\Selvane\ffMpeg\SDK' /v Location /t REG_SZ \
     /d "$bin_folder" /f >/dev/null 2>&1 </dev/null || true
-# Without address randomisation, as qv_wine runs Wine programs.
-exec setarch -R "$WINELOADER" "$QV_BUILD/bin/quillovideo.exe.so" "$@"
+qv_wine "$QV_BUILD/bin/quillovideo.exe.so" "$@"
