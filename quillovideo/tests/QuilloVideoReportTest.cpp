@@ -141,10 +141,13 @@ struct SClip {
     const char* arguments;
 };
 
-const SClip kTwoMinutes = {"twomin.mp4",
-                           "-f lavfi -i testsrc=size=640x480:rate=25:duration=120 -f lavfi -i "
-                           "sine=frequency=440:sample_rate=44100:duration=120 -ac 2 -c:v libx264 "
-                           "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest"};
+// Twenty of these make a clip long enough that its run is still converting
+// seconds after it started on a quiet machine (two minutes of it took about
+// two seconds); it fills the small stick after half a minute of movie.
+const SClip kPiece = {"piece.mp4", "-f lavfi -i testsrc=size=640x480:rate=25:duration=30 -f lavfi -i "
+                                   "sine=frequency=440:sample_rate=44100:duration=30 -ac 2 -c:v libx264 "
+                                   "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest"};
+const char kLong[] = "long.mp4";
 const SClip kAvi = {"clip.avi", "-f lavfi -i testsrc=size=320x240:rate=25:duration=2 -f lavfi -i "
                                 "sine=frequency=660:sample_rate=44100:duration=2 -ac 2 -c:v mjpeg -q:v 5 "
                                 "-c:a pcm_s16le -shortest"};
@@ -159,10 +162,14 @@ const SClip kWebm = {"vp8.webm",
 // the report is modal over the main window whatever raises the frame, takes
 // Enter, and no second run starts from under it or during the run.
 TEST_F(QuilloVideoReportTest, TheEndOfRunReportStaysModalOverTheWindowTheUserSeesAndConvertWaitsForIt) {
-    for (const SClip& clip : {kTwoMinutes, kAvi, kWebm})
+    for (const SClip& clip : {kPiece, kAvi, kWebm})
         ASSERT_TRUE(ShellProbe::MakeClip(clip.arguments, folder.Path(clip.name))) << clip.name;
+    ASSERT_TRUE(ShellProbe::MakeClip("-stream_loop 19 -i " +
+                                         ShellProbe::Quote(ShellProbe::UnixPath(folder.Path(kPiece.name))) +
+                                         " -c copy",
+                                     folder.Path(kLong)));
     ASSERT_TRUE(program.Start());
-    AddFiles({kTwoMinutes.name, kAvi.name, kWebm.name}, 3);
+    AddFiles({kLong, kAvi.name, kWebm.name}, 3);
     if (HasFatalFailure())
         return;
     HWND list = program.List();
@@ -303,7 +310,7 @@ TEST_F(QuilloVideoReportTest, TheEndOfRunReportStaysModalOverTheWindowTheUserSee
     EXPECT_EQ("Error", program.ColumnTexts(list, "Status")[0]);
     EXPECT_EQ(nullptr, program.WaitForWindow("#32770", kProgressTitle, 0)) << "no run started meanwhile";
     // Each file is named with its reason under it.
-    const size_t named = reportText.find(folder.Path(kTwoMinutes.name));
+    const size_t named = reportText.find(folder.Path(kLong));
     ASSERT_NE(std::string::npos, named) << reportText;
     EXPECT_NE(std::string::npos, reportText.find("Disk full", named)) << reportText;
     EXPECT_NE(std::string::npos, reportText.find("Please make sure")) << reportText;
