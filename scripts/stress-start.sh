@@ -7,8 +7,9 @@
 #
 # Each round starts PROGRAMS programs at once and waits for them all, beside
 # BUSY busy loops at the lowest priority. The programs are the named test
-# programs of the build run whole, in turn; without names, every test program
-# of the build only lists its tests (the cheapest start there is). --fresh
+# programs of the build run whole, in turn (the suite never runs two copies of
+# one program at once: some tests of a program collide with their own copy);
+# without names, every test program of the build only lists its tests. --fresh
 # gives each round a new Wine prefix (and so a new wineserver and services),
 # --new-server a new wineserver and services on the same prefix; without
 # either all rounds share one. While the file QV_PAUSE_FILE names exists, the
