@@ -223,7 +223,9 @@ TEST_F(CodecTesterThreadsTest, CancelClosesTheProgressButTheFinishStillSavesTheL
     ::SendMessageA(progress, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     PumpFor(50);
     EXPECT_FALSE(::IsWindow(progress)) << "Cancel closes the dialog";
-    EXPECT_NE(nullptr, app.GetAudioTester()) << "the thread goes on";
+    // One codec may be tested within those 50 ms: a thread that has ended
+    // by then went on to the end only if the codec is tested.
+    EXPECT_TRUE(app.GetAudioTester() != nullptr || audio->GetTested()) << "the thread goes on";
     ASSERT_TRUE(PumpUntil([&] { return app.GetAudioTester() == nullptr; }, 20000));
     EXPECT_TRUE(audio->GetTested());
     EXPECT_TRUE(Exists(audioFile)) << "the finish still saves the list";
