@@ -55,8 +55,13 @@ patterns=("err:module:import_dll Library advapi32.dll .* not found")
 WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-};advapi32=" expect start 120 53 "$@"
 
 # The program runs without address randomisation (ADDR_NO_RANDOMIZE), so Wine's
-# loader always has its heap right after it.
-lines=("00040000")
+# loader always has its heap right after it; where the system refuses that
+# setting, it runs as it is.
+if setarch -R true 2>/dev/null; then
+    lines=("00040000")
+else
+    lines=("00000000")
+fi
 patterns=()
 expect layout 120 0 cat /proc/self/personality
 
