@@ -137,7 +137,10 @@ protected:
 // that item, the first of the list: at the next start no row says
 // "Converted" unless its movie is on the new stick.
 TEST_F(QuilloVideoConvertTest, AConversionKilledAfterAChangeComesBackWithNoRowFalselyConverted) {
-    ASSERT_TRUE(ShellProbe::MakeClip(Clip("smptebars", 60), folder.Path("long.mp4")));
+    // Ten minutes, so the kill still lands mid-conversion on a machine many
+    // times faster than one that converts a minute of it in 1.4 s.
+    ASSERT_TRUE(ShellProbe::MakeRepeatedClip(Clip("smptebars", 30), folder.Path("piece.mp4"), 20,
+                                             folder.Path("long.mp4")));
     ASSERT_TRUE(ShellProbe::MakeClip(Clip("testsrc2", 2), folder.Path("short.mp4")));
     StartWith({"long.mp4", "short.mp4"});
     if (HasFatalFailure())
@@ -221,11 +224,13 @@ TEST_F(QuilloVideoConvertTest, ASecondConvertOfAConvertedListWritesNothingNew) {
 // stops the item after it, and nothing is left on the stick.
 TEST_F(QuilloVideoConvertTest, AnItemWhoseFileIsAPipeEndsInErrorWithoutFreezingTheWindow) {
     ASSERT_TRUE(ShellProbe::MakeClip(Clip("testsrc2", 2), folder.Path("pipe.mp4")));
-    // Long enough to be still converting when Cancel is pressed.
-    ASSERT_TRUE(ShellProbe::MakeClip("-f lavfi -i testsrc=size=640x480:rate=25:duration=120 -f lavfi -i "
-                                     "sine=frequency=440:sample_rate=44100:duration=120 -ac 2 -c:v libx264 "
+    // Long enough to be still converting when Cancel is pressed: ten
+    // minutes (two of them convert in about two seconds on a quiet machine).
+    ASSERT_TRUE(
+        ShellProbe::MakeRepeatedClip("-f lavfi -i testsrc=size=640x480:rate=25:duration=30 -f lavfi -i "
+                                     "sine=frequency=440:sample_rate=44100:duration=30 -ac 2 -c:v libx264 "
                                      "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest",
-                                     folder.Path("after.mp4")));
+                                     folder.Path("piece.mp4"), 20, folder.Path("after.mp4")));
     StartWith({"pipe.mp4", "after.mp4"});
     if (HasFatalFailure())
         return;

@@ -48,12 +48,15 @@ const SClip kClips[] = {
 };
 
 // Long enough to be still converting while a test works the window: the
-// conversion runs at many times real time, so two minutes of picture.
-const SClip kLonger = {"longer.mp4",
-                       "-f lavfi -i testsrc=size=640x480:rate=25:duration=120 -f lavfi -i "
-                       "sine=frequency=440:sample_rate=44100:duration=120 -ac 2 -c:v libx264 "
-                       "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest",
-                       120.0};
+// conversion runs at about sixty times real time on a quiet machine, so ten
+// minutes of picture, made as twenty copies of half a minute.
+const SClip kLongerPiece = {"piece.mp4",
+                            "-f lavfi -i testsrc=size=640x480:rate=25:duration=30 -f lavfi -i "
+                            "sine=frequency=440:sample_rate=44100:duration=30 -ac 2 -c:v libx264 "
+                            "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest",
+                            30.0};
+const int kLongerCopies = 20;
+const SClip kLonger = {"longer.mp4", nullptr, kLongerPiece.seconds* kLongerCopies};
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {
     return ProgramDriver::WaitFor(condition, timeoutMs);
@@ -116,6 +119,10 @@ void RemoveKeptFiles() {
 class QuilloVideoProgramTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { ASSERT_TRUE(ProgramDriver::RegisterModules()); }
+    bool MakeLonger() {
+        return ShellProbe::MakeRepeatedClip(kLongerPiece.arguments, folder.Path(kLongerPiece.name),
+                                            kLongerCopies, folder.Path(kLonger.name));
+    }
     bool MakeClips() {
         for (const SClip& clip : kClips)
             if (!ShellProbe::MakeClip(clip.arguments, folder.Path(clip.name)))
@@ -479,7 +486,7 @@ TEST_F(QuilloVideoProgramTest, AFileThatCannotBeReadIsExplainedWhenAddedAndTheOt
 
 TEST_F(QuilloVideoProgramTest, AClipLostBeforeItsTurnEndsInErrorWhileTheOthersConvert) {
     ASSERT_TRUE(MakeClips());
-    ASSERT_TRUE(ShellProbe::MakeClip(kLonger.arguments, folder.Path(kLonger.name)));
+    ASSERT_TRUE(MakeLonger());
     ASSERT_TRUE(program.Start());
     program.Command(ID_VIDEO_ADD);
     HWND prompter = program.WaitForWindow("#32770", nullptr);
@@ -940,7 +947,7 @@ TEST_F(QuilloVideoProgramTest, ToolBarButtonsAndListCellsShowTipsAndTheButtonsTh
 // click on the list leaves it on top; a folder that cannot be written ends
 // the item at once, and the report comes up over the window the user sees.
 TEST_F(QuilloVideoProgramTest, TheProgressDialogAndItsMessagesStayOnTopOfTheWindowsTheyBelongTo) {
-    ASSERT_TRUE(ShellProbe::MakeClip(kLonger.arguments, folder.Path(kLonger.name)));
+    ASSERT_TRUE(MakeLonger());
     ASSERT_TRUE(program.Start());
     program.Command(ID_VIDEO_ADD);
     HWND prompter = program.WaitForWindow("#32770", nullptr);

@@ -162,12 +162,10 @@ const SClip kWebm = {"vp8.webm",
 // the report is modal over the main window whatever raises the frame, takes
 // Enter, and no second run starts from under it or during the run.
 TEST_F(QuilloVideoReportTest, TheEndOfRunReportStaysModalOverTheWindowTheUserSeesAndConvertWaitsForIt) {
-    for (const SClip& clip : {kPiece, kAvi, kWebm})
+    for (const SClip& clip : {kAvi, kWebm})
         ASSERT_TRUE(ShellProbe::MakeClip(clip.arguments, folder.Path(clip.name))) << clip.name;
-    ASSERT_TRUE(ShellProbe::MakeClip("-stream_loop 19 -i " +
-                                         ShellProbe::Quote(ShellProbe::UnixPath(folder.Path(kPiece.name))) +
-                                         " -c copy",
-                                     folder.Path(kLong)));
+    ASSERT_TRUE(
+        ShellProbe::MakeRepeatedClip(kPiece.arguments, folder.Path(kPiece.name), 20, folder.Path(kLong)));
     ASSERT_TRUE(program.Start());
     AddFiles({kLong, kAvi.name, kWebm.name}, 3);
     if (HasFatalFailure())

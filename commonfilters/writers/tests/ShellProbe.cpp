@@ -67,6 +67,14 @@ bool MakeClip(const std::string& arguments, const std::string& windowsPath) {
     return status == 0;
 }
 
+bool MakeRepeatedClip(const std::string& pieceArguments, const std::string& pieceWindowsPath, int copies,
+                      const std::string& windowsPath) {
+    return MakeClip(pieceArguments, pieceWindowsPath) &&
+           MakeClip("-stream_loop " + std::to_string(copies - 1) + " -i " +
+                        Quote(UnixPath(pieceWindowsPath)) + " -c copy",
+                    windowsPath);
+}
+
 StMountedFolder::StMountedFolder(const std::string& windowsFolder, const std::string& options)
     : mPath(UnixPath(windowsFolder)), mMounted(false) {
     Run("mkdir -p " + Quote(mPath));

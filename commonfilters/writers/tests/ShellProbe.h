@@ -17,6 +17,10 @@ std::map<std::string, std::string> Probe(const std::string& windowsPath, const s
                                          const std::string& entries);
 // Makes a clip with ffmpeg from its arguments (inputs and codecs) into the path; true on success.
 bool MakeClip(const std::string& arguments, const std::string& windowsPath);
+// Makes a long clip in about a second: a piece from the arguments into
+// piecePath, then that piece copies times over by a stream copy into the path.
+bool MakeRepeatedClip(const std::string& pieceArguments, const std::string& pieceWindowsPath, int copies,
+                      const std::string& windowsPath);
 
 // A small file system of its own over a folder (tmpfs options such as
 // "size=2m" or "size=1m,ro"): a stick that fills up or refuses writes. It
