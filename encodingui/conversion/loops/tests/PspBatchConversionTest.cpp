@@ -83,6 +83,12 @@ const SClip kClips[] = {
      {48000, 2, 16}},
 };
 
+// The 4:3 clip fifteen times over: a run that is paused, skipped, cancelled or
+// killed while it converts is still converting when the test acts on it, on
+// a machine many times faster than ours (the 20 s clip converts in about
+// half a second here).
+const SClip kLong = {"long.avi", "", 15 * 20, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
+
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -92,12 +98,22 @@ std::vector<std::string> Split(const std::string& text, char separator) {
     return parts;
 }
 
-bool MakeClip(const SClip& clip, const std::string& path) {
+// The ffmpeg arguments of the clip.
+std::string ClipArguments(const SClip& clip) {
     std::vector<std::string> p = Split(clip.arguments, '|');
     char inputs[256];
     std::snprintf(inputs, sizeof inputs, kPicture, p[0].c_str(), p[1].c_str(), p[2].c_str());
-    return ChainTestKit::MakeClip(
-        std::string(inputs) + "-t " + std::to_string(int(clip.seconds)) + " " + p[3], path);
+    return std::string(inputs) + "-t " + std::to_string(int(clip.seconds)) + " " + p[3];
+}
+
+bool MakeClip(const SClip& clip, const std::string& path) {
+    return ChainTestKit::MakeClip(ClipArguments(clip), path);
+}
+
+// The clip made of copies of the piece; the piece is made first beside it.
+bool MakeRepeatedClip(const SClip& piece, int copies, const std::string& path) {
+    const std::string folder = path.substr(0, path.rfind('\\') + 1);
+    return ShellProbe::MakeRepeatedClip(ClipArguments(piece), folder + "piece-" + piece.name, copies, path);
 }
 
 std::string Bytes(const std::string& path) {
@@ -207,6 +223,7 @@ protected:
         // A download cut short: the index at the end of the file never came.
         std::string whole = sClipFolder + "whole.mp4";
         sClipsMade &= MakeClip(kClips[0], whole);
+        sClipsMade &= MakeRepeatedClip(kClips[1], 15, sClipFolder + kLong.name);
         std::string bytes = Bytes(whole);
         ChainTestKit::WriteFile(sClipFolder + "truncated.mp4", bytes.substr(0, bytes.size() / 2));
     }
@@ -348,7 +365,8 @@ TEST_F(PspBatchConversionTest, TheListBecomesHandheldMoviesAndFailuresEndAsError
     good.push_back(Add(kClips[0].name, kClips[0]));
     CMediaConversionData* truncated = Add("truncated.mp4", kClips[0]);
     good.push_back(Add(kClips[1].name, kClips[1]));
-    CMediaConversionData* stalled = Add(kClips[1].name, kClips[1]);
+    // Held while it converts: the progress poll must find it playing.
+    CMediaConversionData* stalled = Add(kLong.name, kLong);
     good.push_back(Add(kClips[2].name, kClips[2]));
     // A part of a file: seek to its start, stop at its end.
     CMediaConversionData* part = Add(kClips[1].name, kClips[1]);
@@ -721,10 +739,13 @@ TEST_F(PspBatchConversionTest, AMovieThatIsNotTheWholePartEndsAsAnErrorAndIsRemo
                                        "-pix_fmt yuv420p -c:a aac",
                                        sClipFolder + single.name));
     CMediaConversionData* oneFrame = Add(single.name, single);
-    // A program stream cut to a seventh of its length while it is read.
-    SClip whole = {"shrinking.mpg", "320x240|25|44100|-ac 2 -c:v mpeg2video -c:a mp2 -f vob", 14, kMp4.video,
+    // A program stream cut to its first two seconds while it is read: long
+    // enough to be still read when a poll finds it playing.
+    SClip piece = {"shrinking.mpg", "320x240|25|44100|-ac 2 -c:v mpeg2video -c:a mp2 -f vob", 14, kMp4.video,
                    kMp4.audio};
-    ASSERT_TRUE(MakeClip(whole, sClipFolder + whole.name));
+    SClip whole = piece;
+    whole.seconds = 10 * piece.seconds;
+    ASSERT_TRUE(MakeRepeatedClip(piece, 10, sClipFolder + whole.name));
     CMediaConversionData* shrinking = Add(whole.name, whole);
     CMediaConversionData* good = Add(kClips[1].name, kClips[1]);
 
@@ -738,7 +759,7 @@ TEST_F(PspBatchConversionTest, AMovieThatIsNotTheWholePartEndsAsAnErrorAndIsRemo
         if (cut || loop.GetCurrentFile() != shrinking || !job || !job->IsPlaying())
             return;
         std::string path = MediaProbe::UnixPath(sClipFolder + whole.name);
-        MediaProbe::Run("truncate -s $(( $(stat -c %s " + MediaProbe::Quote(path) + ") / 7 )) " +
+        MediaProbe::Run("truncate -s $(( $(stat -c %s " + MediaProbe::Quote(path) + ") / 70 )) " +
                         MediaProbe::Quote(path));
         cut = true;
     };
@@ -868,18 +889,22 @@ protected:
 // space left.
 TEST_F(PspBatchConversionTest, AStickThatFillsUpEndsTheItemAtOnceAndTheOthersStillConvert) {
     UseStick("stick-full");
-    ShellProbe::StMountedFolder stick(mStick, "size=2m");
+    // Large enough that the polls see the movie grow for a few seconds: a
+    // stick filled between two polls would show no growth at all.
+    ShellProbe::StMountedFolder stick(mStick, "size=12m");
     if (!stick.IsMounted())
         GTEST_SKIP() << "no right to mount a small file system";
     SClip brief = {"brief.avi", "", 3, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
     ASSERT_TRUE(MakePictureClip("testsrc2", 3, sClipFolder + brief.name));
     // High-detail footage long enough for a movie larger than the stick.
-    SClip big = {"noise.avi",
-                 "320x240|25|44100|-ac 2 -vf noise=alls=40:allf=t -c:v mpeg4 -q:v 4 -c:a libmp3lame",
-                 40,
-                 {320, 240, 25, 4.0 / 3.0},
-                 {44100, 2, 16}};
-    ASSERT_TRUE(MakeClip(big, sClipFolder + big.name));
+    SClip piece = {"noise.avi",
+                   "320x240|25|44100|-ac 2 -vf noise=alls=40:allf=t -c:v mpeg4 -q:v 4 -c:a libmp3lame",
+                   40,
+                   {320, 240, 25, 4.0 / 3.0},
+                   {44100, 2, 16}};
+    SClip big = piece;
+    big.seconds = 8 * piece.seconds;
+    ASSERT_TRUE(MakeRepeatedClip(piece, 8, sClipFolder + big.name));
     CMediaConversionData* before = Add(brief.name, brief);
     CMediaConversionData* filling = Add(big.name, big);
     CMediaConversionData* after = Add(brief.name, brief);
@@ -932,7 +957,13 @@ TEST_F(PspBatchConversionTest, AStickThatFillsUpEndsTheItemAtOnceAndTheOthersSti
 // the folder made anew.
 TEST_F(PspBatchConversionTest, AFolderRemovedDuringAnItemFailsItAndTheNextItemStillConverts) {
     UseStick("stick-removed");
-    CMediaConversionData* removed = Add(kClips[1].name, kClips[1]);
+    // Converted to its end: two minutes are long enough to be still writing
+    // when the poll removes the folder, and short enough for the suite.
+    SClip minutes = kLong;
+    minutes.name = "minutes.avi";
+    minutes.seconds = 6 * kClips[1].seconds;
+    ASSERT_TRUE(MakeRepeatedClip(kClips[1], 6, sClipFolder + minutes.name));
+    CMediaConversionData* removed = Add(minutes.name, minutes);
     SClip brief = {"brief.avi", "", 3, {320, 240, 25, 4.0 / 3.0}, {44100, 2, 16}};
     ASSERT_TRUE(MakePictureClip("testsrc2", 3, sClipFolder + brief.name));
     CMediaConversionData* next = Add(brief.name, brief);
@@ -1055,15 +1086,15 @@ TEST_F(PspBatchConversionTest, ASourceThatIsNoRegularFileEndsAsAnErrorAtOnceWith
 // converted between them keeps its movie.
 TEST_F(PspBatchConversionTest, SkippedAndCancelledItemsLeaveNothingOnTheStick) {
     UseStick("stick-skip");
-    CMediaConversionData* skipped = Add(kClips[1].name, kClips[1]);
+    CMediaConversionData* skipped = Add(kLong.name, kLong);
     CMediaConversionData* converted = Add(kClips[1].name, kClips[1]);
-    CMediaConversionData* cancelled = Add(kClips[1].name, kClips[1]);
+    CMediaConversionData* cancelled = Add(kLong.name, kLong);
     DWORD written[2] = {0, 0};
     Run(nullptr, [&](CPspConversionLoop& loop) {
         CMediaConversionData* item = loop.GetCurrentFile();
-        if ((item != skipped && item != cancelled) || JobProgress(loop) < 0.4)
+        if ((item != skipped && item != cancelled) || JobProgress(loop) * kLong.seconds < 8)
             return;
-        // Half a movie is on the stick under its temporary name.
+        // Eight seconds of movie are on the stick under its temporary name.
         written[item == cancelled] = FileSize(VideoFolder(), "~qv*.tmp");
         if (item == skipped)
             loop.Skip();
@@ -1139,11 +1170,10 @@ TEST_F(PspBatchConversionTest, TwoConversionsAtOnceIntoOneStickKeepBothMovies) {
 // handheld name; the next conversion into the stick removes what it left.
 TEST_F(PspBatchConversionTest, AKilledConversionLeavesNoMovieAndTheNextConversionRemovesItsFiles) {
     UseStick("stick-kill");
-    std::string clip = sClipFolder + "long.avi";
-    ASSERT_TRUE(MakePictureClip("testsrc2", 60, clip));
-    HANDLE process = StartConversion(clip, 60, mStick, mStick + "killed.txt");
+    HANDLE process =
+        StartConversion(sClipFolder + kLong.name, int(kLong.seconds), mStick, mStick + "killed.txt");
     ASSERT_NE(nullptr, process);
-    // Killed once its thumbnail (at 7.5 s) and a good part of its movie are written.
+    // Killed once its thumbnail (at 18.75 s) and a good part of its movie are written.
     DWORD begin = GetTickCount();
     while (GetTickCount() - begin < 180000 &&
            (FileSize(VideoFolder(), "~qv*.THM") == 0 || FileSize(VideoFolder(), "~qv*.tmp") < 200000) &&
