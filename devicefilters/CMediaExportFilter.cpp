@@ -58,7 +58,7 @@ STDMETHODIMP CMediaExportFilter::NonDelegatingQueryInterface(REFIID riid, void**
     if (!ppv)
         return E_POINTER;
     if (riid == IID_IMediaSeeking || riid == IID_IMediaPosition) {
-        CAutoLock lock(&mLock);
+        CAutoLock lock(&mPassThroughLock);
         if (!mPassThrough) {
             HRESULT hr = S_OK;
             CPosPassThru* passThrough = new (std::nothrow)

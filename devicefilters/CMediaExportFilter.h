@@ -61,6 +61,10 @@ private:
 
     CCritSec mLock;
     CCritSec mWriterLock;
+    // Guards the position's making only: the platform's graph asks for the
+    // position while it holds its event lock, so the question must not wait
+    // for the filter's lock, which a stream's end may hold.
+    CCritSec mPassThroughLock;
     CPosPassThru* mPassThrough;
     char mFileName[kMaxFileName];
     LONG mVideoBitRate;

@@ -13,14 +13,21 @@ STDMETHODIMP CRenderedInputPin::EndOfStream() {
     HRESULT hr = CheckStreaming();
     if (hr != S_OK)
         return hr;
-    CAutoLock lock(m_pLock);
-    if (m_bAtEndOfStream)
-        return S_OK;
-    m_bAtEndOfStream = TRUE;
-    FILTER_STATE fs;
-    EXECUTE_ASSERT(SUCCEEDED(m_pFilter->GetState(0, &fs)));
-    if (fs == State_Running)
-        DoCompleteHandling();
+    {
+        CAutoLock lock(m_pLock);
+        if (m_bAtEndOfStream)
+            return S_OK;
+        m_bAtEndOfStream = TRUE;
+        FILTER_STATE fs;
+        EXECUTE_ASSERT(SUCCEEDED(m_pFilter->GetState(0, &fs)));
+        if (fs != State_Running)
+            return S_OK;
+    }
+    // The graph hears of the end outside the filter's lock: the platform's
+    // graph holds its event lock while it calls into the filter (to count
+    // its renderers at each pause and run), and the filter may answer under
+    // its own lock.
+    DoCompleteHandling();
     return S_OK;
 }
 
