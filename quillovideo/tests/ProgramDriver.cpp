@@ -699,13 +699,15 @@ bool ProgramDriver::WaitForFrame(DWORD timeoutMs) {
     return false;
 }
 
-std::vector<std::pair<std::string, DWORD>> ProgramDriver::ProgramRegistryValues(const char* section) {
-    std::vector<std::pair<std::string, DWORD>> values;
-    // This test program's HKEY_CURRENT_USER is a key of its own: the user's
-    // real one is found under HKEY_USERS by the user's SID.
+namespace {
+
+// The path below HKEY_USERS of a section of the program's own key, or "".
+// This test program's HKEY_CURRENT_USER is a key of its own: the user's real
+// one is found under HKEY_USERS by the user's SID.
+std::string ProgramRegistryPath(const char* section) {
     HANDLE token = nullptr;
     if (!OpenProcessToken(GetCurrentProcess(), TOKEN_QUERY, &token))
-        return values;
+        return std::string();
     BYTE buffer[256];
     DWORD length = 0;
     char* sid = nullptr;
@@ -713,10 +715,20 @@ std::vector<std::pair<std::string, DWORD>> ProgramDriver::ProgramRegistryValues(
                  ConvertSidToStringSidA(reinterpret_cast<TOKEN_USER*>(buffer)->User.Sid, &sid);
     CloseHandle(token);
     if (!known)
-        return values;
+        return std::string();
     std::string path = std::string(sid) + "\\Software\\Selvane\\" +
                        UApplicationUtils::GetRegistryName(kApplicationId) + "\\" + section;
     LocalFree(sid);
+    return path;
+}
+
+} // namespace
+
+std::vector<std::pair<std::string, DWORD>> ProgramDriver::ProgramRegistryValues(const char* section) {
+    std::vector<std::pair<std::string, DWORD>> values;
+    const std::string path = ProgramRegistryPath(section);
+    if (path.empty())
+        return values;
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_USERS, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return values;
@@ -731,4 +743,17 @@ std::vector<std::pair<std::string, DWORD>> ProgramDriver::ProgramRegistryValues(
     }
     RegCloseKey(key);
     return values;
+}
+
+bool ProgramDriver::DeleteProgramRegistryValue(const char* section, const char* name) {
+    const std::string path = ProgramRegistryPath(section);
+    if (path.empty())
+        return false;
+    HKEY key = nullptr;
+    LONG result = RegOpenKeyExA(HKEY_USERS, path.c_str(), 0, KEY_SET_VALUE, &key);
+    if (result == ERROR_SUCCESS) {
+        result = RegDeleteValueA(key, name);
+        RegCloseKey(key);
+    }
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
 }

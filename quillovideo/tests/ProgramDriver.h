@@ -127,6 +127,9 @@ public:
     // The DWORD values of a section of the program's own registry key (in
     // the user's real key, not this test program's), by value name.
     static std::vector<std::pair<std::string, DWORD>> ProgramRegistryValues(const char* section);
+    // Takes a value out of that section of the program's own key; true when
+    // it is not there afterwards.
+    static bool DeleteProgramRegistryValue(const char* section, const char* name);
 
 private:
     // A block of memory in the program's process.

@@ -224,13 +224,14 @@ TEST_F(QuilloVideoConvertTest, ASecondConvertOfAConvertedListWritesNothingNew) {
 // stops the item after it, and nothing is left on the stick.
 TEST_F(QuilloVideoConvertTest, AnItemWhoseFileIsAPipeEndsInErrorWithoutFreezingTheWindow) {
     ASSERT_TRUE(ShellProbe::MakeClip(Clip("testsrc2", 2), folder.Path("pipe.mp4")));
-    // Long enough to be still converting when Cancel is pressed: ten
-    // minutes (two of them convert in about two seconds on a quiet machine).
+    // Long enough to be still converting when Cancel is pressed, also on a
+    // machine ten times faster: half an hour (two minutes of it convert in
+    // about two seconds on a quiet machine).
     ASSERT_TRUE(
         ShellProbe::MakeRepeatedClip("-f lavfi -i testsrc=size=640x480:rate=25:duration=30 -f lavfi -i "
                                      "sine=frequency=440:sample_rate=44100:duration=30 -ac 2 -c:v libx264 "
                                      "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest",
-                                     folder.Path("piece.mp4"), 20, folder.Path("after.mp4")));
+                                     folder.Path("piece.mp4"), 60, folder.Path("after.mp4")));
     StartWith({"pipe.mp4", "after.mp4"});
     if (HasFatalFailure())
         return;

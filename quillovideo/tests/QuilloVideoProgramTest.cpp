@@ -47,15 +47,16 @@ const SClip kClips[] = {
      2.0},
 };
 
-// Long enough to be still converting while a test works the window: the
-// conversion runs at about sixty times real time on a quiet machine, so ten
-// minutes of picture, made as twenty copies of half a minute.
+// Long enough to be still converting while a test works the window, also
+// on a machine ten times faster: the conversion runs at about sixty times
+// real time on a quiet machine, so twenty minutes of picture, made as forty
+// copies of half a minute.
 const SClip kLongerPiece = {"piece.mp4",
                             "-f lavfi -i testsrc=size=640x480:rate=25:duration=30 -f lavfi -i "
                             "sine=frequency=440:sample_rate=44100:duration=30 -ac 2 -c:v libx264 "
                             "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest",
                             30.0};
-const int kLongerCopies = 20;
+const int kLongerCopies = 40;
 const SClip kLonger = {"longer.mp4", nullptr, kLongerPiece.seconds* kLongerCopies};
 
 bool WaitFor(const std::function<bool()>& condition, DWORD timeoutMs) {

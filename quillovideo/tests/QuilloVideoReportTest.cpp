@@ -141,9 +141,10 @@ struct SClip {
     const char* arguments;
 };
 
-// Twenty of these make a clip long enough that its run is still converting
-// seconds after it started on a quiet machine (two minutes of it took about
-// two seconds); it fills the small stick after half a minute of movie.
+// Sixty of these make a clip long enough that its run is still converting
+// seconds after it started, also on a machine ten times faster than a quiet
+// one here (two minutes of it took about two seconds); it fills the small
+// stick after half a minute of movie.
 const SClip kPiece = {"piece.mp4", "-f lavfi -i testsrc=size=640x480:rate=25:duration=30 -f lavfi -i "
                                    "sine=frequency=440:sample_rate=44100:duration=30 -ac 2 -c:v libx264 "
                                    "-preset ultrafast -pix_fmt yuv420p -c:a aac -shortest"};
@@ -165,7 +166,7 @@ TEST_F(QuilloVideoReportTest, TheEndOfRunReportStaysModalOverTheWindowTheUserSee
     for (const SClip& clip : {kAvi, kWebm})
         ASSERT_TRUE(ShellProbe::MakeClip(clip.arguments, folder.Path(clip.name))) << clip.name;
     ASSERT_TRUE(
-        ShellProbe::MakeRepeatedClip(kPiece.arguments, folder.Path(kPiece.name), 20, folder.Path(kLong)));
+        ShellProbe::MakeRepeatedClip(kPiece.arguments, folder.Path(kPiece.name), 60, folder.Path(kLong)));
     ASSERT_TRUE(program.Start());
     AddFiles({kLong, kAvi.name, kWebm.name}, 3);
     if (HasFatalFailure())

@@ -266,12 +266,9 @@ TEST_F(QuilloVideoWindowTest, SelectAllSelectsEveryRowOfTheListFromTheMenuAndWit
 // The conversion-list dialogs open in the user's documents, then where the
 // user last opened or saved a list, also in the next run.
 TEST_F(QuilloVideoWindowTest, ListDialogsOpenInTheDocumentsThenInTheFolderLastUsed) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Selvane\\Quillo Video for PSP\\Open", 0, KEY_SET_VALUE,
-                      &key) == ERROR_SUCCESS) {
-        RegDeleteValueA(key, "Data Folder");
-        RegCloseKey(key);
-    }
+    // The folder a list was last opened or saved in, by an earlier run in the
+    // same prefix, is the program's, not this test program's.
+    ASSERT_TRUE(ProgramDriver::DeleteProgramRegistryValue("Open", "Data Folder"));
     const char* profile = getenv("USERPROFILE");
     const std::string documents = std::string(profile ? profile : "C:\\users\\root") + "\\Documents";
     ASSERT_TRUE(CreateDirectoryA(folder.Path("lists").c_str(), nullptr));
